@@ -1,0 +1,101 @@
+# Build conventions shared by every folder of the suite.
+
+set(PF_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(PF_MODULES_DIR ${PF_BIN_DIR}/modules)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PF_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PF_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# Programs and libraries find their neighbours beside themselves, plug-ins
+# in "modules" find the libraries one folder up.
+set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/..")
+set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOUIC ON)
+set(CMAKE_AUTORCC ON)
+
+add_compile_options(-Wall -Wextra)
+if(PF_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(PF_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+add_compile_definitions(QT_DISABLE_DEPRECATED_UP_TO=0x050F00)
+
+# True when the top-level folder PART takes part in this configuration.
+function(pf_part_enabled part out)
+  if(PF_PARTS STREQUAL "" OR part IN_LIST PF_PARTS)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+macro(pf_add_part part)
+  pf_part_enabled(${part} _pf_on)
+  if(_pf_on AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/CMakeLists.txt)
+    add_subdirectory(${part})
+  endif()
+endmacro()
+
+# Adds every immediate sub-folder of the current folder that has a CMakeLists.txt.
+# Under tests/ and bench/ the first level is filtered by PF_PARTS.
+function(pf_add_subdirs)
+  file(GLOB _children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(child ${_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      set(_use TRUE)
+      if(CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/tests" OR CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/bench")
+        pf_part_enabled(${child} _use)
+      endif()
+      if(_use)
+        add_subdirectory(${child})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# pf_add_test(NAME <name> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>] [LABELS <labels...>])
+# Builds a test program and registers it with CTest. Every test runs under the
+# offscreen platform with a private home and configuration folder, so that
+# settings written by one test never reach another running in parallel.
+function(pf_add_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  set(_home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    LABELS "${T_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_RUNTIME_DIR=${_home}/run;PF_SOURCE_DIR=${CMAKE_SOURCE_DIR};PF_BIN_DIR=${PF_BIN_DIR};${T_ENV}")
+  file(MAKE_DIRECTORY ${_home}/run)
+  file(CHMOD ${_home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# pf_add_qt_test: pf_add_test with Qt Test and the toolkit's modules linked.
+function(pf_add_qt_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  set(_extra)
+  if(T_TIMEOUT)
+    set(_extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  pf_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} ${_extra}
+    LIBS Qt6::Test Qt6::Widgets Qt6::Gui Qt6::Core ${T_LIBS}
+    ENV ${T_ENV} LABELS ${T_LABELS})
+endfunction()
+
+# pf_add_module(<target> <sources...>): a loadable library placed in the
+# "modules" folder beside the designer (widget plug-ins and drivers).
+function(pf_add_module target)
+  add_library(${target} MODULE ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${PF_MODULES_DIR})
+endfunction()
