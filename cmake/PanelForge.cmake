@@ -99,3 +99,27 @@ function(pf_add_module target)
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${PF_MODULES_DIR})
 endfunction()
+
+# pf_add_folder_library(<target> <SHARED|STATIC> <define>): a library made of
+# every source below the current folder. The folder and each of its immediate
+# sub-folders are public include directories, so that headers are included by
+# their plain names.
+function(pf_add_folder_library target kind define)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${target} ${kind} ${_sources})
+  target_compile_definitions(${target} PRIVATE ${define})
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(child ${_children})
+    if(IS_DIRECTORY ${child})
+      list(APPEND _dirs ${child})
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${_dirs})
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${_dirs}")
+endfunction()
