@@ -18,71 +18,44 @@ QString number(qreal value)
     return QString::number(value, 'g', 6);
 }
 
-QString typeName(QGradient::Type type)
+// Words of the gradient XML for the toolkit's enumeration values. The first
+// entry of each table is the word written for, and the value read from,
+// anything the table does not list.
+struct EnumWord
 {
-    switch (type) {
-    case QGradient::LinearGradient:
-        return QStringLiteral("LinearGradient");
-    case QGradient::RadialGradient:
-        return QStringLiteral("RadialGradient");
-    case QGradient::ConicalGradient:
-        return QStringLiteral("ConicalGradient");
-    default:
-        return QStringLiteral("NoGradient");
+    int value;
+    const char *word;
+};
+
+const EnumWord typeWords[] = {{QGradient::NoGradient, "NoGradient"},
+                              {QGradient::LinearGradient, "LinearGradient"},
+                              {QGradient::RadialGradient, "RadialGradient"},
+                              {QGradient::ConicalGradient, "ConicalGradient"}};
+const EnumWord spreadWords[] = {{QGradient::PadSpread, "PadSpread"},
+                                {QGradient::RepeatSpread, "RepeatSpread"},
+                                {QGradient::ReflectSpread, "ReflectSpread"}};
+const EnumWord coordinateModeWords[] = {{QGradient::StretchToDeviceMode, "StretchToDeviceMode"},
+                                        {QGradient::LogicalMode, "LogicalMode"},
+                                        {QGradient::ObjectBoundingMode, "ObjectBoundingMode"}};
+
+template <std::size_t N>
+QString wordOf(const EnumWord (&table)[N], int value)
+{
+    for (const EnumWord &entry : table) {
+        if (entry.value == value)
+            return QLatin1String(entry.word);
     }
+    return QLatin1String(table[0].word);
 }
 
-QGradient::Type typeOf(const QString &name)
+template <std::size_t N>
+int valueOf(const EnumWord (&table)[N], const QString &word)
 {
-    if (name == QLatin1String("LinearGradient"))
-        return QGradient::LinearGradient;
-    if (name == QLatin1String("RadialGradient"))
-        return QGradient::RadialGradient;
-    if (name == QLatin1String("ConicalGradient"))
-        return QGradient::ConicalGradient;
-    return QGradient::NoGradient;
-}
-
-QString spreadName(QGradient::Spread spread)
-{
-    switch (spread) {
-    case QGradient::ReflectSpread:
-        return QStringLiteral("ReflectSpread");
-    case QGradient::RepeatSpread:
-        return QStringLiteral("RepeatSpread");
-    default:
-        return QStringLiteral("PadSpread");
+    for (const EnumWord &entry : table) {
+        if (word == QLatin1String(entry.word))
+            return entry.value;
     }
-}
-
-QGradient::Spread spreadOf(const QString &name)
-{
-    if (name == QLatin1String("RepeatSpread"))
-        return QGradient::RepeatSpread;
-    if (name == QLatin1String("ReflectSpread"))
-        return QGradient::ReflectSpread;
-    return QGradient::PadSpread;
-}
-
-QString coordinateModeName(QGradient::CoordinateMode mode)
-{
-    switch (mode) {
-    case QGradient::LogicalMode:
-        return QStringLiteral("LogicalMode");
-    case QGradient::ObjectBoundingMode:
-        return QStringLiteral("ObjectBoundingMode");
-    default:
-        return QStringLiteral("StretchToDeviceMode");
-    }
-}
-
-QGradient::CoordinateMode coordinateModeOf(const QString &name)
-{
-    if (name == QLatin1String("LogicalMode"))
-        return QGradient::LogicalMode;
-    if (name == QLatin1String("ObjectBoundingMode"))
-        return QGradient::ObjectBoundingMode;
-    return QGradient::StretchToDeviceMode;
+    return table[0].value;
 }
 
 qreal realAttribute(const QDomElement &element, const char *name)
@@ -99,9 +72,9 @@ QDomElement gradientToDom(const QGradient &gradient, QDomDocument &doc)
 {
     QDomElement data = doc.createElement(QStringLiteral("gradientData"));
     const QGradient::Type type = gradient.type();
-    data.setAttribute(QStringLiteral("type"), typeName(type));
-    data.setAttribute(QStringLiteral("spread"), spreadName(gradient.spread()));
-    data.setAttribute(QStringLiteral("coordinateMode"), coordinateModeName(gradient.coordinateMode()));
+    data.setAttribute(QStringLiteral("type"), wordOf(typeWords, type));
+    data.setAttribute(QStringLiteral("spread"), wordOf(spreadWords, gradient.spread()));
+    data.setAttribute(QStringLiteral("coordinateMode"), wordOf(coordinateModeWords, gradient.coordinateMode()));
 
     const QGradientStops stops = gradient.stops();
     for (const QGradientStop &stop : stops) {
@@ -141,9 +114,10 @@ QDomElement gradientToDom(const QGradient &gradient, QDomDocument &doc)
 
 QGradient gradientFromDom(const QDomElement &data)
 {
-    const QGradient::Type type = typeOf(data.attribute(QStringLiteral("type")));
-    const QGradient::Spread spread = spreadOf(data.attribute(QStringLiteral("spread")));
-    const QGradient::CoordinateMode mode = coordinateModeOf(data.attribute(QStringLiteral("coordinateMode")));
+    const auto type = QGradient::Type(valueOf(typeWords, data.attribute(QStringLiteral("type"))));
+    const auto spread = QGradient::Spread(valueOf(spreadWords, data.attribute(QStringLiteral("spread"))));
+    const auto mode = QGradient::CoordinateMode(
+        valueOf(coordinateModeWords, data.attribute(QStringLiteral("coordinateMode"))));
 
     QGradient gradient = QLinearGradient();
     if (type == QGradient::LinearGradient) {
