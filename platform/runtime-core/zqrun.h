@@ -106,6 +106,397 @@ ZQRUN_API const char *datetime2str(uint32_t count);
    pointer. */
 ZQRUN_API int data_convert_to_float(int type, const void *value, float *out);
 
+/* ------------------------------------------------------------------------
+ * Drawing records
+ * ---------------------------------------------------------------------- */
+
+/* A colour: red, green, blue. A colour held in one 32-bit word has red in
+   bits 0-7, green in 8-15 and blue in 16-23, so the address of such a word
+   serves as a pointer to this record. */
+typedef struct _hmi_color {
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+} _hmi_color_t;
+
+/* A rectangle; (x1, y1) top-left and (x2, y2) bottom-right, both inside. */
+typedef struct _hmi_rect {
+    int16_t x1;
+    int16_t y1;
+    int16_t x2;
+    int16_t y2;
+} _hmi_rect_t;
+
+/* The colour of a 32-bit colour word. */
+static inline _hmi_color_t hmi_color_from_word(uint32_t word)
+{
+    _hmi_color_t c;
+    c.red = (uint8_t)(word & 0xFF);
+    c.green = (uint8_t)((word >> 8) & 0xFF);
+    c.blue = (uint8_t)((word >> 16) & 0xFF);
+    return c;
+}
+
+/* The rectangle of two corner words, each (y << 16) | (x & 0xFFFF). */
+static inline _hmi_rect_t hmi_rect_from_corners(uint32_t corner1, uint32_t corner2)
+{
+    _hmi_rect_t r;
+    r.x1 = (int16_t)(uint16_t)(corner1 & 0xFFFF);
+    r.y1 = (int16_t)(uint16_t)(corner1 >> 16);
+    r.x2 = (int16_t)(uint16_t)(corner2 & 0xFFFF);
+    r.y2 = (int16_t)(uint16_t)(corner2 >> 16);
+    return r;
+}
+
+/* A corner word of x and y. */
+static inline uint32_t hmi_corner(int x, int y)
+{
+    return ((uint32_t)(uint16_t)y << 16) | (uint16_t)x;
+}
+
+/* The drawing context of the runtime: the host window, then the device
+   context of the window being drawn. Widget routines pass it on untouched. */
+typedef struct hmi_gc {
+    void *window;
+    void *dc;
+} hmi_gc_t;
+
+/* ------------------------------------------------------------------------
+ * Widget classes, instances and properties
+ * ---------------------------------------------------------------------- */
+
+typedef struct hmi_window hmi_window_t;
+typedef struct hmi_widget hmi_widget_t;
+
+/* The callbacks of a runtime widget class; a null slot is a callback the
+   class does not need. The touch point of event is (x << 16) | y. */
+typedef struct widget_class_ops {
+    int (*create)(hmi_widget_t *widget);
+    int (*draw)(void *gc, hmi_widget_t *widget);
+    void (*destroy)(hmi_widget_t *widget);
+    int (*changed)(hmi_widget_t *widget);
+    int (*event)(hmi_widget_t *widget, const char *event, unsigned int point);
+} widget_class_ops;
+
+/* A runtime window. */
+struct hmi_window {
+    int id;
+    const char *name;   /* what hmi_window_show, _hide and hmi_move_window take */
+};
+
+/* A runtime widget instance. The two corner words, (y << 16) | (x & 0xFFFF)
+   each, lie side by side and read as the widget's rectangle. */
+struct hmi_widget {
+    void *core;                 /* the runtime core's own data */
+    const char *class_name;
+    const char *name;
+    hmi_window_t *window;       /* the window that holds the widget */
+    union {
+        uint32_t corner[2];     /* [0] top-left, [1] bottom-right */
+        _hmi_rect_t rect;
+    };
+    void *priv;                 /* the widget routine's word, 0 at creation */
+};
+
+/* A property of an instance. The value is stored by the type word: "ulong"
+   and "long" 32 bits, "float" a single-precision number, "double" 64 bits,
+   "ushort" and "short" 16 bits, "uchar" and "char" 8 bits, "string" (and
+   any other type word) NUL-terminated text in a buffer of `length` bytes.
+   A widget routine may write through value. */
+typedef struct hmi_widget_prop {
+    const char *name;
+    const char *type;
+    int length;
+    void *value;
+} hmi_widget_prop_t;
+
+/* Registers a class under its name; the table must stay valid while the
+   module is loaded. A name registered again takes the new table. */
+ZQRUN_API int hmi_register_widget_class(const char *class_name, const widget_class_ops *ops);
+/* The instance's property of that name, or null. */
+ZQRUN_API hmi_widget_prop_t *hmi_widget_get_property(hmi_widget_t *widget, const char *name);
+
+/* Stand-in: classes. */
+ZQRUN_API const widget_class_ops *zq_class_find(const char *class_name);
+ZQRUN_API int zq_class_count(void);
+/* Copies the name of class i (in order of first registration); returns its
+   length or -1. */
+ZQRUN_API int zq_class_name(int i, char *buf, size_t size);
+ZQRUN_API void zq_class_clear(void);
+
+/* Stand-in: modules. Loads a widget, panel or driver module as the runtime
+   core does and calls its module_init; *init_result gets its result (-1
+   when the module has none). Returns the module handle or null; on failure
+   zq_module_error tells why. */
+ZQRUN_API void *zq_module_load(const char *path, int *init_result);
+/* Calls module_exit, forgets the classes the module registered and
+   unloads it. */
+ZQRUN_API void zq_module_unload(void *module);
+ZQRUN_API const char *zq_module_error(void);
+
+/* Stand-in: instances. zq_widget_new makes an instance of a registered
+   class with priv 0 and no property, or returns null for an unknown class;
+   window may be null. */
+ZQRUN_API hmi_widget_t *zq_widget_new(const char *class_name, const char *widget_name, hmi_window_t *window,
+                                      int x1, int y1, int x2, int y2);
+/* Adds or replaces a property, its value given as a screen file holds it:
+   decimal (or 0x hexadecimal) numbers, text for "string". length is the
+   text buffer's size (0: large enough for the text, at least 64). */
+ZQRUN_API hmi_widget_prop_t *zq_widget_set_property(hmi_widget_t *widget, const char *name, const char *type,
+                                                    const char *value, int length);
+ZQRUN_API hmi_widget_prop_t *zq_widget_set_ulong(hmi_widget_t *widget, const char *name, uint32_t value);
+ZQRUN_API hmi_widget_prop_t *zq_widget_set_float(hmi_widget_t *widget, const char *name, float value);
+ZQRUN_API hmi_widget_prop_t *zq_widget_set_string(hmi_widget_t *widget, const char *name, const char *value);
+ZQRUN_API int zq_widget_remove_property(hmi_widget_t *widget, const char *name);
+/* The callbacks of the instance's class, as the runtime core calls them. A
+   class without create counts as created (1); a missing draw, changed or
+   event callback gives 0. gc null means zq_gc(). */
+ZQRUN_API int zq_widget_create(hmi_widget_t *widget);
+ZQRUN_API int zq_widget_draw(hmi_widget_t *widget, void *gc);
+ZQRUN_API int zq_widget_changed(hmi_widget_t *widget);
+ZQRUN_API int zq_widget_event(hmi_widget_t *widget, const char *event, int x, int y);
+/* Calls destroy (when the class has one) and frees the instance; priv is
+   left to destroy. */
+ZQRUN_API void zq_widget_free(hmi_widget_t *widget);
+/* The stand-in's own drawing context. */
+ZQRUN_API hmi_gc_t *zq_gc(void);
+
+/* ------------------------------------------------------------------------
+ * Windows
+ * ---------------------------------------------------------------------- */
+
+/* Each returns 1. A window named for the first time is made, hidden, at
+   (0, 0). */
+ZQRUN_API int hmi_window_show(const char *name);
+ZQRUN_API int hmi_window_hide(const char *name);
+ZQRUN_API int hmi_move_window(const char *name, int x, int y);
+
+/* Stand-in: the window of that name (made when new). */
+ZQRUN_API hmi_window_t *zq_window(const char *name);
+/* 1 shown, 0 hidden, -1 no such window. */
+ZQRUN_API int zq_window_shown(const char *name);
+/* The window's position; 0 when there is no such window. */
+ZQRUN_API int zq_window_pos(const char *name, int *x, int *y);
+
+/* ------------------------------------------------------------------------
+ * Real-time database
+ * ---------------------------------------------------------------------- */
+
+/* A database item. The value is `size` bytes: 1 for bit, char and uchar, 2
+   for short and ushort, 4 for long, ulong and float, 8 for double, the
+   item's own text buffer (64 bytes unless defined otherwise) for string
+   and array items. */
+typedef struct hmidb_data {
+    const char *name;
+    unsigned char type;     /* type byte, HMIDB_BIT ... */
+    void *value;
+    int size;
+} hmidb_data_t;
+
+ZQRUN_API hmidb_data_t *hmidb_get_data_by_name(const char *name);
+/* Pointer to the item's value, null for an unknown name. */
+ZQRUN_API void *hmidb_get_data_value(const char *name);
+/* The same; *cache is the caller's word, 0 at first, which the core fills
+   and uses to find the item quickly on later calls. */
+ZQRUN_API void *hmidb_get_data_value_by_ptr(const char *name, void **cache);
+/* Writes the item from a value of its width (a text item: up to its size,
+   NUL-terminated). 1 done, 0 unknown item or null value. */
+ZQRUN_API int hmidb_set_data_value(const char *name, const void *value);
+/* Writes the item from a float converted to its type. */
+ZQRUN_API int hmidb_set_value_by_float(const char *name, float value);
+/* Copies the value of item database.name into buffer (the item's size);
+   returns 1, or 0 leaving the buffer untouched. */
+ZQRUN_API int rtdb_get_data_value_by_name(const char *database, const char *name, void *buffer);
+
+/* Stand-in: items. size 0 takes the type's size (64 for text). Defining a
+   name again with the same type and size keeps the item and its value;
+   otherwise the item is made anew, zero-filled. */
+ZQRUN_API hmidb_data_t *zq_db_define(const char *name, int type, int size);
+ZQRUN_API int zq_db_remove(const char *name);
+ZQRUN_API void zq_db_clear(void);
+/* Values, converted to and from the item's type; none of these is logged. */
+ZQRUN_API int zq_db_set_long(const char *name, long value);
+ZQRUN_API int zq_db_set_double(const char *name, double value);
+ZQRUN_API int zq_db_set_text(const char *name, const char *text);
+ZQRUN_API long zq_db_get_long(const char *name);
+ZQRUN_API double zq_db_get_double(const char *name);
+ZQRUN_API const char *zq_db_get_text(const char *name);
+
+/* ------------------------------------------------------------------------
+ * Data logs and history
+ * ---------------------------------------------------------------------- */
+
+/* A column of a data log. */
+typedef struct rtdb_log_data {
+    const char *name;
+    unsigned char type;     /* type byte */
+    int size;               /* bytes of one value */
+} rtdb_log_data_t;
+
+typedef struct rtdb_data_log rtdb_data_log_t;
+
+/* A time record of the history. */
+typedef struct hmi_time {
+    int32_t year, month, day, hour, minute, second, microsecond;
+} hmi_time_t;
+
+/* One entry of a history query: the data name and a buffer of N floats. */
+typedef struct hmi_history_query {
+    const char *name;
+    float *values;
+} hmi_history_query_t;
+
+ZQRUN_API rtdb_data_log_t *rtdb_get_data_log_by_name(const char *log_name);
+ZQRUN_API rtdb_log_data_t *rtdb_data_log_get_data_by_name(rtdb_data_log_t *log, const char *data_name);
+/* Copies up to max values of the column into buffer (each of the column's
+   size); returns the number copied. The last two arguments are reserved. */
+ZQRUN_API int rtdb_get_log_data_and_time(rtdb_data_log_t *log, rtdb_log_data_t *column, void *buffer, int max,
+                                         int reserved1, int reserved2);
+/* Writes the name of a data-log file into buffer: "flash/" (location 0) or
+   "cfcard/" (location 1) followed by file_name. Returns 1, or 0 when it
+   does not fit or the location is unknown. */
+ZQRUN_API int rtdb_log_fill_filename(char *buffer, int size, int location, const char *file_name);
+/* Reads values of data_name from a data-log file, from value number start
+   on, at most max of them; *size (at most its value on entry) and *type
+   are set. Returns the number read. */
+ZQRUN_API int rtdb_get_log_data_and_time_from_file(const char *file_name, const char *data_name, void *buffer,
+                                                   int *size, unsigned char *type, int max, int start,
+                                                   int reserved1, int reserved2);
+/* Fills each query's values and the time records with the samples of the
+   log between start and end (inclusive), at most n of them; returns the
+   number of records delivered, 0 when there is nothing. */
+ZQRUN_API int history_get_data_value_by_time(hmi_history_query_t *queries, int count, const hmi_time_t *start,
+                                             const hmi_time_t *end, int n, hmi_time_t *times,
+                                             const char *log_name);
+
+/* Stand-in: logs, files and history samples. */
+ZQRUN_API int zq_datalog_add(const char *log_name, const char *data_name, int type, int size, const void *values,
+                             int count);
+ZQRUN_API int zq_logfile_add(const char *file_name, const char *data_name, int type, int size,
+                             const void *values, int count);
+ZQRUN_API int zq_history_add(const char *log_name, const char *data_name, const hmi_time_t *time, float value);
+ZQRUN_API void zq_datalog_clear(void);
+
+/* ------------------------------------------------------------------------
+ * Message boxes and input
+ * ---------------------------------------------------------------------- */
+
+#define HMI_IDOK 1
+#define HMI_IDYES 6
+#define HMI_IDNO 7
+
+/* A modal message box; returns the button (6 for Yes). The stand-in
+   answers with the next scripted answer, else the default answer. */
+ZQRUN_API int msgbox(const char *title, const char *text, int flags);
+/* The numeric input for an item: writes the answer into the item when it
+   lies within [minimum, maximum]. Returns 1 when it wrote, 0 otherwise. */
+ZQRUN_API int data_input_window(const char *item, const char *prompt, double minimum, double maximum, int mode);
+
+ZQRUN_API void zq_msgbox_push(int answer);
+ZQRUN_API void zq_msgbox_set_default(int answer);   /* initially HMI_IDOK */
+ZQRUN_API void zq_input_push(double value);
+ZQRUN_API void zq_input_push_cancel(void);          /* an empty queue also cancels */
+ZQRUN_API void zq_answers_clear(void);
+
+/* ------------------------------------------------------------------------
+ * System services, texts and fonts, launcher entries
+ * ---------------------------------------------------------------------- */
+
+/* Each is recorded in the call log and returns 1; nothing is acted on. */
+ZQRUN_API int setsystime(int year, int month, int day, int hour, int minute, int second);
+ZQRUN_API int sys_save_config(void);
+ZQRUN_API int sys_shutdown(int mode);
+ZQRUN_API int touch_adjust(void);
+ZQRUN_API int prog_upgrade(void);
+
+/* A built-in message text; "" for an unknown id, never null. */
+ZQRUN_API const char *get_const_string_by_id(int id);
+/* A font handle (never 0 here); equal arguments give the same handle. */
+ZQRUN_API void *gui_get_font(const char *name, int bold, int italic, int size, const char *name2);
+
+/* The name of a link in fault and *reason (1 port not open, 2 time-out), or
+   null. The stand-in answers what zq_set_timeout_link set. */
+ZQRUN_API const char *io_device_get_timeout_linkname(int *reason);
+/* name null: no link in fault. */
+ZQRUN_API void zq_set_timeout_link(const char *name, int reason);
+
+/* Entries of the launchers. The stand-in records the arguments and
+   returns 0 at once. */
+ZQRUN_API int dll_main(void *instance, void *previous, const char *command_line, int show);
+ZQRUN_API int dll_mcgen(int argc, char **argv);
+
+/* ------------------------------------------------------------------------
+ * Drawing primitives of the runtime
+ *
+ * Colours are pointers to _hmi_color_t except where passed by value.
+ * The stand-in draws nothing: it records each call in the drawing trace
+ * and returns 1 (gui_loadpic returns a handle, null for an unreadable
+ * file).
+ * ---------------------------------------------------------------------- */
+
+ZQRUN_API void gui_set_color(_hmi_color_t *color, int red, int green, int blue);
+ZQRUN_API int gui_moveto(void *gc, int x, int y);
+ZQRUN_API int gui_lineto(void *gc, int x, int y);
+ZQRUN_API int gui_set_line_style(void *gc, int width, const _hmi_color_t *color, int style);
+ZQRUN_API int gui_line(void *gc, int x1, int y1, int x2, int y2, int width, int style, const _hmi_color_t *color);
+ZQRUN_API int gui_pixel(void *gc, int x, int y, const _hmi_color_t *color);
+ZQRUN_API int gui_rectangle(void *gc, int x1, int y1, int x2, int y2, const _hmi_color_t *border,
+                            const _hmi_color_t *fill);
+/* points: count pairs x, y. */
+ZQRUN_API int gui_polygon(void *gc, const int *points, int count, const _hmi_color_t *border,
+                          const _hmi_color_t *fill);
+ZQRUN_API int gui_ellipse(void *gc, int x1, int y1, int x2, int y2, const _hmi_color_t *border,
+                          const _hmi_color_t *fill);
+ZQRUN_API int gui_ellipse_ex(void *gc, const _hmi_rect_t *rect, const _hmi_color_t *border,
+                             const _hmi_color_t *fill, int width);
+/* Angles in degrees, 0 at 9 o'clock, growing clockwise. */
+ZQRUN_API int gui_arc(void *gc, int cx, int cy, int radius, int start, int end, const _hmi_color_t *color,
+                      int width);
+ZQRUN_API int gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int length,
+                       const _hmi_color_t *color, int align);
+ZQRUN_API int gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int length,
+                          const _hmi_color_t *color, int align, const char *font_name, int bold, int italic,
+                          int size, const char *text2);
+ZQRUN_API void *gui_loadpic(const char *file_name);
+ZQRUN_API void gui_unloadpic(void *picture);
+ZQRUN_API int gui_pic(void *gc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, void *picture, int transparent,
+                      const _hmi_color_t *key);
+ZQRUN_API int gui_pic_file(void *gc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char *file_name,
+                           int transparent, const _hmi_color_t *key);
+ZQRUN_API int gui_gradrectangle(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind);
+ZQRUN_API int gui_gradtriangle(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind);
+ZQRUN_API int gui_gradellipse(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind);
+ZQRUN_API int gui_flood_fill(void *gc, int x, int y, const _hmi_color_t *color);
+
+/* ------------------------------------------------------------------------
+ * Stand-in: the recorded trace
+ *
+ * Two logs, each a list of text lines. The drawing log holds every gui_
+ * primitive call, e.g. gui_line(1,2,30,2,1,1,#ff0000): the arguments in
+ * order, colours as #rrggbb (null for a null pointer), rectangles as
+ * [x1,y1,x2,y2], texts in double quotes (bytes below 0x20, '"' and '\'
+ * escaped as \xNN). The call log holds the other calls that change or ask
+ * something of the core: database writes, windows, message boxes, input,
+ * system services, class registration, launcher entries.
+ * ---------------------------------------------------------------------- */
+
+enum { ZQ_TRACE_DRAW = 1, ZQ_TRACE_CALL = 2 };
+
+ZQRUN_API int zq_trace_count(int log);
+/* Copies line i of the log into buf; returns its full length or -1. */
+ZQRUN_API int zq_trace_get(int log, int i, char *buf, size_t size);
+/* The gc of drawing line i (null for calls without one). */
+ZQRUN_API const void *zq_trace_gc(int i);
+ZQRUN_API void zq_trace_clear(void);
+/* 0 stops recording, 1 resumes it. */
+ZQRUN_API void zq_trace_enable(int on);
+
+/* Clears what tests set up: windows go back to hidden at (0, 0), items,
+   data logs, answers, the link in fault, the trace and the debug texts are
+   dropped. Registered classes and live instances stay. Records handed out
+   before (items, windows) stay readable memory, but are no longer found. */
+ZQRUN_API void zq_reset(void);
+
 #ifdef __cplusplus
 }
 #endif
