@@ -1,0 +1,43 @@
+#ifndef QEXTENSIONFACTORY_H
+#define QEXTENSIONFACTORY_H
+
+#include "panelforge4_global.h"
+#include "qabstractextension.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+
+class QExtensionManager;
+
+// Creates each extension once per (identifier, object) and forgets it when
+// the object or the extension is destroyed. Concrete factories override
+// createExtension() and make the third argument (this factory) the
+// extension's parent.
+class PANELFORGE4_EXPORT QExtensionFactory : public QObject, public QAbstractExtensionFactory
+{
+    Q_OBJECT
+    Q_INTERFACES(QAbstractExtensionFactory)
+public:
+    explicit QExtensionFactory(QExtensionManager *parent = nullptr);
+    ~QExtensionFactory() override;
+
+    QObject *extension(QObject *object, const QString &iid) const override;
+    QExtensionManager *extensionManager() const;
+
+protected:
+    virtual QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const;
+
+private slots:
+    void objectDestroyed(QObject *object);
+
+private:
+    using IdObjectKey = QPair<QString, QObject *>;
+
+    mutable QMap<IdObjectKey, QObject *> m_extensions;
+    mutable QHash<QObject *, bool> m_extended;
+};
+
+#endif
