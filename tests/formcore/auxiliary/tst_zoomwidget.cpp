@@ -32,6 +32,18 @@ public:
     QSize sizeHint() const override { return QSize(101, 51); }
 };
 
+// Shows the zoom widget at 50 % with a 400 x 300 widget embedded.
+QWidget *showHalfZoomed(ZoomWidget &zw, QWidget *w)
+{
+    zw.show();
+    if (!QTest::qWaitForWindowExposed(&zw))
+        return nullptr;
+    zw.setZoom(50);
+    w->resize(400, 300);
+    zw.setWidget(w);
+    return w;
+}
+
 void flushDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -119,12 +131,7 @@ void tst_ZoomWidget::viewZoomAndMenu()
 void tst_ZoomWidget::widgetFollowsZoom()
 {
     FramedZoomWidget zw;
-    zw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&zw));
-    zw.setZoom(50);
-    auto *w = new HintedWidget;
-    w->resize(400, 300);
-    zw.setWidget(w);
+    QVERIFY(showHalfZoomed(zw, new HintedWidget));
     QCOMPARE(zw.widgetDecorationSizeF(), QSizeF(8, 8));
     QCOMPARE(zw.size(), QSize(208, 158));
     QCOMPARE(zw.widgetSize(), QSize(400, 300));
@@ -164,12 +171,8 @@ void tst_ZoomWidget::limitsFromWidget()
 void tst_ZoomWidget::viewResizedFromOutside()
 {
     FramedZoomWidget zw;
-    zw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&zw));
-    zw.setZoom(50);
-    auto *w = new QWidget;
-    w->resize(400, 300);
-    zw.setWidget(w);
+    QWidget *w = showHalfZoomed(zw, new QWidget);
+    QVERIFY(w);
 
     zw.resize(300, 200);
     QCOMPARE(w->size(), QSize(592, 392));
@@ -181,12 +184,8 @@ void tst_ZoomWidget::viewResizedFromOutside()
 void tst_ZoomWidget::widgetResizeDrivesView()
 {
     FramedZoomWidget zw;
-    zw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&zw));
-    zw.setZoom(50);
-    auto *w = new QWidget;
-    w->resize(400, 300);
-    zw.setWidget(w);
+    QWidget *w = showHalfZoomed(zw, new QWidget);
+    QVERIFY(w);
     w->resize(200, 100);
     QCOMPARE(zw.size(), QSize(108, 58));
     QCOMPARE(w->size(), QSize(200, 100));
