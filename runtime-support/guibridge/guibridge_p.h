@@ -1,0 +1,22 @@
+// Painter paths shared inside the drawing library.
+#ifndef GUIBRIDGE_P_H
+#define GUIBRIDGE_P_H
+
+#include "guibridge.h"
+
+class QPainter;
+
+namespace guibridge {
+
+// The host test: true inside the runtime launcher (decided once).
+bool isRuntimeHost();
+
+void painterRectangle(QPainter *p, int x1, int y1, int x2, int y2, const _hmi_color_t *border,
+                      const _hmi_color_t *fill);
+void painterPolygon(QPainter *p, const int *points, int count, const _hmi_color_t *border, const _hmi_color_t *fill);
+void painterEllipse(QPainter *p, int x1, int y1, int x2, int y2, const _hmi_color_t *border,
+                    const _hmi_color_t *fill, int width);
+
+} // namespace guibridge
+
+#endif
