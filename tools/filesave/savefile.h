@@ -1,0 +1,45 @@
+/*
+ * savefile.h - files written whole.
+ *
+ * The content goes to a new file beside the final one; only a successful
+ * commit renames it over the final name. Cancelling, or any failure, removes
+ * the new file and leaves whatever stood under the final name untouched.
+ *
+ * Plain C with C linkage.
+ */
+#ifndef SAVEFILE_H
+#define SAVEFILE_H
+
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct save_file {
+    FILE *fp;          /* open for writing (binary) while the save runs */
+    char *final_path;
+    char *temp_path;
+    int failed;        /* set by save_file_write after a failed write */
+} save_file_t;
+
+/* Creates the new file for final_path; 1 on success, 0 on failure (nothing
+ * is left behind). */
+int save_file_open(save_file_t *file, const char *final_path);
+
+/* Writes count bytes; 1 on success. A failure also makes the commit fail. */
+int save_file_write(save_file_t *file, const void *data, size_t count);
+
+/* Flushes, closes and renames the new file over the final name; 1 on
+ * success. On failure the new file is removed. The record is reset either
+ * way. */
+int save_file_commit(save_file_t *file);
+
+/* Closes and removes the new file; harmless on a reset record. */
+void save_file_cancel(save_file_t *file);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

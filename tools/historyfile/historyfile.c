@@ -1,0 +1,309 @@
+/*
+ * historyfile.c - reader of the panel's history data files.
+ */
+#define _FILE_OFFSET_BITS 64
+#define _POSIX_C_SOURCE 200809L
+
+#include "historyfile.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+/* The file being read with its size and the position reached, so that no
+ * length taken from the file can reach beyond its end. */
+typedef struct reader {
+    FILE *file;
+    int64_t size;
+    int64_t pos;
+} reader_t;
+
+static uint32_t get_u32(const unsigned char *p)
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+static uint16_t get_u16(const unsigned char *p)
+{
+    return (uint16_t)(p[0] | (p[1] << 8));
+}
+
+static int read_bytes(reader_t *r, void *out, size_t count)
+{
+    if ((int64_t)count > r->size - r->pos)
+        return 0;
+    if (count && fread(out, 1, count, r->file) != count)
+        return 0;
+    r->pos += (int64_t)count;
+    return 1;
+}
+
+static int read_u32(reader_t *r, uint32_t *out)
+{
+    unsigned char b[4];
+    if (!read_bytes(r, b, 4))
+        return 0;
+    *out = get_u32(b);
+    return 1;
+}
+
+/* A counted text: its length must be at least 1 and fit in the file. */
+static char *read_text(reader_t *r)
+{
+    uint32_t length;
+    if (!read_u32(r, &length) || length < 1 || (int64_t)length > r->size - r->pos)
+        return NULL;
+    char *text = malloc((size_t)length + 1);
+    if (!text)
+        return NULL;
+    if (!read_bytes(r, text, length)) {
+        free(text);
+        return NULL;
+    }
+    text[length] = '\0';
+    return text;
+}
+
+/* Bytes the numeric types need; 0 for the types without a numeric form. */
+static uint32_t numeric_width(unsigned char type)
+{
+    switch (type) {
+    case 1: case 2: case 3: return 1;
+    case 4: case 5: return 2;
+    case 6: case 7: case 9: return 4;
+    case 10: return 8;
+    default: return 0;
+    }
+}
+
+static unsigned char value_class_of(unsigned char type)
+{
+    if (type >= 1 && type <= 7)
+        return HISTORY_CLASS_INTEGER;
+    if (type == 9 || type == 10)
+        return HISTORY_CLASS_REAL;
+    return 0;
+}
+
+void zqhis_release_history_file_header(history_file_header_t *header)
+{
+    if (!header)
+        return;
+    if (header->columns) {
+        for (int32_t i = 0; i < header->column_count; ++i) {
+            history_column_t *c = &header->columns[i];
+            free(c->first_text);
+            free(c->name);
+            free(c->caption);
+            free(c->string_buf);
+        }
+        free(header->columns);
+    }
+    free(header);
+}
+
+/* Smallest size of one column on disk besides its index word: two texts of
+ * one byte, the type and the size. */
+#define COLUMN_MIN_BYTES (5 + 5 + 1 + 4)
+
+/* A string value never exceeds a record's payload. */
+#define STRING_VALUE_MAX 65535u
+
+static int read_column(reader_t *r, history_column_t *c, int version12)
+{
+    unsigned char type;
+    if (!(c->first_text = read_text(r)) || !(c->name = read_text(r)))
+        return 0;
+    if (!read_bytes(r, &type, 1) || !read_u32(r, &c->size))
+        return 0;
+    c->type = type;
+    if (version12 && !(c->caption = read_text(r)))
+        return 0;
+    /* A numeric column narrower than its type would be read beyond its value. */
+    if (c->size < numeric_width(type))
+        return 0;
+    c->value_class = value_class_of(type);
+    if (type == 11) {
+        uint32_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
+        if (!(c->string_buf = calloc((size_t)room + 1, 1)))
+            return 0;
+    }
+    return 1;
+}
+
+history_file_header_t *zqhis_read_history_file_header(const char *path)
+{
+    if (!path || !*path)
+        return NULL;
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return NULL;
+    reader_t r = { file, 0, 0 };
+    history_file_header_t *header = NULL;
+    char tag[HISTORY_TAG_SIZE + 1];
+    uint32_t count;
+    int version12;
+
+    if (fseeko(file, 0, SEEK_END) != 0 || (r.size = ftello(file)) < 0 || fseeko(file, 0, SEEK_SET) != 0)
+        goto fail;
+    if (!read_bytes(&r, tag, HISTORY_TAG_SIZE))
+        goto fail;
+    tag[HISTORY_TAG_SIZE] = '\0';
+    if (strcmp(tag, HISTORY_TAG_V11) == 0)
+        version12 = 0;
+    else if (strcmp(tag, HISTORY_TAG_V12) == 0)
+        version12 = 1;
+    else
+        goto fail;
+    if (!read_u32(&r, &count) || (int32_t)count < 1)
+        goto fail;
+    /* Every column takes its index word and a description. */
+    if ((int64_t)count > (r.size - r.pos) / (4 + COLUMN_MIN_BYTES))
+        goto fail;
+    if (fseeko(file, (off_t)count * 4, SEEK_CUR) != 0)
+        goto fail;
+    r.pos += (int64_t)count * 4;
+
+    header = calloc(1, sizeof *header);
+    if (!header)
+        goto fail;
+    memcpy(header->tag, tag, HISTORY_TAG_SIZE);
+    header->columns = calloc(count, sizeof *header->columns);
+    if (!header->columns)
+        goto fail;
+    header->column_count = (int32_t)count;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!read_column(&r, &header->columns[i], version12))
+            goto fail;
+    header->data_start = r.pos;
+    fclose(file);
+    return header;
+
+fail:
+    zqhis_release_history_file_header(header);
+    fclose(file);
+    return NULL;
+}
+
+static const char *format_signed(char *buf, int64_t v)
+{
+    snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%lld", (long long)v);
+    return buf;
+}
+
+static const char *format_unsigned(char *buf, uint64_t v)
+{
+    snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%llu", (unsigned long long)v);
+    return buf;
+}
+
+/* The text of one value of the column, taken from value (the column's size
+ * in bytes, which read_column made at least the type's width). */
+static const char *data_convert_to_string(history_column_t *c, const unsigned char *value)
+{
+    char *buf = c->value_buf;
+    switch (c->type) {
+    case 1:
+    case 3:
+        return format_unsigned(buf, value[0]);
+    case 2:
+        return format_signed(buf, (int8_t)value[0]);
+    case 4:
+        return format_signed(buf, (int16_t)get_u16(value));
+    case 5:
+        return format_unsigned(buf, get_u16(value));
+    case 6:
+        return format_signed(buf, (int32_t)get_u32(value));
+    case 7:
+        return format_unsigned(buf, get_u32(value));
+    case 9: {
+        uint32_t bits = get_u32(value);
+        float f;
+        memcpy(&f, &bits, sizeof f);
+        snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%.2f", (double)f);
+        return buf;
+    }
+    case 10: {
+        uint64_t bits = (uint64_t)get_u32(value) | ((uint64_t)get_u32(value + 4) << 32);
+        double d;
+        memcpy(&d, &bits, sizeof d);
+        snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%.2f", d);
+        return buf;
+    }
+    case 11: {
+        size_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
+        const unsigned char *end = memchr(value, '\0', room);
+        size_t n = end ? (size_t)(end - value) : room;
+        memcpy(c->string_buf, value, n);
+        c->string_buf[n] = '\0';
+        return c->string_buf;
+    }
+    default:
+        return NULL;
+    }
+}
+
+int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsigned char **payload)
+{
+    unsigned char head[HISTORY_RECORD_HEAD];
+    if (payload)
+        *payload = NULL;
+    if (!header || !file || !payload)
+        return 0;
+    if (fread(head, 1, sizeof head, file) != sizeof head)
+        return 0;
+    uint32_t time = get_u32(head);
+    uint32_t usec = get_u32(head + 4);
+    uint16_t kind = get_u16(head + 8);
+    uint16_t length = get_u16(head + 10);
+    if (time <= HISTORY_TIME_MIN)
+        return 0;
+    unsigned char *data = malloc(length ? length : 1);
+    if (!data)
+        return 0;
+    if (length && fread(data, 1, length, file) != length) {
+        free(data);
+        return 0;
+    }
+
+    const uint32_t n = length;
+    history_column_t *cols = header->columns;
+    if (kind == 1) {
+        uint32_t offset = 0;
+        int32_t i;
+        header->complete = 0;
+        for (i = 0; i < header->column_count; ++i) {
+            if (cols[i].size > n - offset)
+                break;
+            cols[i].value_text = data_convert_to_string(&cols[i], data + offset);
+            offset += cols[i].size;
+        }
+        header->complete = i == header->column_count;
+    } else if (kind == 0) {
+        if (n == 0) {
+            header->complete = 1;
+        } else {
+            uint32_t offset = 0;
+            header->complete = 0;
+            while (n - offset >= 2) {
+                uint16_t index = get_u16(data + offset);
+                if (index >= header->column_count)
+                    break;
+                history_column_t *c = &cols[index];
+                if (c->size > n - offset - 2)
+                    break;
+                c->value_text = data_convert_to_string(c, data + offset + 2);
+                offset += 2 + c->size;
+                if (offset == n) {
+                    header->complete = 1;
+                    break;
+                }
+            }
+        }
+    } else {
+        header->complete = 0;
+    }
+    header->record_time = time;
+    header->record_usec = usec;
+    *payload = data;
+    return (int)n + HISTORY_RECORD_HEAD;
+}
