@@ -1,0 +1,42 @@
+#include "dialoggeometry.h"
+
+#include "qdesignerformeditorinterface.h"
+#include "qdesignersettingsinterface.h"
+
+#include <QtWidgets/QWidget>
+
+namespace {
+
+const char geometryKey[] = "Geometry";
+
+QDesignerSettingsInterface *settingsOf(QDesignerFormEditorInterface *core)
+{
+    return core ? core->settingsManager() : nullptr;
+}
+
+} // namespace
+
+namespace qdesigner_internal {
+
+void restoreDialogGeometry(QDesignerFormEditorInterface *core, QWidget *dialog, const QString &group)
+{
+    QDesignerSettingsInterface *settings = settingsOf(core);
+    if (!settings)
+        return;
+    settings->beginGroup(group);
+    if (settings->contains(QLatin1String(geometryKey)))
+        dialog->restoreGeometry(settings->value(QLatin1String(geometryKey)).toByteArray());
+    settings->endGroup();
+}
+
+void saveDialogGeometry(QDesignerFormEditorInterface *core, const QWidget *dialog, const QString &group)
+{
+    QDesignerSettingsInterface *settings = settingsOf(core);
+    if (!settings)
+        return;
+    settings->beginGroup(group);
+    settings->setValue(QLatin1String(geometryKey), dialog->saveGeometry());
+    settings->endGroup();
+}
+
+} // namespace qdesigner_internal
