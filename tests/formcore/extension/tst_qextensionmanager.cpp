@@ -1,0 +1,192 @@
+#include "qextensionfactory.h"
+#include "qextensionmanager.h"
+
+#include <QtTest>
+
+namespace {
+
+// Makes one extension per request it cannot answer from its cache; answers
+// only for objects whose name is in `accepts` (all when empty).
+class CountingFactory : public QExtensionFactory
+{
+public:
+    CountingFactory(QExtensionManager *manager, const QString &tag, const QStringList &accepts = QStringList())
+        : QExtensionFactory(manager), m_tag(tag), m_accepts(accepts)
+    {
+    }
+
+    mutable int created = 0;
+    mutable int asked = 0;
+
+protected:
+    QObject *createExtension(QObject *object, const QString &, QObject *parent) const override
+    {
+        ++asked;
+        if (!m_accepts.isEmpty() && !m_accepts.contains(object->objectName()))
+            return nullptr;
+        ++created;
+        auto *extension = new QObject(parent);
+        extension->setObjectName(m_tag);
+        return extension;
+    }
+
+private:
+    QString m_tag;
+    QStringList m_accepts;
+};
+
+QString tagOf(QObject *extension)
+{
+    return extension ? extension->objectName() : QStringLiteral("null");
+}
+
+} // namespace
+
+class tst_QExtensionManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unknownIdentifier();
+    void newestFirstThenGlobal();
+    void unregister();
+    void cachePerObjectAndIdentifier();
+    void extensionDeleted();
+    void objectDeleted();
+    void nullAnswersAreNotCached();
+    void metaObjectCasts();
+};
+
+void tst_QExtensionManager::unknownIdentifier()
+{
+    QExtensionManager manager;
+    QObject object;
+    QCOMPARE(manager.extension(&object, "com.orvane.Qt.StaVio.Container"), nullptr);
+    CountingFactory factory(&manager, "f");
+    manager.registerExtensions(&factory, "some.id");
+    QCOMPARE(manager.extension(&object, "other.id"), nullptr);
+    QCOMPARE(factory.extension(nullptr, "some.id"), nullptr);
+}
+
+void tst_QExtensionManager::newestFirstThenGlobal()
+{
+    QExtensionManager manager;
+    auto *old = new CountingFactory(&manager, "old");
+    auto *picky = new CountingFactory(&manager, "picky", { "special" });
+    auto *global = new CountingFactory(&manager, "global");
+    manager.registerExtensions(global); // empty identifier: asked for every identifier
+    manager.registerExtensions(old, "id");
+    manager.registerExtensions(picky, "id");
+
+    QObject special, plain, other;
+    special.setObjectName("special");
+    plain.setObjectName("plain");
+    QCOMPARE(tagOf(manager.extension(&special, "id")), QStringLiteral("picky"));
+    QCOMPARE(tagOf(manager.extension(&plain, "id")), QStringLiteral("old"));
+    QCOMPARE(tagOf(manager.extension(&other, "unlisted")), QStringLiteral("global"));
+    QCOMPARE(global->asked, 1); // never asked while the identifier's own list answered
+}
+
+void tst_QExtensionManager::unregister()
+{
+    QExtensionManager manager;
+    auto *a = new CountingFactory(&manager, "a");
+    auto *b = new CountingFactory(&manager, "b");
+    manager.registerExtensions(a, "id");
+    manager.registerExtensions(a, "id");
+    manager.registerExtensions(b, "id");
+    QObject object;
+
+    manager.unregisterExtensions(a, "id"); // every occurrence goes
+    QCOMPARE(tagOf(manager.extension(&object, "id")), QStringLiteral("b"));
+    manager.unregisterExtensions(b, "id");
+    QCOMPARE(manager.extension(&object, "id"), nullptr);
+    manager.unregisterExtensions(b, "never.registered");
+
+    manager.registerExtensions(a, "id");
+    QCOMPARE(tagOf(manager.extension(&object, "id")), QStringLiteral("a"));
+
+    manager.registerExtensions(b);
+    QObject other;
+    QCOMPARE(tagOf(manager.extension(&other, "x")), QStringLiteral("b"));
+    manager.unregisterExtensions(b);
+    QCOMPARE(manager.extension(&other, "x"), nullptr);
+}
+
+void tst_QExtensionManager::cachePerObjectAndIdentifier()
+{
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f");
+    QCOMPARE(factory->extensionManager(), &manager);
+    manager.registerExtensions(factory, "id1");
+    manager.registerExtensions(factory, "id2");
+    QObject one, two;
+
+    QObject *e1 = manager.extension(&one, "id1");
+    QVERIFY(e1);
+    QCOMPARE(e1->parent(), factory);
+    QCOMPARE(manager.extension(&one, "id1"), e1);
+    QVERIFY(manager.extension(&one, "id2") != e1);
+    QVERIFY(manager.extension(&two, "id1") != e1);
+    QCOMPARE(factory->created, 3);
+}
+
+void tst_QExtensionManager::extensionDeleted()
+{
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f");
+    manager.registerExtensions(factory, "id");
+    QObject object;
+    QObject *first = manager.extension(&object, "id");
+    delete first;
+    QObject *second = manager.extension(&object, "id");
+    QVERIFY(second);
+    QCOMPARE(factory->created, 2);
+    QCOMPARE(manager.extension(&object, "id"), second);
+}
+
+void tst_QExtensionManager::objectDeleted()
+{
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f");
+    manager.registerExtensions(factory, "id");
+    auto *object = new QObject;
+    QPointer<QObject> extension = manager.extension(object, "id");
+    QVERIFY(extension);
+    delete object;
+    // The entry is gone, the extension stays a child of the factory.
+    QVERIFY(extension);
+    QCOMPARE(extension->parent(), factory);
+    auto *fresh = new QObject;
+    QObject *again = manager.extension(fresh, "id");
+    QVERIFY(again && again != extension.data());
+    delete fresh;
+    delete factory;
+    QVERIFY(!extension);
+}
+
+void tst_QExtensionManager::nullAnswersAreNotCached()
+{
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f", { "nobody" });
+    manager.registerExtensions(factory, "id");
+    QObject object;
+    QCOMPARE(manager.extension(&object, "id"), nullptr);
+    QCOMPARE(manager.extension(&object, "id"), nullptr);
+    QCOMPARE(factory->asked, 2);
+}
+
+void tst_QExtensionManager::metaObjectCasts()
+{
+    QExtensionManager manager;
+    QExtensionFactory factory(&manager);
+    QVERIFY(manager.qt_metacast("QExtensionManager") == &manager);
+    QCOMPARE(manager.qt_metacast("QAbstractExtensionManager"), static_cast<void *>(static_cast<QAbstractExtensionManager *>(&manager)));
+    QCOMPARE(manager.qt_metacast("com.orvane.Qt.QAbstractExtensionManager"), static_cast<void *>(static_cast<QAbstractExtensionManager *>(&manager)));
+    QCOMPARE(factory.qt_metacast("QAbstractExtensionFactory"), static_cast<void *>(static_cast<QAbstractExtensionFactory *>(&factory)));
+    QCOMPARE(factory.qt_metacast("com.orvane.Qt.QAbstractExtensionFactory"), static_cast<void *>(static_cast<QAbstractExtensionFactory *>(&factory)));
+    QObject plain;
+    QCOMPARE(factory.extension(&plain, "any"), nullptr); // the base creates nothing
+}
+
+QTEST_MAIN(tst_QExtensionManager)
+#include "tst_qextensionmanager.moc"
