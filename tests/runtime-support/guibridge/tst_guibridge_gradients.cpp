@@ -405,6 +405,8 @@ void TestGradients::paintedRectangleAndEllipse()
         _qt_gui_desc_t desc = {nullptr, &p};
         QCOMPARE(hmi_gui_gradrectangle(&desc, 0, 0, 10, 5, &kBlack, &kRed, 34), 0);
         QCOMPARE(hmi_gui_gradellipse(&desc, 20, 0, 50, 20, &kRed, &kRed, 0), 1);
+        const _hmi_color_t blue = {0, 0, 255};
+        QCOMPARE(hmi_gui_gradtriangle(&desc, 0, 20, 20, 39, &blue, &blue, 1), 1);
     }
     QCOMPARE(img.pixel(0, 3), qRgb(0, 0, 0));
     QCOMPARE(img.pixel(5, 3), qRgb(127, 0, 0));   // 255 * 5 / 10
@@ -416,6 +418,13 @@ void TestGradients::paintedRectangleAndEllipse()
     QCOMPARE(img.pixel(35, 1), qRgb(255, 0, 0));
     QCOMPARE(img.pixel(21, 1), qRgb(255, 255, 255));
     QCOMPARE(img.pixel(49, 19), qRgb(255, 255, 255));
+    // The fan of the triangle fills it from the apex at the top middle.
+    QCOMPARE(img.pixel(10, 20), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(10, 30), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(1, 39), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(19, 39), qRgb(0, 0, 255));
+    QCOMPARE(img.pixel(2, 22), qRgb(255, 255, 255));
+    QCOMPARE(img.pixel(18, 22), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestGradients)
