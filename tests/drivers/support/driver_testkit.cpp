@@ -410,14 +410,9 @@ LoadedModule::LoadedModule(const char *fileName)
 {
     const char *bin = std::getenv("PF_BIN_DIR");
     std::string path = std::string(bin ? bin : ".") + "/modules/" + fileName;
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_handle) {
-        const char *why = dlerror();
-        m_error = why ? why : "cannot load " + path;
-        return;
-    }
-    if (auto init = reinterpret_cast<int (*)(void)>(dlsym(m_handle, "module_init")))
-        m_init = init();
+    m_handle = zq_module_load(path.c_str(), &m_init);
+    if (!m_handle)
+        m_error = zq_module_error();
 }
 
 LoadedModule::~LoadedModule()
@@ -429,9 +424,7 @@ LoadedModule::~LoadedModule()
     if (auto list = reinterpret_cast<ListFn>(dlsym(m_handle, "io_device_get_driver")))
         for (const io_device_driver *const *p = list(); p && *p; ++p)
             zq_driver_unregister(*p);
-    if (auto exit = reinterpret_cast<void (*)(void)>(dlsym(m_handle, "module_exit")))
-        exit();
-    dlclose(m_handle);
+    zq_module_unload(m_handle);
 }
 
 void *LoadedModule::symbol(const char *name) const

@@ -148,8 +148,8 @@ private:
     std::thread m_thread;
 };
 
-// Loads a module of bin/modules as the runtime core does (dlopen, then
-// module_init) and keeps it until destroyed (module_exit, dlclose).
+// Loads a module of bin/modules through the stand-in, as the runtime core
+// loads it (module_init), and keeps it until destroyed (module_exit).
 class LoadedModule
 {
 public:

@@ -50,6 +50,7 @@ private slots:
     void asciiDecode_data();
     void asciiDecode();
     void asciiEncode();
+    void transportList();
 };
 
 void TestVordaProtocol::crc()
@@ -182,6 +183,25 @@ void TestVordaProtocol::asciiEncode()
     QVERIFY(modbus_asc_decode(&decoder, line.data(), &position, n));
     QCOMPARE(decoder.length, 262);
     QCOMPARE(QByteArray(reinterpret_cast<char *>(decoder.frame), 261), QByteArray(reinterpret_cast<char *>(big), 261));
+}
+
+void TestVordaProtocol::transportList()
+{
+    auto names = [] {
+        QList<QByteArray> out;
+        for (const modbus_transport *t = modbus_first_transport(); t; t = t->next)
+            out << QByteArray(t->name);
+        return out;
+    };
+    QVERIFY(!modbus_find_transport("rtu"));
+    QCOMPARE(modbus_module_setup(), 1);
+    QCOMPARE(names(), (QList<QByteArray>{"tcp", "asc", "rtu"}));
+    QCOMPARE(modbus_module_setup(), 1);        // a second set-up lists nothing twice
+    QCOMPARE(names(), (QList<QByteArray>{"tcp", "asc", "rtu"}));
+    QCOMPARE(modbus_find_transport("asc"), &modbus_asc_transport);
+    QVERIFY(!modbus_find_transport("ASC"));
+    modbus_module_teardown();
+    QVERIFY(!modbus_first_transport());
 }
 
 QTEST_GUILESS_MAIN(TestVordaProtocol)
