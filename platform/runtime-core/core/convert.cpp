@@ -88,7 +88,7 @@ const char *float2str(float value)
 
 const char *datetime2str(uint32_t count)
 {
-    thread_local char buf[32];
+    thread_local char buf[80];   // room for any year the fields can hold
     std::time_t t = static_cast<std::time_t>(count);
     std::tm parts{};
     gmtime_r(&t, &parts);
