@@ -1,0 +1,171 @@
+// A loopback stand-in for the panel's monitor server: accepts connections on
+// a port the system picks, reads request frames and answers each through a
+// handler. Runs on its own thread; every request is recorded.
+#ifndef FAKEPANEL_H
+#define FAKEPANEL_H
+
+#include <QByteArray>
+#include <QList>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+struct FakeRequest {
+    quint8 type;
+    QByteArray payload;
+};
+
+// What the handler answers: bytes to send, then whether to close.
+struct FakeReply {
+    QByteArray bytes;
+    bool close = false;
+};
+
+class FakePanel
+{
+public:
+    using Handler = std::function<FakeReply(const FakeRequest &)>;
+
+    explicit FakePanel(Handler handler) : m_handler(std::move(handler))
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_listen, 4);
+        socklen_t len = sizeof a;
+        getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~FakePanel()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+
+    int port() const { return m_port; }
+
+    QList<FakeRequest> requests() const
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_requests;
+    }
+
+    int connections() const { return m_connections; }
+
+    // Waits until pred() holds or ten seconds pass.
+    bool waitUntil(const std::function<bool()> &pred)
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (pred())
+                return true;
+            std::unique_lock<std::mutex> g(m_lock);
+            m_changed.wait_for(g, std::chrono::milliseconds(10));
+        }
+        return pred();
+    }
+
+    // A frame: type, big-endian length, payload.
+    static QByteArray frame(quint8 type, const QByteArray &payload, int length = -1)
+    {
+        const quint32 n = length < 0 ? quint32(payload.size()) : quint32(length);
+        QByteArray out(1, char(type));
+        out += char(n >> 24);
+        out += char(n >> 16);
+        out += char(n >> 8);
+        out += char(n);
+        return out + payload;
+    }
+
+private:
+    bool readable(int fd)
+    {
+        pollfd p { fd, POLLIN, 0 };
+        while (!m_stop) {
+            if (::poll(&p, 1, 20) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    bool readExactly(int fd, char *out, size_t n)
+    {
+        while (n > 0) {
+            if (!readable(fd))
+                return false;
+            ssize_t r = ::recv(fd, out, n, 0);
+            if (r <= 0)
+                return false;
+            out += r;
+            n -= size_t(r);
+        }
+        return true;
+    }
+
+    void serve(int fd)
+    {
+        for (;;) {
+            char head[5];
+            if (!readExactly(fd, head, 5))
+                return;
+            const quint32 n = (quint32(quint8(head[1])) << 24) | (quint32(quint8(head[2])) << 16)
+                | (quint32(quint8(head[3])) << 8) | quint8(head[4]);
+            QByteArray payload(int(n), '\0');
+            if (n > 1 << 20 || !readExactly(fd, payload.data(), n))
+                return;
+            FakeRequest req { quint8(head[0]), payload };
+            FakeReply reply = m_handler(req);
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                m_requests << req;
+            }
+            m_changed.notify_all();
+            if (!reply.bytes.isEmpty())
+                ::send(fd, reply.bytes.constData(), size_t(reply.bytes.size()), MSG_NOSIGNAL);
+            if (reply.close)
+                return;
+        }
+    }
+
+    void run()
+    {
+        while (!m_stop) {
+            if (!readable(m_listen))
+                break;
+            int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0)
+                continue;
+            ++m_connections;
+            m_changed.notify_all();
+            serve(fd);
+            ::close(fd);
+            m_changed.notify_all();
+        }
+    }
+
+    Handler m_handler;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_connections { 0 };
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    QList<FakeRequest> m_requests;
+};
+
+#endif

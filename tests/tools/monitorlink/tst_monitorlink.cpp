@@ -1,0 +1,402 @@
+// Monitor protocol client against a loopback fake panel: database blocks
+// with their doubles, set-variable requests, rung states and the connection
+// loop.
+#include "fakepanel.h"
+#include "monitorlink.h"
+#include "rtdbfixture.h"
+
+#include <QTest>
+
+#include <cstring>
+
+using namespace rtdbfixture;
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    char x[4];
+    qToLittleEndian(v, x);
+    return QByteArray(x, 4);
+}
+
+// A double in the panel's order: the word with sign and exponent first.
+QByteArray panelDouble(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits >> 32)) + le32(quint32(bits));
+}
+
+const QByteArray kDatabases = R"(<rtdb name="db1"><data name="s" type="short" init="1"/><data name="d" type="double"/>)"
+                              R"(<datalias name="d" aliasname="e"/><data name="b" type="bit" length="1"/></rtdb>)"
+                              R"(<rtdb name="empty"/><rtdb name="db2"><data name="l" type="long"/></rtdb>)";
+
+// The blocks the fake panel sends: db1 13 bytes, db2 4 bytes.
+QByteArray block1()
+{
+    return QByteArray("\x34\x12\0\0", 4) + panelDouble(1234.5) + QByteArray(1, char(0x80));
+}
+QByteArray block2()
+{
+    return le32(quint32(-7));
+}
+
+// Results reported by the connection loop, from its thread.
+struct Recorder {
+    std::mutex lock;
+    std::condition_variable changed;
+    QList<int> results;
+    bool ended = false;
+
+    void cycle(int r)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        results << r;
+        changed.notify_all();
+    }
+    void end()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        ended = true;
+        changed.notify_all();
+    }
+    bool waitFor(const std::function<bool()> &pred)
+    {
+        std::unique_lock<std::mutex> g(lock);
+        return changed.wait_for(g, std::chrono::seconds(10), pred);
+    }
+    void start(monitor::Link &link, monitor::Link::Cycle cycle)
+    {
+        link.start(std::move(cycle), [this](int r) { this->cycle(r); }, [this] { end(); });
+    }
+};
+
+monitor::LinkSettings localSettings(int scanPeriod, int receiveTimeout = 5)
+{
+    monitor::LinkSettings s;
+    std::strcpy(s.address, "127.0.0.1");
+    s.scanPeriod = scanPeriod;
+    s.receiveTimeout = receiveTimeout;
+    return s;
+}
+
+} // namespace
+
+class TestMonitorLink : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_work;
+
+    // Loads the two databases and allocates their receive buffers.
+    void loadDatabases()
+    {
+        rtdb_free_all();
+        QVERIFY(writeFile(m_work.filePath("rtdb.xml"), rtdbXml(kDatabases)));
+        QVERIFY(rtdb_load_xml(QFile::encodeName(m_work.filePath("rtdb.xml")).toStdString()));
+        rtdb_alloc_receive_buffers();
+    }
+
+    static FakeReply blocks(const FakeRequest &r)
+    {
+        if (r.type == 1 && r.payload == QByteArray("db1", 4))
+            return { FakePanel::frame(1, block1()) };
+        if (r.type == 1 && r.payload == QByteArray("db2", 4))
+            return { FakePanel::frame(1, block2()) };
+        if (r.type == 3)
+            return { FakePanel::frame(3, QByteArray(1, '\1')) };
+        return { QByteArray(), true };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(m_work.path()));
+    }
+
+    void cleanup() { rtdb_free_all(); }
+
+    void readsBlocksAndSwapsDoublesOnce()
+    {
+        loadDatabases();
+        FakePanel panel(blocks);
+        monitor::Link link;
+        link.setSettings(localSettings(0));
+        int sock = monitor::connectTo("127.0.0.1", panel.port());
+        QVERIFY(sock >= 0);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::Success));
+            QCOMPARE(text(rtdb_find_data("db1", "s")), QByteArray("4660"));
+            QCOMPARE(text(rtdb_find_data("db1", "d")), QByteArray("1234.50"));
+            QCOMPARE(text(rtdb_find_data("db1", "e")), QByteArray("1234.50"));
+            QCOMPARE(text(rtdb_find_data("db1", "b")), QByteArray("1"));
+            QCOMPARE(text(rtdb_find_data("db2", "l")), QByteArray("-7"));
+        }
+        monitor::closeSocket(sock);
+        // The empty database is never asked for.
+        const QList<FakeRequest> req = panel.requests();
+        QCOMPARE(req.size(), 4);
+        for (const FakeRequest &r : req)
+            QCOMPARE(r.type, quint8(1));
+        QCOMPARE(req[0].payload, QByteArray("db1", 4));
+        QCOMPARE(req[1].payload, QByteArray("db2", 4));
+    }
+
+    // A failed read leaves every block as it was, also the one that had
+    // arrived whole; nothing waits for the time-out.
+    void failedReadsChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("reply2");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("one byte short") << FakePanel::frame(1, block2().left(3)) << false;
+        QTest::newRow("one byte long") << FakePanel::frame(1, block2() + 'x') << false;
+        QTest::newRow("wrong type") << FakePanel::frame(2, block2()) << false;
+        QTest::newRow("huge length") << FakePanel::frame(1, QByteArray(), 0x7fffffff) << false;
+        QTest::newRow("closes inside the block") << FakePanel::frame(1, block2()).left(7) << true;
+        QTest::newRow("closes inside the length") << FakePanel::frame(1, block2()).left(3) << true;
+        QTest::newRow("closes without a reply") << QByteArray() << true;
+    }
+
+    void failedReadsChangeNothing()
+    {
+        QFETCH(QByteArray, reply2);
+        QFETCH(bool, close);
+        loadDatabases();
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.payload == QByteArray("db2", 4))
+                return { reply2, close };
+            return blocks(r);
+        });
+        monitor::Link link;
+        link.setSettings(localSettings(0, 60));
+        int sock = monitor::connectTo("127.0.0.1", panel.port());
+        QVERIFY(sock >= 0);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::CommunicationError));
+        QVERIFY(clock.elapsed() < 30000);
+        monitor::closeSocket(sock);
+        QCOMPARE(text(rtdb_find_data("db1", "s")), QByteArray("1"));
+        QCOMPARE(text(rtdb_find_data("db1", "d")), QByteArray("0.00"));
+        QCOMPARE(text(rtdb_find_data("db2", "l")), QByteArray("0"));
+    }
+
+    void missingReceiveBuffer()
+    {
+        rtdb_free_all();
+        QVERIFY(writeFile(m_work.filePath("rtdb.xml"), rtdbXml(kDatabases)));
+        QVERIFY(rtdb_load_xml(QFile::encodeName(m_work.filePath("rtdb.xml")).toStdString()));
+        FakePanel panel(blocks);
+        monitor::Link link;
+        int sock = monitor::connectTo("127.0.0.1", panel.port());
+        QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::SystemError));
+        monitor::closeSocket(sock);
+        QVERIFY(panel.requests().isEmpty());
+    }
+
+    void rungState_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QByteArray cells(360, '\0');
+        cells.replace(78, 6, le32(0x01020304) + QByteArray("\x01\x00", 2));
+        QTest::newRow("cells") << FakePanel::frame(9, QByteArray(1, '\0') + cells, 366) << int(monitor::Success);
+        QTest::newRow("no such rung") << FakePanel::frame(9, QByteArray(1, '\1'), 366) << int(monitor::RungMissing);
+        QTest::newRow("not running, cells never read") << FakePanel::frame(9, QByteArray(1, '\2'), 366) << int(monitor::RungNotRunning);
+        QTest::newRow("other status") << FakePanel::frame(9, QByteArray(1, '\7'), 366) << int(monitor::SystemError);
+        QTest::newRow("wrong type") << FakePanel::frame(8, QByteArray(1, '\0') + cells, 366) << int(monitor::CommunicationError);
+        QTest::newRow("wrong length") << FakePanel::frame(9, QByteArray(1, '\0') + cells, 365) << int(monitor::CommunicationError);
+        QTest::newRow("cells cut short") << FakePanel::frame(9, QByteArray(1, '\0') + cells.left(100), 366) << int(monitor::CommunicationError);
+    }
+
+    void rungState()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, result);
+        // The fake closes after its reply, so a short reply ends at once.
+        FakePanel panel([&](const FakeRequest &) { return FakeReply { reply, result != monitor::RungNotRunning }; });
+        int sock = monitor::connectTo("127.0.0.1", panel.port());
+        QVERIFY(sock >= 0);
+        monitor::RungRequest req;
+        req.section = std::string(250, 'S');
+        req.rung = "R1";
+        req.rows = 6;
+        req.columns = 10;
+        std::vector<uint8_t> cells;
+        QCOMPARE(monitor::readRungState(sock, req, cells, 20), result);
+        monitor::closeSocket(sock);
+        const QList<FakeRequest> sent = panel.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].type, quint8(9));
+        QCOMPARE(sent[0].payload, QByteArray(199, 'S') + '\0' + QByteArray("R1", 3) + le32(6) + le32(10));
+        if (result == monitor::Success) {
+            QCOMPARE(int(cells.size()), 360);
+            monitor::RungCell c = monitor::rungCell(cells, 6, 1, 2);
+            QCOMPARE(c.value, 0x01020304);
+            QCOMPARE(int(c.powerIn), 1);
+            QCOMPARE(int(c.powerOut), 0);
+        }
+    }
+
+    void setVariableReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QTest::newRow("success") << FakePanel::frame(3, "\x01") << 1;
+        QTest::newRow("refused") << FakePanel::frame(3, QByteArray(1, '\0')) << 0;
+        QTest::newRow("wrong type") << FakePanel::frame(4, "\x01") << 0;
+        QTest::newRow("wrong length") << FakePanel::frame(3, "\x01\x01") << 0;
+        QTest::newRow("closed") << QByteArray() << 0;
+    }
+
+    // Runs the loop with an idle cycle so that the link holds a connection,
+    // then sets variables over it.
+    void setVariableReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, result);
+        loadDatabases();
+        FakePanel panel([&](const FakeRequest &) { return FakeReply { reply, reply.isEmpty() }; });
+        monitor::Link link;
+        link.port = panel.port();
+        link.setVariableTimeout = 20;
+        link.setSettings(localSettings(5));
+        Recorder rec;
+        rec.start(link, [](monitor::Link &, int) { return 0; });
+        QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
+
+        rtdb_data_t *d = rtdb_find_data("db1", "d");
+        QVERIFY(rtdb_write_value_from_text(*d, "2.5"));
+        QCOMPARE(monitor::setDataValue(link, *d), result);
+        link.stop();
+        link.wait();
+        QVERIFY(rec.ended);
+        QCOMPARE(link.socket(), -1);
+        const QList<FakeRequest> sent = panel.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].type, quint8(3));
+        QCOMPARE(sent[0].payload, QByteArray("db1.d", 6) + panelDouble(2.5));
+    }
+
+    void setVariableOfABit()
+    {
+        loadDatabases();
+        FakePanel panel(blocks);
+        monitor::Link link;
+        link.port = panel.port();
+        link.setSettings(localSettings(5));
+        // Without a connection nothing is sent.
+        QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "b")), 0);
+        Recorder rec;
+        rec.start(link, [](monitor::Link &, int) { return 0; });
+        QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
+        QVERIFY(rtdb_write_value_from_text(*rtdb_find_data("db1", "b"), "1"));
+        QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "b")), 1);
+        QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "s")), 1);
+        link.stop();
+        link.wait();
+        const QList<FakeRequest> sent = panel.requests();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].payload, QByteArray("db1.b\0\x01", 7));
+        QCOMPARE(sent[1].payload, QByteArray("db1.s\0\x01\0", 8));
+    }
+
+    void loopWithoutPanel()
+    {
+        int freePort;
+        {
+            FakePanel probe([](const FakeRequest &) { return FakeReply(); });
+            freePort = probe.port();
+        }
+        monitor::Link link;
+        link.port = freePort;
+        link.setSettings(localSettings(0));
+        Recorder rec;
+        int cycles = 0;
+        rec.start(link, [&](monitor::Link &, int) { ++cycles; return 0; });
+        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 3; }));
+        link.stop();
+        link.wait();
+        QVERIFY(rec.ended);
+        QCOMPARE(cycles, 0);
+        for (int r : rec.results)
+            QCOMPARE(r, int(monitor::NoConnection));
+    }
+
+    // The connection stays open across good cycles and is rebuilt after a
+    // failed one.
+    void loopKeepsAndRebuildsTheConnection()
+    {
+        loadDatabases();
+        FakePanel panel(blocks);
+        monitor::Link link;
+        link.port = panel.port();
+        link.setSettings(localSettings(0));
+        Recorder rec;
+        std::atomic<int> calls { 0 };
+        rec.start(link, [&](monitor::Link &l, int sock) {
+            int n = ++calls;
+            return n == 3 ? int(monitor::CommunicationError) : monitor::pollDatabases(l, sock);
+        });
+        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 6; }));
+        link.stop();
+        link.wait();
+        QVERIFY(rec.ended);
+        QCOMPARE(rec.results.mid(0, 4), (QList<int> { 0, 0, 2, 0 }));
+        QVERIFY(panel.waitUntil([&] { return panel.connections() == 2; }));
+        QCOMPARE(text(rtdb_find_data("db1", "d")), QByteArray("1234.50"));
+        QCOMPARE(link.socket(), -1);
+    }
+
+    // Set-variable requests from another thread never break into a poll
+    // exchange on the shared connection.
+    void setVariableDuringPolling()
+    {
+        loadDatabases();
+        FakePanel panel(blocks);
+        monitor::Link link;
+        link.port = panel.port();
+        link.setSettings(localSettings(0));
+        Recorder rec;
+        rec.start(link, [](monitor::Link &l, int sock) { return monitor::pollDatabases(l, sock); });
+        QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
+        rtdb_data_t *d = rtdb_find_data("db1", "d");
+        int ok = 0;
+        for (int i = 0; i < 50; ++i)
+            ok += monitor::setDataValue(link, *d);
+        link.stop();
+        link.wait();
+        QCOMPARE(ok, 50);
+        for (int r : rec.results)
+            QCOMPARE(r, 0);
+        QCOMPARE(panel.connections(), 1);
+        int sets = 0;
+        for (const FakeRequest &r : panel.requests()) {
+            QVERIFY(r.type == 1 || r.type == 3);
+            if (r.type == 3) {
+                ++sets;
+                QCOMPARE(r.payload, QByteArray("db1.d", 6) + panelDouble(1234.5));
+            }
+        }
+        QCOMPARE(sets, 50);
+    }
+
+    void stopEndsALongPause()
+    {
+        monitor::Link link;
+        link.port = 1; // nothing listens there
+        link.setSettings(localSettings(600000));
+        Recorder rec;
+        rec.start(link, [](monitor::Link &, int) { return 0; });
+        QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
+        QElapsedTimer clock;
+        clock.start();
+        link.stop();
+        link.wait();
+        QVERIFY(rec.ended);
+        QVERIFY(clock.elapsed() < 30000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMonitorLink)
+#include "tst_monitorlink.moc"

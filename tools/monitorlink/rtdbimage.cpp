@@ -1,0 +1,289 @@
+#include "rtdbimage.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+struct TypeInfo {
+    const char *keyword;
+    uint32_t size;
+    uint32_t alignment;
+};
+
+// Indexed by type code.
+const TypeInfo kTypes[] = {
+    { "", 0, 1 },         { "bit", 0, 1 },    { "char", 1, 1 },  { "uchar", 1, 1 },  { "short", 2, 2 },
+    { "ushort", 2, 2 },   { "long", 4, 4 },   { "ulong", 4, 4 }, { "fword", 8, 4 },  { "float", 4, 4 },
+    { "double", 8, 4 },   { "string", 0, 1 }, { "array", 0, 1 }, { "date", 0, 1 },   { "var", 0, 1 },
+};
+constexpr uint8_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
+uint32_t get32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void put32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+std::mutex g_logLock;
+
+} // namespace
+
+uint8_t rtdb_type_of_keyword(const char *keyword)
+{
+    if (!keyword)
+        return RTDB_NONE;
+    for (uint8_t t = 1; t < kTypeCount; ++t)
+        if (std::strcmp(kTypes[t].keyword, keyword) == 0)
+            return t;
+    return RTDB_NONE;
+}
+
+uint32_t rtdb_type_size(uint8_t type)
+{
+    return type < kTypeCount ? kTypes[type].size : 0;
+}
+
+uint32_t rtdb_type_alignment(uint8_t type)
+{
+    return type < kTypeCount ? kTypes[type].alignment : 1;
+}
+
+rtdb_list_t &rtdb_databases()
+{
+    static rtdb_list_t list;
+    return list;
+}
+
+bool rtdb_load_project(const std::string &projectDir)
+{
+    const std::string path = projectDir + "/rtdb.xml";
+    if (path.size() + 1 > 260)
+        return false;
+    if (!rtdb_load_xml(path))
+        return false;
+    const std::string bin = "conffile/rtdb.bin";
+    if (std::FILE *f = std::fopen(bin.c_str(), "rb")) {
+        std::fclose(f);
+        rtdb_load_bin(bin);
+    }
+    return !rtdb_databases().empty();
+}
+
+rtdb_data_t *rtdb_find_data(const std::string &database, const std::string &name)
+{
+    for (auto &db : rtdb_databases()) {
+        if (db->name != database)
+            continue;
+        for (auto &v : db->variables)
+            if (v->name == name)
+                return v.get();
+        break;
+    }
+    rtdb_log("no such rtdb data:%s.%s!\n", database.c_str(), name.c_str());
+    return nullptr;
+}
+
+std::optional<std::string> rtdb_value_text(const rtdb_data_t &data)
+{
+    if (!data.hasAddress() || !data.db)
+        return std::nullopt;
+    std::lock_guard<std::mutex> guard(data.db->lock);
+    const std::vector<uint8_t> &block = data.db->block;
+    char buf[400];
+    if (data.bitAddr) {
+        const rtdb_bit_data_addr_t &a = *data.bitAddr;
+        std::snprintf(buf, sizeof buf, "%d", (block[a.offset] & a.mask) >> a.shift);
+        return std::string(buf);
+    }
+    const uint8_t *p = block.data() + data.addr->offset;
+    const uint32_t length = data.addr->length;
+    switch (data.type) {
+    case RTDB_CHAR:
+        std::snprintf(buf, sizeof buf, "%d", int(int8_t(p[0])));
+        break;
+    case RTDB_UCHAR:
+        std::snprintf(buf, sizeof buf, "%d", int(p[0]));
+        break;
+    case RTDB_SHORT:
+        std::snprintf(buf, sizeof buf, "%d", int(int16_t(p[0] | (p[1] << 8))));
+        break;
+    case RTDB_USHORT:
+        std::snprintf(buf, sizeof buf, "%u", unsigned(p[0] | (p[1] << 8)));
+        break;
+    case RTDB_LONG:
+        std::snprintf(buf, sizeof buf, "%ld", long(int32_t(get32(p))));
+        break;
+    case RTDB_ULONG:
+        std::snprintf(buf, sizeof buf, "%lu", static_cast<unsigned long>(get32(p)));
+        break;
+    case RTDB_FLOAT: {
+        float f;
+        uint32_t bits = get32(p);
+        std::memcpy(&f, &bits, 4);
+        std::snprintf(buf, sizeof buf, "%.2f", double(f));
+        break;
+    }
+    case RTDB_DOUBLE: {
+        double d;
+        uint64_t bits = uint64_t(get32(p)) | (uint64_t(get32(p + 4)) << 32);
+        std::memcpy(&d, &bits, 8);
+        std::snprintf(buf, sizeof buf, "%.2f", d);
+        break;
+    }
+    case RTDB_STRING: {
+        const void *nul = std::memchr(p, '\0', length);
+        return std::string(reinterpret_cast<const char *>(p), nul ? size_t(static_cast<const uint8_t *>(nul) - p) : length);
+    }
+    case RTDB_ARRAY: {
+        std::string text;
+        const uint32_t n = length < 60 ? length : 60;
+        for (uint32_t i = 0; i < n; ++i) {
+            std::snprintf(buf, sizeof buf, "x%02X", p[i]);
+            text += buf;
+        }
+        if (length > 60)
+            text += "...";
+        return text;
+    }
+    default:
+        return std::nullopt;
+    }
+    return std::string(buf);
+}
+
+bool rtdb_read_value(const rtdb_data_t &data, std::vector<uint8_t> &out)
+{
+    if (!data.hasAddress() || !data.db)
+        return false;
+    std::lock_guard<std::mutex> guard(data.db->lock);
+    const std::vector<uint8_t> &block = data.db->block;
+    if (data.bitAddr) {
+        const rtdb_bit_data_addr_t &a = *data.bitAddr;
+        out.assign(1, uint8_t((block[a.offset] & a.mask) >> a.shift));
+    } else {
+        out.assign(block.begin() + data.addr->offset, block.begin() + data.addr->offset + data.addr->length);
+    }
+    return true;
+}
+
+namespace {
+
+// An integer text: hexadecimal when it holds "0x" anywhere, else decimal.
+long long integerText(const char *text)
+{
+    return std::strtoll(text, nullptr, std::strstr(text, "0x") ? 16 : 10);
+}
+
+} // namespace
+
+bool rtdb_write_value_from_text(rtdb_data_t &data, const char *text)
+{
+    if (!text || !data.hasAddress() || !data.db)
+        return false;
+    std::lock_guard<std::mutex> guard(data.db->lock);
+    std::vector<uint8_t> &block = data.db->block;
+    if (data.bitAddr) {
+        const rtdb_bit_data_addr_t &a = *data.bitAddr;
+        uint8_t &byte = block[a.offset];
+        byte = uint8_t((byte & ~a.mask) | ((uint64_t(integerText(text)) << a.shift) & a.mask));
+        return true;
+    }
+    uint8_t *p = block.data() + data.addr->offset;
+    const uint32_t length = data.addr->length;
+    switch (data.type) {
+    case RTDB_CHAR:
+    case RTDB_UCHAR:
+        p[0] = uint8_t(integerText(text));
+        return true;
+    case RTDB_SHORT:
+    case RTDB_USHORT: {
+        uint16_t v = uint16_t(integerText(text));
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+        return true;
+    }
+    case RTDB_LONG:
+    case RTDB_ULONG:
+        put32(p, uint32_t(integerText(text)));
+        return true;
+    case RTDB_FLOAT: {
+        float f = std::strtof(text, nullptr);
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        put32(p, bits);
+        return true;
+    }
+    case RTDB_DOUBLE: {
+        double d = std::strtod(text, nullptr);
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        put32(p, uint32_t(bits));
+        put32(p + 4, uint32_t(bits >> 32));
+        return true;
+    }
+    case RTDB_STRING: {
+        size_t n = std::strlen(text);
+        if (n >= length)
+            return false;
+        std::memcpy(p, text, n + 1);
+        return true;
+    }
+    case RTDB_ARRAY: {
+        // Groups of three characters, "x41" for the byte 0x41.
+        uint32_t i = 0;
+        for (const char *g = text; i < length && g[0] && g[1] && g[2]; g += 3, ++i) {
+            char digits[3] = { g[1], g[2], '\0' };
+            p[i] = uint8_t(std::strtoul(digits, nullptr, 16));
+        }
+        return i > 0;
+    }
+    default:
+        return false;
+    }
+}
+
+void rtdb_alloc_receive_buffers()
+{
+    for (auto &db : rtdb_databases()) {
+        db->receive.assign(db->blockSize(), 0);
+        db->receiveAllocated = true;
+    }
+}
+
+void rtdb_free_all()
+{
+    rtdb_databases().clear();
+}
+
+void rtdb_log(const char *format, ...)
+{
+    char message[4096];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+
+    std::lock_guard<std::mutex> guard(g_logLock);
+    std::fputs(message, stderr);
+    std::time_t now = std::time(nullptr);
+    std::tm t;
+    localtime_r(&now, &t);
+    if (mkdir("log", 0777) != 0 && errno != EEXIST)
+        return;
+    if (std::FILE *f = std::fopen("log/zqrun.log", "a")) {
+        std::fprintf(f, "%d-%d-%d %d:%d:%d : %s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                     t.tm_sec, message);
+        std::fclose(f);
+    }
+}
