@@ -151,14 +151,10 @@ int readFrame(rtu_state *s, const uint8_t **frame, int expected_first, int timeo
         return -2;
     bool resync = false;
     for (;;) {
-        if (!s->idle) {
-            compactForRead(s);
-            int room = s->capacity - 1 - s->end_pos;
-            if (room <= 0) {
-                // Cannot happen while at most MB_RTU_MAX_FRAME bytes are kept pending.
-                consume(s, 1);
-                continue;
-            }
+        compactForRead(s);
+        // Room is left: the bytes kept pending stay below the capacity.
+        int room = s->capacity - 1 - s->end_pos;
+        if (!s->idle && room > 0) {
             int n = serial_read(s->fd, s->buffer + s->end_pos, room);
             if (n <= 0)
                 return -1;

@@ -143,12 +143,18 @@ int tcpReceive(modbus_context *context, const uint8_t **reply, uint16_t *transac
         disconnect(s);
         return -2;
     }
-    *transaction_id = static_cast<uint16_t>(header[0] << 8 | header[1]);
+    uint16_t answered = static_cast<uint16_t>(header[0] << 8 | header[1]);
     int length = header[4] << 8 | header[5];
     if (length > MB_FRAME_SIZE || (length > 0 && receiveExactly(s, s->receive, length, timeout) != length)) {
         disconnect(s);
         return -2;
     }
+    if (answered != *transaction_id) {
+        // The reply of an earlier request: what follows it would be off by
+        // one, so the next request starts on a new connection.
+        disconnect(s);
+    }
+    *transaction_id = answered;
     *reply = s->receive;
     return length;
 }

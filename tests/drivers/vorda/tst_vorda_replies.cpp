@@ -59,7 +59,8 @@ private slots:
     void pointsNeedSerialLine();
     void tcpReplies_data();
     void tcpReplies();
-    void tcpReconnectsAfterBadHeader();
+    void tcpReconnects_data();
+    void tcpReconnects();
 
 private:
     std::unique_ptr<testkit::LoadedModule> m_module;
@@ -247,23 +248,40 @@ void TestVordaReplies::tcpReplies()
         QCOMPARE(values, kValues);
 }
 
-void TestVordaReplies::tcpReconnectsAfterBadHeader()
+void TestVordaReplies::tcpReconnects_data()
 {
+    QTest::addColumn<bool>("staleId");
+    QTest::addColumn<int>("firstResult");
+    QTest::newRow("protocol id not 0") << false << -3;
+    // Left on the connection, every later reply would belong to the
+    // request before it.
+    QTest::newRow("reply of another transaction") << true << -4;
+}
+
+void TestVordaReplies::tcpReconnects()
+{
+    QFETCH(bool, staleId);
+    QFETCH(int, firstResult);
     const Bytes pdu(kReply.begin(), kReply.end() - 2);
     std::atomic<int> served{0};
     testkit::TcpResponder peer([&](const Bytes &request) {
         uint16_t id = uint16_t(request[0] << 8 | request[1]);
-        return Chunks{{mbap(id, served++ == 0 ? 0x1234 : 0, pdu), 0}};
+        if (served++ > 0)
+            return Chunks{{mbap(id, 0, pdu), 0}};
+        if (staleId)
+            return Chunks{{cat({mbap(uint16_t(id - 1), 0, pdu), mbap(id, 0, pdu)}), 0}};
+        return Chunks{{mbap(id, 0x1234, pdu), 0}};
     });
     auto d = tcpDevice(peer.port(), kTimeout);
     std::vector<uint16_t> values(4);
-    QCOMPARE(d->read(Registers, 0, 4, values.data()), -3);
+    QCOMPARE(d->read(Registers, 0, 4, values.data()), firstResult);
     QCOMPARE(d->read(Registers, 0, 4, values.data()), 0);
     QCOMPARE(values, kValues);
+    QCOMPARE(d->read(Registers, 0, 4, values.data()), 0);
     QCOMPARE(peer.connections(), 2);
     // Transaction ids go on counting on the new connection.
     const std::vector<Bytes> requests = peer.requests();
-    QCOMPARE(requests.size(), size_t(2));
+    QCOMPARE(requests.size(), size_t(3));
     QCOMPARE(uint16_t(requests[1][0] << 8 | requests[1][1]), uint16_t((requests[0][0] << 8 | requests[0][1]) + 1));
 }
 
