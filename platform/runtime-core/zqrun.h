@@ -255,8 +255,8 @@ ZQRUN_API int zq_widget_create(hmi_widget_t *widget);
 ZQRUN_API int zq_widget_draw(hmi_widget_t *widget, void *gc);
 ZQRUN_API int zq_widget_changed(hmi_widget_t *widget);
 ZQRUN_API int zq_widget_event(hmi_widget_t *widget, const char *event, int x, int y);
-/* Calls destroy (when the class has one) and frees the instance; priv is
-   left to destroy. */
+/* Calls destroy (when the class has one and create, if any, succeeded) and
+   frees the instance; priv is left to destroy. */
 ZQRUN_API void zq_widget_free(hmi_widget_t *widget);
 /* The stand-in's own drawing context. */
 ZQRUN_API hmi_gc_t *zq_gc(void);

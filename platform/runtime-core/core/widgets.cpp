@@ -33,6 +33,7 @@ struct Instance {
     std::string className;
     std::string name;
     const widget_class_ops *ops = nullptr;
+    bool created = false;   // create succeeded (or the class has none)
     std::vector<std::unique_ptr<Prop>> props;
 };
 
@@ -327,7 +328,9 @@ int zq_widget_create(hmi_widget_t *widget)
     Instance *inst = instanceOf(widget);
     if (!inst)
         return 0;
-    return inst->ops->create ? inst->ops->create(widget) : 1;
+    int result = inst->ops->create ? inst->ops->create(widget) : 1;
+    inst->created = result != 0;
+    return result;
 }
 
 int zq_widget_draw(hmi_widget_t *widget, void *gc)
@@ -360,7 +363,7 @@ void zq_widget_free(hmi_widget_t *widget)
     Instance *inst = instanceOf(widget);
     if (!inst)
         return;
-    if (inst->ops->destroy)
+    if (inst->ops->destroy && (inst->created || !inst->ops->create))
         inst->ops->destroy(widget);
     delete inst;
 }

@@ -45,8 +45,11 @@ int counterDraw(void *gc, hmi_widget_t *w)
     return gui_rectangle(gc, w->rect.x1, w->rect.y1, w->rect.x2, w->rect.y2, color, color);
 }
 
+int g_destroyed = 0;
+
 void counterDestroy(hmi_widget_t *w)
 {
+    ++g_destroyed;
     sys_free(w->priv);
     w->priv = nullptr;
 }
@@ -312,6 +315,10 @@ void TestZqRunCore::widgetInstanceLifecycle()
     QCOMPARE(int(w->rect.y2), 30);
 
     QCOMPARE(zq_widget_create(w), 0);   // no variable to bind
+    hmi_widget_t *failed = zq_widget_new("counter", "failed", window, 0, 0, 1, 1);
+    QCOMPARE(zq_widget_create(failed), 0);
+    zq_widget_free(failed);   // destroy follows only a successful create
+    QCOMPARE(g_destroyed, 0);
     zq_widget_set_string(w, "varname", "db.var");
     zq_widget_set_ulong(w, "color", 0x0000ff00);
     QCOMPARE(zq_widget_create(w), 1);
@@ -324,6 +331,7 @@ void TestZqRunCore::widgetInstanceLifecycle()
     QCOMPARE(zq_widget_event(w, "clicked", 1, 1), 0);
     long before = zq_mem_outstanding();
     zq_widget_free(w);
+    QCOMPARE(g_destroyed, 1);
     QCOMPARE(zq_mem_outstanding(), before - 1);
 
     hmi_widget_t *d = zq_widget_new("drawonly", "d", nullptr, 0, 0, 1, 1);
