@@ -1,5 +1,5 @@
-// Modbus master driver "vorda": device context, transports and the pieces
-// the transports share.
+// Modbus master driver "vorda": device context, transports and what the
+// transports share.
 #ifndef VORDA_MODBUS_DRIVER_H
 #define VORDA_MODBUS_DRIVER_H
 

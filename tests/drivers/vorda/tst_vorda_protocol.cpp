@@ -1,5 +1,5 @@
-// Pieces of the Modbus driver: the CRC, the RTU frame recognizer and the
-// ASCII decoder and encoder.
+// Building blocks of the Modbus driver: the CRC, the RTU frame recognizer,
+// the ASCII decoder and encoder, the transport list.
 #include "modbus_driver.h"
 #include "driver_testkit.h"
 
