@@ -1,5 +1,7 @@
 #include "qhmidynproperty.h"
 
+#include "shared_utils.h"
+
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -10,6 +12,27 @@ const QLatin1String scriptType("script");
 void raiseUnexpected(QXmlStreamReader &reader)
 {
     reader.raiseError(QStringLiteral("Unexpected element ") + reader.name().toString().toLower());
+}
+
+// XML 1.0 characters: tab, line feed, carriage return, U+0020..U+D7FF,
+// U+E000..U+FFFD and the planes above through surrogate pairs.
+QString withoutForbiddenCharacters(const QString &text, bool *dropped)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(text.at(++i));
+        } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD)) {
+            out.append(c);
+        } else {
+            *dropped = true;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -46,24 +69,42 @@ void QHmiDynProperty::write(QXmlStreamWriter &writer, QString propname)
     if (type == scriptType && code.isEmpty())
         return;
 
+    m_droppedCharacters = false;
     writer.writeStartElement(QStringLiteral("dynamic"));
-    writer.writeAttribute(QStringLiteral("propname"), propname);
+    writeTextAttribute(writer, QStringLiteral("propname"), propname);
     if (type.isEmpty()) {
-        writer.writeAttribute(QStringLiteral("expression"), expression);
+        writeTextAttribute(writer, QStringLiteral("expression"), expression);
     } else if (type == scriptType) {
         writer.writeAttribute(QStringLiteral("expression"), QStringLiteral("code"));
-        writer.writeAttribute(QStringLiteral("type"), type);
+        writeTextAttribute(writer, QStringLiteral("type"), type);
         writer.writeStartElement(QStringLiteral("code"));
-        writer.writeCDATA(code);
+        // The writer splits the section at "]]>"; the reader joins it again.
+        writer.writeCDATA(storableText(code));
         writer.writeEndElement();
     } else {
-        writer.writeAttribute(QStringLiteral("expression"), expression);
-        writer.writeAttribute(QStringLiteral("type"), type);
+        writeTextAttribute(writer, QStringLiteral("expression"), expression);
+        writeTextAttribute(writer, QStringLiteral("type"), type);
         writer.writeStartElement(QStringLiteral("type_params"));
         writeTypeParams(writer);
         writer.writeEndElement();
     }
     writer.writeEndElement();
+    if (m_droppedCharacters) {
+        qdesigner_internal::designerWarning(
+            QStringLiteral("The dynamic property of '%1' holds characters that a screen file cannot store; "
+                           "they were left out.")
+                .arg(propname));
+    }
+}
+
+QString QHmiDynProperty::storableText(const QString &text)
+{
+    return withoutForbiddenCharacters(text, &m_droppedCharacters);
+}
+
+void QHmiDynProperty::writeTextAttribute(QXmlStreamWriter &writer, const QString &name, const QString &value)
+{
+    writer.writeAttribute(name, storableText(value));
 }
 
 QHmiDynProperty *QHmiDynProperty::load(QXmlStreamReader &reader)
@@ -261,7 +302,7 @@ QHmiDynTextProperty::QHmiDynTextProperty(TextPropType t)
 
 void QHmiDynTextProperty::writeTypeParams(QXmlStreamWriter &writer)
 {
-    writer.writeAttribute(QStringLiteral("expression"), source);
+    writeTextAttribute(writer, QStringLiteral("expression"), source);
     writer.writeAttribute(QStringLiteral("int_width"), QString::number(intWidth));
     if (textType == TextFloat || textType == TextDouble)
         writer.writeAttribute(QStringLiteral("dec_width"), QString::number(decWidth));
@@ -309,7 +350,7 @@ QHmiDynDigitColorProperty::QHmiDynDigitColorProperty() = default;
 
 void QHmiDynDigitColorProperty::writeTypeParams(QXmlStreamWriter &writer)
 {
-    writer.writeAttribute(QStringLiteral("expression"), source);
+    writeTextAttribute(writer, QStringLiteral("expression"), source);
     writer.writeAttribute(QStringLiteral("opencolor"), colorWord(openColor));
     writer.writeAttribute(QStringLiteral("closecolor"), colorWord(closeColor));
 }
@@ -340,12 +381,12 @@ QHmiDynAnalogColorProperty::QHmiDynAnalogColorProperty() = default;
 
 void QHmiDynAnalogColorProperty::writeTypeParams(QXmlStreamWriter &writer)
 {
-    writer.writeAttribute(QStringLiteral("expression"), source);
+    writeTextAttribute(writer, QStringLiteral("expression"), source);
     writer.writeAttribute(QStringLiteral("count"), QString::number(colorList.size()));
     writer.writeAttribute(QStringLiteral("defaultcolor"), colorWord(defaultColor));
     for (int i = 0; i < colorList.size(); ++i) {
         const QString n = QString::number(i);
-        writer.writeAttribute(QStringLiteral("limit_value") + n, colorList.at(i).limit);
+        writeTextAttribute(writer, QStringLiteral("limit_value") + n, colorList.at(i).limit);
         writer.writeAttribute(QStringLiteral("color") + n, colorWord(colorList.at(i).color));
     }
 }

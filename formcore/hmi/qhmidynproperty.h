@@ -63,6 +63,11 @@ public:
     QString code;
 
 protected:
+    // Writes an attribute, leaving out characters that XML cannot hold (the
+    // file would not read back otherwise); write() reports it.
+    void writeTextAttribute(QXmlStreamWriter &writer, const QString &name, const QString &value);
+    QString storableText(const QString &text);
+
     // Shared reading loop of the parameter classes: parses the attributes of
     // the "type_params" child through parseTypeParams() and stops at the
     // first end tag (that of "type_params", or of "dynamic" without one).
@@ -72,6 +77,7 @@ protected:
 private:
     friend class QHmiDynPropertyRef;
     int m_refCount = 0;
+    bool m_droppedCharacters = false;
 };
 
 // Counted reference to a binding. Every copy names the same binding; the

@@ -45,7 +45,7 @@ QString QHmiProject::projectPath() const { return d->projectPath; }
 QString QHmiProject::defaultIPAddr() const { return d->defaultIPAddr; }
 QString QHmiProject::projectPassword() const { return d->projectPassword; }
 int QHmiProject::displayMode() const { return d->displayMode; }
-bool QHmiProject::isModified() { return d->modified; }
+bool QHmiProject::isModified() const { return d->modified; }
 
 void QHmiProject::getCompileInfo(QString &defines, QString &libraries, QString &panelLibraries,
                                  QString &includes) const

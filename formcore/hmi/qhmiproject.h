@@ -131,7 +131,7 @@ public:
     QString defaultIPAddr() const;
     QString projectPassword() const;
     int displayMode() const;
-    bool isModified();
+    bool isModified() const;
     // Defines, libraries, panel libraries, includes.
     void getCompileInfo(QString &defines, QString &libraries, QString &panelLibraries,
                         QString &includes) const;

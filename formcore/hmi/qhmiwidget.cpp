@@ -99,7 +99,7 @@ QByteArray QHmiWidget::hmiPropertyName(const QString &name)
     return hmiKey(name).toLatin1();
 }
 
-void QHmiWidget::setHmiProperty(QString name, QHmiProperty &property)
+void QHmiWidget::setHmiProperty(QString name, const QHmiProperty &property)
 {
     setProperty(hmiPropertyName(name).constData(), QVariant::fromValue(property));
 }

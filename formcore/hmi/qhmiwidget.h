@@ -44,7 +44,7 @@ public:
     static QString hmiKey(const QString &name);
     static QByteArray hmiPropertyName(const QString &name);
 
-    void setHmiProperty(QString name, QHmiProperty &property);
+    void setHmiProperty(QString name, const QHmiProperty &property);
     bool getHmiProperty(QString name, QHmiProperty &out) const;
 
     void addProperty(QString name, QString caption, QString group, QString type, QVariant value,

@@ -101,6 +101,7 @@ private slots:
     void colorWords_data();
     void colorWords();
     void emptiness();
+    void storableText();
     void references();
 };
 
@@ -377,6 +378,35 @@ void tst_QHmiDynProperty::emptiness()
     QHmiDynAnalogColorProperty analog;
     analog.source = QStringLiteral("t");
     QCOMPARE(analog.GetSingValueExp(QStringLiteral("2*x")), QStringLiteral("((t)>=(2*x))"));
+}
+
+void tst_QHmiDynProperty::storableText()
+{
+    // "]]>" survives a script; characters XML cannot hold are left out, with
+    // a warning, so that the file still reads back.
+    QHmiDynProperty script;
+    script.type = QStringLiteral("script");
+    script.code = QStringLiteral("if (a[b[1]]>2) x=1;\x01\t\U0001F600");
+    QTest::ignoreMessage(QtWarningMsg, "Designer: The dynamic property of 'p' holds characters that a screen file "
+                                       "cannot store; they were left out.");
+    const QString xml = QStringLiteral("<r>") + written(script, QStringLiteral("p")) + QStringLiteral("<next/></r>");
+    const Loaded loaded = loadFrom(xml);
+    QCOMPARE(loaded.error, QString());
+    QVERIFY(loaded.binding);
+    QCOMPARE(loaded.binding->code, QStringLiteral("if (a[b[1]]>2) x=1;\t\U0001F600"));
+
+    QHmiDynAnalogColorProperty analog;
+    analog.type = QStringLiteral("color_analog");
+    analog.source = QStringLiteral("t\x02");
+    analog.addColor(QStringLiteral("1\uFFFF"), Qt::red);
+    analog.generateExpression();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Designer: The dynamic property of 'q'"));
+    const Loaded back = loadFrom(QStringLiteral("<r>") + written(analog, QStringLiteral("q")) + QStringLiteral("<next/></r>"));
+    QCOMPARE(back.error, QString());
+    auto *read = qobject_cast<QHmiDynAnalogColorProperty *>(back.binding.get());
+    QVERIFY(read);
+    QCOMPARE(read->source, QStringLiteral("t"));
+    QCOMPARE(read->colorList.value(0).limit, QStringLiteral("1"));
 }
 
 void tst_QHmiDynProperty::references()
