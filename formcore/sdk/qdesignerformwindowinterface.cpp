@@ -1,17 +1,6 @@
 #include "qdesignerformwindowinterface.h"
 
-#include <QtCore/QVariant>
-
-namespace {
-
-// Objects that the form editor made for a form window carry this dynamic
-// property, whatever its value.
-bool isFormEditorObject(const QObject *object)
-{
-    return object->property("_q_formEditorObject").isValid();
-}
-
-} // namespace
+#include "shared_utils.h"
 
 QDesignerFormWindowInterface *QDesignerFormWindowInterface::findFormWindow(QWidget *widget)
 {
@@ -25,7 +14,7 @@ QDesignerFormWindowInterface *QDesignerFormWindowInterface::findFormWindow(QObje
             return formWindow;
         if (object->isWidgetType()) {
             const auto *widget = static_cast<const QWidget *>(object);
-            if (widget->isWindow() && !isFormEditorObject(widget))
+            if (widget->isWindow() && !qdesigner_internal::isFormEditorObject(widget))
                 return nullptr;
         }
         object = object->parent();

@@ -5,6 +5,7 @@
 #include "qdesignertaskmenuextension.h"
 #include "qextensionmanager.h"
 
+#include <QtCore/QVariant>
 #include <QtCore/QtDebug>
 #include <QtGui/QAction>
 #include <QtWidgets/QWidget>
@@ -29,6 +30,11 @@ QString qtify(const QString &name)
         qname[i] = qname.at(i).toLower();
     }
     return qname;
+}
+
+bool isFormEditorObject(const QObject *object)
+{
+    return object && object->property("_q_formEditorObject").isValid();
 }
 
 namespace {

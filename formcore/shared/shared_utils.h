@@ -7,6 +7,7 @@
 
 class QAction;
 class QDesignerFormEditorInterface;
+class QObject;
 class QWidget;
 
 namespace qdesigner_internal {
@@ -25,6 +26,10 @@ PANELFORGE4_EXPORT QString qtify(const QString &name);
 // task action; then the same through the internal task-menu extension.
 PANELFORGE4_EXPORT QAction *preferredEditAction(QDesignerFormEditorInterface *core,
                                                 QWidget *managedWidget);
+
+// True for objects the form editor made for a form window: they carry the
+// dynamic property "_q_formEditorObject", whatever its value.
+PANELFORGE4_EXPORT bool isFormEditorObject(const QObject *object);
 
 // Switches a visible widget's painting off for the guard's lifetime; it
 // restores only what it changed, so guards nest.
