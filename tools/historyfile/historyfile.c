@@ -6,6 +6,7 @@
 
 #include "historyfile.h"
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -184,15 +185,60 @@ fail:
     return NULL;
 }
 
-static const char *format_signed(char *buf, int64_t v)
+static const char *format_unsigned(char *buf, uint64_t v)
 {
-    snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%lld", (long long)v);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = 0; i < n; ++i)
+        buf[i] = digits[n - 1 - i];
+    buf[n] = '\0';
     return buf;
 }
 
-static const char *format_unsigned(char *buf, uint64_t v)
+static const char *format_signed(char *buf, int64_t v)
 {
-    snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%llu", (unsigned long long)v);
+    if (v < 0) {
+        buf[0] = '-';
+        format_unsigned(buf + 1, (uint64_t)0 - (uint64_t)v);
+        return buf;
+    }
+    return format_unsigned(buf, (uint64_t)v);
+}
+
+/* "%.2f" of d. Values below 2^52 / 100 are rounded here exactly as printf
+ * rounds (to nearest, ties to even, on the exact binary value); others go
+ * through snprintf. */
+static const char *format_real(char *buf, double d)
+{
+    const double limit = 4.5e13;
+    if (!(d > -limit && d < limit)) {
+        snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%.2f", d);
+        return buf;
+    }
+    const int negative = signbit(d) != 0;
+    const double x = negative ? -d : d;
+    const double y = x * 100.0;
+    const double err = fma(x, 100.0, -y); /* exact: x * 100 == y + err */
+    const double whole = floor(y);
+    const double t = (y - whole) - 0.5;   /* exact below 2^52 */
+    uint64_t n = (uint64_t)whole;
+    /* Above the half, or on it: the exact rest decides, an exact tie goes
+     * to the even neighbour. */
+    if (t > 0 || (t == 0 && (err > 0 || (err == 0 && (n & 1)))))
+        ++n;
+    char *p = buf;
+    if (negative)
+        *p++ = '-';
+    format_unsigned(p, n / 100);
+    p += strlen(p);
+    p[0] = '.';
+    p[1] = (char)('0' + (n % 100) / 10);
+    p[2] = (char)('0' + n % 10);
+    p[3] = '\0';
     return buf;
 }
 
@@ -219,15 +265,13 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
         uint32_t bits = get_u32(value);
         float f;
         memcpy(&f, &bits, sizeof f);
-        snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%.2f", (double)f);
-        return buf;
+        return format_real(buf, (double)f);
     }
     case 10: {
         uint64_t bits = (uint64_t)get_u32(value) | ((uint64_t)get_u32(value + 4) << 32);
         double d;
         memcpy(&d, &bits, sizeof d);
-        snprintf(buf, HISTORY_VALUE_TEXT_SIZE, "%.2f", d);
-        return buf;
+        return format_real(buf, d);
     }
     case 11: {
         size_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;

@@ -56,13 +56,22 @@ void his_csv_append_field(his_csv_text_t *text, const char *field)
 {
     if (!field)
         return;
-    size_t n = strcspn(field, ",\"\r\n");
-    if (field[n] == '\0') {
-        append(text, field, n);
-        return;
+    /* Copy as it stands while no character needs quoting. */
+    size_t start = text->length;
+    const char *p = field;
+    for (; *p; ++p) {
+        char c = *p;
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            break;
+        if (text->length == text->capacity && !reserve(text, 1))
+            return;
+        text->data[text->length++] = c;
     }
+    if (!*p)
+        return;
+    text->length = start;
     append(text, "\"", 1);
-    for (const char *p = field; *p; ++p) {
+    for (p = field; *p; ++p) {
         if (*p == '"')
             append(text, "\"", 1);
         append(text, p, 1);
@@ -87,6 +96,24 @@ void his_csv_append_headings(his_csv_text_t *text, const history_file_header_t *
     append_str(text, eol);
 }
 
+/* "%d" of v followed by the separator; returns the end. */
+static char *put_number(char *p, int64_t v, char separator)
+{
+    char digits[24];
+    int n = 0;
+    uint64_t u = v < 0 ? (uint64_t)0 - (uint64_t)v : (uint64_t)v;
+    if (v < 0)
+        *p++ = '-';
+    do {
+        digits[n++] = (char)('0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (n)
+        *p++ = digits[--n];
+    *p++ = separator;
+    return p;
+}
+
 int his_csv_append_record(his_csv_text_t *text, const history_file_header_t *header, const char *eol)
 {
     if (header->complete != 1)
@@ -96,9 +123,15 @@ int his_csv_append_record(his_csv_text_t *text, const history_file_header_t *hea
     if (!localtime_r(&t, &local))
         return 0;
     char stamp[96];
-    int n = snprintf(stamp, sizeof stamp, "%d-%d-%d %d:%d:%d,%d,", local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, (int32_t)header->record_usec);
-    append(text, stamp, (size_t)n);
+    char *p = stamp;
+    p = put_number(p, local.tm_year + 1900, '-');
+    p = put_number(p, local.tm_mon + 1, '-');
+    p = put_number(p, local.tm_mday, ' ');
+    p = put_number(p, local.tm_hour, ':');
+    p = put_number(p, local.tm_min, ':');
+    p = put_number(p, local.tm_sec, ',');
+    p = put_number(p, (int32_t)header->record_usec, ',');
+    append(text, stamp, (size_t)(p - stamp));
     for (int32_t i = 0; i < header->column_count; ++i) {
         if (i)
             append(text, ",", 1);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace hisfixture;
@@ -129,6 +130,41 @@ private slots:
         std::free(payload);
         QCOMPARE(h->complete, 1);
         QCOMPARE(QByteArray(h->columns[0].value_text), expected);
+        std::fclose(f);
+        zqhis_release_history_file_header(h);
+    }
+
+    // Real values printed with two decimals, rounded as printf rounds them.
+    void realTextsRoundAsPrintf()
+    {
+        QList<double> values = { 0.0, -0.0, 0.005, -0.005, 0.015, 0.125, 0.375, -0.625, 1.005, 2.675, 0.994999999,
+                                 0.995, 1e-310, -1e-300, 99.995, 12345678.125, 1e13 + 0.125, 4.4999e13 + 0.375,
+                                 4.5e13 + 0.5, 1e15, 1e300, -1e300, qInf(), -qInf(), qQNaN() };
+        quint64 seed = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            const double scale = std::ldexp(1.0, int(seed >> 58) - 20);
+            values << (double(qint64(seed >> 11) - (qint64(1) << 52)) / double(qint64(1) << 52)) * scale;
+            values << double(qint64(seed % 2000001) - 1000000) / 8.0; // many exact ties
+        }
+        QByteArray bytes = header("ZQHisdat1.1", { { "d", 10, 8, {} }, { "f", 9, 4, {} } });
+        for (double v : values)
+            bytes += record(kT0, 0, 1, leDouble(v) + leFloat(float(v)));
+        QByteArray path = write(bytes).toLocal8Bit();
+        history_file_header_t *h = zqhis_read_history_file_header(path.constData());
+        QVERIFY(h);
+        FILE *f = std::fopen(path.constData(), "rb");
+        QVERIFY(std::fseek(f, long(h->data_start), SEEK_SET) == 0);
+        unsigned char *payload;
+        char want[400];
+        for (double v : values) {
+            QVERIFY(zqhis_read_history_file_rec(h, f, &payload) > 0);
+            std::free(payload);
+            std::snprintf(want, sizeof want, "%.2f", v);
+            QCOMPARE(QByteArray(h->columns[0].value_text), QByteArray(want));
+            std::snprintf(want, sizeof want, "%.2f", double(float(v)));
+            QCOMPARE(QByteArray(h->columns[1].value_text), QByteArray(want));
+        }
         std::fclose(f);
         zqhis_release_history_file_header(h);
     }
