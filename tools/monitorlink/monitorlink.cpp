@@ -1,5 +1,6 @@
 #include "monitorlink.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -16,12 +17,6 @@ namespace monitor {
 
 namespace {
 
-void putBE32(std::vector<uint8_t> &out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(uint8_t(v >> shift));
-}
-
 void putLE32(std::vector<uint8_t> &out, uint32_t v)
 {
     for (int shift = 0; shift < 32; shift += 8)
@@ -36,11 +31,14 @@ uint32_t getBE32(const uint8_t *p)
 // A frame of the given type around the payload.
 std::vector<uint8_t> frame(uint8_t type, const std::vector<uint8_t> &payload)
 {
-    std::vector<uint8_t> out;
-    out.reserve(payload.size() + 5);
-    out.push_back(type);
-    putBE32(out, uint32_t(payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
+    const uint32_t n = uint32_t(payload.size());
+    std::vector<uint8_t> out(payload.size() + 5);
+    out[0] = type;
+    out[1] = uint8_t(n >> 24);
+    out[2] = uint8_t(n >> 16);
+    out[3] = uint8_t(n >> 8);
+    out[4] = uint8_t(n);
+    std::copy(payload.begin(), payload.end(), out.begin() + 5);
     return out;
 }
 

@@ -218,6 +218,12 @@ private slots:
         QVERIFY(writeFile(path, rtdbXml("<rtdb name=\"\xCE\xC2\xB6\xC8\"><data name=\"\xB5\xE3\" type=\"char\"/></rtdb>", "GB2312")));
         QVERIFY(rtdb_load_xml(QFile::encodeName(path).toStdString()));
         QVERIFY(rtdb_find_data("\xCE\xC2\xB6\xC8", "\xB5\xE3"));
+
+        // A character GB2312 lacks keeps the whole text in UTF-8.
+        rtdb_free_all();
+        QVERIFY(writeFile(path, rtdbXml("<rtdb name=\"\xCE\xC2&#x20AC;\"/>", "GB2312")));
+        QVERIFY(rtdb_load_xml(QFile::encodeName(path).toStdString()));
+        QCOMPARE(rtdb_databases().front()->name, std::string("\xE6\xB8\xA9\xE2\x82\xAC"));
     }
 
     void xmlFailuresAreLogged_data()
