@@ -92,6 +92,7 @@ private slots:
     void previewIcons_data();
     void previewIcons();
     void iconProviderOnceAndDialogSetup();
+    void fileChooserPassesThrough();
 };
 
 void tst_DialogGui::messageWithoutIcon()
@@ -216,6 +217,42 @@ void tst_DialogGui::iconProviderOnceAndDialogSetup()
     gui.initializeImageFileDialog(dialog, QFileDialog::DontConfirmOverwrite, QFileDialog::ExistingFile);
     QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(!dialog.testOption(QFileDialog::DontResolveSymlinks));
+}
+
+void tst_DialogGui::fileChooserPassesThrough()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("picked.txt");
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    DialogGui gui;
+    QString seenCaption;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seenCaption = dialog->windowTitle();
+        dialog->selectNameFilter("Text (*.txt)");
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QString selectedFilter;
+    const QString chosen = gui.getOpenFileName(nullptr, "Open a text", dir.path(), "Images (*.png);;Text (*.txt)",
+                                               &selectedFilter, QFileDialog::DontUseNativeDialog);
+    QCOMPARE(seenCaption, QString("Open a text"));
+    QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    QCOMPARE(selectedFilter, QString("Text (*.txt)"));
+
+    // Cancelled: empty.
+    QTimer::singleShot(0, qApp, [] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->reject();
+    });
+    QVERIFY(gui.getExistingDirectory(nullptr, "Folder", dir.path(),
+                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
+                .isEmpty());
 }
 
 QTEST_MAIN(tst_DialogGui)

@@ -66,6 +66,7 @@ private slots:
     void extremes();
     void proxyStaysAtOrigin();
     void replaceWidget();
+    void widgetContextMenu();
 };
 
 void tst_ZoomWidget::menuEntries()
@@ -260,6 +261,45 @@ void tst_ZoomWidget::replaceWidget()
     flushDeferredDeletes(); // the old proxy takes its widget along
     QVERIFY(first.isNull());
     QCOMPARE(second->findChildren<QObject *>("__qt_ZoomedEventFilterRedirector").size(), 1);
+}
+
+class ContextMenuCounter : public QWidget
+{
+public:
+    int menus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *) override { ++menus; }
+};
+
+void tst_ZoomWidget::widgetContextMenu()
+{
+    FramedZoomWidget zw;
+    auto *w = new ContextMenuCounter;
+    zw.setWidget(w);
+    zw.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&zw));
+
+    QContextMenuEvent plain(QContextMenuEvent::Mouse, QPoint(10, 10), w->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(w, &plain);
+    QCOMPARE(w->menus, 1);
+
+    // With the widget zoom menu on, the zoom menu takes the event.
+    zw.setWidgetZoomContextMenuEnabled(true);
+    zw.setZoom(50);
+    QStringList entries;
+    QTimer::singleShot(0, qApp, [&entries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *a : menu->actions())
+            entries << (a->isSeparator() ? QString("-") : a->text());
+        menu->close();
+    });
+    QContextMenuEvent zoomed(QContextMenuEvent::Mouse, QPoint(10, 10), w->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(w, &zoomed);
+    QCOMPARE(w->menus, 1);
+    QCOMPARE(entries.size(), 9);
+    QCOMPARE(zw.zoomMenu()->zoom(), 50);
 }
 
 QTEST_MAIN(tst_ZoomWidget)
