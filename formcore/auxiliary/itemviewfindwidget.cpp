@@ -12,11 +12,13 @@ namespace {
 
 // A place in the walk: the cell (row, column) below parent. Columns and
 // rows may lie one step outside the level, as the walk's starting points do.
+// The walk stays below root, the view's root index.
 struct Place
 {
     QModelIndex parent;
     int row;
     int column;
+    QModelIndex root;
 };
 
 bool hasChildLevel(const QAbstractItemModel *model, const QModelIndex &cell)
@@ -34,15 +36,15 @@ bool forwardAfterRow(const QAbstractItemModel *model, Place *p, int belowColumn)
         for (int c = belowColumn - 1; c >= 0; --c) {
             const QModelIndex cell = model->index(row, c, parent);
             if (hasChildLevel(model, cell)) {
-                *p = {cell, 0, 0};
+                *p = {cell, 0, 0, p->root};
                 return true;
             }
         }
         if (row + 1 < model->rowCount(parent)) {
-            *p = {parent, row + 1, 0};
+            *p = {parent, row + 1, 0, p->root};
             return true;
         }
-        if (!parent.isValid())
+        if (parent == p->root || !parent.isValid())
             return false;
         // This level is done: back to the parent cell's row.
         belowColumn = parent.column();
@@ -63,7 +65,7 @@ bool stepForward(const QAbstractItemModel *model, Place *p)
 
 // The last place the forward walk visits in the block of a row: the cells
 // and the levels below them.
-Place lastOfRow(const QAbstractItemModel *model, QModelIndex parent, int row)
+Place lastOfRow(const QAbstractItemModel *model, QModelIndex parent, int row, const QModelIndex &root)
 {
     while (true) {
         const int columns = model->columnCount(parent);
@@ -78,7 +80,7 @@ Place lastOfRow(const QAbstractItemModel *model, QModelIndex parent, int row)
             }
         }
         if (!descended)
-            return {parent, row, columns - 1};
+            return {parent, row, columns - 1, root};
     }
 }
 
@@ -91,10 +93,10 @@ bool stepBackward(const QAbstractItemModel *model, Place *p)
         return true;
     }
     if (p->row > 0) {
-        *p = lastOfRow(model, p->parent, std::min(p->row, model->rowCount(p->parent)) - 1);
+        *p = lastOfRow(model, p->parent, std::min(p->row, model->rowCount(p->parent)) - 1, p->root);
         return true;
     }
-    if (!p->parent.isValid())
+    if (p->parent == p->root || !p->parent.isValid())
         return false;
     // Before the first row of a level: the level hangs below a parent cell,
     // after the levels of the cells to its right.
@@ -104,11 +106,11 @@ bool stepBackward(const QAbstractItemModel *model, Place *p)
     for (int c = cell.column() + 1; c < columns; ++c) {
         const QModelIndex right = model->index(cell.row(), c, grandParent);
         if (hasChildLevel(model, right)) {
-            *p = lastOfRow(model, right, model->rowCount(right) - 1);
+            *p = lastOfRow(model, right, model->rowCount(right) - 1, p->root);
             return true;
         }
     }
-    *p = {grandParent, cell.row(), columns - 1};
+    *p = {grandParent, cell.row(), columns - 1, p->root};
     return true;
 }
 
@@ -196,7 +198,7 @@ QModelIndex ItemViewFindWidget::walkModel(const QString &text, bool skipAhead, b
                                           const QModelIndex &parent, int row, int column) const
 {
     const QAbstractItemModel *model = m_itemView->model();
-    Place p{parent, row, column};
+    Place p{parent, row, column, m_itemView->rootIndex()};
     if (!skipAhead) {
         const QModelIndex start = model->index(row, column, parent);
         if (cellMatches(start, text))

@@ -100,6 +100,7 @@ private slots:
     void selectionOrder();
     void allColumnsShowFocusSkipsRow();
     void comparator();
+    void staysBelowRootIndex();
     void escapeHandling();
     void layoutAndFlags();
     void textEditSearch_data();
@@ -288,6 +289,22 @@ void tst_FindWidget::comparator()
     // Parents in one row: the higher column first.
     QVERIFY(ItemViewFindWidget::indexLessThan(p, r));
     QVERIFY(!ItemViewFindWidget::indexLessThan(r, p));
+}
+
+void tst_FindWidget::staysBelowRootIndex()
+{
+    ViewFixture f;
+    f.view->setRootIndex(f.model.index(1, 0)); // B0: t u, below t: v w
+    f.setText("x");
+    QStringList seen;
+    for (int i = 0; i < 5; ++i) {
+        f.bar->findNext();
+        seen << f.current();
+    }
+    QCOMPARE(seen, (QStringList{"t x", "u x", "v x", "w x", "t x"}));
+    f.bar->findPrevious();
+    QCOMPARE(f.current(), QString("w x"));
+    QVERIFY(f.wrappedShown());
 }
 
 void tst_FindWidget::escapeHandling()
