@@ -1,7 +1,7 @@
 #include "abstractfindwidget.h"
+#include "resourceicon.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QFile>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -21,13 +21,8 @@ QSpacerItem *rowEndSpacer()
 
 QIcon AbstractFindWidget::loadSharedIcon(const QString &fileName)
 {
-    static const char *const folders[] = {":/quillsoft/shared/images/", ":/quillsoft/shared/images/win/"};
-    for (const char *folder : folders) {
-        const QString path = QLatin1String(folder) + fileName;
-        if (QFile::exists(path))
-            return QIcon(path);
-    }
-    return QIcon();
+    return qdesigner_internal::firstExistingIcon({":/quillsoft/shared/images/", ":/quillsoft/shared/images/win/"},
+                                                 fileName);
 }
 
 QIcon AbstractFindWidget::findBarIcon()

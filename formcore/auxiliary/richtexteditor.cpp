@@ -1,7 +1,7 @@
 #include "richtexteditor.h"
 #include "dialoggeometry.h"
+#include "resourceicon.h"
 
-#include <QtCore/QFile>
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
@@ -24,14 +24,10 @@ const char settingsGroup[] = "RichTextDialog";
 // The icon of an image of the form editor's resources.
 QIcon formEditorIcon(const QString &name)
 {
-    static const char *const prefixes[] = {":/quillsoft/formeditor/images/", ":/quillsoft/formeditor/images/win/",
-                                           ":/quillsoft/formeditor/images/designer_"};
-    for (const char *prefix : prefixes) {
-        const QString path = QLatin1String(prefix) + name;
-        if (QFile::exists(path))
-            return QIcon(path);
-    }
-    return QIcon();
+    return qdesigner_internal::firstExistingIcon({":/quillsoft/formeditor/images/",
+                                                  ":/quillsoft/formeditor/images/win/",
+                                                  ":/quillsoft/formeditor/images/designer_"},
+                                                 name);
 }
 
 QAction *makeCheckableAction(const QString &iconName, const QString &text, QObject *parent)
