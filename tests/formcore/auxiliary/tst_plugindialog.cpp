@@ -125,11 +125,12 @@ void tst_PluginDialog::loadedAndFailed()
     QCOMPARE(reason->toolTip(0), QString("undefined symbol: foo"));
     QVERIFY(reason->whatsThis(0).isEmpty());
 
-    // Close rejects.
-    auto *close = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close);
-    QSignalSpy rejected(&dialog, &QDialog::rejected);
-    close->click();
-    QCOMPARE(rejected.size(), 1);
+    // Run modally, the Close button ends it rejected.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(&dialog));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
 }
 
 void tst_PluginDialog::noPlugins()
