@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QValidator>
 
@@ -52,6 +53,8 @@ private slots:
     void styleSheetModeKeepsUrlHelpers();
     void intermediateMarkedRed();
     void lineBreakAction();
+    void contextMenuOffersLineBreak_data();
+    void contextMenuOffersLineBreak();
     void ctrlAOverridesShortcuts();
     void embeddingAndFilters();
 };
@@ -282,6 +285,45 @@ void tst_TextPropertyEditor::lineBreakAction()
 
     editor.setTextPropertyValidationMode(ObjectNameValidation);
     QVERIFY(!edit->wantNewLine());
+}
+
+void tst_TextPropertyEditor::contextMenuOffersLineBreak_data()
+{
+    QTest::addColumn<TextPropertyValidationMode>("mode");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("multi-line") << MultiLineValidation << true;
+    QTest::newRow("style sheet") << StyleSheetValidation << true;
+    QTest::newRow("single line") << SingleLineValidation << false;
+}
+
+void tst_TextPropertyEditor::contextMenuOffersLineBreak()
+{
+    QFETCH(TextPropertyValidationMode, mode);
+    QFETCH(bool, offered);
+
+    TextPropertyEditor editor(nullptr, TextPropertyEditor::NoEmbedding, mode);
+    editor.setText("ab");
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QLineEdit *edit = lineEditOf(editor);
+    edit->setCursorPosition(2);
+    bool found = false;
+    QTimer::singleShot(0, qApp, [&found] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction *a : menu->actions()) {
+            if (a->text() == "Insert line break") {
+                found = true;
+                a->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(edit, &event);
+    QCOMPARE(found, offered);
+    QCOMPARE(editor.text(), offered ? QString("ab\n") : QString("ab"));
 }
 
 void tst_TextPropertyEditor::ctrlAOverridesShortcuts()
