@@ -1,0 +1,399 @@
+// The LG loader-port driver as the runtime loads it: its record, address
+// syntax, request frames byte for byte, transfers against a simulated
+// controller, and the replies it must refuse.
+#include "lg_loader_sim.h"
+#include "serial_bench.h"
+
+#include <QTest>
+
+#include <atomic>
+
+using testkit::Bytes;
+using testkit::Chunk;
+using testkit::qba;
+using testkit::text;
+using testkit::operator+;
+using Chunks = std::vector<Chunk>;
+
+Q_DECLARE_METATYPE(testkit::Bytes)
+Q_DECLARE_METATYPE(std::vector<testkit::Bytes>)
+Q_DECLARE_METATYPE(std::vector<testkit::Chunk>)
+
+namespace {
+
+enum Area { P = 1, M, L, K, C, T, D, S, F, CV, TV };
+
+const char *const kKeyword = "drv_lg_loader";
+const int kTimeout = 150;
+
+Bytes frame(const char *body)
+{
+    return Bytes{0x02} + text(body) + Bytes{0x03};
+}
+
+// ACK, letter, data, sum over letter and data, EOT.
+Bytes ack(char letter, const char *data)
+{
+    Bytes reply = Bytes{0x06, uint8_t(letter)} + text(data);
+    std::string check = lgsim::hexByte(lgsim::sum(reply, 1, reply.size()));
+    return reply + text(check.c_str()) + Bytes{0x04};
+}
+
+Chunks bytewise(const Bytes &data, int pauseMs)
+{
+    Chunks out;
+    for (uint8_t b : data)
+        out.push_back({Bytes{b}, pauseMs});
+    return out;
+}
+
+struct Bench {
+    lgsim::Controller plc;
+    testkit::SerialBench bench;
+    explicit Bench(testkit::Script script = nullptr)
+        : bench(kKeyword, "1", kTimeout, lgsim::Controller::requestEnd,
+                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
+    {
+    }
+};
+
+} // namespace
+
+class TestLgLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void record();
+    void typeInfo_data();
+    void typeInfo();
+    void parseAddress_data();
+    void parseAddress();
+    void checkArea_data();
+    void checkArea();
+    void frames_data();
+    void frames();
+    void wordsAndBits();
+    void replies_data();
+    void replies();
+    void contactsGoOnAfterAFailure();
+    void refusedBeforeSending_data();
+    void refusedBeforeSending();
+
+private:
+    std::unique_ptr<testkit::LoadedModule> m_module;
+    const io_device_driver *m_driver = nullptr;
+};
+
+void TestLgLoader::initTestCase()
+{
+    m_module = std::make_unique<testkit::LoadedModule>("drv_lg_loader.so");
+    QVERIFY2(m_module->ok(), m_module->error().c_str());
+    QCOMPARE(m_module->initResult(), 1);
+    m_driver = zq_driver_find(kKeyword);
+    QVERIFY(m_driver);
+}
+
+void TestLgLoader::cleanupTestCase()
+{
+    m_module.reset();
+}
+
+void TestLgLoader::record()
+{
+    using ListFn = const io_device_driver *const *(*)();
+    auto list = reinterpret_cast<ListFn>(m_module->symbol("io_device_get_driver"));
+    QVERIFY(list);
+    QCOMPARE(list(), list());
+    QCOMPARE(list()[0], m_driver);
+    QVERIFY(!list()[1]);
+    QCOMPARE(m_driver->kind, 10);
+    QCOMPARE(m_driver->version, 1);
+    QCOMPARE(m_driver->reserved_op(), 0);
+    QVERIFY(m_module->symbol("module_exit"));
+    // Nothing of the shared frame leaks out of the module.
+    QVERIFY(!m_module->symbol("drv_exchange"));
+}
+
+void TestLgLoader::typeInfo_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("info");   // empty: refused
+
+    QTest::newRow("P") << int(P) << QList<int>{1, 1, 1, 0};
+    QTest::newRow("C") << int(C) << QList<int>{1, 1, 0, 0};
+    QTest::newRow("T") << int(T) << QList<int>{1, 1, 0, 0};
+    QTest::newRow("D") << int(D) << QList<int>{5, 2, 1, 1};
+    QTest::newRow("F") << int(F) << QList<int>{1, 1, 1, 0};
+    QTest::newRow("TV") << int(TV) << QList<int>{5, 2, 1, 1};
+    QTest::newRow("0") << 0 << QList<int>{};
+    QTest::newRow("12") << 12 << QList<int>{};
+}
+
+void TestLgLoader::typeInfo()
+{
+    QFETCH(int, type);
+    QFETCH(QList<int>, info);
+    int out[4] = {-7, -7, -7, -7};
+    QCOMPARE(m_driver->get_type_info(type, &out[0], &out[1], &out[2], &out[3]), info.isEmpty() ? 0 : 1);
+    QCOMPARE(QList<int>(out, out + 4), (info.isEmpty() ? QList<int>{-7, -7, -7, -7} : info));
+}
+
+void TestLgLoader::parseAddress_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("type");      // -7: left alone
+    QTest::addColumn<int>("element");   // -7: left alone
+
+    QTest::newRow("M word and hex bit") << "M" << "12A" << 1 << int(M) << 202;
+    QTest::newRow("P bit alone") << "P" << "F" << 1 << int(P) << 15;
+    QTest::newRow("D word") << "D" << "100" << 1 << int(D) << 100;
+    QTest::newRow("T contact") << "T" << "35" << 1 << int(T) << 35;
+    QTest::newRow("CV") << "CV" << "12" << 1 << int(CV) << 12;
+    QTest::newRow("five characters") << "D" << "10000" << 0 << int(D) << -7;
+    QTest::newRow("empty") << "D" << "" << 0 << int(D) << -7;
+    QTest::newRow("not a hex bit") << "M" << "12G" << 0 << int(M) << -7;
+    QTest::newRow("hex in a word") << "D" << "1A" << 0 << int(D) << -7;
+    QTest::newRow("sign") << "D" << "-1" << 0 << int(D) << -7;
+    // P ends where M begins: 128 words.
+    QTest::newRow("last P word") << "P" << "127F" << 1 << int(P) << 127 * 16 + 15;
+    QTest::newRow("P word of M") << "P" << "1280" << 0 << int(P) << -7;
+    QTest::newRow("last T contact") << "T" << "2047" << 1 << int(T) << 2047;
+    QTest::newRow("T contact of C") << "T" << "2048" << 0 << int(T) << -7;
+    QTest::newRow("unknown area") << "X" << "1" << 0 << -7 << -7;
+    QTest::newRow("other case") << "cv" << "1" << 0 << -7 << -7;
+}
+
+void TestLgLoader::parseAddress()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, address);
+    QFETCH(int, result);
+    QFETCH(int, type);
+    QFETCH(int, element);
+    int outType = -7, outElement = -7;
+    QCOMPARE(m_driver->parse_address(area.toLatin1().constData(), address.toLatin1().constData(), &outType,
+                                     &outElement),
+             result);
+    QCOMPARE(outType, type);
+    QCOMPARE(outElement, element);
+}
+
+void TestLgLoader::checkArea_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("address");   // null: no text
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("known") << "TV" << "10" << 1;
+    QTest::newRow("unknown") << "TW" << "10" << 0;
+    QTest::newRow("no address") << "D" << QString() << 0;
+    QTest::newRow("negative") << "D" << "-3" << 0;
+}
+
+void TestLgLoader::checkArea()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, address);
+    QFETCH(int, result);
+    QByteArray a = address.toLatin1();
+    QCOMPARE(m_driver->check_area(area.toLatin1().constData(), address.isNull() ? nullptr : a.constData(), "db.v", 1),
+             result);
+}
+
+void TestLgLoader::frames_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<Bytes>("data");
+    QTest::addColumn<std::vector<Bytes>>("requests");
+
+    QTest::newRow("set M 12A") << true << int(M) << 202 << Bytes{1}
+                               << std::vector<Bytes>{frame("oM185D000004C2")};
+    QTest::newRow("clear M 12A") << true << int(M) << 202 << Bytes{0}
+                                 << std::vector<Bytes>{frame("nM185D00FFFB11")};
+    QTest::newRow("set bit 3") << true << int(M) << 3 << Bytes{1} << std::vector<Bytes>{frame("oM005D000800BD")};
+    QTest::newRow("clear bit 3") << true << int(M) << 3 << Bytes{0} << std::vector<Bytes>{frame("nM005D00F7FFFD")};
+    QTest::newRow("read D 100") << false << int(D) << 100 << Bytes(2)
+                                << std::vector<Bytes>{frame("rMC80002005C")};
+    QTest::newRow("write D 100, 101") << true << int(D) << 100 << Bytes{0x34, 0x12, 0xCD, 0xAB}
+                                      << std::vector<Bytes>{frame("wMC80004003412CDAB37")};
+    // Bits 10 to 29: words 0 and 1 in one request.
+    QTest::newRow("20 bits of P from 10") << false << int(P) << 10 << Bytes(20)
+                                          << std::vector<Bytes>{frame("rM005C04005B")};
+    QTest::newRow("3 contacts of T") << false << int(T) << 15 << Bytes(3)
+                                     << std::vector<Bytes>{frame("rM0061020048"), frame("rM026102004A"),
+                                                           frame("rM026102004A")};
+}
+
+void TestLgLoader::frames()
+{
+    QFETCH(bool, write);
+    QFETCH(int, type);
+    QFETCH(int, address);
+    QFETCH(Bytes, data);
+    QFETCH(std::vector<Bytes>, requests);
+
+    Bench b;
+    QCOMPARE(b.bench.opened(), 1);
+    int elements = type == D ? int(data.size()) / 2 : int(data.size());
+    QCOMPARE(write ? b.bench.write(type, address, elements, data.data())
+                   : b.bench.read(type, address, elements, data.data()),
+             0);
+    std::vector<Bytes> sent = b.bench.requests();
+    QCOMPARE(sent.size(), requests.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        QCOMPARE(qba(sent[i]), qba(requests[i]));
+    QCOMPARE(b.plc.rejected(), 0);
+}
+
+void TestLgLoader::wordsAndBits()
+{
+    Bench b;
+    QCOMPARE(b.bench.opened(), 1);
+
+    // Words of D and TV land at their byte addresses, low byte first.
+    const uint16_t words[3] = {0x0102, 0xFFFF, 0x8000};
+    QCOMPARE(b.bench.write(D, 9000, 3, words), 0);
+    QCOMPARE(b.plc.word(2 * 9000), uint16_t(0x0102));
+    QCOMPARE(b.plc.word(2 * 9002), uint16_t(0x8000));
+    QCOMPARE(b.bench.write(TV, 255, 1, words), 0);
+    QCOMPARE(b.plc.word(0x5000 + 2 * 255), uint16_t(0x0102));
+    QCOMPARE(b.plc.word(0x5200), uint16_t(0));
+    uint16_t back[3] = {};
+    QCOMPARE(b.bench.read(D, 9000, 3, back), 0);
+    QCOMPARE(QList<uint16_t>(back, back + 3), QList<uint16_t>(words, words + 3));
+
+    // Bits across a word boundary, set and cleared one by one.
+    b.plc.setWord(0x5F00 + 2 * 4, 0xFFFF);
+    const uint8_t bits[6] = {1, 0, 1, 0, 0, 1};
+    QCOMPARE(b.bench.write(L, 4 * 16 + 13, 6, bits), 0);
+    QCOMPARE(b.plc.word(0x5F00 + 2 * 4), uint16_t(0xBFFF));   // bits 13, 15 set, 14 cleared
+    QCOMPARE(b.plc.word(0x5F00 + 2 * 5), uint16_t(0x0004));   // bits 0, 1 cleared, 2 set
+    uint8_t read[6] = {};
+    QCOMPARE(b.bench.read(L, 4 * 16 + 13, 6, read), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(read), 6), QByteArray(reinterpret_cast<const char *>(bits), 6));
+
+    // Counter contacts go word by word, each through its own request.
+    b.plc.setWord(0x6200 + 2, 0x8000);
+    b.plc.setWord(0x6200 + 4, 0x0001);
+    uint8_t contacts[3] = {7, 7, 7};
+    QCOMPARE(b.bench.read(C, 31, 3, contacts), 0);
+    QCOMPARE(QList<int>({contacts[0], contacts[1], contacts[2]}), QList<int>({1, 1, 0}));
+    QCOMPARE(b.plc.rejected(), 0);
+}
+
+void TestLgLoader::replies_data()
+{
+    QTest::addColumn<Chunks>("reply");
+    QTest::addColumn<int>("result");
+
+    const Bytes good = ack('r', "3412");
+    Bytes badSum = good;
+    badSum[badSum.size() - 2] ^= 0x01;
+    QTest::newRow("good") << Chunks{{good, 0}} << 0;
+    QTest::newRow("trickled, slower than the time-out in all") << bytewise(good, kTimeout / 3) << 0;
+    QTest::newRow("NAK") << Chunks{{Bytes{0x15, 'r', '0', '1', 0x04}, 0}} << -10;
+    QTest::newRow("NAK, whatever follows") << Chunks{{Bytes{0x15, 0x00, 0xFF, 0x33, 0x04}, 0}} << -10;
+    QTest::newRow("four bytes") << Chunks{{Bytes{0x15, 'r', '0', 0x04}, 0}} << -4;
+    QTest::newRow("neither ACK nor NAK") << Chunks{{Bytes{0x07} + Bytes(good.begin() + 1, good.end()), 0}} << -4;
+    QTest::newRow("other letter") << Chunks{{ack('w', "3412"), 0}} << -4;
+    QTest::newRow("bad sum") << Chunks{{badSum, 0}} << -4;
+    QTest::newRow("sum not hex") << Chunks{{Bytes{0x06, 'r', '3', '4', '1', '2', 'x', 'y', 0x04}, 0}} << -4;
+    QTest::newRow("data not hex") << Chunks{{ack('r', "34G2"), 0}} << -4;
+    QTest::newRow("one byte short") << Chunks{{ack('r', "34"), 0}} << -4;
+    QTest::newRow("one byte long") << Chunks{{ack('r', "341200"), 0}} << -4;
+    QTest::newRow("bytes after EOT") << Chunks{{good + Bytes{'0'}, 0}} << -4;
+    QTest::newRow("no EOT, then silence") << Chunks{{Bytes(good.begin(), good.end() - 1), 0}} << -3;
+    QTest::newRow("silence") << Chunks{} << -3;
+    QTest::newRow("runs on") << Chunks{{Bytes(600, '0'), 0}} << -4;
+}
+
+void TestLgLoader::replies()
+{
+    QFETCH(Chunks, reply);
+    QFETCH(int, result);
+
+    Bench b([&](const Bytes &) { return reply; });
+    QCOMPARE(b.bench.opened(), 1);
+    uint16_t value = 0x7777;
+    QCOMPARE(b.bench.read(D, 100, 1, &value), result);
+    QCOMPARE(b.bench.requests().size(), size_t(1));
+    QCOMPARE(value, result == 0 ? uint16_t(0x1234) : uint16_t(0x7777));
+}
+
+void TestLgLoader::contactsGoOnAfterAFailure()
+{
+    // The second of three requests is refused: the others still run and
+    // fill their elements, and the read reports the refusal.
+    std::atomic<int> n{0};
+    Bench b([&](const Bytes &q) {
+        return ++n == 2 ? Chunks{{Bytes{0x15, 'r', '0', '3', 0x04}, 0}} : b.plc.answer(q);
+    });
+    b.plc.setWord(0x6100, 0x0005);
+    uint8_t contacts[3] = {7, 7, 7};
+    QCOMPARE(b.bench.read(T, 0, 3, contacts), -10);
+    QCOMPARE(b.bench.requests().size(), size_t(3));
+    QCOMPARE(QList<int>({contacts[0], contacts[1], contacts[2]}), QList<int>({1, 7, 1}));
+
+    // Bit writes likewise: all are sent, the first failure is the result.
+    n = 0;
+    const uint8_t on[3] = {1, 1, 1};
+    QCOMPARE(b.bench.write(K, 0, 3, on), -10);
+    QCOMPARE(b.bench.requests().size(), size_t(6));
+    QCOMPARE(b.plc.word(0x6000), uint16_t(0x0005));
+}
+
+void TestLgLoader::refusedBeforeSending_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("read of 127 words") << false << int(D) << 0 << 127 << -4;
+    QTest::newRow("write of 125 words") << true << int(D) << 0 << 125 << -4;
+    QTest::newRow("bits of 127 words") << false << int(M) << 0 << 127 * 16 << -4;
+    QTest::newRow("TV into CV") << true << int(TV) << 255 << 2 << -4;
+    QTest::newRow("D into TV") << false << int(D) << 10239 << 2 << -4;
+    QTest::newRow("F bits into S") << true << int(F) << 127 * 16 + 15 << 2 << -4;
+    QTest::newRow("negative address") << false << int(S) << -1 << 1 << -4;
+    QTest::newRow("unknown type, read") << false << 12 << 0 << 1 << -1;
+    QTest::newRow("unknown type, write") << true << 0 << 0 << 1 << -1;
+    QTest::newRow("no elements") << false << int(D) << 0 << 0 << 0;
+    QTest::newRow("no bits") << true << int(M) << 0 << -1 << 0;
+}
+
+void TestLgLoader::refusedBeforeSending()
+{
+    QFETCH(bool, write);
+    QFETCH(int, type);
+    QFETCH(int, address);
+    QFETCH(int, count);
+    QFETCH(int, result);
+
+    Bench b;
+    QCOMPARE(b.bench.opened(), 1);
+    std::vector<uint16_t> buffer(4096);
+    QCOMPARE(write ? b.bench.write(type, address, count, buffer.data())
+                   : b.bench.read(type, address, count, buffer.data()),
+             result);
+    QVERIFY(b.bench.requests().empty());
+
+    // The limits themselves pass.
+    if (type == D && count > 1) {
+        QCOMPARE(write ? b.bench.write(D, 0, 124, buffer.data()) : b.bench.read(D, 0, 126, buffer.data()), 0);
+        b.bench.close();
+        QCOMPARE(b.bench.read(D, 0, 1, buffer.data()), -1);
+        QCOMPARE(b.bench.requests().size(), size_t(1));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLgLoader)
+#include "tst_lg_loader.moc"
