@@ -9,6 +9,24 @@ device_priv *drv_priv(io_device_t *device)
     return static_cast<device_priv *>(io_device_get_priv(device));
 }
 
+int drv_open_plain(io_device_t *device)
+{
+    return drv_open_device(device, sizeof(device_priv));
+}
+
+const drv_area *drv_parse_start(const drv_area *table, size_t count, const char *area, const char *address,
+                                size_t max_length, int *type)
+{
+    const drv_area *entry = drv_find_area(table, count, area);
+    if (!entry || !type)
+        return nullptr;
+    *type = entry->type;
+    if (!address)
+        return nullptr;
+    size_t length = std::strlen(address);
+    return length >= 1 && length <= max_length ? entry : nullptr;
+}
+
 int drv_begin_transfer(io_device_t *device, bool known_type, int count, const void *buffer, device_priv **p)
 {
     *p = drv_priv(device);

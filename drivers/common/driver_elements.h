@@ -12,6 +12,16 @@
 // The private block of an opened device, or null.
 device_priv *drv_priv(io_device_t *device);
 
+// open_device of the drivers whose private block is a bare device_priv.
+int drv_open_plain(io_device_t *device);
+
+// The first steps of parse_address: finds the area in the table and
+// stores its type; returns the entry when the address text has 1 to
+// max_length characters, otherwise (and for an unknown area, with *type
+// untouched) null.
+const drv_area *drv_parse_start(const drv_area *table, size_t count, const char *area, const char *address,
+                                size_t max_length, int *type);
+
 // The first steps of read_data and write_data: DRV_NOT_OPEN without a
 // private block, for a type the driver does not serve or for a missing
 // buffer; DRV_OK when there are no elements (count 0 or less); otherwise

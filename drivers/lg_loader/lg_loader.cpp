@@ -185,16 +185,6 @@ int writeBit(const device_priv *p, unsigned byteAddress, int bit, bool on)
 
 // ---------------------------------------------------------------------------
 
-int lgOpen(io_device_t *device)
-{
-    return drv_open_device(device, sizeof(device_priv));
-}
-
-void lgClose(io_device_t *device)
-{
-    drv_close_device(device);
-}
-
 int lgCheckArea(const char *area, const char *address, const char *, int)
 {
     return drv_check_area(kAreas, kAreaCount, area, address);
@@ -205,11 +195,8 @@ int lgCheckArea(const char *area, const char *address, const char *, int)
 // areas). One to four characters, inside the area.
 int lgParseAddress(const char *area, const char *address, int *type, int *element)
 {
-    const drv_area *entry = drv_find_area(kAreas, kAreaCount, area);
-    if (!entry || !type || !element)
-        return 0;
-    *type = entry->type;
-    if (!address || std::strlen(address) < 1 || std::strlen(address) > MaxAddressText)
+    const drv_area *entry = drv_parse_start(kAreas, kAreaCount, area, address, MaxAddressText, type);
+    if (!entry || !element)
         return 0;
     const Layout &layout = kLayout[entry->type - 1];
     unsigned long value = 0;
@@ -298,8 +285,8 @@ int lgWrite(io_device_t *device, int type, int address, int count, const void *d
 }
 
 const io_device_driver kDriver = {
-    IO_DEVICE_DRIVER_KIND, IO_DEVICE_DRIVER_VERSION, "drv_lg_loader", lgOpen,  lgClose, drv_reserved_op,
-    lgCheckArea,           lgParseAddress,           lgTypeInfo,      lgRead, lgWrite,
+    IO_DEVICE_DRIVER_KIND, IO_DEVICE_DRIVER_VERSION, "drv_lg_loader", drv_open_plain, drv_close_device, drv_reserved_op,
+    lgCheckArea, lgParseAddress, lgTypeInfo, lgRead, lgWrite,
 };
 const io_device_driver *const kDriverList[2] = {&kDriver, nullptr};
 

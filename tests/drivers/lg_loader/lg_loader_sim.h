@@ -5,9 +5,8 @@
 #ifndef LG_LOADER_SIM_H
 #define LG_LOADER_SIM_H
 
-#include "driver_testkit.h"
+#include "sim_text.h"
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -15,31 +14,6 @@ namespace lgsim {
 
 using testkit::Bytes;
 using testkit::Chunk;
-
-inline int hexValue(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;     // the port speaks upper-case digits only
-}
-
-// Two upper-case digits per byte.
-inline std::string hexByte(unsigned value)
-{
-    char s[3];
-    std::snprintf(s, sizeof s, "%02X", value & 0xFF);
-    return s;
-}
-
-inline unsigned sum(const Bytes &b, size_t from, size_t to)
-{
-    unsigned s = 0;
-    for (size_t i = from; i < to; ++i)
-        s += b[i];
-    return s & 0xFF;
-}
 
 class Controller
 {
@@ -82,26 +56,19 @@ public:
         }
         Bytes reply{0x06, q[1]};
         reply.insert(reply.end(), data.begin(), data.end());
-        std::string check = hexByte(sum(reply, 1, reply.size()));
-        reply.insert(reply.end(), check.begin(), check.end());
+        simtext::append(reply, simtext::hex(simtext::sum8(reply, 1, reply.size()), 2));
         reply.push_back(0x04);
         return {{reply, 0}};
     }
 
 private:
-    // Number of n hex digits at q[at], low byte first when n is 4.
+    // n upper-case hex digits at q[at], low byte first when n is 4.
     static bool field(const Bytes &q, size_t at, int n, unsigned *value)
     {
-        if (at + size_t(n) > q.size())
+        long v = simtext::number(q, at, n, 16);
+        if (v < 0)
             return false;
-        unsigned v = 0;
-        for (int i = 0; i < n; ++i) {
-            int d = hexValue(q[at + size_t(i)]);
-            if (d < 0)
-                return false;
-            v = v << 4 | unsigned(d);
-        }
-        *value = n == 4 ? (v >> 8 | (v & 0xFF) << 8) : v;
+        *value = n == 4 ? unsigned(v >> 8 | (v & 0xFF) << 8) : unsigned(v);
         return true;
     }
 
@@ -110,7 +77,7 @@ private:
         if (q.size() < 10 || q.front() != 0x02 || q.back() != 0x03)
             return false;
         unsigned check = 0;
-        if (!field(q, q.size() - 3, 2, &check) || check != sum(q, 1, q.size() - 3))
+        if (!field(q, q.size() - 3, 2, &check) || check != simtext::sum8(q, 1, q.size() - 3))
             return false;
         const std::string command(q.begin() + 1, q.begin() + 3);
         unsigned address = 0, operand = 0;
@@ -120,7 +87,7 @@ private:
             if (q.size() != 14 || !field(q, 7, 4, &operand))
                 return false;
             for (unsigned i = 0; i < operand; ++i)
-                *data += hexByte(m_memory[(address + i) & 0xFFFF]);
+                *data += simtext::hex(m_memory[(address + i) & 0xFFFF], 2);
             return true;
         }
         if (command == "wM") {

@@ -2,6 +2,7 @@
 // syntax, request frames byte for byte, transfers against a simulated
 // controller, and the replies it must refuse.
 #include "lg_loader_sim.h"
+#include "driver_test.h"
 #include "serial_bench.h"
 
 #include <QTest>
@@ -35,8 +36,8 @@ Bytes frame(const char *body)
 Bytes ack(char letter, const char *data)
 {
     Bytes reply = Bytes{0x06, uint8_t(letter)} + text(data);
-    std::string check = lgsim::hexByte(lgsim::sum(reply, 1, reply.size()));
-    return reply + text(check.c_str()) + Bytes{0x04};
+    simtext::append(reply, simtext::hex(simtext::sum8(reply, 1, reply.size()), 2));
+    return reply + Bytes{0x04};
 }
 
 Chunks bytewise(const Bytes &data, int pauseMs)
@@ -59,20 +60,19 @@ struct Bench {
 
 } // namespace
 
-class TestLgLoader : public QObject
+class TestLgLoader : public testkit::DriverTest
 {
     Q_OBJECT
 
+public:
+    TestLgLoader() : DriverTest("drv_lg_loader.so", kKeyword) {}
+
+protected:
+    void typeInfoRows() override;
+    void parseRows() override;
+    void checkAreaRows() override;
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void record();
-    void typeInfo_data();
-    void typeInfo();
-    void parseAddress_data();
-    void parseAddress();
-    void checkArea_data();
-    void checkArea();
     void frames_data();
     void frames();
     void wordsAndBits();
@@ -81,47 +81,10 @@ private slots:
     void contactsGoOnAfterAFailure();
     void refusedBeforeSending_data();
     void refusedBeforeSending();
-
-private:
-    std::unique_ptr<testkit::LoadedModule> m_module;
-    const io_device_driver *m_driver = nullptr;
 };
 
-void TestLgLoader::initTestCase()
+void TestLgLoader::typeInfoRows()
 {
-    m_module = std::make_unique<testkit::LoadedModule>("drv_lg_loader.so");
-    QVERIFY2(m_module->ok(), m_module->error().c_str());
-    QCOMPARE(m_module->initResult(), 1);
-    m_driver = zq_driver_find(kKeyword);
-    QVERIFY(m_driver);
-}
-
-void TestLgLoader::cleanupTestCase()
-{
-    m_module.reset();
-}
-
-void TestLgLoader::record()
-{
-    using ListFn = const io_device_driver *const *(*)();
-    auto list = reinterpret_cast<ListFn>(m_module->symbol("io_device_get_driver"));
-    QVERIFY(list);
-    QCOMPARE(list(), list());
-    QCOMPARE(list()[0], m_driver);
-    QVERIFY(!list()[1]);
-    QCOMPARE(m_driver->kind, 10);
-    QCOMPARE(m_driver->version, 1);
-    QCOMPARE(m_driver->reserved_op(), 0);
-    QVERIFY(m_module->symbol("module_exit"));
-    // Nothing of the shared frame leaks out of the module.
-    QVERIFY(!m_module->symbol("drv_exchange"));
-}
-
-void TestLgLoader::typeInfo_data()
-{
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QList<int>>("info");   // empty: refused
-
     QTest::newRow("P") << int(P) << QList<int>{1, 1, 1, 0};
     QTest::newRow("C") << int(C) << QList<int>{1, 1, 0, 0};
     QTest::newRow("T") << int(T) << QList<int>{1, 1, 0, 0};
@@ -132,23 +95,8 @@ void TestLgLoader::typeInfo_data()
     QTest::newRow("12") << 12 << QList<int>{};
 }
 
-void TestLgLoader::typeInfo()
+void TestLgLoader::parseRows()
 {
-    QFETCH(int, type);
-    QFETCH(QList<int>, info);
-    int out[4] = {-7, -7, -7, -7};
-    QCOMPARE(m_driver->get_type_info(type, &out[0], &out[1], &out[2], &out[3]), info.isEmpty() ? 0 : 1);
-    QCOMPARE(QList<int>(out, out + 4), (info.isEmpty() ? QList<int>{-7, -7, -7, -7} : info));
-}
-
-void TestLgLoader::parseAddress_data()
-{
-    QTest::addColumn<QString>("area");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<int>("type");      // -7: left alone
-    QTest::addColumn<int>("element");   // -7: left alone
-
     QTest::newRow("M word and hex bit") << "M" << "12A" << 1 << int(M) << 202;
     QTest::newRow("P bit alone") << "P" << "F" << 1 << int(P) << 15;
     QTest::newRow("D word") << "D" << "100" << 1 << int(D) << 100;
@@ -168,41 +116,12 @@ void TestLgLoader::parseAddress_data()
     QTest::newRow("other case") << "cv" << "1" << 0 << -7 << -7;
 }
 
-void TestLgLoader::parseAddress()
+void TestLgLoader::checkAreaRows()
 {
-    QFETCH(QString, area);
-    QFETCH(QString, address);
-    QFETCH(int, result);
-    QFETCH(int, type);
-    QFETCH(int, element);
-    int outType = -7, outElement = -7;
-    QCOMPARE(m_driver->parse_address(area.toLatin1().constData(), address.toLatin1().constData(), &outType,
-                                     &outElement),
-             result);
-    QCOMPARE(outType, type);
-    QCOMPARE(outElement, element);
-}
-
-void TestLgLoader::checkArea_data()
-{
-    QTest::addColumn<QString>("area");
-    QTest::addColumn<QString>("address");   // null: no text
-    QTest::addColumn<int>("result");
-
-    QTest::newRow("known") << "TV" << "10" << 1;
-    QTest::newRow("unknown") << "TW" << "10" << 0;
-    QTest::newRow("no address") << "D" << QString() << 0;
-    QTest::newRow("negative") << "D" << "-3" << 0;
-}
-
-void TestLgLoader::checkArea()
-{
-    QFETCH(QString, area);
-    QFETCH(QString, address);
-    QFETCH(int, result);
-    QByteArray a = address.toLatin1();
-    QCOMPARE(m_driver->check_area(area.toLatin1().constData(), address.isNull() ? nullptr : a.constData(), "db.v", 1),
-             result);
+    QTest::newRow("known") << "TV" << "10" << 1 << 1;
+    QTest::newRow("unknown") << "TW" << "10" << 1 << 0;
+    QTest::newRow("no address") << "D" << QString() << 1 << 0;
+    QTest::newRow("negative") << "D" << "-3" << 1 << 0;
 }
 
 void TestLgLoader::frames_data()
