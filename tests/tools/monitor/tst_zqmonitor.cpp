@@ -1,0 +1,553 @@
+// The variable monitor's window against a loopback fake panel: command
+// line, live values, status texts, writes, the settings dialog and the
+// folder chooser.
+#include "fakepanel.h"
+#include "monitorwindow.h"
+#include "rtdbfixture.h"
+#include "settingsdialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstring>
+
+using namespace rtdbfixture;
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    char x[4];
+    qToLittleEndian(v, x);
+    return QByteArray(x, 4);
+}
+
+// A double in the panel's order: the word with sign and exponent first.
+QByteArray panelDouble(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits >> 32)) + le32(quint32(bits));
+}
+
+// db1: s 0+2, d 4+8 (alias e), b byte 12 bit 7, t 13+4, c 17; db2: l 0+4.
+const QByteArray kDatabases =
+    R"(<rtdb name="db1"><data name="s" type="short" init="1"/><data name="d" type="double"/>)"
+    R"(<datalias name="d" aliasname="e"/><data name="b" type="bit" length="1"/>)"
+    R"(<data name="t" type="string" length="4" init="ab"/><data name="c" type="uchar"/></rtdb>)"
+    R"(<rtdb name="db2"><data name="l" type="long"/></rtdb>)";
+
+QByteArray block1()
+{
+    return QByteArray("\x34\x12\0\0", 4) + panelDouble(1234.5) + QByteArray(1, char(0x80)) + QByteArray("xyz\0", 4)
+        + QByteArray(1, char(7));
+}
+
+FakeReply serveBlocks(const FakeRequest &r)
+{
+    if (r.type == 1 && r.payload == QByteArray("db1", 4))
+        return { FakePanel::frame(1, block1()) };
+    if (r.type == 1 && r.payload == QByteArray("db2", 4))
+        return { FakePanel::frame(1, le32(quint32(-7))) };
+    if (r.type == 3)
+        return { FakePanel::frame(3, QByteArray(1, '\1')) };
+    return { QByteArray(), true };
+}
+
+QList<FakeRequest> writes(const FakePanel &panel)
+{
+    QList<FakeRequest> out;
+    for (const FakeRequest &r : panel.requests())
+        if (r.type == 3)
+            out << r;
+    return out;
+}
+
+// The rows of the list as "database/variable=value".
+QStringList rows(const MonitorWindow &w)
+{
+    QStringList out;
+    const VariableTableModel *m = w.model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, 0).data().toString() + "/" + m->index(r, 1).data().toString() + "="
+                + m->index(r, 2).data().toString();
+    return out;
+}
+
+// Records messages and answers dialogs without showing them.
+struct Answers {
+    QStringList messages;
+    std::function<int(QDialog &)> dialog = [](QDialog &) { return int(QDialog::Rejected); };
+
+    MonitorServices services()
+    {
+        MonitorServices s;
+        s.message = [this](QWidget *, const QString &text) { messages << text; };
+        s.run = [this](QDialog &d) { return dialog(d); };
+        return s;
+    }
+};
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    return w.findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestZqMonitor : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_work;
+    QString m_project;
+
+    // A window that monitors the fake panel from the command line and has
+    // finished one good cycle.
+    void startOn(MonitorWindow &w, FakePanel &panel)
+    {
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        w.openWith({ m_project, "127.0.0.1", "20" });
+        QVERIFY(w.isMonitoring());
+        QVERIFY(cycles.wait(10000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(m_work.path()));
+        m_project = m_work.filePath("project");
+        QVERIFY(writeFile(m_project + "/rtdb.xml", rtdbXml(kDatabases)));
+        QVERIFY(QDir().mkpath(m_work.filePath("empty")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("monitoring");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("rowCount");
+        const QString dir = m_work.filePath("project");
+        QTest::newRow("none") << QStringList() << false << QStringList() << 0;
+        QTest::newRow("two") << QStringList { dir, "127.0.0.1" } << false << QStringList() << 0;
+        QTest::newRow("four") << QStringList { dir, "127.0.0.1", "0", "x" } << false << QStringList() << 0;
+        QTest::newRow("no rtdb.xml") << QStringList { m_work.filePath("empty"), "127.0.0.1", "0" } << false
+                                     << QStringList { "Open Real Database file failed!" } << 0;
+        QTest::newRow("three") << QStringList { dir, "127.0.0.1", "250" } << true << QStringList() << 7;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, monitoring);
+        QFETCH(QStringList, messages);
+        QFETCH(int, rowCount);
+        FakePanel panel(serveBlocks);
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.openWith(arguments);
+        QCOMPARE(answers.messages, messages);
+        QCOMPARE(w.isMonitoring(), monitoring);
+        QCOMPARE(w.model()->rowCount(), rowCount);
+        QCOMPARE(child<QPushButton>(w, "beginButton")->isEnabled(), !monitoring);
+        QCOMPARE(child<QPushButton>(w, "settingsButton")->isEnabled(), !monitoring);
+        QCOMPARE(child<QPushButton>(w, "stopButton")->isEnabled(), monitoring);
+        if (monitoring) {
+            QCOMPARE(w.scanPeriod(), 250);
+            QCOMPARE(QByteArray(w.link().settings().address), QByteArray("127.0.0.1"));
+            QVERIFY(panel.waitUntil([&] { return panel.connections() == 1; }));
+        }
+    }
+
+    // Rows in load order with the image's texts, then the panel's values
+    // once the timer has shown them; stopping ends the worker and closes
+    // the connection.
+    void showsThePanelsValues()
+    {
+        FakePanel panel(serveBlocks);
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        w.openWith({ m_project, "127.0.0.1", "0" });
+        QCOMPARE(rows(w), (QStringList { "db1/s=1", "db1/d=0.00", "db1/e=0.00", "db1/b=0", "db1/t=ab",
+                                         "db1/c=0", "db2/l=0" }));
+        QVERIFY(cycles.wait(10000));
+        QCOMPARE(cycles.first().first().toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(w),
+                                  (QStringList { "db1/s=4660", "db1/d=1234.50", "db1/e=1234.50", "db1/b=1",
+                                                 "db1/t=xyz", "db1/c=7", "db2/l=-7" }),
+                                  5000);
+        QCOMPARE(w.statusText(), QString());
+
+        QSignalSpy ended(&w, &MonitorWindow::loopEnded);
+        QTest::mouseClick(child<QPushButton>(w, "stopButton"), Qt::LeftButton);
+        QVERIFY(!w.isMonitoring());
+        QVERIFY(ended.count() == 1 || ended.wait(10000));
+        QCOMPARE(w.link().socket(), -1);
+        QVERIFY(child<QPushButton>(w, "beginButton")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "settingsButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "stopButton")->isEnabled());
+        QVERIFY(answers.messages.isEmpty());
+    }
+
+    void statusFollowsTheCycles_data()
+    {
+        QTest::addColumn<QByteArray>("firstReply");
+        QTest::addColumn<bool>("panelListens");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("unreachable") << QByteArray() << false << "Can't connect to HMI!";
+        QTest::newRow("block one byte short") << FakePanel::frame(1, block1().left(17)) << true
+                                              << "communication error!";
+        QTest::newRow("wrong reply type") << FakePanel::frame(2, block1()) << true << "communication error!";
+    }
+
+    // A failed cycle shows its text; once the panel answers again, the
+    // connection is rebuilt and the text goes away.
+    void statusFollowsTheCycles()
+    {
+        QFETCH(QByteArray, firstReply);
+        QFETCH(bool, panelListens);
+        QFETCH(QString, status);
+        std::atomic<bool> failed { false };
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.type == 1 && !failed.exchange(true))
+                return { firstReply, false };
+            return serveBlocks(r);
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.setReceiveTimeout(5);
+        int port = panel.port();
+        if (!panelListens) {
+            FakePanel gone([](const FakeRequest &) { return FakeReply(); });
+            port = gone.port();
+        }
+        w.link().port = port;
+        // The status as each cycle's result is shown.
+        QList<QPair<int, QString>> shown;
+        connect(&w, &MonitorWindow::cycleFinished, this, [&](int r) { shown << qMakePair(r, w.statusText()); });
+        w.openWith({ m_project, "127.0.0.1", "0" });
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() && (!panelListens || shown.last().first == 0), 15000);
+        QCOMPARE(shown.first().second, status);
+        if (panelListens) {
+            QCOMPARE(shown.first().first, int(monitor::CommunicationError));
+            QCOMPARE(shown.last().second, QString());
+            QVERIFY(panel.waitUntil([&] { return panel.connections() == 2; }));
+        } else {
+            QCOMPARE(shown.first().first, int(monitor::NoConnection));
+        }
+        w.stopMonitoring();
+    }
+
+    void beginNeedsPathAndAddress_data()
+    {
+        QTest::addColumn<bool>("withPath");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no path") << false << "127.0.0.1" << "Please set project path!";
+        QTest::newRow("no address") << true << "" << "Please set slave IP address!";
+    }
+
+    void beginNeedsPathAndAddress()
+    {
+        QFETCH(bool, withPath);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        Answers answers;
+        const QString path = withPath ? m_project : QString();
+        answers.dialog = [&](QDialog &d) {
+            qobject_cast<MonitorSettingsDialog *>(&d)->setValues(path, address, 100);
+            return int(QDialog::Accepted);
+        };
+        MonitorWindow w(nullptr, answers.services());
+        QTest::mouseClick(child<QPushButton>(w, "settingsButton"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "beginButton"), Qt::LeftButton);
+        QCOMPARE(answers.messages, QStringList { message });
+        QVERIFY(!w.isMonitoring());
+        QVERIFY(child<QPushButton>(w, "beginButton")->isEnabled());
+    }
+
+    void writesTheVariable_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short, hexadecimal") << "db1" << "s" << "0x10" << QByteArray("db1.s\0\x10\0", 8) << "";
+        QTest::newRow("short, negative") << "db1" << "s" << "-2" << QByteArray("db1.s\0\xfe\xff", 8) << "";
+        QTest::newRow("double in panel order") << "db1" << "d" << "2.5" << QByteArray("db1.d\0", 6) + panelDouble(2.5)
+                                               << "";
+        QTest::newRow("alias by its own name") << "db1" << "e" << "-1" << QByteArray("db1.e\0", 6) + panelDouble(-1)
+                                               << "";
+        QTest::newRow("bit as one byte") << "db1" << "b" << "0" << QByteArray("db1.b\0\0", 7) << "";
+        QTest::newRow("string keeps its length") << "db1" << "t" << "hi" << QByteArray("db1.t\0hi\0\0", 10) << "";
+        QTest::newRow("uchar at its top") << "db1" << "c" << "255" << QByteArray("db1.c\0\xff", 7) << "";
+        QTest::newRow("long") << "db2" << "l" << "100000" << QByteArray("db2.l\0\xa0\x86\x01\0", 10) << "";
+        QTest::newRow("uchar too large") << "db1" << "c" << "256" << QByteArray() << "value out of range!";
+        QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range!";
+        QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray() << "value out of range!";
+        QTest::newRow("string as long as the variable") << "db1" << "t" << "abcd" << QByteArray() << "string too long!";
+        QTest::newRow("no such variable") << "db1" << "nothing" << "1" << QByteArray() << "";
+        QTest::newRow("no such database") << "db9" << "s" << "1" << QByteArray() << "";
+    }
+
+    void writesTheVariable()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, message);
+        FakePanel panel(serveBlocks);
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        startOn(w, panel);
+        child<QLineEdit>(w, "databaseEdit")->setText(database);
+        child<QLineEdit>(w, "variableEdit")->setText(variable);
+        child<QLineEdit>(w, "valueEdit")->setText(value);
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        if (!payload.isEmpty()) {
+            QVERIFY(written.wait(10000));
+            QCOMPARE(written.first().first().toBool(), true);
+            const QList<FakeRequest> sent = writes(panel);
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent.first().payload, payload);
+        } else {
+            QCOMPARE(written.count(), 0);
+            QVERIFY(writes(panel).isEmpty());
+        }
+        QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
+        w.stopMonitoring();
+    }
+
+    // Names show as text whatever the database file's encoding, and a
+    // write names the variable in the bytes the panel knows it by.
+    void namesInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::addColumn<QByteArray>("panelName");
+        const QByteArray gb("\xCE\xC2\xB6\xC8"); // the name in GB2312
+        const QByteArray utf8 = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6").toUtf8();
+        QTest::newRow("GB2312") << QByteArray("GB2312") << gb << gb;
+        QTest::newRow("UTF-8") << QByteArray("UTF-8") << utf8 << utf8;
+    }
+
+    void namesInEitherEncoding()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, fileName);
+        QFETCH(QByteArray, panelName);
+        const QString dir = m_work.filePath("named-" + QString::fromLatin1(encoding));
+        QVERIFY(writeFile(dir + "/rtdb.xml",
+                          rtdbXml(R"(<rtdb name="db"><data name=")" + fileName + R"(" type="char"/></rtdb>)",
+                                  encoding.constData())));
+        FakePanel panel([](const FakeRequest &r) -> FakeReply {
+            if (r.type == 1)
+                return { FakePanel::frame(1, QByteArray(1, '\5')) };
+            return serveBlocks(r);
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        w.openWith({ dir, "127.0.0.1", "20" });
+        QVERIFY(cycles.wait(10000));
+        const QString name = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6");
+        QCOMPARE(rows(w), QStringList { "db/" + name + "=0" });
+        child<QLineEdit>(w, "databaseEdit")->setText("db");
+        child<QLineEdit>(w, "variableEdit")->setText(name);
+        child<QLineEdit>(w, "valueEdit")->setText("-3");
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        w.writeVariable();
+        QVERIFY(written.wait(10000));
+        QCOMPARE(writes(panel).first().payload, "db." + panelName + '\0' + '\xfd');
+        w.stopMonitoring();
+    }
+
+    // Without a connection, or when the panel refuses, the write fails
+    // with a message.
+    void failedWrites_data()
+    {
+        QTest::addColumn<bool>("monitoring");
+        QTest::newRow("not monitoring") << false;
+        QTest::newRow("refused by the panel") << true;
+    }
+
+    void failedWrites()
+    {
+        QFETCH(bool, monitoring);
+        FakePanel panel([](const FakeRequest &r) -> FakeReply {
+            if (r.type == 3)
+                return { FakePanel::frame(3, QByteArray(1, '\0')) };
+            return serveBlocks(r);
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        if (monitoring) {
+            startOn(w, panel);
+        } else {
+            w.link().port = panel.port();
+            w.openWith({ m_project, "127.0.0.1", "0" });
+            QVERIFY(w.finishWork(10000));
+        }
+        child<QLineEdit>(w, "databaseEdit")->setText("db1");
+        child<QLineEdit>(w, "variableEdit")->setText("s");
+        child<QLineEdit>(w, "valueEdit")->setText("5");
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        w.writeVariable();
+        QVERIFY(written.wait(10000));
+        QCOMPARE(written.first().first().toBool(), false);
+        QCOMPARE(answers.messages, QStringList { "set variable failed!" });
+        QCOMPARE(writes(panel).size(), monitoring ? 1 : 0);
+        w.stopMonitoring();
+    }
+
+    // Escape neither writes nor closes; the Setting button still does.
+    void escapeDoesNotWrite()
+    {
+        FakePanel panel(serveBlocks);
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startOn(w, panel);
+        child<QLineEdit>(w, "databaseEdit")->setText("db1");
+        child<QLineEdit>(w, "variableEdit")->setText("c");
+        child<QLineEdit>(w, "valueEdit")->setText("9");
+        QTest::keyClick(child<QLineEdit>(w, "valueEdit"), Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        QVERIFY(written.wait(10000));
+        QCOMPARE(writes(panel).size(), 1);
+        w.stopMonitoring();
+    }
+
+    void clickOnTheListFillsTheFields()
+    {
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FakePanel panel(serveBlocks);
+        startOn(w, panel);
+        w.stopMonitoring();
+        w.refreshValues();
+        auto *list = child<QTreeView>(w, "rtdbList");
+        const QRect row = list->visualRect(w.model()->index(4, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCOMPARE(child<QLineEdit>(w, "databaseEdit")->text(), QString("db1"));
+        QCOMPARE(child<QLineEdit>(w, "variableEdit")->text(), QString("t"));
+        QCOMPARE(child<QLineEdit>(w, "valueEdit")->text(), QString("xyz"));
+    }
+
+    // OK applies address and period; the list is loaded again only for
+    // another project folder. Cancel changes nothing.
+    void settingsDialog()
+    {
+        const QString other = m_work.filePath("other");
+        QVERIFY(writeFile(other + "/rtdb.xml", rtdbXml(R"(<rtdb name="x"><data name="v" type="char"/></rtdb>)")));
+        Answers answers;
+        QString path = m_project, address = "10.0.0.12345678901", period = "40";
+        int result = QDialog::Accepted;
+        QStringList shown;
+        answers.dialog = [&](QDialog &d) {
+            auto *s = qobject_cast<MonitorSettingsDialog *>(&d);
+            shown << s->projectDirectory() + "|" + s->address() + "|" + QString::number(s->scanPeriod());
+            s->setValues(path, address, 0);
+            child<QLineEdit>(d, "scanPeriodEdit")->setText(period);
+            if (result == QDialog::Accepted)
+                s->accept();
+            return result == QDialog::Accepted ? s->result() : result;
+        };
+        MonitorWindow w(nullptr, answers.services());
+        QSignalSpy resets(w.model(), &QAbstractItemModel::modelReset);
+
+        w.editSettings();
+        QCOMPARE(w.model()->rowCount(), 7);
+        QCOMPARE(w.address(), QString("10.0.0.12345678901"));
+        QCOMPARE(QByteArray(w.link().settings().address), QByteArray("10.0.0.12345678"));
+        QCOMPARE(w.link().settings().scanPeriod, 40);
+        QCOMPARE(w.link().settings().receiveTimeout, 500);
+        QCOMPARE(w.link().settings().running, quint8(0));
+        resets.clear();
+
+        address = "127.0.0.1";
+        period = "15";
+        w.editSettings();
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(w.scanPeriod(), 15);
+
+        path = other;
+        result = QDialog::Rejected;
+        w.editSettings();
+        QCOMPARE(w.projectDirectory(), m_project);
+        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(resets.count(), 0);
+
+        result = QDialog::Accepted;
+        w.editSettings();
+        QCOMPARE(rows(w), QStringList { "x/v=0" });
+
+        // A period that is no integer keeps the dialog open.
+        period = "";
+        w.editSettings();
+        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(answers.messages, QStringList { "Please enter an integer." });
+        QCOMPARE(shown.first(), QString("||0"));
+        QCOMPARE(shown.last(), other + "|127.0.0.1|15");
+
+        // A folder without databases empties the list.
+        path = m_work.filePath("empty");
+        period = "15";
+        answers.messages.clear();
+        w.editSettings();
+        QCOMPARE(answers.messages, QStringList { "Open Real Database file failed!" });
+        QCOMPARE(w.model()->rowCount(), 0);
+    }
+
+    // "..." writes the chosen folder and a separator into the path field and
+    // starts the next time on that folder; Cancel changes nothing.
+    void folderChooser()
+    {
+        const QString folder = m_work.filePath("a folder with a name longer than thirty-five characters");
+        QVERIFY(QDir().mkpath(folder));
+        Answers answers;
+        QString startedOn, status;
+        bool accept = true;
+        answers.dialog = [&](QDialog &d) {
+            auto *chooser = qobject_cast<FolderChooser *>(&d);
+            startedOn = chooser->currentFolder();
+            chooser->setCurrentFolder(folder);
+            status = chooser->statusText();
+            return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        };
+        MonitorSettingsDialog dialog(answers.services());
+        dialog.setValues("old", "1.2.3.4", 5);
+        dialog.browse();
+        QCOMPARE(dialog.projectDirectory(), folder + "/");
+        QCOMPARE(status, folder.left(35) + "...");
+        QCOMPARE(MonitorSettingsDialog::lastChosenFolder(), folder);
+        accept = false;
+        dialog.setValues("old", "1.2.3.4", 5);
+        dialog.browse();
+        QCOMPARE(startedOn, folder);
+        QCOMPARE(dialog.projectDirectory(), QString("old"));
+        QCOMPARE(FolderChooser::statusTextOf("/short"), QString("/short"));
+    }
+};
+
+QTEST_MAIN(TestZqMonitor)
+#include "tst_zqmonitor.moc"

@@ -1,0 +1,165 @@
+// The window of ZQMonitor: lists every variable of a project's real-time
+// databases with its live value on a running panel, and writes one
+// variable. The databases come from the monitor's database image; a worker
+// thread polls the panel over the monitor protocol and the list shows the
+// image once a second.
+#ifndef MONITORWINDOW_H
+#define MONITORWINDOW_H
+
+#include "monitorlink.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// What the monitor asks of the user. Tests replace the members so that no
+// modal window stays open; the defaults show the real ones.
+struct MonitorServices {
+    // A message box with the text and an OK button.
+    std::function<void(QWidget *parent, const QString &text)> message;
+    // Runs a modal dialog and returns its result (QDialog::Accepted or
+    // QDialog::Rejected).
+    std::function<int(QDialog &dialog)> run;
+
+    static MonitorServices interactive();
+};
+
+// One row per variable, group and alias, databases in load order and
+// variables in database order: database name, variable name, value text.
+class VariableTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit VariableTableModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Builds the rows from the process-wide database list.
+    void load();
+    // Drops every row (before the list is freed).
+    void clear();
+    // Takes every variable's current value text; rows whose text changed
+    // are reported as changed.
+    void refresh();
+
+    const rtdb_data_t *variable(int row) const;
+
+private:
+    struct Row {
+        QString database;
+        QString name;
+        const rtdb_data_t *data;
+        QString value;
+    };
+    static QString valueText(const rtdb_data_t *data);
+
+    std::vector<Row> m_rows;
+};
+
+class MonitorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MonitorWindow(QWidget *parent = nullptr, MonitorServices services = MonitorServices::interactive());
+    ~MonitorWindow() override;
+
+    // The command line after the program name: project directory, panel
+    // IP address and scan period, all three or none. With three the
+    // databases are loaded and monitoring starts.
+    void openWith(const QStringList &arguments);
+
+    QString projectDirectory() const { return m_projectDir; }
+    QString address() const { return m_address; }
+    int scanPeriod() const { return m_scanPeriod; }
+    bool isMonitoring() const { return m_monitoring; }
+    QString statusText() const;
+    VariableTableModel *model() const { return m_model; }
+    // The link to the panel; tests point it at another port.
+    monitor::Link &link() { return m_link; }
+    // Seconds each receive of a database read waits; 500 unless a test
+    // shortens it.
+    void setReceiveTimeout(int seconds) { m_receiveTimeout = seconds; }
+
+    // Stops monitoring and waits up to timeoutMs for the worker thread and
+    // a write in progress to end; false when one is still busy.
+    bool finishWork(int timeoutMs);
+
+public slots:
+    void beginMonitoring();
+    void stopMonitoring();
+    // "Setting": writes the value field into the named variable.
+    void writeVariable();
+    void editSettings();
+    void showAbout();
+    // Shows every variable's current value.
+    void refreshValues();
+
+signals:
+    // A polling cycle ended with the result, the worker thread ended, and
+    // a write finished (true when the panel took it).
+    void cycleFinished(int result);
+    void loopEnded();
+    void writeFinished(bool ok);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool loadDatabases();
+    void freeDatabases();
+    void applyLinkSettings();
+    void showCycleResult(int result);
+    void listClicked(const QModelIndex &index);
+    void writeDone(bool ok);
+    rtdb_data_t *findVariable(const QString &database, const QString &name) const;
+    // Why the text cannot be written into the variable; empty when it can.
+    static QString refusal(const rtdb_data_t &data, const std::string &text);
+
+    MonitorServices m_services;
+    QString m_projectDir;
+    QString m_address;
+    int m_scanPeriod = 0;
+    int m_receiveTimeout = monitor::kDatabaseTimeout;
+    bool m_monitoring = false;
+
+    VariableTableModel *m_model;
+    QTreeView *m_list;
+    QLabel *m_status;
+    QLineEdit *m_databaseEdit;
+    QLineEdit *m_variableEdit;
+    QLineEdit *m_valueEdit;
+    QPushButton *m_settingButton;
+    QPushButton *m_settingsButton;
+    QPushButton *m_beginButton;
+    QPushButton *m_stopButton;
+    QPushButton *m_closeButton;
+    QTimer m_refresh;
+
+    monitor::Link m_link;
+    // One write at a time runs on its own thread, off the window's.
+    std::thread m_writer;
+    bool m_writing = false;
+    std::mutex m_busyLock;
+    std::condition_variable m_busyChanged;
+    bool m_loopBusy = false;
+    bool m_writerBusy = false;
+};
+
+#endif
