@@ -145,6 +145,17 @@ bool drv_parse_number(const char *text, int radix, unsigned long limit, unsigned
     return true;
 }
 
+int drv_send(const device_priv *p, const drv_writer &request, uint8_t *reply, int capacity, drv_frame_end end,
+             int *reply_length)
+{
+    if (reply_length)
+        *reply_length = 0;
+    if (!request.ok())
+        return DRV_FRAME;
+    return drv_exchange(p->fd, p->timeout, request.data(), request.length(), reply, capacity, end, nullptr,
+                        reply_length);
+}
+
 int drv_check_area(const drv_area *table, size_t count, const char *area, const char *address)
 {
     if (!address || str2long(address) < 0)

@@ -56,6 +56,12 @@ uint8_t drv_xor8(const uint8_t *data, int length);
 // value above limit.
 bool drv_parse_number(const char *text, int radix, unsigned long limit, unsigned long *value);
 
+// Sends a request built with a drv_writer on the device's serial line and
+// reads the reply until end holds (drv_exchange); DRV_FRAME, with nothing
+// sent, when the request failed to build.
+int drv_send(const device_priv *p, const drv_writer &request, uint8_t *reply, int capacity, drv_frame_end end,
+             int *reply_length);
+
 // check_area of the drivers that read only the area name and the address
 // text: 0 when the text is null or str2long of it is negative, otherwise 1
 // exactly when the area is one of the table's names.

@@ -8,13 +8,6 @@
 // The record's reserved operation.
 int drv_reserved_op(void);
 
-// open_device of the drivers whose private block is a plain device_priv;
-// their close_device is drv_close_device.
-int drv_open_plain_device(io_device_t *device);
-
-// The device's private block, null when it is not open.
-device_priv *drv_device_block(io_device_t *device);
-
 // Defines module_init (registers record once, ignores the result,
 // returns 1), module_exit (nothing to undo) and io_device_get_driver
 // (the same null-terminated list on every call).

@@ -1,6 +1,7 @@
 // Panasonic MEWTOCOL-COM driver "mewtocol": ASCII command frames
 // "%" station "#" command operands, block check (exclusive-or) and CR.
 #include "driver_codec.h"
+#include "driver_elements.h"
 #include "driver_module.h"
 
 #include <cstring>
@@ -129,10 +130,7 @@ int checkReply(const uint8_t *r, int n, uint8_t station, Command command)
 // Sends a finished request and checks the reply; *length is its length.
 int transact(const device_priv *p, const drv_writer &request, Command command, uint8_t *reply, int *length)
 {
-    if (!request.ok())
-        return DRV_FRAME;
-    int rc = drv_exchange(p->fd, p->timeout, request.data(), request.length(), reply, FrameSize, endsWithCr,
-                          nullptr, length);
+    int rc = drv_send(p, request, reply, FrameSize, endsWithCr, length);
     if (rc != DRV_OK)
         return rc;
     return checkReply(reply, *length, p->station, command);
@@ -235,31 +233,27 @@ int writeBitBlock(const device_priv *p, int type, long first, long count, const 
 // Every step runs; the result is the first failure.
 int writeBits(const device_priv *p, int type, long address, long count, const uint8_t *data)
 {
-    int result = DRV_OK;
-    auto keep = [&result](int rc) {
-        if (result == DRV_OK)
-            result = rc;
-    };
+    drv_first_failure result;
     long next = address;
     long left = count;
     auto singles = [&](long n) {
         for (long k = 0; k < n; ++k, ++next, --left)
-            keep(writeSingleBit(p, type, next, data[next - address] != 0));
+            result.keep(writeSingleBit(p, type, next, data[next - address] != 0));
     };
     if (count < 16) {
         singles(count);
-        return result;
+        return result.result;
     }
     if (next % 16 != 0)
         singles(16 - next % 16);
     if (left >= 16) {
         long block = left / 16 * 16;
-        keep(writeBitBlock(p, type, next, block, data + (next - address)));
+        result.keep(writeBitBlock(p, type, next, block, data + (next - address)));
         next += block;
         left -= block;
     }
     singles(left);
-    return result;
+    return result.result;
 }
 
 // ---------------------------------------------------------------------------
@@ -274,85 +268,55 @@ int mewtocolCheckArea(const char *area, const char *address, const char *, int)
 // characters, all of them digits.
 int mewtocolParseAddress(const char *area, const char *address, int *type, int *element)
 {
-    const drv_area *entry = drv_find_area(kAreas, kAreaCount, area);
-    if (!entry || !type || !element)
-        return 0;
-    *type = entry->type;
-    if (!address)
-        return 0;
-    size_t length = std::strlen(address);
-    if (length < 1 || length > 5)
+    const drv_area *entry = drv_parse_start(kAreas, kAreaCount, area, address, 5, type);
+    if (!entry || !element)
         return 0;
     unsigned long value = 0;
-    if (entry->type <= AreaL) {
-        int bit = drv_hex_digit(static_cast<unsigned char>(address[length - 1]));
-        if (bit < 0)
-            return 0;
-        unsigned long word = 0;
-        if (length > 1) {
-            char digits[5] = {};
-            std::memcpy(digits, address, length - 1);
-            if (!drv_parse_number(digits, 10, 9999, &word))
-                return 0;
-        }
-        value = word * 16 + static_cast<unsigned long>(bit);
-    } else if (!drv_parse_number(address, 10, 99999, &value)) {
+    bool ok = entry->type <= AreaL ? drv_parse_word_hexbit(address, 9999, &value)
+                                   : drv_parse_number(address, 10, 99999, &value);
+    if (!ok)
         return 0;
-    }
     *element = static_cast<int>(value);
     return 1;
 }
 
 int mewtocolTypeInfo(int type, int *data_type, int *size, int *flag_a, int *flag_b)
 {
-    if (type < 1 || type > static_cast<int>(kAreaCount) || !data_type || !size || !flag_a || !flag_b)
+    if (type < 1 || type > static_cast<int>(kAreaCount))
         return 0;
-    const int *info = kTypeInfo[type - 1];
-    *data_type = info[0];
-    *size = info[1];
-    *flag_a = info[2];
-    *flag_b = info[3];
-    return 1;
+    return drv_store_type_info(kTypeInfo[type - 1], data_type, size, flag_a, flag_b);
+}
+
+bool servedType(int type, int address)
+{
+    return type >= 1 && type <= static_cast<int>(kAreaCount) && address >= 0;
 }
 
 int mewtocolRead(io_device_t *device, int type, int address, int count, void *buffer)
 {
-    const device_priv *p = drv_device_block(device);
-    if (!p)
-        return DRV_NOT_OPEN;
-    if (type < 1 || type > static_cast<int>(kAreaCount) || address < 0 || count < 0 || (count > 0 && !buffer))
-        return DRV_NOT_OPEN;
-    if (count == 0)
-        return DRV_OK;
+    device_priv *p = nullptr;
+    int rc = drv_begin_transfer(device, servedType(type, address), count, buffer, &p);
+    if (rc != DRV_PROCEED)
+        return rc;
     uint16_t words[MaxReadWords];
     if (isBitArea(type)) {
         long first = address / 16;
         long last = (static_cast<long>(address) + count) / 16;
         char letter[2] = {bitLetter(type), 0};
-        int rc = readWords(p, CmdRCC, letter, 4, first, last - first + 1, words);
-        if (rc != DRV_OK)
-            return rc;
-        auto *out = static_cast<uint8_t *>(buffer);
-        for (long i = 0; i < count; ++i) {
-            long bit = address + i;
-            out[i] = static_cast<uint8_t>(words[bit / 16 - first] >> (bit % 16) & 1);
-        }
-        return DRV_OK;
+        rc = readWords(p, CmdRCC, letter, 4, first, last - first + 1, words);
+        if (rc == DRV_OK)
+            drv_unpack_bits(words, address, count, static_cast<uint8_t *>(buffer));
+        return rc;
     }
     WordArea area = wordArea(type);
     if (type == AreaDtFloat || type == AreaDtLong) {
         // Element i is word i (low half) and word i + 1 (high half).
-        int rc = readWords(p, area.read, area.letter, area.digits, address, static_cast<long>(count) + 1, words);
-        if (rc != DRV_OK)
-            return rc;
-        auto *out = static_cast<uint8_t *>(buffer);
-        for (int i = 0; i < count; ++i) {
-            uint32_t value = static_cast<uint32_t>(words[i]) | static_cast<uint32_t>(words[i + 1]) << 16;
-            std::memcpy(out + 4 * i, &value, 4);
-        }
-        return DRV_OK;
+        rc = readWords(p, area.read, area.letter, area.digits, address, static_cast<long>(count) + 1, words);
+        if (rc == DRV_OK)
+            drv_join32(words, count, false, buffer);
+        return rc;
     }
-    int rc = readWords(p, area.read, area.letter, area.digits, address, count, words);
+    rc = readWords(p, area.read, area.letter, area.digits, address, count, words);
     if (rc == DRV_OK)
         std::memcpy(buffer, words, 2 * static_cast<size_t>(count));
     return rc;
@@ -360,15 +324,10 @@ int mewtocolRead(io_device_t *device, int type, int address, int count, void *bu
 
 int mewtocolWrite(io_device_t *device, int type, int address, int count, const void *data)
 {
-    const device_priv *p = drv_device_block(device);
-    if (!p)
-        return DRV_NOT_OPEN;
-    if (type < 1 || type > static_cast<int>(kAreaCount) || address < 0)
-        return DRV_NOT_OPEN;
-    if (count <= 0)
-        return DRV_OK;
-    if (!data)
-        return DRV_NOT_OPEN;
+    device_priv *p = nullptr;
+    int rc = drv_begin_transfer(device, servedType(type, address), count, data, &p);
+    if (rc != DRV_PROCEED)
+        return rc;
     if (isBitArea(type))
         return writeBits(p, type, address, count, static_cast<const uint8_t *>(data));
     WordArea area = wordArea(type);
@@ -378,13 +337,8 @@ int mewtocolWrite(io_device_t *device, int type, int address, int count, const v
         long total = static_cast<long>(count) + 1;
         if (total > MaxWriteWords)
             return DRV_FRAME;
-        const auto *in = static_cast<const uint8_t *>(data);
-        for (int i = 0; i < count; ++i) {
-            uint32_t value = 0;
-            std::memcpy(&value, in + 4 * i, 4);
-            words[i] = static_cast<uint16_t>(value & 0xFFFF);
-            words[i + 1] = static_cast<uint16_t>(value >> 16);
-        }
+        for (int i = 0; i < count; ++i)
+            drv_split32(data, i, false, words + i);
         return writeWords(p, area.write, area.letter, area.digits, address, total, words);
     }
     if (count > MaxWriteWords)
@@ -397,7 +351,7 @@ const io_device_driver kDriver = {
     IO_DEVICE_DRIVER_KIND,
     IO_DEVICE_DRIVER_VERSION,
     "mewtocol",
-    drv_open_plain_device,
+    drv_open_plain,
     drv_close_device,
     drv_reserved_op,
     mewtocolCheckArea,

@@ -1,17 +1,13 @@
 // The simulated MEWTOCOL-COM controller.
 #include "mewtocol_plc.h"
 
-#include <cstdio>
+#include "controller_fixture.h"
+
 #include <cstdlib>
 
-namespace {
+using controller::hex2;
 
-std::string hex2(unsigned value)
-{
-    char s[3];
-    std::snprintf(s, sizeof s, "%02X", value & 0xFF);
-    return s;
-}
+namespace {
 
 unsigned blockCheck(const std::string &s)
 {
@@ -240,10 +236,7 @@ std::vector<testkit::Chunk> MewtocolPlc::answer(const testkit::Bytes &request)
     if (terminate)
         frame += '\r';
     testkit::Bytes out(frame.begin(), frame.end());
-    if (fault != Trickle)
-        return {{out, 0}};
-    std::vector<testkit::Chunk> chunks;
-    for (uint8_t b : out)
-        chunks.push_back({testkit::Bytes{b}, 20});
-    return chunks;
+    if (fault == Trickle)
+        return controller::trickle(out, 20);
+    return {{out, 0}};
 }

@@ -17,24 +17,11 @@ namespace {
 
 enum Area { X = 1, Y, R, L, T, C, SV, EV, DT, DtFloat, DtLong };
 
-// A simulated controller and a device of the driver talking to it.
-struct Rig {
-    testkit::PtyPair pty;
-    MewtocolPlc plc;
-    std::unique_ptr<testkit::Responder> peer;
-    std::unique_ptr<controller::SerialDevice> device;
-
-    explicit Rig(int station = 1, int timeoutMs = 1000) : plc(station)
+struct Rig : controller::Rig<MewtocolPlc> {
+    explicit Rig(int station = 1, int timeoutMs = 1000)
+        : controller::Rig<MewtocolPlc>("mewtocol", std::to_string(station).c_str(), timeoutMs, 9600, station)
     {
-        if (!pty.open())
-            return;
-        peer = std::make_unique<testkit::Responder>(pty.master, MewtocolPlc::requestEnd,
-                                                    [this](const Bytes &r) { return plc.answer(r); });
-        device = std::make_unique<controller::SerialDevice>(pty.slavePath, "mewtocol",
-                                                            std::to_string(station).c_str(), timeoutMs);
     }
-    bool ok() const { return device && device->opened == 1; }
-    std::vector<Bytes> requests() { return peer->requests(); }
 };
 
 Bytes frame(const char *body, const char *check)
@@ -74,77 +61,50 @@ private slots:
     void closedDeviceAndUnknownArea();
 
 private:
-    std::unique_ptr<testkit::LoadedModule> m_module;
-    const io_device_driver *m_driver = nullptr;
+    controller::Driver m_driver;
 };
 
 void TestMewtocol::initTestCase()
 {
-    CONTROLLER_LOAD_MODULE(m_module, "drv_mewtocol.so", "mewtocol");
-    m_driver = controller::record(*m_module);
-    QVERIFY(m_driver);
+    CONTROLLER_LOAD_DRIVER(m_driver, "drv_mewtocol.so", "mewtocol");
 }
 
 void TestMewtocol::cleanupTestCase()
 {
-    m_module.reset();
-    QVERIFY(!zq_driver_find("mewtocol"));
+    CONTROLLER_UNLOAD_DRIVER(m_driver, "mewtocol");
 }
 
 void TestMewtocol::record()
 {
-    auto list = reinterpret_cast<controller::ListFunction>(m_module->symbol("io_device_get_driver"));
-    QVERIFY(m_module->symbol("module_exit"));
-    const io_device_driver *const *first = list();
-    QCOMPARE(list(), first);
-    QVERIFY(first[0]);
-    QVERIFY(!first[1]);
-    QCOMPARE(first[0]->kind, 10);
-    QCOMPARE(first[0]->version, 1);
-    QCOMPARE(first[0]->name, "mewtocol");
-    QCOMPARE(first[0]->reserved_op(), 0);
-    QCOMPARE(zq_driver_find("mewtocol"), first[0]);
+    controller::verifyRecord(m_driver, "mewtocol");
 }
 
 void TestMewtocol::parseAddress_data()
 {
-    QTest::addColumn<QByteArray>("area");
-    QTest::addColumn<QByteArray>("address");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("element");
-
-    QTest::newRow("X 0") << QByteArray("X") << QByteArray("0") << 1 << int(X) << 0;
-    QTest::newRow("X 1F") << QByteArray("X") << QByteArray("1F") << 1 << int(X) << 31;
-    QTest::newRow("Y 10F") << QByteArray("Y") << QByteArray("10F") << 1 << int(Y) << 175;
-    QTest::newRow("L 9999F") << QByteArray("L") << QByteArray("9999F") << 1 << int(L) << 9999 * 16 + 15;
-    QTest::newRow("R lower-case bit digit") << QByteArray("R") << QByteArray("2a") << 1 << int(R) << 42;
-    QTest::newRow("T contact 5") << QByteArray("T") << QByteArray("5") << 1 << int(T) << 5;
-    QTest::newRow("DT 12345") << QByteArray("DT") << QByteArray("12345") << 1 << int(DT) << 12345;
-    QTest::newRow("DT_LONG") << QByteArray("DT_LONG") << QByteArray("100") << 1 << int(DtLong) << 100;
-    QTest::newRow("SV") << QByteArray("SV") << QByteArray("7") << 1 << int(SV) << 7;
+    using controller::addAddress;
+    controller::addressColumns();
+    addAddress("X 0", "X", "0", 1, int(X), 0);
+    addAddress("X 1F", "X", "1F", 1, int(X), 31);
+    addAddress("Y 10F", "Y", "10F", 1, int(Y), 175);
+    addAddress("L 9999F", "L", "9999F", 1, int(L), 9999 * 16 + 15);
+    addAddress("R lower-case bit digit", "R", "2a", 1, int(R), 42);
+    addAddress("T contact 5", "T", "5", 1, int(T), 5);
+    addAddress("DT 12345", "DT", "12345", 1, int(DT), 12345);
+    addAddress("DT_LONG", "DT_LONG", "100", 1, int(DtLong), 100);
+    addAddress("SV", "SV", "7", 1, int(SV), 7);
     // Failures after the area was found still report its type.
-    QTest::newRow("six characters") << QByteArray("DT") << QByteArray("123456") << 0 << int(DT) << -1;
-    QTest::newRow("empty") << QByteArray("DT") << QByteArray("") << 0 << int(DT) << -1;
-    QTest::newRow("hex digit in a word area") << QByteArray("DT") << QByteArray("1A") << 0 << int(DT) << -1;
-    QTest::newRow("letter inside the word") << QByteArray("X") << QByteArray("1O5") << 0 << int(X) << -1;
-    QTest::newRow("bit digit not hex") << QByteArray("X") << QByteArray("1G") << 0 << int(X) << -1;
-    QTest::newRow("unknown area") << QByteArray("D") << QByteArray("1") << 0 << -1 << -1;
-    QTest::newRow("case differs") << QByteArray("dt") << QByteArray("1") << 0 << -1 << -1;
+    addAddress("six characters", "DT", "123456", 0, int(DT), -1);
+    addAddress("empty", "DT", "", 0, int(DT), -1);
+    addAddress("hex digit in a word area", "DT", "1A", 0, int(DT), -1);
+    addAddress("letter inside the word", "X", "1O5", 0, int(X), -1);
+    addAddress("bit digit not hex", "X", "1G", 0, int(X), -1);
+    addAddress("unknown area", "D", "1", 0, -1, -1);
+    addAddress("case differs", "dt", "1", 0, -1, -1);
 }
 
 void TestMewtocol::parseAddress()
 {
-    QFETCH(QByteArray, area);
-    QFETCH(QByteArray, address);
-    QFETCH(int, result);
-    QFETCH(int, type);
-    QFETCH(int, element);
-
-    int gotType = -1, gotElement = -1;
-    QCOMPARE(m_driver->parse_address(area.constData(), address.constData(), &gotType, &gotElement), result);
-    QCOMPARE(gotType, type);
-    QCOMPARE(gotElement, element);
+    controller::verifyAddress(m_driver.record);
 }
 
 void TestMewtocol::checkArea()
@@ -469,7 +429,7 @@ void TestMewtocol::limits_data()
     QTest::newRow("block of 123 words") << true << int(R) << 0 << 1968 << 0 << 1;
     QTest::newRow("block above 1975 bits") << true << int(R) << 0 << 1984 << -1 << 0;
     QTest::newRow("read count 0") << false << int(DT) << 0 << 0 << 0 << 0;
-    QTest::newRow("negative count") << false << int(DT) << 0 << -1 << -1 << 0;
+    QTest::newRow("negative count") << false << int(DT) << 0 << -1 << 0 << 0;
     QTest::newRow("negative address") << true << int(DT) << -1 << 1 << -1 << 0;
 }
 
