@@ -1,11 +1,11 @@
 #include "monitorwindow.h"
 
+#include "aboutbox.h"
 #include "paneltext.h"
 #include "settingsdialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -515,20 +515,7 @@ void MonitorWindow::editSettings()
 
 void MonitorWindow::showAbout()
 {
-    QDialog box(this);
-    box.setWindowTitle(QStringLiteral("About ZQMonitor"));
-    auto *icon = new QLabel(&box);
-    icon->setPixmap(windowIcon().pixmap(32, 32));
-    auto *text = new QLabel(QString::fromLatin1(kTitle), &box);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    auto *row = new QHBoxLayout;
-    row->addWidget(icon);
-    row->addWidget(text, 1);
-    auto *layout = new QVBoxLayout(&box);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
-    m_services.run(box);
+    toolwindows::showAboutBox(this, QStringLiteral("About ZQMonitor"), QString::fromLatin1(kTitle), m_services.run);
 }
 
 void MonitorWindow::keyPressEvent(QKeyEvent *event)
