@@ -177,6 +177,11 @@ int prepare(io_device_t *device, int type, int address, int count, const void *b
             const q_area **area)
 {
     device_priv *block = drv_priv(device);
+    // The negotiation reopens the link's port; every frame goes to the
+    // descriptor that is open now.
+    io_serial_link_info *link = io_device_get_serial_link_info(device);
+    if (block && link)
+        block->fd = link->fd;
     if (block && block->line_speed == 0) {
         int rc = negotiate(device, block);
         if (rc != DRV_OK)
