@@ -1,4 +1,4 @@
-// Pieces the controller drivers share to build requests and to read
+// What the controller drivers share to build requests and to read
 // replies: a bounded frame writer, hexadecimal and decimal fields, sums,
 // strict address numbers, and the plain address check of the drivers that
 // look only at the area name and the address text.
