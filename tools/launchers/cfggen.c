@@ -1,0 +1,12 @@
+/*
+ * cfggen.c - launcher of the runtime core's configuration generator.
+ */
+#include "launchers.h"
+
+#include "zqrun.h"
+
+int cfggen_main(int argc, char **argv)
+{
+    dll_mcgen(argc, argv);
+    return 1;
+}
