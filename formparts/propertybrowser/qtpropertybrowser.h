@@ -129,6 +129,8 @@ template <class PropertyManager>
 class QtAbstractEditorFactory : public QtAbstractEditorFactoryBase
 {
 public:
+    using Manager = PropertyManager;
+
     explicit QtAbstractEditorFactory(QObject *parent = nullptr) : QtAbstractEditorFactoryBase(parent) {}
 
     QWidget *createEditor(QtProperty *property, QWidget *parent) override
@@ -241,8 +243,11 @@ public:
     QList<QtBrowserItem *> topLevelItems() const;
     void clear();
 
+    // The manager type is taken from the factory, so that a manager derived
+    // from the factory's manager class can be bound as well.
     template <class PropertyManager>
-    void setFactory(PropertyManager *manager, QtAbstractEditorFactory<PropertyManager> *factory)
+    void setFactory(typename QtAbstractEditorFactory<PropertyManager>::Manager *manager,
+                    QtAbstractEditorFactory<PropertyManager> *factory)
     {
         QtAbstractPropertyManager *abstractManager = manager;
         QtAbstractEditorFactoryBase *abstractFactory = factory;

@@ -134,14 +134,22 @@ double singlePrecision(double v)
 class QtRectPropertyManagerPrivate
 {
 public:
-    void setupSubs(QtProperty *property, const Rect64 &c, const QRect &r);
+    void setupSubs(QtProperty *property, const Rect64 &c);
+    void showValue(QtProperty *property)
+    {
+        const QRect r = m_values.value(property).val;
+        m_intPropertyManager->setValue(m_subs.sub(X, property), r.x());
+        m_intPropertyManager->setValue(m_subs.sub(Y, property), r.y());
+        m_intPropertyManager->setValue(m_subs.sub(W, property), r.width());
+        m_intPropertyManager->setValue(m_subs.sub(H, property), r.height());
+    }
 
     QMap<const QtProperty *, RectData> m_values;
     QtIntPropertyManager *m_intPropertyManager = nullptr;
     SubPropertyLinks<4> m_subs;
 };
 
-void QtRectPropertyManagerPrivate::setupSubs(QtProperty *property, const Rect64 &c, const QRect &r)
+void QtRectPropertyManagerPrivate::setupSubs(QtProperty *property, const Rect64 &c)
 {
     QtIntPropertyManager *ints = m_intPropertyManager;
     const auto clampInt = [](qint64 v) { return int(qBound(qint64(INT_MIN), v, qint64(INT_MAX))); };
@@ -156,10 +164,7 @@ void QtRectPropertyManagerPrivate::setupSubs(QtProperty *property, const Rect64 
         ints->setRange(m_subs.sub(W, property), 0, clampInt(c.w));
         ints->setRange(m_subs.sub(H, property), 0, clampInt(c.h));
     }
-    ints->setValue(m_subs.sub(X, property), r.x());
-    ints->setValue(m_subs.sub(Y, property), r.y());
-    ints->setValue(m_subs.sub(W, property), r.width());
-    ints->setValue(m_subs.sub(H, property), r.height());
+    showValue(property);
 }
 
 QtRectPropertyManager::QtRectPropertyManager(QObject *parent)
@@ -212,11 +217,7 @@ void QtRectPropertyManager::setValue(QtProperty *property, const QRect &val)
     if (newRect == it->val)
         return;
     it->val = newRect;
-    QtIntPropertyManager *ints = d_ptr->m_intPropertyManager;
-    ints->setValue(d_ptr->m_subs.sub(X, property), newRect.x());
-    ints->setValue(d_ptr->m_subs.sub(Y, property), newRect.y());
-    ints->setValue(d_ptr->m_subs.sub(W, property), newRect.width());
-    ints->setValue(d_ptr->m_subs.sub(H, property), newRect.height());
+    d_ptr->showValue(property);
     emit propertyChanged(property);
     emit valueChanged(property, newRect);
 }
@@ -241,7 +242,7 @@ void QtRectPropertyManager::setConstraint(QtProperty *property, const QRect &con
     it->constraint = newConstraint;
 
     emit constraintChanged(property, newConstraint);
-    d_ptr->setupSubs(property, c, newVal);
+    d_ptr->setupSubs(property, c);
     if (newVal != oldVal) {
         emit propertyChanged(property);
         emit valueChanged(property, newVal);
@@ -278,6 +279,9 @@ void QtRectPropertyManager::slotIntChanged(QtProperty *sub, int value)
     r.clampExtents();
     if (r.representable())
         setValue(property, r.toRect());
+    // An edit that was cut back may have left the stored value as it was:
+    // the sub-properties show that value again.
+    d_ptr->showValue(property);
 }
 
 void QtRectPropertyManager::slotPropertyDestroyed(QtProperty *sub) { d_ptr->m_subs.subDestroyed(sub); }
@@ -308,14 +312,22 @@ void QtRectPropertyManager::uninitializeProperty(QtProperty *property)
 class QtRectFPropertyManagerPrivate
 {
 public:
-    void setupSubs(QtProperty *property, const QRectF &c, const QRectF &r);
+    void setupSubs(QtProperty *property, const QRectF &c);
+    void showValue(QtProperty *property)
+    {
+        const QRectF r = m_values.value(property).val;
+        m_doublePropertyManager->setValue(m_subs.sub(X, property), r.x());
+        m_doublePropertyManager->setValue(m_subs.sub(Y, property), r.y());
+        m_doublePropertyManager->setValue(m_subs.sub(W, property), r.width());
+        m_doublePropertyManager->setValue(m_subs.sub(H, property), r.height());
+    }
 
     QMap<const QtProperty *, RectFData> m_values;
     QtDoublePropertyManager *m_doublePropertyManager = nullptr;
     SubPropertyLinks<4> m_subs;
 };
 
-void QtRectFPropertyManagerPrivate::setupSubs(QtProperty *property, const QRectF &c, const QRectF &r)
+void QtRectFPropertyManagerPrivate::setupSubs(QtProperty *property, const QRectF &c)
 {
     QtDoublePropertyManager *doubles = m_doublePropertyManager;
     if (isNullConstraint(c)) {
@@ -330,10 +342,7 @@ void QtRectFPropertyManagerPrivate::setupSubs(QtProperty *property, const QRectF
         doubles->setRange(m_subs.sub(W, property), 0, singlePrecision(c.width()));
         doubles->setRange(m_subs.sub(H, property), 0, singlePrecision(c.height()));
     }
-    doubles->setValue(m_subs.sub(X, property), r.x());
-    doubles->setValue(m_subs.sub(Y, property), r.y());
-    doubles->setValue(m_subs.sub(W, property), r.width());
-    doubles->setValue(m_subs.sub(H, property), r.height());
+    showValue(property);
 }
 
 QtRectFPropertyManager::QtRectFPropertyManager(QObject *parent)
@@ -391,11 +400,7 @@ void QtRectFPropertyManager::setValue(QtProperty *property, const QRectF &val)
     if (same(n, it->val))
         return;
     it->val = n;
-    QtDoublePropertyManager *doubles = d_ptr->m_doublePropertyManager;
-    doubles->setValue(d_ptr->m_subs.sub(X, property), n.x());
-    doubles->setValue(d_ptr->m_subs.sub(Y, property), n.y());
-    doubles->setValue(d_ptr->m_subs.sub(W, property), n.width());
-    doubles->setValue(d_ptr->m_subs.sub(H, property), n.height());
+    d_ptr->showValue(property);
     emit propertyChanged(property);
     emit valueChanged(property, n);
 }
@@ -417,7 +422,7 @@ void QtRectFPropertyManager::setConstraint(QtProperty *property, const QRectF &c
     it->constraint = c;
 
     emit constraintChanged(property, c);
-    d_ptr->setupSubs(property, c, newVal);
+    d_ptr->setupSubs(property, c);
     if (!same(newVal, oldVal)) {
         emit propertyChanged(property);
         emit valueChanged(property, newVal);
@@ -466,6 +471,7 @@ void QtRectFPropertyManager::slotDoubleChanged(QtProperty *sub, double value)
         break;
     }
     setValue(property, r);
+    d_ptr->showValue(property);
 }
 
 void QtRectFPropertyManager::slotPropertyDestroyed(QtProperty *sub) { d_ptr->m_subs.subDestroyed(sub); }

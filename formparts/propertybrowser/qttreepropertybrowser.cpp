@@ -47,6 +47,14 @@ QColor gridLineColor(const QStyleOptionViewItem &option)
 }
 
 const Qt::ItemFlags EditableAndEnabled = Qt::ItemIsEditable | Qt::ItemIsEnabled;
+
+// Icons cannot be compared as values; the same picture has the same key.
+// Setting an icon that is already shown would still repaint the cell.
+void setIcon(QTreeWidgetItem *item, int column, const QIcon &icon)
+{
+    if (item->icon(column).cacheKey() != icon.cacheKey())
+        item->setIcon(column, icon);
+}
 }
 
 // -------------------------------------------------------- QtPropertyEditorView
@@ -123,7 +131,7 @@ void QtPropertyEditorView::mousePressEvent(QMouseEvent *event)
         editItem(item, 1);
     } else if (!m_editorPrivate->hasValue(item) && m_editorPrivate->markPropertiesWithoutValue() && !rootIsDecorated()) {
         if (pos.x() + header()->offset() < MarkerColumnWidth)
-            item->setExpanded(!item->isExpanded());
+            m_editorPrivate->setRowExpanded(item, !m_editorPrivate->isRowExpanded(item));
     }
 }
 
@@ -287,6 +295,9 @@ void QtTreePropertyBrowserPrivate::init()
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Interactive);
     header->setSectionResizeMode(1, QHeaderView::Interactive);
+    // The toolkit's smallest section is wider than the marker column.
+    if (header->minimumSectionSize() > MarkerColumnWidth)
+        header->setMinimumSectionSize(MarkerColumnWidth);
     header->resizeSection(2, MarkerColumnWidth);
     header->setSectionResizeMode(2, QHeaderView::Fixed);
 
@@ -312,6 +323,23 @@ void QtTreePropertyBrowserPrivate::setCurrentItem(QtBrowserItem *browserItem, bo
     m_treeWidget->setCurrentItem(browserItem ? m_indexToItem.value(browserItem, nullptr) : nullptr);
     if (block)
         m_treeWidget->blockSignals(blocked);
+}
+
+bool QtTreePropertyBrowserPrivate::isRowExpanded(QTreeWidgetItem *row) const
+{
+    return row->isExpanded() || m_expandedLeaves.contains(row);
+}
+
+void QtTreePropertyBrowserPrivate::setRowExpanded(QTreeWidgetItem *row, bool expanded)
+{
+    if (row->childCount() == 0) {
+        if (expanded)
+            m_expandedLeaves.insert(row);
+        else
+            m_expandedLeaves.remove(row);
+        return;
+    }
+    row->setExpanded(expanded);
 }
 
 QtProperty *QtTreePropertyBrowserPrivate::indexToProperty(const QModelIndex &index) const
@@ -390,7 +418,9 @@ void QtTreePropertyBrowserPrivate::propertyInserted(QtBrowserItem *index, QtBrow
     m_indexToItem[index] = newItem;
 
     newItem->setFlags(newItem->flags() | Qt::ItemIsEditable);
-    newItem->setExpanded(true);
+    m_expandedLeaves.insert(newItem);
+    if (parentItem && m_expandedLeaves.remove(parentItem))
+        parentItem->setExpanded(true);
     updateItem(newItem);
 }
 
@@ -406,6 +436,7 @@ void QtTreePropertyBrowserPrivate::propertyRemoved(QtBrowserItem *index)
             watch->gone = true;
     }
     m_delegate->forgetRow(item);
+    m_expandedLeaves.remove(item);
 
     delete item;
 
@@ -441,14 +472,14 @@ void QtTreePropertyBrowserPrivate::updateItem(QTreeWidgetItem *item)
         if (toolTip.isEmpty())
             toolTip = valueText;
         item->setToolTip(1, toolTip);
-        item->setIcon(1, property->valueIcon());
+        setIcon(item, 1, property->valueIcon());
         item->setText(1, valueText);
         if (property->propertyManager()->supportsDynamicProperty(property))
-            item->setIcon(2, markerIcon(property));
+            setIcon(item, 2, markerIcon(property));
     } else if (markPropertiesWithoutValue() && !m_treeWidget->rootIsDecorated()) {
         expandIcon = m_expandIcon;
     }
-    item->setIcon(0, expandIcon);
+    setIcon(item, 0, expandIcon);
     item->setToolTip(0, property->displayName());
     item->setStatusTip(0, property->statusTip());
     item->setWhatsThis(0, property->whatsThis());
@@ -657,13 +688,13 @@ QColor QtTreePropertyBrowser::calculatedBackgroundColor(QtBrowserItem *item) con
 bool QtTreePropertyBrowser::isExpanded(QtBrowserItem *item) const
 {
     QTreeWidgetItem *treeItem = d_ptr->m_indexToItem.value(item, nullptr);
-    return treeItem && treeItem->isExpanded();
+    return treeItem && d_ptr->isRowExpanded(treeItem);
 }
 
 void QtTreePropertyBrowser::setExpanded(QtBrowserItem *item, bool expanded)
 {
     if (QTreeWidgetItem *treeItem = d_ptr->m_indexToItem.value(item, nullptr))
-        treeItem->setExpanded(expanded);
+        d_ptr->setRowExpanded(treeItem, expanded);
 }
 
 bool QtTreePropertyBrowser::isItemVisible(QtBrowserItem *item) const

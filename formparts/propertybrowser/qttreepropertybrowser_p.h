@@ -5,6 +5,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtWidgets/QItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
@@ -45,6 +46,8 @@ public:
     QtPropertyEditorView *treeWidget() const { return m_treeWidget; }
     bool markPropertiesWithoutValue() const { return m_markPropertiesWithoutValue; }
     QtBrowserItem *currentItem() const;
+    bool isRowExpanded(QTreeWidgetItem *row) const;
+    void setRowExpanded(QTreeWidgetItem *row, bool expanded);
     void setCurrentItem(QtBrowserItem *browserItem, bool block);
     void editItem(QtBrowserItem *browserItem);
 
@@ -69,6 +72,11 @@ public:
         bool gone;
     };
     QList<RowWatch *> m_rowWatches;
+    // Rows are expanded when they are made. For a row without child rows
+    // that is only remembered here, and applied when its first child row
+    // arrives: the view keeps a persistent index for every expanded row,
+    // which would make removing many rows slow.
+    QSet<QTreeWidgetItem *> m_expandedLeaves;
 };
 
 class QtPropertyEditorView : public QTreeWidget
