@@ -16,9 +16,6 @@ using testkit::text;
 using testkit::operator+;
 using Chunks = std::vector<Chunk>;
 
-Q_DECLARE_METATYPE(testkit::Bytes)
-Q_DECLARE_METATYPE(std::vector<testkit::Bytes>)
-Q_DECLARE_METATYPE(std::vector<testkit::Chunk>)
 
 namespace {
 
@@ -59,22 +56,24 @@ class TestLgCnet : public testkit::DriverTest
     Q_OBJECT
 
 public:
-    TestLgCnet() : DriverTest("drv_lg_cnet.so", kKeyword) {}
+    TestLgCnet()
+        : DriverTest("drv_lg_cnet.so", kKeyword, cnetsim::Controller::requestEnd, {D, 100, 0x1234})
+    {
+    }
 
 protected:
     void typeInfoRows() override;
     void parseRows() override;
     void checkAreaRows() override;
+    testkit::Script freshController(const char *station) override;
+    void frameRows() override;
+    void replyRows() override;
+    void refusedRows() override;
 
 private slots:
-    void frames_data();
-    void frames();
     void wordsAndBits();
-    void replies_data();
-    void replies();
     void contactsGoOnAfterAFailure();
-    void refusedBeforeSending_data();
-    void refusedBeforeSending();
+    void limits();
 };
 
 void TestLgCnet::typeInfoRows()
@@ -110,14 +109,13 @@ void TestLgCnet::checkAreaRows()
     QTest::newRow("negative") << "M" << "-1" << 5 << 0;
 }
 
-void TestLgCnet::frames_data()
+testkit::Script TestLgCnet::freshController(const char *station)
 {
-    QTest::addColumn<bool>("write");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<Bytes>("data");
-    QTest::addColumn<std::vector<Bytes>>("requests");
+    return testkit::controllerScript<cnetsim::Controller>(std::atoi(station));
+}
 
+void TestLgCnet::frameRows()
+{
     QTest::newRow("read D 100") << false << int(D) << 100 << Bytes(2)
                                 << std::vector<Bytes>{request("01rSB07%DW010001", "BA")};
     QTest::newRow("write D 100, 101") << true << int(D) << 100 << Bytes{0x34, 0x12, 0xCD, 0xAB}
@@ -131,26 +129,6 @@ void TestLgCnet::frames_data()
     // Bits 15 to 17: words 0 and 1 in one block.
     QTest::newRow("3 bits of P from 15") << false << int(P) << 15 << Bytes(3)
                                          << std::vector<Bytes>{request("01rSB07%PW000002", "C6")};
-}
-
-void TestLgCnet::frames()
-{
-    QFETCH(bool, write);
-    QFETCH(int, type);
-    QFETCH(int, address);
-    QFETCH(Bytes, data);
-    QFETCH(std::vector<Bytes>, requests);
-
-    Bench b;
-    QCOMPARE(b.bench.opened(), 1);
-    int elements = type == D || type == CV ? int(data.size()) / 2 : int(data.size());
-    QCOMPARE(write ? b.bench.write(type, address, elements, data.data())
-                   : b.bench.read(type, address, elements, data.data()),
-             0);
-    std::vector<Bytes> sent = b.bench.requests();
-    QCOMPARE(sent.size(), requests.size());
-    for (size_t i = 0; i < sent.size(); ++i)
-        QCOMPARE(qba(sent[i]), qba(requests[i]));
 }
 
 void TestLgCnet::wordsAndBits()
@@ -191,11 +169,8 @@ void TestLgCnet::wordsAndBits()
     QCOMPARE(b.bench.requests().size(), size_t(13));
 }
 
-void TestLgCnet::replies_data()
+void TestLgCnet::replyRows()
 {
-    QTest::addColumn<Chunks>("answer");
-    QTest::addColumn<int>("result");
-
     const Bytes good = reply(0x06, "01rSB01021234");
     Bytes badSum = good;
     badSum.back() ^= 0x01;
@@ -223,19 +198,6 @@ void TestLgCnet::replies_data()
     QTest::newRow("runs on") << Chunks{{Bytes(600, '1'), 0}} << -4;
 }
 
-void TestLgCnet::replies()
-{
-    QFETCH(Chunks, answer);
-    QFETCH(int, result);
-
-    Bench b("1", [&](const Bytes &) { return answer; });
-    QCOMPARE(b.bench.opened(), 1);
-    uint16_t value = 0x7777;
-    QCOMPARE(b.bench.read(D, 100, 1, &value), result);
-    QCOMPARE(b.bench.requests().size(), size_t(1));
-    QCOMPARE(value, result == 0 ? uint16_t(0x1234) : uint16_t(0x7777));
-}
-
 void TestLgCnet::contactsGoOnAfterAFailure()
 {
     // The second contact's request goes unanswered: the third still runs.
@@ -249,15 +211,8 @@ void TestLgCnet::contactsGoOnAfterAFailure()
     QCOMPARE(QList<int>(contacts, contacts + 3), QList<int>({1, 7, 1}));
 }
 
-void TestLgCnet::refusedBeforeSending_data()
+void TestLgCnet::refusedRows()
 {
-    QTest::addColumn<QString>("station");
-    QTest::addColumn<bool>("write");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("result");
-
     QTest::newRow("read of 65 words") << "1" << false << int(D) << 0 << 65 << -4;
     QTest::newRow("write of 65 words") << "1" << true << int(D) << 0 << 65 << -4;
     QTest::newRow("bits of 65 words") << "1" << false << int(M) << 0 << 64 * 16 + 1 << -4;
@@ -273,26 +228,15 @@ void TestLgCnet::refusedBeforeSending_data()
     QTest::newRow("nothing to read") << "1" << false << int(D) << 0 << 0 << 0;
 }
 
-void TestLgCnet::refusedBeforeSending()
+void TestLgCnet::limits()
 {
-    QFETCH(QString, station);
-    QFETCH(bool, write);
-    QFETCH(int, type);
-    QFETCH(int, address);
-    QFETCH(int, count);
-    QFETCH(int, result);
-
-    Bench b(station.toLatin1().constData());
-    QCOMPARE(b.bench.opened(), 1);
-    std::vector<uint16_t> buffer(2048);
-    QCOMPARE(write ? b.bench.write(type, address, count, buffer.data())
-                   : b.bench.read(type, address, count, buffer.data()),
-             result);
-    QVERIFY(b.bench.requests().empty());
-    if (type == D && count == 65) {
-        QCOMPARE(write ? b.bench.write(D, 0, 64, buffer.data()) : b.bench.read(D, 0, 64, buffer.data()), 0);
-        QCOMPARE(b.bench.requests().size(), size_t(1));
-    }
+    Bench b;
+    std::vector<uint16_t> words(64, 0x0102);
+    QCOMPARE(b.bench.read(D, 0, 64, words.data()), 0);
+    QCOMPARE(b.bench.write(D, 0, 64, words.data()), 0);
+    std::vector<uint8_t> bits(64 * 16);
+    QCOMPARE(b.bench.read(M, 0, 64 * 16, bits.data()), 0);
+    QCOMPARE(b.bench.requests().size(), size_t(3));
 }
 
 QTEST_GUILESS_MAIN(TestLgCnet)

@@ -16,9 +16,6 @@ using testkit::text;
 using testkit::operator+;
 using Chunks = std::vector<Chunk>;
 
-Q_DECLARE_METATYPE(testkit::Bytes)
-Q_DECLARE_METATYPE(std::vector<testkit::Bytes>)
-Q_DECLARE_METATYPE(std::vector<testkit::Chunk>)
 
 namespace {
 
@@ -65,22 +62,24 @@ class TestLgLoader : public testkit::DriverTest
     Q_OBJECT
 
 public:
-    TestLgLoader() : DriverTest("drv_lg_loader.so", kKeyword) {}
+    TestLgLoader()
+        : DriverTest("drv_lg_loader.so", kKeyword, lgsim::Controller::requestEnd, {D, 100, 0x1234})
+    {
+    }
 
 protected:
     void typeInfoRows() override;
     void parseRows() override;
     void checkAreaRows() override;
+    testkit::Script freshController(const char *station) override;
+    void frameRows() override;
+    void replyRows() override;
+    void refusedRows() override;
 
 private slots:
-    void frames_data();
-    void frames();
     void wordsAndBits();
-    void replies_data();
-    void replies();
     void contactsGoOnAfterAFailure();
-    void refusedBeforeSending_data();
-    void refusedBeforeSending();
+    void limits();
 };
 
 void TestLgLoader::typeInfoRows()
@@ -124,14 +123,13 @@ void TestLgLoader::checkAreaRows()
     QTest::newRow("negative") << "D" << "-3" << 1 << 0;
 }
 
-void TestLgLoader::frames_data()
+testkit::Script TestLgLoader::freshController(const char *)
 {
-    QTest::addColumn<bool>("write");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<Bytes>("data");
-    QTest::addColumn<std::vector<Bytes>>("requests");
+    return testkit::controllerScript<lgsim::Controller>();
+}
 
+void TestLgLoader::frameRows()
+{
     QTest::newRow("set M 12A") << true << int(M) << 202 << Bytes{1}
                                << std::vector<Bytes>{frame("oM185D000004C2")};
     QTest::newRow("clear M 12A") << true << int(M) << 202 << Bytes{0}
@@ -148,27 +146,6 @@ void TestLgLoader::frames_data()
     QTest::newRow("3 contacts of T") << false << int(T) << 15 << Bytes(3)
                                      << std::vector<Bytes>{frame("rM0061020048"), frame("rM026102004A"),
                                                            frame("rM026102004A")};
-}
-
-void TestLgLoader::frames()
-{
-    QFETCH(bool, write);
-    QFETCH(int, type);
-    QFETCH(int, address);
-    QFETCH(Bytes, data);
-    QFETCH(std::vector<Bytes>, requests);
-
-    Bench b;
-    QCOMPARE(b.bench.opened(), 1);
-    int elements = type == D ? int(data.size()) / 2 : int(data.size());
-    QCOMPARE(write ? b.bench.write(type, address, elements, data.data())
-                   : b.bench.read(type, address, elements, data.data()),
-             0);
-    std::vector<Bytes> sent = b.bench.requests();
-    QCOMPARE(sent.size(), requests.size());
-    for (size_t i = 0; i < sent.size(); ++i)
-        QCOMPARE(qba(sent[i]), qba(requests[i]));
-    QCOMPARE(b.plc.rejected(), 0);
 }
 
 void TestLgLoader::wordsAndBits()
@@ -207,11 +184,8 @@ void TestLgLoader::wordsAndBits()
     QCOMPARE(b.plc.rejected(), 0);
 }
 
-void TestLgLoader::replies_data()
+void TestLgLoader::replyRows()
 {
-    QTest::addColumn<Chunks>("reply");
-    QTest::addColumn<int>("result");
-
     const Bytes good = ack('r', "3412");
     Bytes badSum = good;
     badSum[badSum.size() - 2] ^= 0x01;
@@ -231,19 +205,6 @@ void TestLgLoader::replies_data()
     QTest::newRow("no EOT, then silence") << Chunks{{Bytes(good.begin(), good.end() - 1), 0}} << -3;
     QTest::newRow("silence") << Chunks{} << -3;
     QTest::newRow("runs on") << Chunks{{Bytes(600, '0'), 0}} << -4;
-}
-
-void TestLgLoader::replies()
-{
-    QFETCH(Chunks, reply);
-    QFETCH(int, result);
-
-    Bench b([&](const Bytes &) { return reply; });
-    QCOMPARE(b.bench.opened(), 1);
-    uint16_t value = 0x7777;
-    QCOMPARE(b.bench.read(D, 100, 1, &value), result);
-    QCOMPARE(b.bench.requests().size(), size_t(1));
-    QCOMPARE(value, result == 0 ? uint16_t(0x1234) : uint16_t(0x7777));
 }
 
 void TestLgLoader::contactsGoOnAfterAFailure()
@@ -268,50 +229,31 @@ void TestLgLoader::contactsGoOnAfterAFailure()
     QCOMPARE(b.plc.word(0x6000), uint16_t(0x0005));
 }
 
-void TestLgLoader::refusedBeforeSending_data()
+void TestLgLoader::refusedRows()
 {
-    QTest::addColumn<bool>("write");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("result");
-
-    QTest::newRow("read of 127 words") << false << int(D) << 0 << 127 << -4;
-    QTest::newRow("write of 125 words") << true << int(D) << 0 << 125 << -4;
-    QTest::newRow("bits of 127 words") << false << int(M) << 0 << 127 * 16 << -4;
-    QTest::newRow("TV into CV") << true << int(TV) << 255 << 2 << -4;
-    QTest::newRow("D into TV") << false << int(D) << 10239 << 2 << -4;
-    QTest::newRow("F bits into S") << true << int(F) << 127 * 16 + 15 << 2 << -4;
-    QTest::newRow("negative address") << false << int(S) << -1 << 1 << -4;
-    QTest::newRow("unknown type, read") << false << 12 << 0 << 1 << -1;
-    QTest::newRow("unknown type, write") << true << 0 << 0 << 1 << -1;
-    QTest::newRow("no elements") << false << int(D) << 0 << 0 << 0;
-    QTest::newRow("no bits") << true << int(M) << 0 << -1 << 0;
+    QTest::newRow("read of 127 words") << "1" << false << int(D) << 0 << 127 << -4;
+    QTest::newRow("write of 125 words") << "1" << true << int(D) << 0 << 125 << -4;
+    QTest::newRow("bits of 127 words") << "1" << false << int(M) << 0 << 127 * 16 << -4;
+    QTest::newRow("TV into CV") << "1" << true << int(TV) << 255 << 2 << -4;
+    QTest::newRow("D into TV") << "1" << false << int(D) << 10239 << 2 << -4;
+    QTest::newRow("F bits into S") << "1" << true << int(F) << 127 * 16 + 15 << 2 << -4;
+    QTest::newRow("negative address") << "1" << false << int(S) << -1 << 1 << -4;
+    QTest::newRow("unknown type, read") << "1" << false << 12 << 0 << 1 << -1;
+    QTest::newRow("unknown type, write") << "1" << true << 0 << 0 << 1 << -1;
+    QTest::newRow("no elements") << "1" << false << int(D) << 0 << 0 << 0;
+    QTest::newRow("no bits") << "1" << true << int(M) << 0 << -1 << 0;
 }
 
-void TestLgLoader::refusedBeforeSending()
+void TestLgLoader::limits()
 {
-    QFETCH(bool, write);
-    QFETCH(int, type);
-    QFETCH(int, address);
-    QFETCH(int, count);
-    QFETCH(int, result);
-
     Bench b;
-    QCOMPARE(b.bench.opened(), 1);
-    std::vector<uint16_t> buffer(4096);
-    QCOMPARE(write ? b.bench.write(type, address, count, buffer.data())
-                   : b.bench.read(type, address, count, buffer.data()),
-             result);
-    QVERIFY(b.bench.requests().empty());
-
-    // The limits themselves pass.
-    if (type == D && count > 1) {
-        QCOMPARE(write ? b.bench.write(D, 0, 124, buffer.data()) : b.bench.read(D, 0, 126, buffer.data()), 0);
-        b.bench.close();
-        QCOMPARE(b.bench.read(D, 0, 1, buffer.data()), -1);
-        QCOMPARE(b.bench.requests().size(), size_t(1));
-    }
+    std::vector<uint16_t> words(126, 0x0102);
+    QCOMPARE(b.bench.read(D, 0, 126, words.data()), 0);
+    QCOMPARE(b.bench.write(D, 0, 124, words.data()), 0);
+    std::vector<uint8_t> bits(126 * 16);
+    QCOMPARE(b.bench.read(M, 16, 126 * 16, bits.data()), 0);
+    QCOMPARE(b.bench.requests().size(), size_t(3));
+    QCOMPARE(b.plc.rejected(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLgLoader)

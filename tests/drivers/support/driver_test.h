@@ -1,11 +1,14 @@
 // The base of a driver module's test: loads the module as the runtime
 // core loads it and checks its record, type information, address parser
-// and area check from the rows the driver's own test adds. List this
-// header among the test's sources so that it is run through moc.
+// and area check, the requests of operations byte for byte, refused
+// replies and operations refused before anything is sent, all from the
+// rows the driver's own test adds. List this header among the test's
+// sources so that it is run through moc.
 #ifndef DRIVER_TEST_H
 #define DRIVER_TEST_H
 
 #include "driver_testkit.h"
+#include "serial_bench.h"
 #include "zqrun.h"
 
 #include <QList>
@@ -15,15 +18,43 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(testkit::Bytes)
+Q_DECLARE_METATYPE(std::vector<testkit::Bytes>)
+Q_DECLARE_METATYPE(std::vector<testkit::Chunk>)
 
 namespace testkit {
+
+// The read of one 16-bit element that the reply rows answer, and the
+// value a good answer carries.
+struct ReplyProbe {
+    int type;
+    int address;
+    uint16_t value;
+};
+
+// The answers of a simulated controller made with args, kept alive by
+// the script.
+template <class Controller, class... Args>
+Script controllerScript(Args &&...args)
+{
+    auto plc = std::make_shared<Controller>(std::forward<Args>(args)...);
+    return [plc](const Bytes &q) { return plc->answer(q); };
+}
 
 class DriverTest : public QObject
 {
     Q_OBJECT
 
 public:
-    DriverTest(const char *moduleFile, const char *keyword) : m_file(moduleFile), m_keyword(keyword) {}
+    // end tells where the simulated controller's requests end; station is
+    // the station of the devices the base makes.
+    DriverTest(const char *moduleFile, const char *keyword, Responder::FrameEnd end, ReplyProbe probe,
+               const char *station = "1")
+        : m_file(moduleFile), m_keyword(keyword), m_end(std::move(end)), m_probe(probe), m_station(station)
+    {
+    }
 
 protected:
     const io_device_driver *driver() const { return m_driver; }
@@ -37,6 +68,28 @@ protected:
     virtual void parseRows() = 0;
     // QTest::newRow(...) << area << address (null: none) << access << result.
     virtual void checkAreaRows() = 0;
+
+    // The answers of a fresh simulated controller (nothing stored) at
+    // station.
+    virtual Script freshController(const char *station) = 0;
+
+    // A device at station on a line to script.
+    std::unique_ptr<SerialBench> benchOf(const char *station, Script script, int timeoutMs = 150)
+    {
+        return std::make_unique<SerialBench>(m_keyword.c_str(), station, timeoutMs, m_end, std::move(script));
+    }
+
+    // QTest::newRow(...) << write << type << address << data << requests:
+    // the elements of data, written or read through a fresh controller,
+    // make exactly these requests.
+    virtual void frameRows() = 0;
+    // QTest::newRow(...) << answer << result: the result of the probe's
+    // read when each request is answered so.
+    virtual void replyRows() = 0;
+    // QTest::newRow(...) << station << write << type << address << count
+    // << result: refused (or done) without a request, the buffer holding
+    // words of value 10000.
+    virtual void refusedRows() = 0;
 
 private slots:
     void initTestCase()
@@ -127,9 +180,94 @@ private slots:
                  result);
     }
 
+    void frames_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<Bytes>("data");
+        QTest::addColumn<std::vector<Bytes>>("requests");
+        frameRows();
+    }
+    void frames()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, type);
+        QFETCH(int, address);
+        QFETCH(Bytes, data);
+        QFETCH(std::vector<Bytes>, requests);
+
+        int dataType = 0, size = 2, a = 0, b = 0;
+        m_driver->get_type_info(type, &dataType, &size, &a, &b);
+        auto bench = benchOf(m_station.c_str(), freshController(m_station.c_str()));
+        QCOMPARE(bench->opened(), 1);
+        const int elements = int(data.size()) / size;
+        QCOMPARE(write ? bench->write(type, address, elements, data.data())
+                       : bench->read(type, address, elements, data.data()),
+                 0);
+        std::vector<Bytes> sent = bench->requests();
+        QCOMPARE(sent.size(), requests.size());
+        for (size_t i = 0; i < sent.size(); ++i)
+            QCOMPARE(qba(sent[i]), qba(requests[i]));
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<std::vector<Chunk>>("answer");
+        QTest::addColumn<int>("result");
+        replyRows();
+    }
+    void replies()
+    {
+        QFETCH(std::vector<Chunk>, answer);
+        QFETCH(int, result);
+
+        auto bench = benchOf(m_station.c_str(), [&](const Bytes &) { return answer; });
+        QCOMPARE(bench->opened(), 1);
+        uint16_t value = 0x7777;
+        QCOMPARE(bench->read(m_probe.type, m_probe.address, 1, &value), result);
+        QCOMPARE(bench->requests().size(), size_t(1));
+        QCOMPARE(value, result == 0 ? m_probe.value : uint16_t(0x7777));
+    }
+
+    void refusedBeforeSending_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("result");
+        refusedRows();
+    }
+    void refusedBeforeSending()
+    {
+        QFETCH(QString, station);
+        QFETCH(bool, write);
+        QFETCH(int, type);
+        QFETCH(int, address);
+        QFETCH(int, count);
+        QFETCH(int, result);
+
+        QByteArray s = station.toLatin1();
+        auto bench = benchOf(s.constData(), freshController(s.constData()));
+        QCOMPARE(bench->opened(), 1);
+        std::vector<uint16_t> buffer(8192, 10000);
+        QCOMPARE(write ? bench->write(type, address, count, buffer.data())
+                       : bench->read(type, address, count, buffer.data()),
+                 result);
+        QVERIFY(bench->requests().empty());
+        bench->close();
+        QCOMPARE(bench->read(type, address, 1, buffer.data()), -1);
+        QVERIFY(bench->requests().empty());
+    }
+
 private:
     std::string m_file;
     std::string m_keyword;
+    Responder::FrameEnd m_end;
+    ReplyProbe m_probe;
+    std::string m_station;
     std::unique_ptr<LoadedModule> m_module;
     const io_device_driver *m_driver = nullptr;
 };
