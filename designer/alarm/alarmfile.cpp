@@ -1,0 +1,217 @@
+// Reading and writing "alarm.xml" for the alarm manager window.
+
+#include "alarmmanagerdialog.h"
+#include "managersupport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+
+#include <memory>
+
+namespace {
+
+const char alarmFileName[] = "alarm.xml";
+
+void writePart(QXmlStreamWriter &writer, const QString &element, const QString &enableVar,
+               const QString &valueVar, const QString &info, const QString &restoreInfo)
+{
+    writer.writeEmptyElement(element);
+    writer.writeAttribute(QStringLiteral("enable_var"), enableVar);
+    writer.writeAttribute(QStringLiteral("value_var"), valueVar);
+    writer.writeAttribute(QStringLiteral("info"), info);
+    writer.writeAttribute(QStringLiteral("restore_info"), restoreInfo);
+}
+
+} // namespace
+
+void AlarmManagerDialog::saveProject(QHmiProject *)
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(alarmFileName));
+    if (path.isEmpty())
+        return;
+    const AlarmSettings &settings = m_tree->settings;
+    QString error;
+    const auto result = managersupport::writeXmlFile(path, false, [&](QXmlStreamWriter &writer) {
+        writer.writeStartElement(QStringLiteral("alarm"));
+        writer.writeEmptyElement(QStringLiteral("alarmlog"));
+        writer.writeAttribute(QStringLiteral("size"), settings.buffSize);
+        writer.writeEmptyElement(QStringLiteral("alarmhistory"));
+        writer.writeAttribute(QStringLiteral("enable"), settings.historyEnable ? QStringLiteral("1") : QStringLiteral("0"));
+        writer.writeAttribute(QStringLiteral("remaindays"), settings.remainDays);
+        writer.writeAttribute(QStringLiteral("path"), settings.historyPath != 0 ? QStringLiteral("cfcard") : QStringLiteral("flash"));
+        for (const AlarmGroup *group : alarmGroups(m_groupContainer))
+            writeAlarmGroup(writer, group);
+        writer.writeEndElement();
+    }, &error);
+    if (result == managersupport::WriteResult::OpenFailed)
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
+                                    tr("Can't open file:%1").arg(path));
+    else if (result == managersupport::WriteResult::WriteFailed)
+        managersupport::showAbout(this, tr("Error"),
+                                  tr("Can't write file :%1. Error :%2!").arg(path, error));
+}
+
+void AlarmManagerDialog::writeAlarmGroup(QXmlStreamWriter &writer, const AlarmGroup *group) const
+{
+    writer.writeStartElement(QStringLiteral("alarmgroup"));
+    writer.writeAttribute(QStringLiteral("name"), group->name());
+    writeAlarmData(writer, group);
+    writer.writeEndElement();
+}
+
+void AlarmManagerDialog::writeAlarmData(QXmlStreamWriter &writer, const AlarmGroup *group) const
+{
+    for (const AlarmMessage *alarm : alarmMessages(group)) {
+        writer.writeStartElement(QStringLiteral("data"));
+        writer.writeAttribute(QStringLiteral("dbname"), alarm->dbName);
+        writer.writeAttribute(QStringLiteral("dataname"), alarm->dataName);
+        writer.writeAttribute(QStringLiteral("priority"), alarm->priority);
+        writer.writeAttribute(QStringLiteral("status_var"), alarm->statusVar);
+        if (alarm->kind != AlarmMessage::Analog) {
+            if (const auto *digital = qobject_cast<const SwitchAlarmMessage *>(alarm)) {
+                if (!digital->onEnableVar.isEmpty() || !digital->onAlarmText.isEmpty())
+                    writePart(writer, QStringLiteral("Open"), digital->onEnableVar, QString(),
+                              digital->onAlarmText, digital->onRestoreText);
+                if (!digital->offEnableVar.isEmpty() || !digital->offAlarmText.isEmpty())
+                    writePart(writer, QStringLiteral("Close"), digital->offEnableVar, QString(),
+                              digital->offAlarmText, digital->offRestoreText);
+            }
+        } else if (const auto *analog = qobject_cast<const AnalogAlarmMessage *>(alarm)) {
+            for (int part = 0; part < AnalogAlarmMessage::PartCount; ++part) {
+                if (analog->limitVar[part].isEmpty())
+                    continue;
+                writePart(writer, AnalogAlarmMessage::partElementName(part), analog->enableVar[part],
+                          analog->limitVar[part], analog->alarmText[part], analog->restoreText[part]);
+            }
+        }
+        writer.writeEndElement();
+    }
+}
+
+void AlarmManagerDialog::read()
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(alarmFileName));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"),
+                                    path + tr(" can't read file!"));
+        return;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("alarm"))
+            readAlarmSettings(reader);
+        else
+            reader.raiseError(tr("Not a alarm file!"));
+    }
+    file.close();
+    if (reader.hasError())
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
+                                    tr("Parse alarm file failed:") + reader.errorString());
+    else if (file.error() != QFileDevice::NoError)
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
+                                    tr("Can't read alarm file:") + file.errorString());
+}
+
+void AlarmManagerDialog::readAlarmSettings(QXmlStreamReader &reader)
+{
+    AlarmSettings &settings = m_tree->settings;
+    while (reader.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("alarmlog")) {
+            settings.buffSize = attributes.value(QLatin1String("size")).toString();
+            reader.readElementText();
+        } else if (reader.name() == QLatin1String("alarmhistory")) {
+            settings.historyEnable = attributes.value(QLatin1String("enable")) == QLatin1String("1");
+            settings.remainDays = attributes.value(QLatin1String("remaindays")).toString();
+            settings.historyPath = attributes.value(QLatin1String("path")) == QLatin1String("flash") ? 0 : 1;
+            reader.readElementText();
+        } else if (reader.name() == QLatin1String("alarmgroup")) {
+            readAlarmGroup(reader);
+        } else {
+            skipUnknownElement(reader);
+        }
+    }
+}
+
+void AlarmManagerDialog::readAlarmGroup(QXmlStreamReader &reader)
+{
+    auto *group = new AlarmGroup(m_groupContainer,
+                                 reader.attributes().value(QLatin1String("name")).toString());
+    m_tree->addGroupItem(group);
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("data"))
+            readAlarmData(reader, group);
+        else
+            skipUnknownElement(reader);
+    }
+}
+
+void AlarmManagerDialog::readAlarmData(QXmlStreamReader &reader, AlarmGroup *group)
+{
+    const QXmlStreamAttributes base = reader.attributes();
+    const auto value = [](const QXmlStreamAttributes &attributes, const char *name) {
+        return attributes.value(QLatin1String(name)).toString();
+    };
+    // Both kinds are gathered; the kind of the last part element read wins.
+    std::unique_ptr<SwitchAlarmMessage> digital(new SwitchAlarmMessage(nullptr));
+    std::unique_ptr<AnalogAlarmMessage> analog(new AnalogAlarmMessage(nullptr));
+    int kind = -1;
+    while (reader.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QStringView element = reader.name();
+        int part = -1;
+        for (int p = 0; p < AnalogAlarmMessage::PartCount; ++p) {
+            if (element == AnalogAlarmMessage::partElementName(p))
+                part = p;
+        }
+        if (element == QLatin1String("Open")) {
+            digital->onEnableVar = value(attributes, "enable_var");
+            digital->onAlarmText = value(attributes, "info");
+            digital->onRestoreText = value(attributes, "restore_info");
+            kind = AlarmMessage::Switch;
+        } else if (element == QLatin1String("Close")) {
+            digital->offEnableVar = value(attributes, "enable_var");
+            digital->offAlarmText = value(attributes, "info");
+            digital->offRestoreText = value(attributes, "restore_info");
+            kind = AlarmMessage::Switch;
+        } else if (part >= 0) {
+            analog->enableVar[part] = value(attributes, "enable_var");
+            analog->limitVar[part] = value(attributes, "value_var");
+            analog->alarmText[part] = value(attributes, "info");
+            analog->restoreText[part] = value(attributes, "restore_info");
+            kind = AlarmMessage::Analog;
+        } else {
+            skipUnknownElement(reader);
+            continue;
+        }
+        reader.readElementText();
+    }
+
+    AlarmMessage *alarm = nullptr;
+    if (kind == AlarmMessage::Switch)
+        alarm = digital.release();
+    else if (kind == AlarmMessage::Analog)
+        alarm = analog.release();
+    if (!alarm) {
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
+                                    tr("Alarm file has wrong alarm data!"));
+        return;
+    }
+    alarm->dbName = value(base, "dbname");
+    alarm->dataName = value(base, "dataname");
+    alarm->priority = value(base, "priority");
+    alarm->statusVar = value(base, "status_var");
+    alarm->setParent(group);
+}
+
+void AlarmManagerDialog::skipUnknownElement(QXmlStreamReader &reader)
+{
+    reader.skipCurrentElement();
+}

@@ -1,0 +1,152 @@
+#include "managersupport.h"
+
+#include "dialoggui.h"
+#include "qdesignerformeditorinterface.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QSaveFile>
+#include <QtCore/QXmlStreamWriter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+
+static void registerAlarmResources()
+{
+    Q_INIT_RESOURCE(alarm);
+}
+
+namespace managersupport {
+
+namespace {
+
+DialogRunner &dialogRunner()
+{
+    static DialogRunner runner;
+    return runner;
+}
+
+} // namespace
+
+QHmiProject *currentProject()
+{
+    return QHmiProject::m_core ? QHmiProject::m_core->hmiProject() : nullptr;
+}
+
+void markProjectModified()
+{
+    if (QHmiProject *project = currentProject())
+        project->setModified(true);
+}
+
+QString projectFilePath(const QString &fileName)
+{
+    QHmiProject *project = currentProject();
+    if (!project)
+        return QString();
+    return project->projectPath() + QLatin1Char('/') + fileName;
+}
+
+QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    QDesignerDialogGuiInterface *gui =
+            QHmiProject::m_core ? QHmiProject::m_core->dialogGui() : nullptr;
+    if (gui)
+        return gui->message(parent, QDesignerDialogGuiInterface::OtherMessage, icon, title, text,
+                            QString(), buttons, defaultButton);
+    qdesigner_internal::DialogGui standard;
+    return standard.message(parent, QDesignerDialogGuiInterface::OtherMessage, icon, title, text,
+                            QString(), buttons, defaultButton);
+}
+
+void showAbout(QWidget *parent, const QString &title, const QString &text)
+{
+    showMessage(parent, QMessageBox::NoIcon, title, text);
+}
+
+bool confirm(QWidget *parent, const QString &title, const QString &text)
+{
+    return showMessage(parent, QMessageBox::Question, title, text,
+                       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+            == QMessageBox::Ok;
+}
+
+void setDialogRunner(DialogRunner runner)
+{
+    dialogRunner() = std::move(runner);
+}
+
+int runDialog(QDialog *dialog)
+{
+    if (const DialogRunner &runner = dialogRunner())
+        return runner(dialog);
+    return dialog->exec();
+}
+
+bool pickFromRtdb(QHmiRtdbManager *manager, int mode, QString *name)
+{
+    if (!manager || manager->execMode(mode) != 1)
+        return false;
+    *name = manager->selectedName();
+    return true;
+}
+
+bool pickInto(QHmiRtdbManager *manager, int mode, QLineEdit *field)
+{
+    QString name;
+    if (!pickFromRtdb(manager, mode, &name) || name.isEmpty())
+        return false;
+    field->setText(name);
+    return true;
+}
+
+bool pickDataInto(QHmiRtdbManager *manager, QLineEdit *databaseField, QLineEdit *dataField)
+{
+    QString name;
+    if (!pickFromRtdb(manager, QHmiRtdbManager::QualifiedDataMode, &name) || name.isEmpty())
+        return false;
+    QString database, data;
+    splitQualifiedName(name, &database, &data);
+    databaseField->setText(database);
+    dataField->setText(data);
+    return true;
+}
+
+void splitQualifiedName(const QString &qualifiedName, QString *database, QString *data)
+{
+    const QStringList pieces = qualifiedName.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    *database = pieces.value(0);
+    *data = pieces.value(1);
+}
+
+WriteResult writeXmlFile(const QString &path, bool endDocument,
+                         const std::function<void(QXmlStreamWriter &)> &body,
+                         QString *errorString)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        *errorString = file.errorString();
+        return WriteResult::OpenFailed;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument();
+    body(writer);
+    if (endDocument)
+        writer.writeEndDocument();
+    if (writer.hasError() || !file.commit()) {
+        *errorString = file.errorString();
+        return WriteResult::WriteFailed;
+    }
+    return WriteResult::Written;
+}
+
+void initResources()
+{
+    static const bool registered = (registerAlarmResources(), true);
+    Q_UNUSED(registered);
+}
+
+} // namespace managersupport

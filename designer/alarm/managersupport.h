@@ -1,0 +1,105 @@
+#ifndef MANAGERSUPPORT_H
+#define MANAGERSUPPORT_H
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtWidgets/QMessageBox>
+
+#include <functional>
+
+class QDialog;
+class QHmiProject;
+class QHmiRtdbManager;
+class QLineEdit;
+class QWidget;
+class QXmlStreamWriter;
+
+// What the alarm, history and data-log manager windows share: the open
+// project, the modified flag, message boxes, modal runs and picks from the
+// real-time database editor.
+namespace managersupport {
+
+// The project of the form-editor core (QHmiProject::m_core), or null when
+// there is no core or no open project.
+QHmiProject *currentProject();
+
+// Marks the open project modified; does nothing without one.
+void markProjectModified();
+
+// The open project's directory followed by "/" and `fileName`; empty without
+// a project.
+QString projectFilePath(const QString &fileName);
+
+// Shows a message box through the core's dialog services (a replaceable
+// object, which tests answer), or through the standard ones when no core
+// or no dialog object is installed. Returns the button chosen.
+QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// A plain box with one OK button and no icon (an "about" box).
+void showAbout(QWidget *parent, const QString &title, const QString &text);
+
+// A question with OK and Cancel, Cancel the default; true for OK.
+bool confirm(QWidget *parent, const QString &title, const QString &text);
+
+// Runs a modal dialog or window and returns its result. Tests install a
+// runner that drives the dialog instead of entering its event loop; an
+// empty runner restores QDialog::exec().
+using DialogRunner = std::function<int(QDialog *)>;
+void setDialogRunner(DialogRunner runner);
+int runDialog(QDialog *dialog);
+
+// Runs the real-time database editor as a picker in `mode` (1 a database,
+// 3 a data item with its database). True when the editor was accepted, its
+// pick then in *name (possibly empty); false without a manager or when the
+// pick was cancelled.
+bool pickFromRtdb(QHmiRtdbManager *manager, int mode, QString *name);
+
+// Picks with pickFromRtdb() and puts a non-empty pick into `field`,
+// replacing its text; a cancelled or empty pick leaves it as it was. True
+// when the field was set.
+bool pickInto(QHmiRtdbManager *manager, int mode, QLineEdit *field);
+
+// Picks a data item (mode 3) and puts its database and data names, split as
+// below, into the two fields; a cancelled or empty pick changes nothing.
+bool pickDataInto(QHmiRtdbManager *manager, QLineEdit *databaseField, QLineEdit *dataField);
+
+// The children of `parent` of class T, in child order.
+template <typename T>
+QList<T *> childrenOfClass(const QObject *parent)
+{
+    QList<T *> result;
+    if (!parent)
+        return result;
+    for (QObject *child : parent->children()) {
+        if (T *typed = qobject_cast<T *>(child))
+            result.append(typed);
+    }
+    return result;
+}
+
+// The database and data names of a qualified name "database.data[.more]":
+// the text before the first "." and the text between the first and the
+// second "." (to the end without a second one). A name without "." gives
+// itself and an empty data name.
+void splitQualifiedName(const QString &qualifiedName, QString *database, QString *data);
+
+// Writes an XML document to `path` as a whole: the declaration (version 1.0,
+// UTF-8), then `body`, with four-space automatic formatting; with
+// `endDocument` the writer's end of document follows (closing what is open
+// and ending the file with a line break). The previous file stays untouched
+// unless everything was written.
+enum class WriteResult { Written, OpenFailed, WriteFailed };
+WriteResult writeXmlFile(const QString &path, bool endDocument,
+                         const std::function<void(QXmlStreamWriter &)> &body,
+                         QString *errorString);
+
+// Registers the icons of the manager windows (idempotent).
+void initResources();
+
+} // namespace managersupport
+
+#endif // MANAGERSUPPORT_H
