@@ -19,26 +19,14 @@ using testkit::Bytes;
 using testkit::Chunk;
 
 // "@", then the body, then FCS, "*" and CR.
-inline Bytes framed(const std::string &body)
-{
-    Bytes b;
-    simtext::append(b, "@" + body);
-    simtext::append(b, simtext::hex(simtext::xor8(b, 0, b.size()), 2) + "*\r");
-    return b;
-}
+using simtext::hostLinkFrame;
 
 class Controller
 {
 public:
     explicit Controller(int unit = 0) : m_unit(unit) {}
 
-    static size_t requestEnd(const Bytes &pending)
-    {
-        for (size_t i = 0; i < pending.size(); ++i)
-            if (pending[i] == '\r')
-                return i + 1;
-        return 0;
-    }
+    static size_t requestEnd(const Bytes &pending) { return simtext::throughCr(pending); }
 
     // Memory by command letter: 'R' IR, 'H' HR, 'J' AR, 'L' LR, 'D' DM,
     // 'C' timer/counter values, 'G' completion flags (0 or 1).
@@ -68,10 +56,10 @@ public:
         const std::string unit = simtext::dec(unsigned(m_unit), 2);
         const std::string command(q.begin() + 3, q.begin() + 5);
         if (q[n - 2] != '*' || simtext::number(q, n - 4, 2, 16) != long(simtext::xor8(q, 0, n - 4)))
-            return {{framed(unit + command + "13"), 0}};
+            return {{hostLinkFrame(unit + command + "13"), 0}};
         std::string data;
         const int end = serve(q, command, &data);
-        return {{framed(unit + command + simtext::hex(unsigned(end), 2) + (end == 0 ? data : "")), 0}};
+        return {{hostLinkFrame(unit + command + simtext::hex(unsigned(end), 2) + (end == 0 ? data : "")), 0}};
     }
 
 private:

@@ -72,6 +72,26 @@ inline void append(Bytes &b, const std::string &s)
     b.insert(b.end(), s.begin(), s.end());
 }
 
+// The length of a request that ends with its first CR, or 0 while none
+// has come.
+inline size_t throughCr(const Bytes &pending)
+{
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (pending[i] == '\r')
+            return i + 1;
+    return 0;
+}
+
+// Omron's Host Link envelope: "@", body, FCS (the exclusive-or of
+// everything from "@" on, two digits), "*" and CR.
+inline Bytes hostLinkFrame(const std::string &body)
+{
+    Bytes b;
+    append(b, "@" + body);
+    append(b, hex(xor8(b, 0, b.size()), 2) + "*\r");
+    return b;
+}
+
 } // namespace simtext
 
 #endif
