@@ -168,7 +168,8 @@ bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomPro
     const QString name = element->name();
     QHmiProperty property;
     const bool held = widget->getHmiProperty(name, property);
-    if (held) {
+    // The widget's hook may read the property: its binding is in place first.
+    if (held && (property.dynProperty || element->dynProperty())) {
         property.dynProperty = cloneDynProperty(element->dynProperty());
         widget->setHmiProperty(name, property);
     }
@@ -176,16 +177,15 @@ bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomPro
     // The reserved length of a text that can carry a binding, counted for
     // the text the property ends up with.
     const auto applyLength = [&]() {
-        if (!widget->getHmiProperty(name, property))
-            return;
-        if (property.supportsDynamic && property.value.typeId() == QMetaType::QString) {
-            property.setLength(element->length().toInt());
-            widget->setHmiProperty(name, property);
-        }
+        if (!property.supportsDynamic || property.value.typeId() != QMetaType::QString)
+            return false;
+        property.setLength(element->length().toInt());
+        return true;
     };
 
     if (widget->loadProperty(name, element->type(), element->length(), element->value())) {
-        applyLength();
+        if (widget->getHmiProperty(name, property) && applyLength())
+            widget->setHmiProperty(name, property);
         return true;
     }
     if (!held)
@@ -196,9 +196,9 @@ bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomPro
         if (property.kind == QHmiProperty::EnumKind)
             value = QVariant(value.toInt() - property.enumBase);
         property.setValue(value);
-        widget->setHmiProperty(name, property);
     }
     applyLength();
+    widget->setHmiProperty(name, property);
     return true;
 }
 
