@@ -33,6 +33,11 @@ QByteArray written(const DomUI &ui)
     const QByteArray text = screenDocumentText(ui, &error);
     if (text.isEmpty())
         qWarning("%s", qPrintable(error));
+    // Every screen written must be well formed for an independent reader.
+    if (!parsesWithLibxml2(text)) {
+        qWarning("libxml2 does not accept the screen written");
+        return QByteArray();
+    }
     return text;
 }
 

@@ -145,6 +145,21 @@ public:
 
 namespace screentest {
 
+// Parses the text with libxml2, which owes nothing to the toolkit's XML
+// code; calls `visit` with the document when it is well formed.
+inline bool parsesWithLibxml2(const QByteArray &text,
+                              const std::function<void(xmlDocPtr)> &visit = nullptr)
+{
+    xmlDocPtr doc = xmlReadMemory(text.constData(), int(text.size()), "screen.hmi", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc)
+        return false;
+    if (visit)
+        visit(doc);
+    xmlFreeDoc(doc);
+    return true;
+}
+
 // Builds the fixture widgets by class word and writes every HMI property
 // of a widget, the way the editor's resource does: the object name as the
 // widget's name, children kept in their parent's order lists.
@@ -220,6 +235,11 @@ public:
         buffer.open(QIODevice::WriteOnly);
         if (!save(&buffer, widget))
             return QByteArray();
+        // Every screen written must be well formed for an independent reader.
+        if (!parsesWithLibxml2(text)) {
+            qWarning("libxml2 does not accept the screen written");
+            return QByteArray();
+        }
         return text;
     }
 };
@@ -245,21 +265,6 @@ inline DomUI *readDocument(const QByteArray &text, QString *error = nullptr)
     if (error)
         *error = reader.errorString();
     return nullptr;
-}
-
-// Parses the text with libxml2, which owes nothing to the toolkit's XML
-// code; calls `visit` with the document when it is well formed.
-inline bool parsesWithLibxml2(const QByteArray &text,
-                              const std::function<void(xmlDocPtr)> &visit = nullptr)
-{
-    xmlDocPtr doc = xmlReadMemory(text.constData(), int(text.size()), "screen.hmi", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc)
-        return false;
-    if (visit)
-        visit(doc);
-    xmlFreeDoc(doc);
-    return true;
 }
 
 // The text content libxml2 gives an element found by name and attribute.
