@@ -145,10 +145,7 @@ int checkReply(const uint8_t *r, int n, uint8_t station, const char *command)
 
 int transact(const device_priv *p, const drv_writer &request, const char *command, uint8_t *reply, int *length)
 {
-    if (!request.ok())
-        return DRV_FRAME;
-    int rc = drv_exchange(p->fd, p->timeout, request.data(), request.length(), reply, FrameSize, endsAfterEtx,
-                          nullptr, length);
+    int rc = drv_send(p, request, reply, FrameSize, endsAfterEtx, length);
     if (rc != DRV_OK)
         return rc;
     return checkReply(reply, *length, p->station, command);

@@ -115,10 +115,7 @@ int checkReply(const uint8_t *r, int n, char letter)
 
 int transact(const device_priv *p, const drv_writer &request, uint8_t *reply, int *length)
 {
-    if (!request.ok())
-        return DRV_FRAME;
-    int rc = drv_exchange(p->fd, p->timeout, request.data(), request.length(), reply, FrameSize, endsAtEot, nullptr,
-                          length);
+    int rc = drv_send(p, request, reply, FrameSize, endsAtEot, length);
     if (rc != DRV_OK)
         return rc;
     return checkReply(reply, *length, static_cast<char>(request.data()[1]));
