@@ -38,13 +38,9 @@ Bytes reply(uint8_t first, const char *body)
     return r;
 }
 
-struct Bench {
-    cnetsim::Controller plc;
-    testkit::SerialBench bench;
+struct Bench : testkit::SimulatedBench<cnetsim::Controller> {
     explicit Bench(const char *station = "1", testkit::Script script = nullptr)
-        : plc(std::atoi(station)),
-          bench(kKeyword, station, kTimeout, cnetsim::Controller::requestEnd,
-                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
+        : SimulatedBench(kKeyword, station, kTimeout, std::move(script), std::atoi(station))
     {
     }
 };

@@ -45,14 +45,8 @@ Chunks bytewise(const Bytes &data, int pauseMs)
     return out;
 }
 
-struct Bench {
-    lgsim::Controller plc;
-    testkit::SerialBench bench;
-    explicit Bench(testkit::Script script = nullptr)
-        : bench(kKeyword, "1", kTimeout, lgsim::Controller::requestEnd,
-                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
-    {
-    }
+struct Bench : testkit::SimulatedBench<lgsim::Controller> {
+    explicit Bench(testkit::Script script = nullptr) : SimulatedBench(kKeyword, "1", kTimeout, std::move(script)) {}
 };
 
 } // namespace

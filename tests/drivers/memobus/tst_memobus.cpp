@@ -40,14 +40,8 @@ Bytes finished(Bytes request, const Bytes &operands)
     return withCrc(request);
 }
 
-struct Bench {
-    memosim::Controller plc;
-    testkit::SerialBench bench;
-    explicit Bench(testkit::Script script = nullptr)
-        : bench(kKeyword, "1", kTimeout, memosim::Controller::requestEnd,
-                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
-    {
-    }
+struct Bench : testkit::SimulatedBench<memosim::Controller> {
+    explicit Bench(testkit::Script script = nullptr) : SimulatedBench(kKeyword, "1", kTimeout, std::move(script)) {}
 };
 
 } // namespace

@@ -36,13 +36,9 @@ Bytes line(const std::string &s)
     return text(s.c_str()) + Bytes{'\r'};
 }
 
-struct Bench {
-    finssim::Controller plc;
-    testkit::SerialBench bench;
+struct Bench : testkit::SimulatedBench<finssim::Controller> {
     explicit Bench(const char *unit = "0", testkit::Script script = nullptr)
-        : plc(std::atoi(unit)),
-          bench(kKeyword, unit, kTimeout, finssim::Controller::requestEnd,
-                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
+        : SimulatedBench(kKeyword, unit, kTimeout, std::move(script), std::atoi(unit))
     {
     }
     // The command code and area code of each request.

@@ -29,13 +29,9 @@ Bytes line(const char *s)
     return text(s) + Bytes{'\r'};
 }
 
-struct Bench {
-    hlsim::Controller plc;
-    testkit::SerialBench bench;
+struct Bench : testkit::SimulatedBench<hlsim::Controller> {
     explicit Bench(const char *unit = "0", testkit::Script script = nullptr)
-        : plc(std::atoi(unit)),
-          bench(kKeyword, unit, kTimeout, hlsim::Controller::requestEnd,
-                script ? script : testkit::Script([this](const Bytes &q) { return plc.answer(q); }))
+        : SimulatedBench(kKeyword, unit, kTimeout, std::move(script), std::atoi(unit))
     {
     }
     std::vector<std::string> commands() const

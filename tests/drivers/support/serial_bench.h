@@ -80,6 +80,22 @@ private:
     int m_opened = 0;
 };
 
+// A simulated controller (plc) and a device of the driver on its line.
+// The controller answers, unless a script is given to answer in its place.
+template <class Controller>
+struct SimulatedBench {
+    Controller plc;
+    SerialBench bench;
+
+    template <class... Args>
+    SimulatedBench(const char *driver, const char *station, int timeoutMs, Script script, Args &&...controllerArgs)
+        : plc(std::forward<Args>(controllerArgs)...),
+          bench(driver, station, timeoutMs, Controller::requestEnd,
+                script ? std::move(script) : Script([this](const Bytes &q) { return plc.answer(q); }))
+    {
+    }
+};
+
 } // namespace testkit
 
 #endif
