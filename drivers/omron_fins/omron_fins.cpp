@@ -246,7 +246,8 @@ DRIVER_EXPORT int FINS_read_word(int type, int fd, int timeout, uint8_t station,
 DRIVER_EXPORT int FINS_write_bits(int type, int fd, int timeout, uint8_t station, uint16_t address, uint16_t bit,
                                   uint16_t count, const uint16_t *values, uint8_t *end_code)
 {
-    if (type < CioBit || type > DBit || (count && !values))
+    // A bit position above 15 would name a bit of another word.
+    if (type < CioBit || type > DBit || bit > 15 || (count && !values))
         return DRV_NOT_OPEN;
     long end = -1;
     int rc = writeBits(fd, timeout, station, kCodes[type - 1].write, address, bit, count, values, &end);

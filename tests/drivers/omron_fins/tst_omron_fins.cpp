@@ -267,6 +267,7 @@ void TestOmronFins::frameFunctions()
     QCOMPARE(writeWord(Em0, fd, kTimeout, unit, 0, 1, values, &end), -1);
     QCOMPARE(writeSpecial(DBit, fd, kTimeout, unit, 0, 1, values, &end), -1);
     QCOMPARE(writeBits(ABit, fd, kTimeout, unit, 0, 0, 1, &on, &end), -1);
+    QCOMPARE(writeBits(CioBit, fd, kTimeout, unit, 0, 16, 1, &on, &end), -1);
     QCOMPARE(writeWord(D, fd, kTimeout, unit, 0, 53, std::vector<uint16_t>(53).data(), &end), -1);
     QCOMPARE(b.bench.requests().size(), sent);
 }
