@@ -1,5 +1,5 @@
 // Moving elements between the words a controller exchanges and the element
-// buffers of read_data and write_data, and the address and type pieces that
+// buffers of read_data and write_data, and the address and type helpers that
 // several drivers share.
 #ifndef DRIVER_ELEMENTS_H
 #define DRIVER_ELEMENTS_H

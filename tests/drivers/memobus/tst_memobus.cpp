@@ -148,7 +148,7 @@ void TestMemobus::replyRows()
     // one that matches a part of it leaves that part to fail its CRC.
     QTest::newRow("length byte short") << Chunks{{changed(3, uint8_t(good[3] - 2), true), 0}} << -3;
     const Bytes early = changed(3, uint8_t(good[3] - 2), true);
-    QTest::newRow("length byte short, in pieces")
+    QTest::newRow("length byte short, in two chunks")
         << Chunks{{Bytes(early.begin(), early.end() - 2), kTimeout / 3}, {Bytes(early.end() - 2, early.end()), 0}}
         << -4;
     QTest::newRow("length byte long") << Chunks{{changed(3, uint8_t(good[3] + 2), true), 0}} << -3;

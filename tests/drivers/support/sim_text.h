@@ -1,4 +1,4 @@
-// Text pieces of the simulated controllers in the driver tests: digits,
+// Text helpers of the simulated controllers in the driver tests: digits,
 // sums and block checks, written here apart from the drivers' own code.
 #ifndef SIM_TEXT_H
 #define SIM_TEXT_H
