@@ -1,0 +1,22 @@
+// The arrow line's design-time widget; its preview is drawn by the runtime
+// block's own routine.
+#ifndef ARROWLINE_H
+#define ARROWLINE_H
+
+#include "qhmiwidget.h"
+
+class arrowline : public QHmiWidget
+{
+    Q_OBJECT
+public:
+    explicit arrowline(QWidget *parent = nullptr);
+
+    bool saveProperty(QXmlStreamWriter &writer, QString name) override;
+    bool loadProperty(const QString &name, const QString &type, const QString &length,
+                      const QString &value) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+#endif

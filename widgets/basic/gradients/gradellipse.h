@@ -1,0 +1,20 @@
+#ifndef GRADELLIPSE_H
+#define GRADELLIPSE_H
+
+#include "qhmiwidget.h"
+
+class gradellipse : public QHmiWidget
+{
+    Q_OBJECT
+public:
+    explicit gradellipse(QWidget *parent = nullptr);
+
+    bool saveProperty(QXmlStreamWriter &writer, QString name) override;
+    bool loadProperty(const QString &name, const QString &type, const QString &length,
+                      const QString &value) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef GRADTRIANGLE_H
+#define GRADTRIANGLE_H
+
+#include "qhmiwidget.h"
+
+class gradtriangle : public QHmiWidget
+{
+    Q_OBJECT
+public:
+    explicit gradtriangle(QWidget *parent = nullptr);
+
+    bool saveProperty(QXmlStreamWriter &writer, QString name) override;
+    bool loadProperty(const QString &name, const QString &type, const QString &length,
+                      const QString &value) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+#endif

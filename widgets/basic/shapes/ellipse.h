@@ -1,0 +1,20 @@
+#ifndef ELLIPSE_H
+#define ELLIPSE_H
+
+#include "qhmiwidget.h"
+
+class ellipse : public QHmiWidget
+{
+    Q_OBJECT
+public:
+    explicit ellipse(QWidget *parent = nullptr);
+
+    bool saveProperty(QXmlStreamWriter &writer, QString name) override;
+    bool loadProperty(const QString &name, const QString &type, const QString &length,
+                      const QString &value) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+#endif
