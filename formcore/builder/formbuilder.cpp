@@ -1,12 +1,18 @@
 #include "formbuilder.h"
 #include "domhmiproperty.h"
 #include "domui.h"
+#include "qdesignercustomwidgetinterface.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QLibrary>
+#include <QtCore/QPluginLoader>
 #include <QtCore/QRect>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -44,8 +50,41 @@ void QFormBuilder::clearPluginPaths()
     updateCustomWidgets();
 }
 
+QList<QDesignerCustomWidgetInterface *> QFormBuilder::customWidgets() const
+{
+    return m_customWidgets.values();
+}
+
 void QFormBuilder::updateCustomWidgets()
 {
+    m_customWidgets.clear();
+    for (const QString &path : std::as_const(m_pluginPaths)) {
+        const QStringList files = QDir(path).entryList(QDir::Files, QDir::Unsorted);
+        for (const QString &file : files) {
+            const QString filePath = path + QLatin1Char('/') + file;
+            if (!QLibrary::isLibrary(filePath))
+                continue;
+            QPluginLoader loader(filePath);
+            if (loader.load())
+                registerPluginInstance(loader.instance());
+        }
+    }
+    const QObjectList statics = QPluginLoader::staticInstances();
+    for (QObject *instance : statics)
+        registerPluginInstance(instance);
+}
+
+void QFormBuilder::registerPluginInstance(QObject *instance)
+{
+    if (!instance)
+        return;
+    if (auto *component = qobject_cast<QDesignerCustomWidgetInterface *>(instance)) {
+        m_customWidgets.insert(component->name(), component);
+    } else if (auto *collection = qobject_cast<CustomWidgetCollectionInterface *>(instance)) {
+        const QList<QDesignerCustomWidgetInterface *> components = collection->customWidgets();
+        for (QDesignerCustomWidgetInterface *component : components)
+            m_customWidgets.insert(component->name(), component);
+    }
 }
 
 QWidget *QFormBuilder::create(DomUI *document, QWidget *parentWidget)
@@ -78,6 +117,8 @@ QWidget *QFormBuilder::createWidget(const QString &className, QWidget *parentWid
         widget = new QFrame(parentWidget);
     else if (className == QLatin1String("QWidget"))
         widget = new QWidget(parentWidget);
+    else if (QDesignerCustomWidgetInterface *component = m_customWidgets.value(className))
+        widget = component->createWidget(parentWidget);
 
     if (!widget) {
         qWarning("%s", qPrintable(tr("QFormBuilder was unable to create a widget of the class '%1'.")

@@ -1,7 +1,9 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "formbuilder.h"
+#include "qdesignercustomwidgetinterface.h"
 #include "qhmidynproperty.h"
+#include "qhmiwindow.h"
 #include "screenfixtures.h"
 #include "widgetorder.h"
 
@@ -134,6 +136,8 @@ private slots:
     void elementsApplyThroughTheProperty();
     void baseBuilderWritesNoPlainProperties();
     void builtInClasses();
+    void pluginWidgets();
+    void screenWindowStyle();
     void geometryKeepsPosition();
     void widgetByName();
     void saveFileIsAtomic();
@@ -395,6 +399,78 @@ void tst_FormBuilder::builtInClasses()
                          "An empty class name was passed on to virtual QWidget* QFormBuilder::createWidget(const QString&, QWidget*, const QString&) (object name: 'x').");
     QVERIFY(!builder.createWidget(QString(), nullptr, QStringLiteral("x")));
     QVERIFY(builder.pluginPaths().isEmpty());
+}
+
+void tst_FormBuilder::pluginWidgets()
+{
+    const QString first = QStringLiteral(BUILDER_PLUGIN_DIR "/first");
+    const QString second = QStringLiteral(BUILDER_PLUGIN_DIR "/second");
+    const QString collection = QStringLiteral(BUILDER_PLUGIN_DIR "/collection");
+    BuiltInBuilder builder;
+
+    // The first folder also holds a library that is no plug-in.
+    builder.addPluginPath(first);
+    QCOMPARE(builder.customWidgets().size(), 1);
+    QWidget parent;
+    QWidget *probe = builder.createWidget(QStringLiteral("probe"), &parent, QStringLiteral("p1"));
+    QVERIFY(probe);
+    QCOMPARE(probe->objectName(), QStringLiteral("p1"));
+    QCOMPARE(probe->parentWidget(), &parent);
+    QCOMPARE(probe->property("variant").toInt(), 1);
+
+    // Of two plug-ins with one widget name the later path wins.
+    builder.setPluginPath({ first, second });
+    QCOMPARE(builder.createWidget(QStringLiteral("probe"), &parent, QString())->property("variant").toInt(), 2);
+
+    builder.addPluginPath(collection);
+    QStringList names;
+    for (const QDesignerCustomWidgetInterface *component : builder.customWidgets())
+        names << component->name();
+    QCOMPARE(names, QStringList({ "gauge_probe", "probe" }));
+    QCOMPARE(builder.createWidget(QStringLiteral("gauge_probe"), &parent, QString())->property("variant").toInt(), 3);
+
+    builder.clearPluginPaths();
+    QVERIFY(builder.customWidgets().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, "QFormBuilder was unable to create a widget of the class 'probe'.");
+    QVERIFY(!builder.createWidget(QStringLiteral("probe"), &parent, QString()));
+}
+
+// The screen window keeps its caption and centring in one "style"
+// property and is written with the class word "window".
+void tst_FormBuilder::screenWindowStyle()
+{
+    class WindowBuilder : public ScreenBuilder
+    {
+    public:
+        QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override
+        {
+            if (className != QLatin1String("window"))
+                return ScreenBuilder::createWidget(className, parent, name);
+            auto *w = new QHmiWindow(nullptr, parent);
+            w->setObjectName(name);
+            return w;
+        }
+    };
+
+    WindowBuilder builder;
+    const std::unique_ptr<QWidget> screen(builder.loadText(screenText(
+        "<widget name='window1' class='window'><properties>"
+        "<property name='style' type='ulong' value='5'/>"
+        "<property name='bkcolor' type='ulong' value='255'/>"
+        "</properties></widget>")));
+    QVERIFY(qobject_cast<QHmiWindow *>(screen.get()));
+    QCOMPARE(hmiProperty(screen.get(), QStringLiteral("hascaption")).value, QVariant(true));
+    QCOMPARE(hmiProperty(screen.get(), QStringLiteral("centerwnd")).value, QVariant(true));
+    QCOMPARE(hmiProperty(screen.get(), QStringLiteral("bkcolor")).value, QVariant(QColor(255, 0, 0)));
+    QVERIFY(!screen->property("hmi_style").isValid());
+
+    const QByteArray text = builder.saveText(screen.get());
+    QVERIFY(text.contains("<widget name=\"window1\" class=\"window\">"));
+    QCOMPARE(text.count("<property name=\"style\" type=\"ulong\" value=\"5\"/>"), 1);
+    QVERIFY(!text.contains("hascaption"));
+    QVERIFY(!text.contains("centerwnd"));
+    const std::unique_ptr<QWidget> again(builder.loadText(text));
+    QCOMPARE(builder.saveText(again.get()), text);
 }
 
 void tst_FormBuilder::geometryKeepsPosition()

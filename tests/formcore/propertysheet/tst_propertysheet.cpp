@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 #include "qdesigner_propertysheet.h"
 #include "qhmiwidget.h"
+#include "qhmiwindow.h"
 
 #include <QtTest>
 
@@ -66,6 +67,7 @@ private slots:
     void positionRules();
     void geometrySetsAllSix();
     void screenWindowStaysAtOrigin();
+    void screenWindowByItsClass();
     void nameFollowsTheObject();
     void valuesGoThroughTheProperty();
     void factoryCachesPerObject();
@@ -257,6 +259,17 @@ void tst_PropertySheet::screenWindowStaysAtOrigin()
     sheet->setProperty(sheet->indexOf(QStringLiteral("hmi_left")), QVariant(0));
     QCOMPARE(window->geometry(), QRect(0, 0, 800, 600));
     QCOMPARE(hmiValue(window, "hmi_right").toInt(), 799);
+}
+
+void tst_PropertySheet::screenWindowByItsClass()
+{
+    QWidget parent;
+    auto *window = new QHmiWindow(nullptr, &parent);
+    window->setObjectName(QStringLiteral("window1"));
+    QDesignerPropertySheet sheet(window);
+    sheet.setProperty(0, QVariant(QRect(QPoint(50, 40), QPoint(849, 639))));
+    QCOMPARE(window->geometry(), QRect(0, 0, 800, 600));
+    QCOMPARE(hmiRect(window), QRect(QPoint(50, 40), QPoint(849, 639)));
 }
 
 void tst_PropertySheet::nameFollowsTheObject()
