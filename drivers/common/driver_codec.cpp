@@ -156,9 +156,12 @@ int drv_send(const device_priv *p, const drv_writer &request, uint8_t *reply, in
                         reply_length);
 }
 
-int drv_check_area(const drv_area *table, size_t count, const char *area, const char *address)
+int drv_check_area(const drv_area *table, size_t count, const char *area, const char *address,
+                   drv_parse_address_fn parse)
 {
-    if (!address || str2long(address) < 0)
+    if (!address || !drv_find_area(table, count, area))
         return 0;
-    return drv_find_area(table, count, area) ? 1 : 0;
+    int type = 0;
+    int element = 0;
+    return parse(area, address, &type, &element) == 1 ? 1 : 0;
 }

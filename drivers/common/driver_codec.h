@@ -62,9 +62,15 @@ bool drv_parse_number(const char *text, int radix, unsigned long limit, unsigned
 int drv_send(const device_priv *p, const drv_writer &request, uint8_t *reply, int capacity, drv_frame_end end,
              int *reply_length);
 
+// A driver's parse_address operation.
+typedef int (*drv_parse_address_fn)(const char *area, const char *address, int *type, int *element);
+
 // check_area of the drivers that read only the area name and the address
-// text: 0 when the text is null or str2long of it is negative, otherwise 1
-// exactly when the area is one of the table's names.
-int drv_check_area(const drv_area *table, size_t count, const char *area, const char *address);
+// text: 1 exactly when the area is one of the table's names and the driver's
+// own parse_address accepts the text, so that the designer accepts a binding
+// exactly when the driver can address it (a hexadecimal address such as "1F"
+// included, and a negative or malformed one refused).
+int drv_check_area(const drv_area *table, size_t count, const char *area, const char *address,
+                   drv_parse_address_fn parse);
 
 #endif

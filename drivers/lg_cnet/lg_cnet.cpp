@@ -234,9 +234,11 @@ int writeBit(const device_priv *p, const Layout &area, long element, bool on)
 
 // ---------------------------------------------------------------------------
 
+int cnetParseAddress(const char *area, const char *address, int *type, int *element);
+
 int cnetCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, kAreaCount, area, address);
+    return drv_check_area(kAreas, kAreaCount, area, address, cnetParseAddress);
 }
 
 // P, M, L, K and F: decimal word and one hexadecimal bit digit; every

@@ -182,9 +182,11 @@ int writeBit(const device_priv *p, unsigned byteAddress, int bit, bool on)
 
 // ---------------------------------------------------------------------------
 
+int lgParseAddress(const char *area, const char *address, int *type, int *element);
+
 int lgCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, kAreaCount, area, address);
+    return drv_check_area(kAreas, kAreaCount, area, address, lgParseAddress);
 }
 
 // P, M, L, K and F: decimal word and one hexadecimal bit digit; every

@@ -185,9 +185,11 @@ int forceBit(const device_priv *p, int type, long bit, bool on)
 
 // ---------------------------------------------------------------------------
 
+int fxParseAddress(const char *area, const char *address, int *type, int *element);
+
 int fxCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, static_cast<size_t>(kAreaCount), area, address);
+    return drv_check_area(kAreas, static_cast<size_t>(kAreaCount), area, address, fxParseAddress);
 }
 
 // "X" and "Y" take octal numbers, the other areas decimal ones; the whole

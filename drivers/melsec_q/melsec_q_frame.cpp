@@ -31,7 +31,7 @@ const q_area *q_area_of(int type)
 
 int q_check_area(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, Q_AREA_COUNT, area, address);
+    return drv_check_area(kAreas, Q_AREA_COUNT, area, address, q_parse_address);
 }
 
 // The whole text must be digits of the area's radix.

@@ -278,9 +278,11 @@ MEMOBUS_API int cp316h_write_u32_data(int fd, int timeout, uint8_t code, uint16_
 
 namespace {
 
+int memobusParseAddress(const char *area, const char *address, int *type, int *element);
+
 int memobusCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, kAreaCount, area, address);
+    return drv_check_area(kAreas, kAreaCount, area, address, memobusParseAddress);
 }
 
 // Bit areas: decimal register and one hexadecimal bit digit, within the

@@ -258,9 +258,11 @@ int writeBits(const device_priv *p, int type, long address, long count, const ui
 
 // ---------------------------------------------------------------------------
 
+int mewtocolParseAddress(const char *area, const char *address, int *type, int *element);
+
 int mewtocolCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, kAreaCount, area, address);
+    return drv_check_area(kAreas, kAreaCount, area, address, mewtocolParseAddress);
 }
 
 // Bit areas X, Y, R and L: decimal word number and one hexadecimal bit

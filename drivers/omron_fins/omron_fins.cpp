@@ -278,9 +278,11 @@ int judged(int rc, long end)
     return isError(end) ? DRV_REFUSED : rc;
 }
 
+int finsParseAddress(const char *area, const char *address, int *type, int *element);
+
 int finsCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(FINS_ids, kAreaCount, area, address);
+    return drv_check_area(FINS_ids, kAreaCount, area, address, finsParseAddress);
 }
 
 // Bit areas: the last two digits are the bit (0 to 15), those before them

@@ -160,9 +160,11 @@ int writeWords(const device_priv *p, const char *command, long word, long count,
 
 // ---------------------------------------------------------------------------
 
+int hlParseAddress(const char *area, const char *address, int *type, int *element);
+
 int hlCheckArea(const char *area, const char *address, const char *, int)
 {
-    return drv_check_area(kAreas, kAreaCount, area, address);
+    return drv_check_area(kAreas, kAreaCount, area, address, hlParseAddress);
 }
 
 // IR, HR, AR, LR: a decimal number whose last two digits are the bit.

@@ -163,6 +163,9 @@ void TestMelsecQ::typeInfoAndCheck()
         QCOMPARE(d->check_area("SW", nullptr, "db.v", 1), 0);
         QCOMPARE(d->check_area("SW", "-3", "db.v", 1), 0);
         QCOMPARE(d->check_area("sw", "10", "db.v", 1), 0);
+        QCOMPARE(d->check_area("X", "1F", "db.v", 1), 1);   // X is addressed in hexadecimal
+        QCOMPARE(d->check_area("X", "F0", "db.v", 1), 1);
+        QCOMPARE(d->check_area("X", "G0", "db.v", 1), 0);
     }
 }
 

@@ -115,6 +115,11 @@ void TestMewtocol::checkArea()
     QCOMPARE(m_driver->check_area("DT", "-1", "db.v", 1), 0);
     QCOMPARE(m_driver->check_area("Dt", "100", "db.v", 1), 0);
     QCOMPARE(m_driver->check_area("WR", "100", "db.v", 1), 0);
+    // The designer accepts a binding exactly when the driver can address it:
+    // a bit address ending in a hexadecimal digit passes, a malformed one fails.
+    QCOMPARE(m_driver->check_area("X", "1F", "db.v", 1), 1);
+    QCOMPARE(m_driver->check_area("X", "1G", "db.v", 1), 0);
+    QCOMPARE(m_driver->check_area("DT", "12x", "db.v", 1), 0);
 }
 
 void TestMewtocol::typeInfo()
