@@ -1,0 +1,219 @@
+#include "compileproject.h"
+#include "ui_compileproject.h"
+
+#include "installation.h"
+#include "managersupport.h"
+#include "projectfile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSaveFile>
+#include <QtGui/QTextCharFormat>
+#include <QtGui/QTextCursor>
+
+namespace {
+
+const char Placeholder[] = "%PRJ_DIR%";
+
+CompileProject::ProjectSaver &projectSaver()
+{
+    static CompileProject::ProjectSaver saver;
+    return saver;
+}
+
+QString expanded(QString text, const QString &directory)
+{
+    return text.replace(QLatin1String(Placeholder), directory, Qt::CaseSensitive);
+}
+
+// Process output in the local 8-bit encoding, up to its first zero byte.
+QString outputText(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+CompileProject::CompileProject(QWidget *parent)
+    : TransferDialog(parent),
+      m_ui(new Ui::CompileProject),
+      m_process(new transfer::ToolProcess(this))
+{
+    m_ui->setupUi(this);
+    setBusyMarkers({ m_ui->compileButton });
+    setActionButtons({ m_ui->compileButton, m_ui->cancleButton });
+    connect(m_ui->ViewheadButton, &QAbstractButton::clicked, this, &CompileProject::dirheadview);
+    connect(m_ui->ViewsourceButton, &QAbstractButton::clicked, this, &CompileProject::dirsourceview);
+    connect(m_ui->ViewSourcehmiButton, &QAbstractButton::clicked, this, &CompileProject::dirsourceview);
+    connect(m_ui->compileButton, &QAbstractButton::clicked, this, &CompileProject::compile);
+    connect(m_ui->cancleButton, &QAbstractButton::clicked, this, &CompileProject::reset);
+    connect(m_process, &transfer::ToolProcess::finished, this, &CompileProject::processFinished);
+}
+
+CompileProject::~CompileProject()
+{
+    delete m_process;
+    delete m_ui;
+}
+
+void CompileProject::setProjectSaver(ProjectSaver saver)
+{
+    projectSaver() = std::move(saver);
+}
+
+void CompileProject::retranslate()
+{
+    m_ui->retranslateUi(this);
+}
+
+QString CompileProject::name()
+{
+    return QStringLiteral("compileproject_manager");
+}
+
+void CompileProject::createNewProject(QHmiProject *)
+{
+}
+
+void CompileProject::loadProject(QHmiProject *project)
+{
+    QString definitions, windowsSources, panelSources, header;
+    project->getCompileInfo(definitions, windowsSources, panelSources, header);
+    m_ui->DefinitionlineEdit->setText(definitions);
+    m_ui->SourceEdit->setText(windowsSources);
+    m_ui->SourehmiEdit->setText(panelSources);
+    m_ui->headEdit->setText(header);
+}
+
+void CompileProject::saveProject(QHmiProject *project)
+{
+    project->setCompileInfo(m_ui->DefinitionlineEdit->text(), m_ui->SourceEdit->text(),
+                            m_ui->SourehmiEdit->text(), m_ui->headEdit->text());
+}
+
+void CompileProject::closeProject(QHmiProject *)
+{
+    m_ui->DefinitionlineEdit->clear();
+    m_ui->SourceEdit->clear();
+    m_ui->SourehmiEdit->clear();
+    m_ui->headEdit->clear();
+}
+
+int CompileProject::show(int)
+{
+    m_ui->compiletextEdit->clear();
+    return managersupport::runDialog(this);
+}
+
+QByteArray CompileProject::includeLine(const QString &header)
+{
+    // The file holds one line at most.
+    QString text = header;
+    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+    if (text.isEmpty())
+        return QByteArray();
+    if (text.startsWith(QLatin1Char('"')))
+        text = QStringLiteral("#include ") + text;
+    else
+        text = QStringLiteral("#include \"") + text + QLatin1Char('"');
+    return text.toLocal8Bit() + '\n';
+}
+
+void CompileProject::dirheadview()
+{
+    chooseFileInto(m_ui->headEdit, tr("Select one file to open"), tr("Sources(*.h)"));
+}
+
+void CompileProject::dirsourceview()
+{
+    QLineEdit *target = sender() == m_ui->ViewsourceButton ? m_ui->SourceEdit : m_ui->SourehmiEdit;
+    const QStringList files = chooseOpenFiles(tr("Select one or more files to open"),
+                                              transfer::lastOpenDirectory(), tr("Sources(*.c)"));
+    if (files.isEmpty())
+        return;
+    transfer::setLastOpenDirectory(transfer::directoryOfPath(files.first()));
+    QString text = target->text();
+    for (const QString &file : files)
+        text += QLatin1Char('"') + file + QStringLiteral("\" ");
+    target->setText(text);
+}
+
+void CompileProject::compile()
+{
+    QHmiProject *project = managersupport::currentProject();
+    if (!project)
+        return;
+    m_ui->compiletextEdit->clear();
+    const QString definitions = m_ui->DefinitionlineEdit->text();
+    const QString header = m_ui->headEdit->text();
+    const QString windowsSources = m_ui->SourceEdit->text();
+    const QString panelSources = m_ui->SourehmiEdit->text();
+    const QString directory = project->projectPath();
+
+    if (const ProjectSaver &saver = projectSaver()) {
+        saver(project);
+    } else {
+        project->saveProject();
+        writeProjectFile(project);
+    }
+
+    const QString compileDirectory = directory + QStringLiteral("/compile");
+    if (!QDir().mkpath(compileDirectory)) {
+        warn(tr("Warning"), tr("Can't create compile directory!"));
+        return;
+    }
+    QSaveFile userHeader(compileDirectory + QStringLiteral("/userfunc.h"));
+    if (userHeader.open(QIODevice::WriteOnly)) {
+        userHeader.write(includeLine(expanded(header, directory)));
+        userHeader.commit();
+    }
+
+    QProcessEnvironment variables;
+    variables.insert(QStringLiteral("PRJ_DIR"), directory);
+    variables.insert(QStringLiteral("CFLAGS"), definitions + QLatin1Char(' '));
+    variables.insert(QStringLiteral("LDFLAGS"),
+                     QLatin1Char(' ') + expanded(windowsSources, directory) + QLatin1Char(' '));
+    variables.insert(QStringLiteral("LDFLAGS_LINUX"),
+                     QLatin1Char(' ') + expanded(panelSources, directory) + QLatin1Char(' '));
+    setActionsEnabled(false);
+    m_process->start(QString::fromLatin1(transfer::BuildUserFunctionsTool),
+                     { transfer::checkedDirectory(directory) }, variables);
+}
+
+void CompileProject::reset()
+{
+    if (QHmiProject *project = managersupport::currentProject()) {
+        QString definitions, windowsSources, panelSources, header;
+        project->getCompileInfo(definitions, windowsSources, panelSources, header);
+        if (definitions != m_ui->DefinitionlineEdit->text() || windowsSources != m_ui->SourceEdit->text()
+            || panelSources != m_ui->SourehmiEdit->text() || header != m_ui->headEdit->text())
+            project->setModified(true);
+    }
+    reject();
+}
+
+void CompileProject::appendOutput(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(m_ui->compiletextEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(color);
+    cursor.insertText(text, format);
+}
+
+void CompileProject::processFinished(int, QProcess::ExitStatus)
+{
+    setActionsEnabled(true);
+    const QString output = outputText(m_process->readAllStandardOutput());
+    QString errors = outputText(m_process->readAllStandardError());
+    if (!m_process->startError().isEmpty())
+        errors += m_process->startError();
+    m_ui->compiletextEdit->clear();
+    m_ui->compiletextEdit->setTextColor(QColor(0, 0, 0, 255));
+    appendOutput(output, QColor(0, 0, 0, 255));
+    QTextCursor cursor(m_ui->compiletextEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    appendOutput(errors, QColor(255, 0, 0, 255));
+    m_ui->compiletextEdit->setTextColor(QColor(255, 0, 0, 255));
+}

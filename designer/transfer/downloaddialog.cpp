@@ -1,0 +1,120 @@
+#include "downloaddialog.h"
+#include "ui_downloaddialog.h"
+
+#include "downloadprotection.h"
+#include "downloadthread.h"
+#include "installation.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QFile>
+
+DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
+    : TransferDialog(parent),
+      m_ui(new Ui::DownloadDialog),
+      m_project(project)
+{
+    m_ui->setupUi(this);
+    setUpAddressField(m_ui->lineEdit, project ? project->defaultIPAddr() : QString());
+    const QList<QAbstractButton *> buttons { m_ui->packageButton, m_ui->downloadButton, m_ui->closeButton };
+    setBusyMarkers(buttons);
+    setActionButtons(buttons);
+    connect(m_ui->closeButton, &QAbstractButton::clicked, this, &DownloadDialog::reset);
+    connect(m_ui->packageButton, &QAbstractButton::clicked, this, &DownloadDialog::createPkg);
+    connect(m_ui->downloadButton, &QAbstractButton::clicked, this, &DownloadDialog::downloadPkg);
+}
+
+DownloadDialog::~DownloadDialog()
+{
+    delete m_thread;
+    delete m_packer;
+    delete m_ui;
+}
+
+void DownloadDialog::retranslate()
+{
+    m_ui->retranslateUi(this);
+}
+
+void DownloadDialog::reset()
+{
+    reject();
+}
+
+void DownloadDialog::createPkg()
+{
+    const QString directory = m_project ? m_project->projectPath() : QString();
+    if (!m_project || !QFile::exists(directory + QStringLiteral("/libhmiuserfun.so"))) {
+        warn(tr("Warning"), tr("Please compile project first!"));
+        return;
+    }
+    const QString checked = transfer::checkedDirectory(directory);
+    if (checked.isEmpty()) {
+        warn(tr("Warning"), tr("Create package failed!"));
+        return;
+    }
+    setActionsEnabled(false);
+    // A stale archive must not pass for the result of this run.
+    QFile::remove(directory + QStringLiteral("/download/zqupdate.tar.gz"));
+    delete m_packer;
+    m_packer = new transfer::ToolProcess(this);
+    connect(m_packer, &transfer::ToolProcess::finished, this, &DownloadDialog::createPkgFinished);
+    m_packer->start(QString::fromLatin1(transfer::MakePackageTool), { checked });
+}
+
+void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
+{
+    const QString directory = m_project ? m_project->projectPath() : QString();
+    const QString archive = directory + QStringLiteral("/download/zqupdate.tar.gz");
+    const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
+    if (m_project && m_packer && m_packer->succeeded() && QFile::exists(archive)) {
+        QByteArray password = m_project->projectPassword().toUtf8();
+        const int mode = password.isEmpty() ? PackageEnciphered : PackageWithPassword;
+        const int written = packProjectPackage(QFile::encodeName(archive).constData(),
+                                               QFile::encodeName(package).constData(), mode,
+                                               password.constData());
+        password.fill('\0');
+        if (written == 1) {
+            QFile::remove(archive);
+            inform(tr("Create Package"), tr("Create package successful!"));
+            setActionsEnabled(true);
+            return;
+        }
+    }
+    warn(tr("Warning"), tr("Create package failed!"));
+    setActionsEnabled(true);
+}
+
+void DownloadDialog::downloadPkg()
+{
+    const QString address = m_ui->lineEdit->text();
+    if (address.isEmpty()) {
+        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+        return;
+    }
+    const QString directory = m_project ? m_project->projectPath() : QString();
+    if (!m_project || !QFile::exists(directory + QStringLiteral("/download/zqupdate.zqp"))) {
+        warn(tr("Warning"), tr("Please make download package first!"));
+        return;
+    }
+    if (m_project->hmiType().isEmpty()) {
+        warn(tr("Warning"), tr("Please select your HMI type first!"));
+        return;
+    }
+    m_address = address;
+    startWorker(m_thread, new DownloadThread(DownloadThread::ProjectDownload, m_address, m_project, QString(), this),
+                &DownloadDialog::downloadFinished);
+}
+
+void DownloadDialog::downloadFinished()
+{
+    if (!m_thread)
+        return;
+    static const QList<const char *> texts {
+        QT_TR_NOOP("Download project successful!"),
+        QT_TR_NOOP("Download project failed,can't connect to HMI!"),
+        QT_TR_NOOP("Download project failed,communication error!"),
+        QT_TR_NOOP("Download project failed,system error!"),
+        QT_TR_NOOP("Download project failed,invalid HMI type!"),
+    };
+    finishWorker(m_thread, tr("Download Project"), texts);
+}

@@ -1,0 +1,212 @@
+#include "downloadthread.h"
+
+#include "installation.h"
+#include "panelmodelcatalog.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+
+#include <cstring>
+
+namespace {
+
+const char PanelFolder[] = "/tmp";
+const char PackageName[] = "zqupdate.zqp";
+const char StopPackageName[] = "killprog.zqp";
+const char PanelVersionFile[] = "/home/app/version";
+const int PutFlag = 2;
+const int ModelCapacity = 128;
+
+QByteArray localPath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QDate dateOf(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace
+
+DownloadThread::DownloadThread(int mode, const QString &address, QHmiProject *project,
+                               const QString &packagePath, QObject *parent)
+    : QThread(parent),
+      m_mode(mode),
+      m_address(address),
+      m_hasProject(project != nullptr),
+      m_packagePath(packagePath),
+      m_installation(transfer::installationDirectory()),
+      m_settings(panelServiceSettings())
+{
+    if (project) {
+        m_panelModel = project->hmiType();
+        m_projectPath = project->projectPath();
+        m_password = project->projectPassword();
+    }
+}
+
+DownloadThread::~DownloadThread()
+{
+    cancel();
+    wait();
+    m_password.fill(QLatin1Char('\0'));
+}
+
+void DownloadThread::cancel()
+{
+    m_cancel.cancel();
+}
+
+void DownloadThread::run()
+{
+    TransferCancel::Scope scope(&m_cancel);
+    switch (m_mode) {
+    case ProjectDownload:
+        m_result = runProjectDownload();
+        break;
+    case SendPackage:
+        m_result = runSendPackage();
+        break;
+    case SendAndWait:
+        m_result = runSendAndWait();
+        break;
+    default:
+        m_result = TransferSystemError;
+        break;
+    }
+}
+
+int DownloadThread::putPackage(const QString &path, const char *remoteName, const QByteArray &password)
+{
+    const QByteArray address = m_address.toLatin1();
+    return net_put_file(localPath(path).constData(), remoteName, PanelFolder, address.constData(), PutFlag,
+                        password.constData());
+}
+
+int DownloadThread::runProjectDownload()
+{
+    if (!m_hasProject)
+        return TransferSystemError;
+    const QByteArray address = m_address.toLatin1();
+
+    char reported[ModelCapacity];
+    std::memset(reported, 0, sizeof reported);
+    if (net_query_hmi_type(address.constData(), reported, ModelCapacity) == TransferSuccess) {
+        const PanelModelInfo *model = findPanelModel(m_panelModel);
+        const QString name = QString::fromLatin1(reported, int(strnlen(reported, sizeof reported)));
+        if (!model || model->hminame != name)
+            return TransferWrongPanelModel;
+    }
+
+    int result = putPackage(m_installation + QStringLiteral("/killprog.zqp"), StopPackageName, QByteArray());
+    if (result != TransferSuccess)
+        return result;
+    if (!waitForPanel())
+        return TransferCommunicationError;
+
+    QString upgradePath;
+    QDate upgradeDate;
+    if (findNewestUpgradePackage(m_installation + QStringLiteral("/upgrade"), &upgradePath, &upgradeDate)) {
+        const QString versionFile = m_projectPath + QStringLiteral("/download/version");
+        bool upgrade = true;
+        result = net_get_file(PanelVersionFile, localPath(versionFile).constData(), address.constData());
+        if (result == TransferNoConnection || result == TransferSystemError)
+            return result;
+        if (result == TransferSuccess)
+            upgrade = isPanelVersionOlder(versionFile, upgradeDate);
+        if (upgrade) {
+            result = putPackage(upgradePath, PackageName, QByteArray());
+            if (result != TransferSuccess)
+                return result;
+            if (!waitForPanel())
+                return TransferCommunicationError;
+        }
+    }
+
+    QByteArray password = m_password.toUtf8();
+    result = putPackage(m_projectPath + QStringLiteral("/download/zqupdate.zqp"), PackageName, password);
+    password.fill('\0');
+    return result;
+}
+
+int DownloadThread::runSendPackage()
+{
+    return putPackage(m_packagePath, PackageName, QByteArray());
+}
+
+int DownloadThread::runSendAndWait()
+{
+    const int sent = putPackage(m_packagePath, PackageName, QByteArray());
+    emit downloadFinished();
+    if (sent != TransferSuccess)
+        return sent;
+    if (!m_cancel.sleep(m_settings.flashDelay))
+        return TransferCommunicationError;
+    const QByteArray address = m_address.toLatin1();
+    for (int probe = 0; probe < m_settings.flashProbes; ++probe) {
+        if (net_probe_status(address.constData()) == TransferSuccess)
+            return TransferSuccess;
+        if (!m_cancel.sleep(m_settings.probeInterval))
+            break;
+    }
+    return TransferCommunicationError;
+}
+
+bool DownloadThread::waitForPanel()
+{
+    const QByteArray address = m_address.toLatin1();
+    for (int probe = 0; probe < m_settings.panelProbes; ++probe) {
+        if (net_probe_status(address.constData()) == TransferSuccess)
+            return true;
+        if (!m_cancel.sleep(m_settings.probeInterval))
+            return false;
+    }
+    return false;
+}
+
+bool DownloadThread::findNewestUpgradePackage(const QString &folder, QString *path, QDate *date)
+{
+    const QDir directory(folder);
+    if (!directory.exists())
+        return false;
+    QString newestName;
+    QDate newestDate;
+    const QStringList names = directory.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        if (!name.contains(QLatin1String("zqupdate")))
+            continue;
+        const QDate packageDate = dateOf(name.mid(8, 8));
+        if (!packageDate.isValid())
+            continue;
+        if (newestName.isEmpty() || packageDate > newestDate) {
+            newestName = name;
+            newestDate = packageDate;
+        }
+    }
+    if (newestName.isEmpty())
+        return false;
+    *path = folder + QLatin1Char('/') + newestName;
+    *date = newestDate;
+    return true;
+}
+
+bool DownloadThread::isPanelVersionOlder(const QString &versionFile, const QDate &packageDate)
+{
+    QFile file(versionFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    QTextStream in(&file);
+    if (!in.readLine(256).contains(QLatin1String("OrVane V1.0")))
+        return true;
+    const QString second = in.readLine(256);
+    if (second.size() < 8)
+        return true;
+    const QDate panelDate = dateOf(second.left(8));
+    if (!panelDate.isValid())
+        return true;
+    return panelDate < packageDate;
+}

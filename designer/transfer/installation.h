@@ -1,0 +1,104 @@
+#ifndef TRANSFER_INSTALLATION_H
+#define TRANSFER_INSTALLATION_H
+
+#include <QtCore/QObject>
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+class QProcess;
+
+// What the transfer and build tools take from the designer's installation
+// and from its shell: the installation directory (packages, upgrade
+// folder, runtime launcher, external tools), the directory last used in a
+// file dialog, and the runner of the installation's external tools.
+namespace transfer {
+
+// The installation directory: by default the directory of the designer
+// program. Tests point it elsewhere; an empty text restores the default.
+QString installationDirectory();
+void setInstallationDirectory(const QString &directory);
+
+// The directory last used in a file dialog of the designer (empty at
+// start). The shell installs its own pair of functions; without them the
+// directory is kept here.
+QString lastOpenDirectory();
+void setLastOpenDirectory(const QString &directory);
+void setLastOpenDirectoryHooks(std::function<QString()> get, std::function<void(const QString &)> set);
+
+// The directory part of a path with a trailing "/" (C:/a/b/f.h gives
+// C:/a/b/); a path without "/" gives an empty text.
+QString directoryOfPath(const QString &path);
+
+// Names of the installation's external tools.
+extern const char *const BuildUserFunctionsTool; // "ZqGenDll.bat"
+extern const char *const MakePackageTool;        // "makepkg.bat"
+extern const char *const UnpackUploadTool;       // "upload.bat"
+extern const char *const MakeLogoPackageTool;    // "downloadlogo.bat"
+extern const char *const CompressTool;           // "gzip.exe"
+
+// How a tool is run: a program and the arguments that come before the
+// caller's own. The installation describes each tool in
+// "buildtools/buildtools.ini" (group named after the tool, keys "program",
+// relative to the installation directory unless absolute, and "arguments",
+// a list); a tool it does not describe is the program "buildtools/" + the
+// tool's name without its suffix. program is empty when the tool is absent
+// or not executable, error then says why.
+struct ToolCommand {
+    QString program;
+    QStringList arguments;
+    QString error;
+};
+ToolCommand installationTool(const QString &toolName);
+
+// A directory handed to a tool: an existing absolute directory, given back
+// cleaned; empty when the path is none.
+QString checkedDirectory(const QString &path);
+
+// One run of an external tool of the installation, owned by the dialog
+// that starts it. The program gets its arguments as a list and its values
+// in the environment: no text passes through a command shell. A program
+// that cannot be started ends like one that failed (exit code -1, crash
+// status), reported after start() has returned, so that every run ends
+// with exactly one finished().
+class ToolProcess : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ToolProcess(QObject *parent = nullptr);
+    // Stops a program that still runs, without reporting its end.
+    ~ToolProcess() override;
+
+    // The variables are added to the designer's environment.
+    void start(const QString &toolName, const QStringList &arguments,
+               const QProcessEnvironment &variables = QProcessEnvironment());
+
+    bool isRunning() const;
+    // True when the last run ended normally with exit code 0.
+    bool succeeded() const;
+    QByteArray readAllStandardOutput();
+    QByteArray readAllStandardError();
+    // Why the last start failed; empty when it started.
+    QString startError() const;
+
+signals:
+    void finished(int exitCode, QProcess::ExitStatus exitStatus);
+
+private slots:
+    void processFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void processError(QProcess::ProcessError error);
+
+private:
+    void failStart(const QString &message);
+
+    QProcess *m_process;
+    QString m_startError;
+    bool m_reported = true;
+    bool m_succeeded = false;
+};
+
+} // namespace transfer
+
+#endif // TRANSFER_INSTALLATION_H

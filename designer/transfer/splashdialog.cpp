@@ -1,0 +1,156 @@
+#include "splashdialog.h"
+#include "ui_splashdialog.h"
+
+#include "downloadthread.h"
+#include "installation.h"
+#include "panelmodelcatalog.h"
+#include "qhmiproject.h"
+#include "rgbconvert.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+namespace {
+
+bool readable(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+} // namespace
+
+SplashDialog::SplashDialog(QHmiProject *project, QWidget *parent)
+    : TransferDialog(parent),
+      m_ui(new Ui::SplashDialog),
+      m_project(project)
+{
+    m_ui->setupUi(this);
+    setUpAddressField(m_ui->iplineEdit, project ? project->defaultIPAddr() : QString());
+    m_ui->pathlineEdit->setReadOnly(true);
+    setBusyMarkers({ m_ui->DownButton });
+    setActionButtons({ m_ui->DownButton, m_ui->CancelButton, m_ui->viewButton });
+    connect(m_ui->viewButton, &QAbstractButton::clicked, this, &SplashDialog::selectBmpFile);
+    connect(m_ui->DownButton, &QAbstractButton::clicked, this, &SplashDialog::downloadScreen);
+    connect(m_ui->CancelButton, &QAbstractButton::clicked, this, &SplashDialog::reset);
+}
+
+SplashDialog::~SplashDialog()
+{
+    delete m_thread;
+    delete m_tool;
+    delete m_ui;
+}
+
+void SplashDialog::retranslate()
+{
+    m_ui->retranslateUi(this);
+}
+
+QString SplashDialog::logoDirectory() const
+{
+    return m_project ? m_project->projectPath() + QStringLiteral("/logo") : QString();
+}
+
+transfer::ToolProcess *SplashDialog::newTool()
+{
+    if (m_tool)
+        m_tool->deleteLater();
+    m_tool = new transfer::ToolProcess(this);
+    return m_tool;
+}
+
+void SplashDialog::reset()
+{
+    reject();
+}
+
+void SplashDialog::selectBmpFile()
+{
+    chooseFileInto(m_ui->pathlineEdit, tr("Select one file to open"), tr("image(*.bmp)"));
+}
+
+void SplashDialog::downloadScreen()
+{
+    if (m_ui->iplineEdit->text().isEmpty()) {
+        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+        return;
+    }
+    const QString bitmap = m_ui->pathlineEdit->text();
+    if (bitmap.isEmpty()) {
+        warn(tr("Warning"), tr("Please select the startup screen file!"));
+        return;
+    }
+    const PanelModelInfo *model = m_project ? findPanelModel(m_project->hmiType()) : nullptr;
+    if (!model) {
+        warn(tr("Warning"), tr("Please select your HMI type first!"));
+        return;
+    }
+    const QString directory = logoDirectory();
+    QDir().mkpath(directory);
+    QString message;
+    if (!rgbconvert(bitmap, directory + QStringLiteral("/logo"), message, model->screen_width,
+                    model->screen_height)) {
+        warn(tr("Warning"), message);
+        return;
+    }
+    // Outputs of an earlier run must not pass for those of this one.
+    QFile::remove(directory + QStringLiteral("/logo.gz"));
+    QFile::remove(directory + QStringLiteral("/zqupdate.zqp"));
+    setActionsEnabled(false);
+    transfer::ToolProcess *tool = newTool();
+    connect(tool, &transfer::ToolProcess::finished, this, &SplashDialog::gzipFinished);
+    m_ui->lblInfo->setText(tr("Compressing startup screen file..."));
+    tool->start(QString::fromLatin1(transfer::CompressTool), { directory + QStringLiteral("/logo") });
+}
+
+void SplashDialog::gzipFinished(int, QProcess::ExitStatus)
+{
+    const QString directory = logoDirectory();
+    if (!m_tool || !m_tool->succeeded() || !readable(directory + QStringLiteral("/logo.gz"))) {
+        warn(tr("Warning"), tr("compress screen file failed!"));
+        setActionsEnabled(true);
+        return;
+    }
+    transfer::ToolProcess *tool = newTool();
+    connect(tool, &transfer::ToolProcess::finished, this, &SplashDialog::makeDownloadPkgFinished);
+    tool->start(QString::fromLatin1(transfer::MakeLogoPackageTool), { transfer::checkedDirectory(directory) });
+}
+
+void SplashDialog::makeDownloadPkgFinished(int, QProcess::ExitStatus)
+{
+    const QString package = logoDirectory() + QStringLiteral("/zqupdate.zqp");
+    if (!m_tool || !m_tool->succeeded() || !readable(package)) {
+        warn(tr("Warning"), tr("create download package failed!"));
+        setActionsEnabled(true);
+        return;
+    }
+    m_ui->lblInfo->setText(tr("Downloading startup screen file..."));
+    delete m_thread;
+    m_thread = new DownloadThread(DownloadThread::SendAndWait, m_ui->iplineEdit->text(), m_project, package, this);
+    connect(m_thread, &QThread::finished, this, &SplashDialog::updateFinished);
+    connect(m_thread, &DownloadThread::downloadFinished, this, &SplashDialog::downloadPkgFinished);
+    m_thread->start(QThread::InheritPriority);
+}
+
+void SplashDialog::downloadPkgFinished()
+{
+    m_ui->lblInfo->setText(tr("Download file OK,writing to flash,please wait..."));
+}
+
+void SplashDialog::updateFinished()
+{
+    if (!m_thread)
+        return;
+    m_ui->lblInfo->setText(tr("Update flash finished!"));
+    setActionsEnabled(true);
+    static const QList<const char *> texts {
+        QT_TR_NOOP("Download startup screen successful!"),
+        QT_TR_NOOP("Download startup screen failed,can't connect to HMI!"),
+        QT_TR_NOOP("Download startup screen failed,communication error!"),
+        QT_TR_NOOP("Download startup screen failed,system error!"),
+    };
+    showResult(m_thread->result(), tr("Download Screen"), texts);
+    delete m_thread;
+    m_thread = nullptr;
+}

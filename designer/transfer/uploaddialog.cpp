@@ -1,0 +1,197 @@
+#include "uploaddialog.h"
+#include "ui_uploaddialog.h"
+
+#include "downloadprotection.h"
+#include "installation.h"
+#include "qdesignerformeditorinterface.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// Both name the same directory; directories that exist are compared by
+// their canonical paths.
+bool sameDirectory(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+} // namespace
+
+// ---- UploadThread ----
+
+UploadThread::UploadThread(const QString &address, const QString &uploadDirectory, UploadDialog *parent)
+    : QThread(parent),
+      m_hasProject(parent && parent->project()),
+      m_address(address),
+      m_uploadDirectory(uploadDirectory)
+{
+}
+
+UploadThread::~UploadThread()
+{
+    cancel();
+    wait();
+}
+
+void UploadThread::cancel()
+{
+    m_cancel.cancel();
+}
+
+void UploadThread::run()
+{
+    TransferCancel::Scope scope(&m_cancel);
+    if (!m_hasProject) {
+        m_result = TransferSystemError;
+        return;
+    }
+    const QString folder = m_uploadDirectory + QStringLiteral("/upload");
+    if (!QDir().mkpath(folder)) {
+        m_result = TransferSystemError;
+        return;
+    }
+    const QByteArray address = m_address.toLatin1();
+    m_result = net_get_file("/home/app/zqupdate.zqp",
+                            QFile::encodeName(folder + QStringLiteral("/zqupdate.zqp")).constData(),
+                            address.constData());
+    if (m_result == TransferSuccess)
+        m_result = net_get_file("/home/app/datafile/rtdbparams.bin",
+                                QFile::encodeName(folder + QStringLiteral("/rtdbparams.bin")).constData(),
+                                address.constData());
+}
+
+// ---- UploadDialog ----
+
+UploadDialog::UploadDialog(QHmiProject *project, QWidget *parent)
+    : TransferDialog(parent),
+      m_ui(new Ui::Upload),
+      m_project(project)
+{
+    m_ui->setupUi(this);
+    setUpAddressField(m_ui->iplineEdit, project ? project->defaultIPAddr() : QString());
+    QHmiProject *open = QHmiProject::m_core ? QHmiProject::m_core->hmiProject() : nullptr;
+    m_ui->pathlineEdit->setText(open ? open->projectPath() : QString());
+    m_ui->pathlineEdit->setReadOnly(true);
+    setBusyMarkers({ m_ui->uploadButton });
+    setActionButtons({ m_ui->uploadButton, m_ui->cancleButton, m_ui->viewButton });
+    connect(m_ui->viewButton, &QAbstractButton::clicked, this, &UploadDialog::dirview);
+    connect(m_ui->cancleButton, &QAbstractButton::clicked, this, &UploadDialog::reset);
+    connect(m_ui->uploadButton, &QAbstractButton::clicked, this, &UploadDialog::upload);
+}
+
+UploadDialog::~UploadDialog()
+{
+    delete m_thread;
+    delete m_unpacker;
+    delete m_ui;
+}
+
+void UploadDialog::retranslate()
+{
+    m_ui->retranslateUi(this);
+}
+
+void UploadDialog::dirview()
+{
+    const QString directory = chooseDirectory(tr("Open Directory"), QStringLiteral("/"));
+    if (!directory.isEmpty())
+        m_ui->pathlineEdit->setText(directory);
+}
+
+void UploadDialog::reset()
+{
+    reject();
+}
+
+void UploadDialog::upload()
+{
+    const QString address = m_ui->iplineEdit->text();
+    if (address.isEmpty()) {
+        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+        return;
+    }
+    const QString directory = m_ui->pathlineEdit->text();
+    if (m_project && sameDirectory(directory, m_project->projectPath())
+        && ask(tr("Upload"), tr("Are you sure to overwrite current project?")) != QMessageBox::Yes)
+        return;
+    const QString checked = transfer::checkedDirectory(directory);
+    if (checked.isEmpty()) {
+        warn(tr("Upload Project"), tr("Upload project failed,system error!"));
+        return;
+    }
+    m_address = address;
+    m_uploadDirectory = checked;
+    startWorker(m_thread, new UploadThread(m_address, m_uploadDirectory, this), &UploadDialog::uploadThreadFinished);
+}
+
+void UploadDialog::uploadThreadFinished()
+{
+    if (!m_thread)
+        return;
+    static const QList<const char *> texts {
+        nullptr,
+        QT_TR_NOOP("Upload project failed,can't connect to HMI!"),
+        QT_TR_NOOP("Upload project failed,communication error!"),
+        QT_TR_NOOP("Upload project failed,system error!"),
+    };
+    const int result = m_thread->result();
+    showResult(result, tr("Upload Project"), texts);
+    const bool unpacking = result == TransferSuccess && startUncompress();
+    if (!unpacking)
+        setActionsEnabled(true);
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+void UploadDialog::failDecompress(const QString &package, const QString &archive)
+{
+    QFile::remove(package);
+    QFile::remove(archive);
+    warn(tr("Upload Project"), tr("Decompress HMI project file failed!"));
+}
+
+bool UploadDialog::startUncompress()
+{
+    const QString package = m_uploadDirectory + QStringLiteral("/upload/zqupdate.zqp");
+    const QString archive = m_uploadDirectory + QStringLiteral("/upload/zqupdate.tar.gz");
+    QByteArray password = m_ui->passwordlineEdit->text().toUtf8();
+    const int unpacked = unpackProjectPackage(QFile::encodeName(package).constData(),
+                                              QFile::encodeName(archive).constData(), password.constData());
+    password.fill('\0');
+    bool gzip = false;
+    if (unpacked == 1) {
+        QFile file(archive);
+        gzip = file.open(QIODevice::ReadOnly) && file.read(2) == QByteArray("\x1f\x8b", 2);
+    }
+    if (!gzip) {
+        failDecompress(package, archive);
+        return false;
+    }
+    delete m_unpacker;
+    m_unpacker = new transfer::ToolProcess(this);
+    connect(m_unpacker, &transfer::ToolProcess::finished, this, &UploadDialog::uncompressProcessFinished);
+    m_unpacker->start(QString::fromLatin1(transfer::UnpackUploadTool), { m_uploadDirectory });
+    return true;
+}
+
+void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
+{
+    setActionsEnabled(true);
+    if (!m_unpacker || !m_unpacker->succeeded()) {
+        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"));
+        return;
+    }
+    QString directory = m_ui->pathlineEdit->text();
+    emit uploadFinished(directory);
+    inform(tr("Upload Project"), tr("Upload project successful!"));
+}

@@ -1,0 +1,87 @@
+#ifndef UPLOADDIALOG_H
+#define UPLOADDIALOG_H
+
+#include "panelservice.h"
+#include "transferdialog.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QThread>
+
+class QHmiProject;
+class UploadDialog;
+
+namespace Ui {
+class Upload;
+}
+
+namespace transfer {
+class ToolProcess;
+}
+
+// Fetches the project package that a panel keeps from its last download,
+// "/home/app/zqupdate.zqp", and then its saved parameters,
+// "/home/app/datafile/rtdbparams.bin", into the "upload" folder of the
+// upload directory. The result is that of the last fetch made; 3 when the
+// dialog has no project or the folder cannot be made.
+class UploadThread : public QThread
+{
+    Q_OBJECT
+public:
+    UploadThread(const QString &address, const QString &uploadDirectory, UploadDialog *parent);
+    // Stops a run that has not ended and waits for it.
+    ~UploadThread() override;
+
+    int result() const { return m_result; }
+    void cancel();
+
+protected:
+    void run() override;
+
+private:
+    bool m_hasProject;
+    int m_result = TransferSystemError;
+    QString m_address;
+    QString m_uploadDirectory;
+    TransferCancel m_cancel;
+};
+
+// Uploads the project of a panel into a chosen directory: the thread
+// fetches the package, the dialog unwraps it with the password typed and
+// has the installation's "upload.bat" unpack the archive into the
+// directory, then announces the directory so that the workbench opens it.
+class UploadDialog : public TransferDialog
+{
+    Q_OBJECT
+public:
+    UploadDialog(QHmiProject *project, QWidget *parent = nullptr);
+    ~UploadDialog() override;
+
+    QHmiProject *project() const { return m_project; }
+
+signals:
+    void uploadFinished(QString &directory);
+
+public slots:
+    void dirview();
+    void reset();
+    void upload();
+    void uploadThreadFinished();
+    void uncompressProcessFinished(int exitCode, QProcess::ExitStatus exitStatus);
+
+protected:
+    void retranslate() override;
+
+private:
+    bool startUncompress();
+    void failDecompress(const QString &package, const QString &archive);
+
+    Ui::Upload *m_ui;
+    QHmiProject *m_project;
+    QString m_address;
+    UploadThread *m_thread = nullptr;
+    QString m_uploadDirectory;
+    transfer::ToolProcess *m_unpacker = nullptr;
+};
+
+#endif // UPLOADDIALOG_H

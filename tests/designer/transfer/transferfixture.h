@@ -1,0 +1,199 @@
+#ifndef TRANSFERFIXTURE_H
+#define TRANSFERFIXTURE_H
+
+// What the dialog tests share: a form-editor core with an open project in a
+// temporary directory, dialog services that record every message and
+// chooser and answer them from queues, a temporary installation whose
+// "buildtools" folder holds the stand-in tools (or scripts a test writes),
+// and a fake panel that the transfers reach.
+
+#include "fakepanel.h"
+#include "installation.h"
+#include "panelmodelcatalog.h"
+#include "qdesignerdialogguiinterface.h"
+#include "qdesignerformeditorinterface.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QQueue>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+
+struct ShownMessage {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+struct ShownChooser {
+    QString caption;
+    QString directory;
+    QString filter;
+    QFileDialog::Options options;
+};
+
+class AnsweringDialogGui : public QDesignerDialogGuiInterface
+{
+public:
+    QList<ShownMessage> shown;
+    QList<ShownChooser> choosers;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QQueue<QString> files;
+    QQueue<QStringList> fileLists;
+    QQueue<QString> directories;
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const ShownMessage &message : shown)
+            result.append(message.text);
+        return result;
+    }
+
+    QMessageBox::StandardButton message(QWidget *parent, Message context, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        return message(parent, context, icon, title, text, QString(), QString(), buttons, defaultButton);
+    }
+    QMessageBox::StandardButton message(QWidget *parent, Message context, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text, const QString &informativeText,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        return message(parent, context, icon, title, text, informativeText, QString(), buttons, defaultButton);
+    }
+    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text, const QString &, const QString &,
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
+    {
+        shown.append({ icon, title, text, buttons });
+        return buttons.testFlag(answer) ? answer : QMessageBox::NoButton;
+    }
+    QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir,
+                                 QFileDialog::Options options) override
+    {
+        choosers.append({ caption, dir, QString(), options });
+        return directories.isEmpty() ? QString() : directories.dequeue();
+    }
+    QString getOpenFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter,
+                            QString *, QFileDialog::Options options) override
+    {
+        choosers.append({ caption, dir, filter, options });
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &dir, const QString &filter,
+                                 QString *, QFileDialog::Options options) override
+    {
+        choosers.append({ caption, dir, filter, options });
+        return fileLists.isEmpty() ? QStringList() : fileLists.dequeue();
+    }
+    QString getSaveFileName(QWidget *, const QString &, const QString &, const QString &, QString *,
+                            QFileDialog::Options) override
+    {
+        return QString();
+    }
+};
+
+class TransferFixture
+{
+public:
+    TransferFixture()
+    {
+        PanelModelInfo model;
+        model.name = QStringLiteral("T7");
+        model.hminame = QStringLiteral("PF-T7");
+        model.screen_width = 4;
+        model.screen_height = 3;
+        panelModelCatalog = { model };
+
+        gui = new AnsweringDialogGui;
+        core.setDialogGui(gui);
+        project = new QHmiProject(&core);
+        project->setProjectPath(projectDir.path());
+        project->setHmiType(QStringLiteral("T7"));
+        project->setDefaultIPAddr(QStringLiteral("127.0.0.1"));
+        core.setHmiProject(project);
+        project->setModified(false);
+
+        transfer::setInstallationDirectory(installation.path());
+        QDir(installation.path()).mkpath(QStringLiteral("buildtools"));
+        const QString standIns = qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/");
+        for (const char *tool : { "ZqGenDll", "makepkg", "upload", "downloadlogo", "gzip" })
+            QFile::link(standIns + QLatin1String(tool), toolPath(QLatin1String(tool)));
+        writeFile(installation.filePath(QStringLiteral("killprog.zqp")), "stop");
+        writeFile(installation.filePath(QStringLiteral("zqmon.zqp")), "monitor");
+        setPanelServiceSettings(panel.settings());
+    }
+
+    ~TransferFixture()
+    {
+        setPanelServiceSettings(PanelServiceSettings());
+        transfer::setInstallationDirectory(QString());
+        transfer::setLastOpenDirectory(QString());
+        QHmiProject::m_core = nullptr;
+    }
+
+    QString toolPath(const QString &tool) const
+    {
+        return installation.filePath(QStringLiteral("buildtools/") + tool);
+    }
+
+    // Replaces a tool with a shell script of this body.
+    void replaceTool(const QString &tool, const QByteArray &body) const
+    {
+        QFile::remove(toolPath(tool));
+        writeFile(toolPath(tool), "#!/bin/sh\n" + body);
+        QFile(toolPath(tool)).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString projectFile(const QString &name) const { return projectDir.filePath(name); }
+
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir projectDir;
+    QTemporaryDir installation;
+    QDesignerFormEditorInterface core;
+    AnsweringDialogGui *gui;
+    QHmiProject *project;
+    FakePanel panel;
+};
+
+// A named child of a dialog.
+template <typename T>
+T *child(QObject *dialog, const char *name)
+{
+    T *found = dialog->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+inline void click(QObject *dialog, const char *button)
+{
+    child<QAbstractButton>(dialog, button)->click();
+}
+
+inline bool enabled(QObject *dialog, const char *button)
+{
+    return child<QAbstractButton>(dialog, button)->isEnabled();
+}
+
+#endif // TRANSFERFIXTURE_H

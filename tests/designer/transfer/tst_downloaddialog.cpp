@@ -1,0 +1,383 @@
+// The project download dialog and the upgrade-package dialog, driven
+// headless: packing through the stand-in tools, downloads against a fake
+// panel, messages answered through the dialog services.
+
+#include "downloaddialog.h"
+#include "downloadprotection.h"
+#include "downloadthread.h"
+#include "transferfixture.h"
+#include "upgradedialog.h"
+
+#include <QtGui/QCloseEvent>
+
+namespace {
+
+const int Slow = 30000;
+
+void makeUserLibrary(const TransferFixture &fixture)
+{
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("zqrun.xml")), "<project/>");
+}
+
+void makePackage(const TransferFixture &fixture)
+{
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
+}
+
+// Sets the fixture up so that a transfer ends with `result`.
+void arrangeResult(TransferFixture &fixture, int result)
+{
+    PanelServiceSettings settings = fixture.panel.settings();
+    switch (result) {
+    case 1:
+        settings.filePort = settings.probePort = FakePanel::unusedPort();
+        setPanelServiceSettings(settings);
+        break;
+    case 2:
+        fixture.panel.setPutStatus(0);
+        break;
+    case 3:
+        QFile::remove(fixture.installation.filePath(QStringLiteral("killprog.zqp")));
+        break;
+    case 4:
+        fixture.panel.setModel("PF-T8");
+        break;
+    }
+}
+
+} // namespace
+
+class TestDownloadDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dialogStartsWithProjectAddress();
+    void packingNeedsUserFunctionLibrary();
+    void packingWrapsArchiveIntoPackage_data();
+    void packingWrapsArchiveIntoPackage();
+    void packingFailures_data();
+    void packingFailures();
+    void downloadChecksInOrder_data();
+    void downloadChecksInOrder();
+    void downloadResults_data();
+    void downloadResults();
+    void busyDialogRefusesToClose();
+    void dialogDestroyedWhileDownloading();
+
+    void upgradeChooser();
+    void upgradeChecks_data();
+    void upgradeChecks();
+    void upgradeResults_data();
+    void upgradeResults();
+};
+
+void TestDownloadDialog::dialogStartsWithProjectAddress()
+{
+    TransferFixture fixture;
+    DownloadDialog dialog(fixture.project);
+    QLineEdit *address = child<QLineEdit>(&dialog, "lineEdit");
+    QCOMPARE(address->text(), QStringLiteral("127.0.0.1"));
+    QVERIFY(address->hasAcceptableInput());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Download"));
+
+    // Only dotted IPv4 addresses can be typed.
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("192.168.300.1"));
+    QCOMPARE(address->text(), QStringLiteral("192.168.30.1"));
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("10.0"));
+    QVERIFY(!address->hasAcceptableInput());
+
+    DownloadDialog noProject(nullptr);
+    QCOMPARE(child<QLineEdit>(&noProject, "lineEdit")->text(), QString());
+}
+
+void TestDownloadDialog::packingNeedsUserFunctionLibrary()
+{
+    TransferFixture fixture;
+    fixture.replaceTool(QStringLiteral("makepkg"), "echo started > \"$1/started\"\n");
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+    QTest::qWait(0);
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
+}
+
+void TestDownloadDialog::packingWrapsArchiveIntoPackage_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("no password") << QString() << 1;
+    QTest::newRow("password") << QStringLiteral("secret") << 2;
+}
+
+void TestDownloadDialog::packingWrapsArchiveIntoPackage()
+{
+    QFETCH(QString, password);
+    QFETCH(int, mode);
+
+    TransferFixture fixture;
+    fixture.project->setProjectPassword(password);
+    makeUserLibrary(fixture);
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QVERIFY(!enabled(&dialog, "packageButton") && !enabled(&dialog, "downloadButton") && !enabled(&dialog, "closeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Information);
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Create Package"));
+    QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
+    const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));
+    const QByteArray bytes = TransferFixture::readFile(package);
+    QVERIFY(bytes.startsWith("ZQP"));
+    QCOMPARE(int(bytes.at(5)), mode);
+    // The package holds the archive the packing tool made.
+    const QString archive = fixture.projectFile(QStringLiteral("check.tar.gz"));
+    QCOMPARE(unpackProjectPackage(QFile::encodeName(package).constData(), QFile::encodeName(archive).constData(),
+                                  password.toUtf8().constData()),
+             1);
+    QVERIFY(TransferFixture::readFile(archive).startsWith("\x1f\x8b"));
+}
+
+void TestDownloadDialog::packingFailures_data()
+{
+    QTest::addColumn<QByteArray>("tool");
+
+    QTest::newRow("no archive") << QByteArray("exit 0\n");
+    // An archive left by a failing run is not taken for a package.
+    QTest::newRow("failing run leaves an archive")
+            << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n");
+    QTest::newRow("tool missing") << QByteArray();
+}
+
+void TestDownloadDialog::packingFailures()
+{
+    QFETCH(QByteArray, tool);
+
+    TransferFixture fixture;
+    makeUserLibrary(fixture);
+    makePackage(fixture);
+    // A stale archive of an earlier run does not count either.
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz")), "\x1f\x8bstale");
+    if (tool.isEmpty())
+        QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
+    else
+        fixture.replaceTool(QStringLiteral("makepkg"), tool);
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+    // The package of an earlier packing stays as it was.
+    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))),
+             QByteArray("package"));
+}
+
+void TestDownloadDialog::downloadChecksInOrder_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("all missing") << QString() << false << QString() << "Please input the HMI IP address!";
+    QTest::newRow("no package, no model") << "10.0" << false << QString() << "Please make download package first!";
+    QTest::newRow("no model") << "127.0.0.1" << true << QString() << "Please select your HMI type first!";
+}
+
+void TestDownloadDialog::downloadChecksInOrder()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, package);
+    QFETCH(QString, model);
+    QFETCH(QString, warning);
+
+    TransferFixture fixture;
+    fixture.project->setHmiType(model);
+    if (package)
+        makePackage(fixture);
+    DownloadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "lineEdit")->setText(address);
+    click(&dialog, "downloadButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { warning });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QVERIFY(enabled(&dialog, "downloadButton"));
+    QVERIFY(!dialog.findChild<DownloadThread *>());
+    QVERIFY(fixture.panel.events().empty());
+}
+
+void TestDownloadDialog::downloadResults_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << 0 << "Download project successful!";
+    QTest::newRow("1") << 1 << "Download project failed,can't connect to HMI!";
+    QTest::newRow("2") << 2 << "Download project failed,communication error!";
+    QTest::newRow("3") << 3 << "Download project failed,system error!";
+    QTest::newRow("4") << 4 << "Download project failed,invalid HMI type!";
+}
+
+void TestDownloadDialog::downloadResults()
+{
+    QFETCH(int, result);
+    QFETCH(QString, text);
+
+    TransferFixture fixture;
+    fixture.project->setProjectPassword(QStringLiteral("pw"));
+    makePackage(fixture);
+    arrangeResult(fixture, result);
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "downloadButton");
+    QVERIFY(!enabled(&dialog, "packageButton") && !enabled(&dialog, "downloadButton") && !enabled(&dialog, "closeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { text });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Download Project"));
+    QCOMPARE(fixture.gui->shown[0].icon, result == 0 ? QMessageBox::Information : QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+    QTRY_VERIFY(!dialog.findChild<DownloadThread *>());
+    if (result == 0) {
+        QCOMPARE(fixture.panel.puts().back().content, std::string("package"));
+        QCOMPARE(fixture.panel.puts().back().password, std::string("pw"));
+    }
+}
+
+void TestDownloadDialog::busyDialogRefusesToClose()
+{
+    TransferFixture fixture;
+    makePackage(fixture);
+    fixture.panel.script(FakePanel::FileService, std::string(), FakePanel::SilentAfter);
+    DownloadDialog dialog(fixture.project);
+    dialog.show();
+    click(&dialog, "downloadButton");
+    QVERIFY(fixture.panel.waitForEvents(1));
+
+    QVERIFY(!dialog.close());
+    dialog.reject();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+
+    // The silent panel ends the model query after the receive limit; the
+    // download goes on and ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Download project successful!" });
+    QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestDownloadDialog::dialogDestroyedWhileDownloading()
+{
+    TransferFixture fixture;
+    makePackage(fixture);
+    PanelServiceSettings settings = fixture.panel.settings();
+    settings.receiveTimeout = 60;
+    setPanelServiceSettings(settings);
+    fixture.panel.script(FakePanel::FileService, std::string(), FakePanel::SilentAfter);
+    auto *dialog = new DownloadDialog(fixture.project);
+    click(dialog, "downloadButton");
+    QVERIFY(fixture.panel.waitForEvents(1));
+    QElapsedTimer timer;
+    timer.start();
+    delete dialog;
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(fixture.gui->shown.isEmpty());
+}
+
+void TestDownloadDialog::upgradeChooser()
+{
+    TransferFixture fixture;
+    transfer::setLastOpenDirectory(QStringLiteral("/start/here/"));
+    UpgradeDialog dialog(fixture.project);
+    QLineEdit *path = child<QLineEdit>(&dialog, "pathlineEdit");
+    QVERIFY(path->isReadOnly());
+
+    fixture.gui->files.enqueue(QStringLiteral("/packages/v2/update.zqp"));
+    click(&dialog, "viewButton");
+    QCOMPARE(path->text(), QStringLiteral("/packages/v2/update.zqp"));
+    QCOMPARE(fixture.gui->choosers.size(), 1);
+    QCOMPARE(fixture.gui->choosers[0].caption, QStringLiteral("Select one file to open"));
+    QCOMPARE(fixture.gui->choosers[0].directory, QStringLiteral("/start/here/"));
+    QCOMPARE(fixture.gui->choosers[0].filter, QStringLiteral("All files(*.zqp)"));
+    QCOMPARE(transfer::lastOpenDirectory(), QStringLiteral("/packages/v2/"));
+
+    // Cancelling changes nothing.
+    click(&dialog, "viewButton");
+    QCOMPARE(path->text(), QStringLiteral("/packages/v2/update.zqp"));
+    QCOMPARE(fixture.gui->choosers[1].directory, QStringLiteral("/packages/v2/"));
+    QCOMPARE(transfer::lastOpenDirectory(), QStringLiteral("/packages/v2/"));
+}
+
+void TestDownloadDialog::upgradeChecks_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("no address") << QString() << "Please input the HMI IP address!";
+    QTest::newRow("no package") << "127.0.0.1" << "Please select the download package!";
+}
+
+void TestDownloadDialog::upgradeChecks()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, warning);
+
+    TransferFixture fixture;
+    UpgradeDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "iplineEdit")->setText(address);
+    click(&dialog, "DownButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { warning });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QVERIFY(enabled(&dialog, "DownButton"));
+}
+
+void TestDownloadDialog::upgradeResults_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << 0 << "Download package successful!";
+    QTest::newRow("1") << 1 << "Download package failed,can't connect to HMI!";
+    QTest::newRow("2") << 2 << "Download package failed,communication error!";
+    QTest::newRow("3") << 3 << "Download package failed,system error!";
+}
+
+void TestDownloadDialog::upgradeResults()
+{
+    QFETCH(int, result);
+    QFETCH(QString, text);
+
+    TransferFixture fixture;
+    const QString package = fixture.installation.filePath(QStringLiteral("firmware-2.bin"));
+    if (result != 3)
+        TransferFixture::writeFile(package, "firmware");
+    arrangeResult(fixture, result == 3 ? 0 : result);
+    fixture.gui->files.enqueue(package);
+    UpgradeDialog dialog(fixture.project);
+    click(&dialog, "viewButton");
+    click(&dialog, "DownButton");
+    QVERIFY(!enabled(&dialog, "DownButton") && !enabled(&dialog, "CancelButton") && !enabled(&dialog, "viewButton"));
+    QVERIFY(!dialog.close());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { text });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Download Project"));
+    QCOMPARE(fixture.gui->shown[0].icon, result == 0 ? QMessageBox::Information : QMessageBox::Warning);
+    QVERIFY(enabled(&dialog, "DownButton") && enabled(&dialog, "CancelButton") && enabled(&dialog, "viewButton"));
+    if (result == 0) {
+        QCOMPARE(fixture.panel.events(), std::vector<std::string> { "put /tmp/zqupdate.zqp" });
+        QCOMPARE(fixture.panel.puts()[0].content, std::string("firmware"));
+    }
+}
+
+QTEST_MAIN(TestDownloadDialog)
+#include "tst_downloaddialog.moc"

@@ -1,0 +1,256 @@
+// The project upload: fetching from a fake panel, unwrapping with the
+// password typed, unpacking through the stand-in tool.
+
+#include "downloadprotection.h"
+#include "transferfixture.h"
+#include "uploaddialog.h"
+
+#include <QtCore/QProcess>
+
+namespace {
+
+const int Slow = 30000;
+
+// A package of a small project (with the given password) on the panel,
+// and its saved parameters.
+void putProjectOnPanel(TransferFixture &fixture, const QByteArray &password, bool withLink = false)
+{
+    QTemporaryDir source;
+    TransferFixture::writeFile(source.filePath(QStringLiteral("zqrun.xml")), "<project name=\"uploaded\"/>");
+    TransferFixture::writeFile(source.filePath(QStringLiteral("screens/main.xml")), "<hmiwidget/>");
+    if (withLink)
+        QFile::link(QStringLiteral("/etc"), source.filePath(QStringLiteral("escape")));
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("a.tar.gz"));
+    const QString package = work.filePath(QStringLiteral("a.zqp"));
+    QCOMPARE(QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-czf"), archive, QStringLiteral("-C"),
+                                                       source.path(), QStringLiteral(".") }),
+             0);
+    QCOMPARE(packProjectPackage(QFile::encodeName(archive).constData(), QFile::encodeName(package).constData(),
+                                password.isEmpty() ? 1 : 2, password.constData()),
+             1);
+    fixture.panel.setPanelFile("/home/app/zqupdate.zqp", TransferFixture::readFile(package).toStdString());
+    fixture.panel.setPanelFile("/home/app/datafile/rtdbparams.bin", "params");
+}
+
+} // namespace
+
+class TestUploadDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pathAndDirectoryChooser();
+    void emptyAddressStartsNothing();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void uploadUnpacksAndAnnouncesDirectory();
+    void failures_data();
+    void failures();
+    void wrongPasswordRemovesPackageAndArchive();
+    void unsafeArchiveIsRefused();
+};
+
+void TestUploadDialog::pathAndDirectoryChooser()
+{
+    TransferFixture fixture;
+    UploadDialog dialog(fixture.project);
+    QLineEdit *path = child<QLineEdit>(&dialog, "pathlineEdit");
+    QCOMPARE(path->text(), fixture.projectDir.path());
+    QVERIFY(path->isReadOnly());
+    QCOMPARE(child<QLineEdit>(&dialog, "passwordlineEdit")->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLineEdit>(&dialog, "iplineEdit")->text(), QStringLiteral("127.0.0.1"));
+
+    fixture.gui->directories.enqueue(QStringLiteral("/target/dir"));
+    click(&dialog, "viewButton");
+    QCOMPARE(path->text(), QStringLiteral("/target/dir"));
+    QCOMPARE(fixture.gui->choosers[0].caption, QStringLiteral("Open Directory"));
+    QCOMPARE(fixture.gui->choosers[0].directory, QStringLiteral("/"));
+    QCOMPARE(fixture.gui->choosers[0].options,
+             QFileDialog::Options(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks));
+    click(&dialog, "viewButton");
+    QCOMPARE(path->text(), QStringLiteral("/target/dir"));
+}
+
+void TestUploadDialog::emptyAddressStartsNothing()
+{
+    TransferFixture fixture;
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "iplineEdit")->clear();
+    click(&dialog, "uploadButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { "Please input the HMI IP address!" });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QVERIFY(enabled(&dialog, "uploadButton"));
+}
+
+void TestUploadDialog::overwriteQuestion_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("the project's directory") << "project" << true;
+    QTest::newRow("the same, with a trailing slash") << "project/" << true;
+    QTest::newRow("the same, through a link") << "link" << true;
+    QTest::newRow("another directory") << "other" << false;
+}
+
+void TestUploadDialog::overwriteQuestion()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, asked);
+
+    TransferFixture fixture;
+    QTemporaryDir other;
+    QString directory = other.path();
+    if (target == QLatin1String("project"))
+        directory = fixture.projectDir.path();
+    else if (target == QLatin1String("project/"))
+        directory = fixture.projectDir.path() + QLatin1Char('/');
+    else if (target == QLatin1String("link")) {
+        directory = other.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(fixture.projectDir.path(), directory));
+    }
+    fixture.gui->answer = QMessageBox::No;
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(directory);
+    click(&dialog, "uploadButton");
+    if (asked) {
+        QCOMPARE(fixture.gui->texts(), QStringList { "Are you sure to overwrite current project?" });
+        QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload"));
+        QCOMPARE(fixture.gui->shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+        // No starts nothing.
+        QVERIFY(enabled(&dialog, "uploadButton"));
+        QTest::qWait(0);
+        QVERIFY(fixture.panel.events().empty());
+    } else {
+        QVERIFY(fixture.gui->shown.isEmpty());
+        QVERIFY(!enabled(&dialog, "uploadButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "uploadButton"), Slow);
+    }
+}
+
+void TestUploadDialog::uploadUnpacksAndAnnouncesDirectory()
+{
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, "pw");
+    QTemporaryDir target;
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "passwordlineEdit")->setText(QStringLiteral("pw"));
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
+    QStringList announced;
+    connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &directory) {
+        announced.append(directory);
+        // The project opens while the upload is still shown as running.
+        QVERIFY(fixture.gui->shown.isEmpty());
+    });
+    click(&dialog, "uploadButton");
+    QVERIFY(!enabled(&dialog, "uploadButton") && !enabled(&dialog, "cancleButton") && !enabled(&dialog, "viewButton"));
+    QVERIFY(!dialog.close());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+
+    QCOMPARE(fixture.gui->texts(), QStringList { "Upload project successful!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Information);
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload Project"));
+    QCOMPARE(announced, QStringList { target.path() });
+    QVERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton") && enabled(&dialog, "viewButton"));
+    QCOMPARE(fixture.panel.events(),
+             (std::vector<std::string> { "get /home/app/zqupdate.zqp", "get /home/app/datafile/rtdbparams.bin" }));
+    QCOMPARE(TransferFixture::readFile(target.filePath(QStringLiteral("zqrun.xml"))),
+             QByteArray("<project name=\"uploaded\"/>"));
+    QCOMPARE(TransferFixture::readFile(target.filePath(QStringLiteral("screens/main.xml"))), QByteArray("<hmiwidget/>"));
+    QCOMPARE(TransferFixture::readFile(target.filePath(QStringLiteral("upload/rtdbparams.bin"))), QByteArray("params"));
+}
+
+void TestUploadDialog::failures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fetches");
+
+    QTest::newRow("no package on the panel") << "no package" << "Upload project failed,communication error!" << 1;
+    QTest::newRow("no parameters on the panel") << "no parameters" << "Upload project failed,communication error!" << 2;
+    QTest::newRow("no panel") << "no panel" << "Upload project failed,can't connect to HMI!" << 0;
+    QTest::newRow("no project") << "no project" << "Upload project failed,system error!" << 0;
+    QTest::newRow("unusable directory") << "no directory" << "Upload project failed,system error!" << 0;
+}
+
+void TestUploadDialog::failures()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    QFETCH(int, fetches);
+
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray());
+    QTemporaryDir target;
+    QString directory = target.path();
+    QHmiProject *project = fixture.project;
+    if (failure == QLatin1String("no package")) {
+        fixture.panel.removePanelFile("/home/app/zqupdate.zqp");
+    } else if (failure == QLatin1String("no parameters")) {
+        fixture.panel.removePanelFile("/home/app/datafile/rtdbparams.bin");
+    } else if (failure == QLatin1String("no panel")) {
+        PanelServiceSettings settings = fixture.panel.settings();
+        settings.filePort = FakePanel::unusedPort();
+        setPanelServiceSettings(settings);
+    } else if (failure == QLatin1String("no project")) {
+        project = nullptr;
+    } else if (failure == QLatin1String("no directory")) {
+        directory = QStringLiteral("relative/dir");
+    }
+    UploadDialog dialog(project);
+    child<QLineEdit>(&dialog, "iplineEdit")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(directory);
+    bool announced = false;
+    connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &) { announced = true; });
+    click(&dialog, "uploadButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { text });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload Project"));
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QTRY_VERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton") && enabled(&dialog, "viewButton"));
+    QCOMPARE(int(fixture.panel.events().size()), fetches);
+    QVERIFY(!announced);
+}
+
+void TestUploadDialog::wrongPasswordRemovesPackageAndArchive()
+{
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, "right");
+    QTemporaryDir target;
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "passwordlineEdit")->setText(QStringLiteral("wrong"));
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
+    click(&dialog, "uploadButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload Project"));
+    QVERIFY(enabled(&dialog, "uploadButton"));
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("upload/zqupdate.zqp"))));
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("upload/zqupdate.tar.gz"))));
+    QVERIFY(QFile::exists(target.filePath(QStringLiteral("upload/rtdbparams.bin"))));
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+}
+
+void TestUploadDialog::unsafeArchiveIsRefused()
+{
+    // A package from the network whose archive holds a link out of the
+    // directory: nothing is unpacked and the failure is shown.
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray(), true);
+    QTemporaryDir target;
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
+    bool announced = false;
+    connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &) { announced = true; });
+    click(&dialog, "uploadButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
+    QVERIFY(!announced);
+    QVERIFY(enabled(&dialog, "uploadButton"));
+    QVERIFY(!QFileInfo(target.filePath(QStringLiteral("escape"))).isSymLink());
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+}
+
+QTEST_MAIN(TestUploadDialog)
+#include "tst_uploaddialog.moc"
