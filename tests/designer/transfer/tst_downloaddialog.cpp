@@ -156,6 +156,7 @@ void TestDownloadDialog::packingFailures_data()
     QTest::newRow("failing run leaves an archive")
             << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n");
     QTest::newRow("tool missing") << QByteArray();
+    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n");
 }
 
 void TestDownloadDialog::packingFailures()
@@ -167,10 +168,15 @@ void TestDownloadDialog::packingFailures()
     makePackage(fixture);
     // A stale archive of an earlier run does not count either.
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz")), "\x1f\x8bstale");
-    if (tool.isEmpty())
+    if (tool.isEmpty()) {
         QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
-    else
+    } else if (tool.startsWith("#!")) {
+        QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
+        TransferFixture::writeFile(fixture.toolPath(QStringLiteral("makepkg")), tool);
+        QFile(fixture.toolPath(QStringLiteral("makepkg"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    } else {
         fixture.replaceTool(QStringLiteral("makepkg"), tool);
+    }
 
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
