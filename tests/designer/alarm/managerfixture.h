@@ -15,8 +15,12 @@
 #include <QtCore/QQueue>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTableWidget>
 
 #include <functional>
 
@@ -187,6 +191,49 @@ T *field(QObject *dialog, const char *name)
     if (!child)
         qWarning("no field %s", name);
     return child;
+}
+
+inline QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+inline QStringList rowTexts(const QTableWidget *table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.append(table->item(row, column) ? table->item(row, column)->text() : QStringLiteral("<none>"));
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+inline void setField(QDialog *dialog, const char *name, const QString &text)
+{
+    if (QLineEdit *edit = field<QLineEdit>(dialog, name))
+        edit->setText(text);
+}
+
+inline QString fieldText(QDialog *dialog, const char *name)
+{
+    QLineEdit *edit = field<QLineEdit>(dialog, name);
+    return edit ? edit->text() : QStringLiteral("<none>");
+}
+
+// What the user types into a line edit, as the validator lets it through.
+inline QString typed(QLineEdit *edit, const QString &keys)
+{
+    edit->clear();
+    for (const QChar character : keys) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    return edit->text();
 }
 
 #endif // MANAGERFIXTURE_H

@@ -17,55 +17,12 @@
 
 namespace {
 
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
-}
-
-QStringList rowTexts(const QTableWidget *table)
-{
-    QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column)
-            cells.append(table->item(row, column) ? table->item(row, column)->text() : QStringLiteral("<none>"));
-        rows.append(cells.join(QLatin1Char('|')));
-    }
-    return rows;
-}
-
-void setField(QDialog *dialog, const char *name, const QString &text)
-{
-    if (QLineEdit *edit = field<QLineEdit>(dialog, name))
-        edit->setText(text);
-}
-
-QString fieldText(QDialog *dialog, const char *name)
-{
-    QLineEdit *edit = field<QLineEdit>(dialog, name);
-    return edit ? edit->text() : QStringLiteral("<none>");
-}
-
 void pressOk(QDialog *dialog)
 {
     if (auto *box = dialog->findChild<QDialogButtonBox *>())
         box->button(QDialogButtonBox::Ok)->click();
     else if (auto *ok = field<QPushButton>(dialog, "okBtn"))
         ok->click();
-}
-
-// What the user types into a line edit, as the validator lets it through.
-QString typed(QLineEdit *edit, const QString &keys)
-{
-    edit->clear();
-    for (const QChar character : keys) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QCoreApplication::sendEvent(edit, &press);
-    }
-    return edit->text();
 }
 
 // Answers the next group dialog with `name`.

@@ -1,0 +1,130 @@
+#ifndef HISTORYNODELIST_H
+#define HISTORYNODELIST_H
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableWidget>
+
+class HistoryDialog;
+class HistoryTreeItem;
+class QHmiRtdbManager;
+class QMenu;
+class QTreeWidgetItem;
+
+// Cell editors of the recorded-data table. Each editor of a saving mode is
+// enabled only in rows of its mode.
+class RecordNameEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit RecordNameEdit(QWidget *parent);
+};
+
+// Decimal digits, or a zero followed by an optional x and hexadecimal digits.
+class RecordPeriodEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    RecordPeriodEdit(QWidget *parent, const QString &typeKeyword);
+};
+
+// A floating-point number (C locale).
+class RecordValueEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    RecordValueEdit(QWidget *parent, const QString &typeKeyword);
+};
+
+// Picked, not typed: read-only in rows of mode "vartrigger".
+class RecordTriggerEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    RecordTriggerEdit(QWidget *parent, const QString &typeKeyword);
+};
+
+class TableLineEditDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    TableLineEditDelegate(int column, QObject *parent);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+
+private:
+    int m_column;
+};
+
+// The data entries of the history record current in the record tree, one
+// row per entry: a working copy that is checked and stored into the record
+// when another tree item becomes current and when the window closes.
+class HistoryNodeList : public QTableWidget
+{
+    Q_OBJECT
+public:
+    enum Column {
+        DatabaseColumn, DataColumn, TypeColumn, PeriodColumn, ChangeColumn, TriggerColumn,
+        QueryColumn, DescriptionColumn, ColumnCount
+    };
+
+    explicit HistoryNodeList(HistoryDialog *manager, QWidget *parent = nullptr);
+
+    // The text shown for a saving-mode keyword (other texts as they are),
+    // and the keyword of such a text.
+    static QString typeText(const QString &keyword);
+    static QString typeKeyword(const QString &text);
+
+    HistoryTreeItem *shownItem() const { return m_shownItem; }
+    QMenu *contextMenu() const { return m_menu; }
+
+    // True when every row is complete and no key repeats; otherwise shows
+    // the first fault, makes its cell current and gives its row (from 0),
+    // column and message.
+    bool checkHistoryData(int &row, int &column, QString &message);
+    // Replaces the shown record's entries by the rows; the number of rows
+    // stored (0 when no record is shown).
+    int storeHistoryData();
+    void fillDataRow(int row, const QStringList &texts);
+    void clearTable();
+
+public slots:
+    void addVartriggerRecord();
+    void addChangeRecord();
+    void addPeriodRecord();
+    void deleteData();
+    void tableContentChanged(QTableWidgetItem *item);
+    void historyTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+
+signals:
+    void historyDataCheckInvalid(QTreeWidgetItem *item);
+
+protected slots:
+    void rightMenuAboutToShow();
+    void getdatabase(int row, int column);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    void addRow(const QString &keyword);
+    bool showsRecord() const;
+
+    QAction *m_addTriggerAction;
+    QAction *m_addChangeAction;
+    QAction *m_addPeriodAction;
+    QAction *m_deleteAction;
+    HistoryTreeItem *m_shownItem = nullptr;
+    QMenu *m_menu;
+    HistoryDialog *m_manager;
+    QHmiRtdbManager *m_rtdbManager;
+    QStringList m_checkedKeys;
+};
+
+#endif // HISTORYNODELIST_H
