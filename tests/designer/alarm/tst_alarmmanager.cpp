@@ -109,6 +109,10 @@ void TestAlarmManager::registersAsAlarmManager()
     QObject *object = &window;
     QCOMPARE(qobject_cast<QHmiAlarmManager *>(object), static_cast<QHmiAlarmManager *>(&window));
     QVERIFY(window.windowFlags().testFlag(Qt::Window));
+    // The icons come from the library's own resources.
+    QVERIFY(!window.windowIcon().pixmap(16, 16).isNull());
+    SwitchConfigDialog dialog(nullptr);
+    QVERIFY(!field<QPushButton>(&dialog, "pushButton")->icon().pixmap(16, 16).isNull());
     QVERIFY(window.alarmGroupNames().isEmpty());
     QVERIFY(!window.dataTable()->isEnabled());
     window.createNewProject(fixture.project);

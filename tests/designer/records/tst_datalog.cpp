@@ -124,6 +124,9 @@ void TestDataLog::managerInterface()
     QObject *object = &window;
     QCOMPARE(qobject_cast<QHmiRealDataRecordManager *>(object), static_cast<QHmiRealDataRecordManager *>(&window));
     QVERIFY(window.windowFlags().testFlag(Qt::Window));
+    QVERIFY(!window.windowIcon().pixmap(16, 16).isNull());
+    RealTimeDataConfigDialog dialog(&window, nullptr, &fixture.rtdb);
+    QVERIFY(!field<QPushButton>(&dialog, "periodVarPicker")->icon().pixmap(16, 16).isNull());
     fillSample(window);
     QCOMPARE(window.dataLogNames(), (QStringList { "L1", "L2", "L3" }));
     fixture.cancelNextDialog();

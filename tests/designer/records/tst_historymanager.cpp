@@ -112,6 +112,7 @@ void TestHistoryManager::managerInterface()
     QCOMPARE(qobject_cast<QHmiHisDataRecordManager *>(object), static_cast<QHmiHisDataRecordManager *>(&window));
     QVERIFY(!window.recordSet());
     QVERIFY(window.recordNames().isEmpty());
+    QVERIFY(!window.windowIcon().pixmap(16, 16).isNull());
 
     window.createNewProject(fixture.project);
     QVERIFY(window.recordSet());
