@@ -72,7 +72,7 @@ const char sampleFile[] =
 
 } // namespace
 
-class TestHistoryFile : public QObject
+class TestHistoryRecordFile : public QObject
 {
     Q_OBJECT
 
@@ -85,7 +85,7 @@ private slots:
     void findsRecordsByExactName();
 };
 
-void TestHistoryFile::writesGoldenFiles()
+void TestHistoryRecordFile::writesGoldenFiles()
 {
     QTemporaryDir dir;
     UserHistoryRecord empty(dir.path());
@@ -99,7 +99,7 @@ void TestHistoryFile::writesGoldenFiles()
     QCOMPARE(readAll(records.fileName()), QByteArray(sampleFile));
 }
 
-void TestHistoryFile::readsBackWhatWasWritten()
+void TestHistoryRecordFile::readsBackWhatWasWritten()
 {
     QTemporaryDir dir;
     QVERIFY(writeAll(dir.filePath(QStringLiteral("history.xml")), sampleFile));
@@ -119,7 +119,7 @@ void TestHistoryFile::readsBackWhatWasWritten()
     QVERIFY(empty.records().isEmpty());
 }
 
-void TestHistoryFile::readingFiles_data()
+void TestHistoryRecordFile::readingFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("error");
@@ -173,7 +173,7 @@ void TestHistoryFile::readingFiles_data()
             << QStringList { "a|||||0|: " };
 }
 
-void TestHistoryFile::readingFiles()
+void TestHistoryRecordFile::readingFiles()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, error);
@@ -188,7 +188,7 @@ void TestHistoryFile::readingFiles()
     QCOMPARE(describe(set), records);
 }
 
-void TestHistoryFile::missingAndUnwritableFiles()
+void TestHistoryRecordFile::missingAndUnwritableFiles()
 {
     QTemporaryDir dir;
     UserHistoryRecord missing(dir.path());
@@ -202,7 +202,7 @@ void TestHistoryFile::missingAndUnwritableFiles()
     QCOMPARE(unwritable.errorString(), QStringLiteral("Can't open file: %1/history.xml").arg(gone));
 }
 
-void TestHistoryFile::findsRecordsByExactName()
+void TestHistoryRecordFile::findsRecordsByExactName()
 {
     UserHistoryRecord records(QStringLiteral("/nowhere"));
     auto *lower = new HistoryRecord(&records, QStringLiteral("log"), QString(), QString(), QString(), QString(), 0, QString());
@@ -221,5 +221,5 @@ void TestHistoryFile::findsRecordsByExactName()
     QVERIFY(lower->entries().isEmpty());
 }
 
-QTEST_MAIN(TestHistoryFile)
-#include "tst_historyfile.moc"
+QTEST_MAIN(TestHistoryRecordFile)
+#include "tst_historyrecordfile.moc"
