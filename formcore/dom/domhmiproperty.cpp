@@ -28,6 +28,33 @@ bool isFloatTypeWord(const QString &type)
     return type == QLatin1String("float") || type == QLatin1String("double");
 }
 
+// Font weights on the older 0..99 scale that screen files carry, for the
+// weights 100, 200, ... 900; weights in between are interpolated.
+int legacyFontWeight(int weight)
+{
+    static const int legacy[] = {0, 12, 25, 50, 57, 63, 75, 81, 87};
+    const int w = qBound(100, weight, 900);
+    const int step = (w - 100) / 100;
+    if (step >= 8)
+        return legacy[8];
+    const int rest = (w - 100) % 100;
+    return legacy[step] + (legacy[step + 1] - legacy[step]) * rest / 100;
+}
+
+// The ten-field font description of screen files: family, point size, pixel
+// size, style hint, weight (0..99), style, underline, strike-out, fixed pitch
+// and a reserved 0. The configuration generator reads this form; the toolkit
+// reads it back into the same font.
+QString fontDescription(const QFont &font)
+{
+    const QLatin1Char comma(',');
+    return font.family() + comma + QString::number(font.pointSizeF()) + comma
+        + QString::number(font.pixelSize()) + comma + QString::number(int(font.styleHint())) + comma
+        + QString::number(legacyFontWeight(font.weight())) + comma + QString::number(int(font.style())) + comma
+        + QString::number(int(font.underline())) + comma + QString::number(int(font.strikeOut())) + comma
+        + QString::number(int(font.fixedPitch())) + comma + QLatin1Char('0');
+}
+
 // The general format with the fewest significant digits, from six up, that
 // reads back to the same value.
 template <typename Real>
@@ -64,7 +91,7 @@ DomHmiProperty::DomHmiProperty(const QHmiProperty &source)
         return;
     }
     case QMetaType::QFont:
-        m_value = value.value<QFont>().toString();
+        m_value = fontDescription(value.value<QFont>());
         return;
     default:
         break;

@@ -56,6 +56,7 @@ private slots:
     void numbersReadBackExactly();
     void getValue_data();
     void getValue();
+    void fontRoundTrip_data();
     void fontRoundTrip();
     void elementNamesTheWidgetsBinding();
     void cloneKeepsEveryForm_data();
@@ -183,13 +184,30 @@ void tst_DomHmiProperty::getValue()
     QCOMPARE(value, expected);
 }
 
+void tst_DomHmiProperty::fontRoundTrip_data()
+{
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("legacyWeight");
+    QTest::newRow("thin") << int(QFont::Thin) << 0;
+    QTest::newRow("light") << int(QFont::Light) << 25;
+    QTest::newRow("normal") << int(QFont::Normal) << 50;
+    QTest::newRow("medium") << int(QFont::Medium) << 57;
+    QTest::newRow("demibold") << int(QFont::DemiBold) << 63;
+    QTest::newRow("bold") << int(QFont::Bold) << 75;
+    QTest::newRow("black") << int(QFont::Black) << 87;
+}
+
+// Fonts are written in the ten-field description that the configuration
+// generator reads (weights on the 0..99 scale), and read back unchanged.
 void tst_DomHmiProperty::fontRoundTrip()
 {
+    QFETCH(int, weight);
+    QFETCH(int, legacyWeight);
     QFont font(QStringLiteral("Serif"), 14);
-    font.setBold(true);
+    font.setWeight(QFont::Weight(weight));
     font.setItalic(true);
     const DomHmiProperty written(makeProperty(QStringLiteral("font"), QVariant(font)));
-    QVERIFY(!written.value().isEmpty());
+    QCOMPARE(written.value(), QStringLiteral("Serif,14,-1,5,%1,1,0,0,0,0").arg(legacyWeight));
     QCOMPARE(written.length(), QString());
 
     const DomHmiProperty read(QStringLiteral("p"), QStringLiteral("font"), QString(), written.value());
