@@ -2,6 +2,7 @@
 #include "qdesigner_propertycommand.h"
 #include "qdesignerwidgetdatabaseinterface.h"
 #include "qhmiwidget.h"
+#include "textpropertycommand.h"
 
 #include <QtTest>
 #include <QAction>
@@ -117,6 +118,7 @@ private slots:
     void partsAppliedPerObject();
     void mainContainerFollowsItsWindow();
     void destroyedObjectsAreSkipped();
+    void typedTextSetsOrResets();
 };
 
 void tst_PropertyCommands::setOnSeveralObjects()
@@ -436,6 +438,28 @@ void tst_PropertyCommands::destroyedObjectsAreSkipped()
     QCOMPARE(hmiValue(s.widgets.at(1), "hmi_left").toInt(), 20);
     s.stack()->redo();
     QCOMPARE(command->object(1), nullptr);
+}
+
+// A text typed into a property sets it; an empty text resets the property
+// instead of storing an empty string.
+void tst_PropertyCommands::typedTextSetsOrResets()
+{
+    Widgets s;
+    QWidget *w = s.widgets.at(0);
+    const QString before = w->objectName();
+
+    QUndoCommand *set = createTextPropertyCommand(QStringLiteral("hmi_name"), QStringLiteral("renamed"), w,
+                                                  &s.editor.form);
+    QVERIFY(dynamic_cast<SetPropertyCommand *>(set));
+    s.stack()->push(set);
+    QCOMPARE(w->objectName(), QStringLiteral("renamed"));
+    s.stack()->undo();
+    QCOMPARE(w->objectName(), before);
+
+    QUndoCommand *reset = createTextPropertyCommand(QStringLiteral("hmi_flash"), QString(), w, &s.editor.form);
+    QVERIFY(dynamic_cast<ResetPropertyCommand *>(reset));
+    QVERIFY(!dynamic_cast<SetPropertyCommand *>(reset));
+    delete reset;
 }
 
 QTEST_MAIN(tst_PropertyCommands)
