@@ -1,0 +1,116 @@
+#include "devicedatacheck.h"
+
+#include "devicedriver.h"
+#include "devicemodel.h"
+
+DeviceDataCheck::DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items)
+    : m_driverName(driverName)
+    , m_items(items)
+{
+}
+
+DeviceDataCheck::~DeviceDataCheck() = default;
+
+bool DeviceDataCheck::check(bool groupOptional)
+{
+    if (!m_items)
+        return true;
+    for (int row = 0; row < m_items->size(); ++row) {
+        if (!checkFields(*m_items->at(row), groupOptional)) {
+            m_errorRow = row;
+            return false;
+        }
+    }
+    const DeviceDriver driver(m_driverName);
+    if (!driver.addressCheckFunction() || !driver.typeInfoFunction() || !driver.parseAddressFunction())
+        return true;
+    for (int row = 0; row < m_items->size(); ++row) {
+        DeviceData *item = m_items->at(row);
+        int areaType = 0;
+        int element = 0;
+        if (!driver.checkArea(*item) || !driver.parseAddress(*item, &areaType, &element)) {
+            m_message = tr("Invalid device data, please check!\n\nData name: %1%2, Realtime database name: %3, Access mode: %4")
+                                .arg(item->type, item->address, item->dataName, item->mode.displayText());
+            m_errorRow = row;
+            return false;
+        }
+        bool passed = true;
+        switch (item->mode.index()) {
+        case DataAccessMode::Read:
+        case DataAccessMode::ReadAndSingleWrite:
+            passed = checkRead(item, ElementKey(areaType, element));
+            break;
+        case DataAccessMode::Write:
+            passed = checkWrite(item, ElementKey(areaType, element));
+            break;
+        default:
+            break;
+        }
+        if (!passed) {
+            m_errorRow = row;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeviceDataCheck::checkFields(const DeviceData &item, bool groupOptional)
+{
+    if (item.type.isEmpty())
+        m_message = tr("Data type can not be empty!");
+    else if (item.address.isEmpty())
+        m_message = tr("Data address can not be empty!");
+    else if (item.group.isEmpty() && !groupOptional)
+        m_message = tr("Data group can not be empty!");
+    else if (item.dataName.isEmpty())
+        m_message = tr("Realtime data name can not be empty!");
+    else
+        return true;
+    return false;
+}
+
+bool DeviceDataCheck::checkRead(DeviceData *item, ElementKey key)
+{
+    const auto listed = m_reads.constFind(item->dataName);
+    if (listed == m_reads.constEnd()) {
+        m_reads.insert(item->dataName, qMakePair(item, key));
+        return true;
+    }
+    if (listed->second == key)
+        setDuplicate(*item, *listed->first);
+    else
+        setConflict(*item, *listed->first);
+    return false;
+}
+
+bool DeviceDataCheck::checkWrite(DeviceData *item, ElementKey key)
+{
+    const auto listed = m_writes.constFind(key);
+    if (listed == m_writes.constEnd()) {
+        m_writes.insert(key, item);
+        return true;
+    }
+    if ((*listed)->dataName == item->dataName)
+        setDuplicate(*item, **listed);
+    else
+        setConflict(*item, **listed);
+    return false;
+}
+
+QString DeviceDataCheck::keyText(const DeviceData &item)
+{
+    return item.type + item.address;
+}
+
+void DeviceDataCheck::setDuplicate(const DeviceData &item, const DeviceData &listed)
+{
+    m_message = tr("Device data duplicate, please check!\n\nData name: %1, Realtime database name: %2, Access mode: %3")
+                        .arg(keyText(item), item.dataName, listed.mode.displayText());
+}
+
+void DeviceDataCheck::setConflict(const DeviceData &item, const DeviceData &listed)
+{
+    m_message = tr("Device data conflict, please check!\n\nData name: %1, Realtime database name: %2, Access mode: %3\n And \nData name: %4, Realtime database name: %5, Access mode: %6\nConflict")
+                        .arg(keyText(item), item.dataName, item.mode.displayText(), keyText(listed),
+                             listed.dataName, listed.mode.displayText());
+}

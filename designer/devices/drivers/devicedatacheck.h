@@ -1,0 +1,55 @@
+#ifndef DEVICEDATACHECK_H
+#define DEVICEDATACHECK_H
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+
+class DeviceData;
+
+// Checks the device data of one device before the designer takes them:
+// every item has its fields filled in; and, when the device's driver offers
+// its address operations, the driver accepts every binding, no real-time
+// variable is read cyclically from two addresses and no address is written
+// cyclically from two variables. It never changes an item.
+class DeviceDataCheck : public QObject
+{
+    Q_OBJECT
+public:
+    DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items);
+    ~DeviceDataCheck() override;
+
+    // True when every item passes; on the first fault false with message()
+    // and errorRow() set. Run once per object.
+    bool check(bool groupOptional);
+
+    QString message() const { return m_message; }
+    int errorRow() const { return m_errorRow; }
+
+private:
+    // The controller element an item names: its area type and element
+    // address as the driver parses them. Two texts naming the same element
+    // (with or without leading zeros) clash; two that merely join to the
+    // same text do not.
+    using ElementKey = QPair<int, int>;
+
+    bool checkFields(const DeviceData &item, bool groupOptional);
+    bool checkRead(DeviceData *item, ElementKey key);
+    bool checkWrite(DeviceData *item, ElementKey key);
+    static QString keyText(const DeviceData &item);
+    void setDuplicate(const DeviceData &item, const DeviceData &listed);
+    void setConflict(const DeviceData &item, const DeviceData &listed);
+
+    QString m_driverName;
+    QList<DeviceData *> *m_items;
+    // The first cyclically read item of each variable, and the first
+    // cyclically written item of each element, with its element.
+    QHash<QString, QPair<DeviceData *, ElementKey>> m_reads;
+    QHash<ElementKey, DeviceData *> m_writes;
+    QString m_message;
+    int m_errorRow = -1;
+};
+
+#endif // DEVICEDATACHECK_H

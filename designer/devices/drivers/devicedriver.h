@@ -1,0 +1,108 @@
+#ifndef DEVICEDRIVER_H
+#define DEVICEDRIVER_H
+
+#include "zqrun_io.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <vector>
+
+class DeviceData;
+
+// The designer's copy of one driver record of a driver module. Fields that
+// the copy does not set stay null. The name points into the module, which
+// stays loaded for as long as the entry exists.
+struct DeviceDriverEntry {
+    using CheckArea = int (*)(const char *area, const char *address, const char *variable, int access);
+    using ParseAddress = int (*)(const char *area, const char *address, int *type, int *element_address);
+    using TypeInfo = int (*)(int type, int *data_type, int *size, int *flag_a, int *flag_b);
+
+    int kind = 0;
+    int version = 0;
+    const char *name = nullptr;
+    int (*open_device)(io_device_t *) = nullptr;
+    void (*close_device)(io_device_t *) = nullptr;
+    int (*reserved_op)(void) = nullptr;
+    CheckArea check_area = nullptr;
+    TypeInfo get_type_info = nullptr;
+    ParseAddress parse_address = nullptr;
+    int (*read_data)(io_device_t *, int, int, int, void *) = nullptr;
+    int (*write_data)(io_device_t *, int, int, int, const void *) = nullptr;
+    // The tenth word of a version-2 record; never called.
+    void *extra_op = nullptr;
+};
+
+// The driver records of the modules of one directory, in order of discovery:
+// modules by file name (ignoring case), records in the order of each
+// module's list. Modules that handed out a list stay loaded until the
+// process ends; the others are released at once.
+class DeviceDriverList
+{
+public:
+    DeviceDriverList();
+    ~DeviceDriverList();
+
+    // Tries every plain file of `directory` once; adds to what is listed.
+    void scan(const QString &directory);
+
+    // The first entry whose keyword equals `keyword` exactly, or null.
+    const DeviceDriverEntry *find(const QString &keyword) const;
+    int count() const { return int(m_entries.size()); }
+    const DeviceDriverEntry *entryAt(int index) const { return m_entries[size_t(index)].get(); }
+    // The keywords of all entries in order; an entry without a name gives
+    // an empty text.
+    QStringList keywords() const;
+
+    // The process-wide list of the designer's "modules" directory, scanned
+    // on its first use (see loadDeviceDrivers()).
+    static DeviceDriverList &instance();
+
+private:
+    void copyRecords(const io_device_driver *const *records);
+
+    std::vector<std::unique_ptr<DeviceDriverEntry>> m_entries;
+    Q_DISABLE_COPY(DeviceDriverList)
+};
+
+// The designer's "modules" directory: the program's directory + "/modules",
+// unless setDeviceDriverDirectory() named another before the first scan.
+QString deviceDriverDirectory();
+void setDeviceDriverDirectory(const QString &directory);
+
+// Scans the modules directory into the process-wide list, at most once per
+// process whatever it finds.
+void loadDeviceDrivers();
+
+// The access code that check_area takes for an access mode row: 1 cyclic
+// read, 2 cyclic write, 5 cyclic read and single write, 4 single write, 0
+// for any other row.
+int deviceAccessCode(int accessMode);
+
+// The driver of one keyword, for one check or grouping run. Its three
+// operations are null when no entry has the keyword or the entry lacks them.
+class DeviceDriver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DeviceDriver(const QString &keyword);
+
+    const DeviceDriverEntry *entry() const { return m_entry; }
+    DeviceDriverEntry::CheckArea addressCheckFunction() const;
+    DeviceDriverEntry::TypeInfo typeInfoFunction() const;
+    DeviceDriverEntry::ParseAddress parseAddressFunction() const;
+
+    // The driver's calls for one device data item, each false also when the
+    // driver lacks the operation. Area and address go to the driver in
+    // Latin-1, the variable name in UTF-8.
+    bool checkArea(const DeviceData &data) const;
+    bool parseAddress(const DeviceData &data, int *areaType, int *element) const;
+    bool dataType(int areaType, int *dataType) const;
+
+private:
+    const DeviceDriverEntry *m_entry = nullptr;
+};
+
+#endif // DEVICEDRIVER_H

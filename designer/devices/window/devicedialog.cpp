@@ -1,0 +1,279 @@
+#include "devicedialog.h"
+
+#include "deviceautogroup.h"
+#include "devicedatatable.h"
+#include "devicemodel.h"
+#include "devicesupport.h"
+#include "devicetree.h"
+#include "devicetreeitems.h"
+#include "managersupport.h"
+#include "systemdeviceinfo.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QSplitter>
+
+namespace {
+
+// Section `index` of a binding text; a missing section is empty.
+QString section(const QStringList &sections, int index)
+{
+    return sections.value(index);
+}
+
+QStringList bindingSections(const QString &binding)
+{
+    return binding.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+}
+
+DeviceData *findData(const DeviceObject *device, const QString &dataName)
+{
+    for (DeviceData *data : managersupport::childrenOfClass<DeviceData>(device)) {
+        if (data->dataName == dataName)
+            return data;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DeviceDialog::DeviceDialog(QWidget *parent)
+    : QDialog(parent, Qt::Window)
+{
+    qRegisterMetaType<QTreeWidgetItem *>();
+    devicesupport::initResources();
+    setWindowIcon(QIcon(QStringLiteral(":/DeviceConfigure/configure")));
+    setWindowTitle(tr("Device Manager"));
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_tree = new DeviceTree(m_splitter, this);
+    m_tree->header()->hide();
+    m_table = new DeviceDataTable(m_splitter, this);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_table);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({ 150, 750 });
+
+    m_closeButton = new QPushButton(tr("Close"), this);
+    connect(m_closeButton, &QPushButton::clicked, this, &DeviceDialog::deviceDialogClose);
+
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->addWidget(m_splitter, 0);
+    m_buttonLayout = new QHBoxLayout;
+    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonLayout->addWidget(m_closeButton);
+    m_mainLayout->addLayout(m_buttonLayout);
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, m_table, &DeviceDataTable::deviceTreeItemChange);
+    connect(m_table, &DeviceDataTable::deviceDataCheckInvalid, m_tree, &DeviceTree::setTreeItem,
+            Qt::QueuedConnection);
+
+    resize(900, 650);
+
+    SystemDeviceInfo::instance()->readFile();
+}
+
+DeviceDialog::~DeviceDialog()
+{
+    // The table and the tree refer to the model: they go first.
+    m_table->clearTable();
+    m_tree->clearTree();
+}
+
+QString DeviceDialog::name()
+{
+    return QStringLiteral("equipment_manager");
+}
+
+void DeviceDialog::resetRoot()
+{
+    delete m_root;
+    m_root = nullptr;
+}
+
+void DeviceDialog::createNewProject(QHmiProject *)
+{
+    resetRoot();
+    m_root = new DeviceSerialize(this);
+    m_tree->rebuild();
+}
+
+void DeviceDialog::loadProject(QHmiProject *)
+{
+    resetRoot();
+    m_root = new DeviceSerialize(this);
+    if (m_root->load()) {
+        m_tree->rebuild();
+        return;
+    }
+    const QString error = m_root->errorText();
+    resetRoot();
+    managersupport::showAbout(this, tr("Error"), error);
+}
+
+void DeviceDialog::saveProject(QHmiProject *)
+{
+    // The user learns of a file that could not be written, rather than
+    // taking the project for saved.
+    if (m_root && !m_root->save())
+        managersupport::showAbout(this, tr("Error"), m_root->errorText());
+}
+
+void DeviceDialog::closeProject(QHmiProject *)
+{
+    m_table->clearTable();
+    m_tree->clearTree();
+    resetRoot();
+}
+
+int DeviceDialog::show(int)
+{
+    if (auto *item = dynamic_cast<DeviceTreeItem *>(m_tree->currentItem()))
+        m_table->fillFromTreeItem(item);
+    return managersupport::runDialog(this);
+}
+
+QStringList DeviceDialog::linkNames() const
+{
+    QStringList names;
+    if (m_root) {
+        for (const DeviceLink *link : m_root->links())
+            names.append(link->name());
+    }
+    return names;
+}
+
+QStringList DeviceDialog::deviceNames(const QString &linkName) const
+{
+    QStringList names;
+    if (const DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr) {
+        for (const DeviceObject *device : link->devices())
+            names.append(device->name);
+    }
+    return names;
+}
+
+QStringList DeviceDialog::dataTypeNames(const QString &linkName, const QString &deviceName) const
+{
+    const DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    const DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    if (!device)
+        return QStringList();
+    return SystemDeviceInfo::instance()->dataTypeNames(link->typeKeyword(), device->driver);
+}
+
+QString DeviceDialog::findDataBinding(const QString &dataName) const
+{
+    if (!m_root)
+        return QString();
+    for (const DeviceLink *link : m_root->links()) {
+        for (const DeviceObject *device : link->devices()) {
+            if (const DeviceData *data = findData(device, dataName))
+                return QStringList{ link->name(), device->name, data->type, data->group, data->address,
+                                    data->mode.displayText() }
+                        .join(QLatin1Char(';'));
+        }
+    }
+    return QString();
+}
+
+void DeviceDialog::addDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
+                                 const QString &binding)
+{
+    DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    if (!device)
+        return;
+    const QStringList sections = bindingSections(binding);
+    auto *data = new DeviceData(device);
+    data->type = section(sections, 2);
+    data->group = section(sections, 3);
+    data->address = section(sections, 4);
+    data->dataName = dataName;
+    data->mode.setByDisplay(section(sections, 5));
+}
+
+void DeviceDialog::removeDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName)
+{
+    DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    if (device)
+        delete findData(device, dataName);
+}
+
+void DeviceDialog::updateDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
+                                    const QString &binding)
+{
+    DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    DeviceData *data = device ? findData(device, dataName) : nullptr;
+    if (!data)
+        return;
+    const QStringList sections = bindingSections(binding);
+    data->type = section(sections, 2);
+    data->group = section(sections, 3);
+    data->address = section(sections, 4);
+    data->mode.setByDisplay(section(sections, 5));
+}
+
+void DeviceDialog::autoGroupDeviceData(const QString &linkName, const QString &deviceName)
+{
+    DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    if (!device)
+        return;
+    QList<DeviceData *> items = managersupport::childrenOfClass<DeviceData>(device);
+    DeviceAutoGroup grouping(device->driver, &items, m_table->digitalMaxRange, m_table->analogMaxRange,
+                             m_table->includeDisabledData);
+    if (!grouping.autoGroup()) {
+        managersupport::showAbout(this, tr("Error"), grouping.errorString());
+        return;
+    }
+    for (const DeviceData *old : items) {
+        auto *data = new DeviceData(device);
+        data->copyFrom(*old);
+    }
+    qDeleteAll(items);
+    managersupport::markProjectModified();
+}
+
+bool DeviceDialog::commitDataTable()
+{
+    if (!m_table->checkCurrentDevice())
+        return false;
+    m_table->storeCurrentDevice();
+    return true;
+}
+
+void DeviceDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (commitDataTable())
+        reject();
+    else
+        event->ignore();
+}
+
+void DeviceDialog::closeEvent(QCloseEvent *event)
+{
+    if (commitDataTable()) {
+        reject();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void DeviceDialog::deviceDialogClose()
+{
+    if (commitDataTable())
+        reject();
+}
