@@ -1,14 +1,28 @@
 #include "formwindowbase.h"
 
 #include "qabstractextension.h"
+#include "qdesigner_command.h"
+#include "qdesigner_propertyeditor.h"
+#include "qdesigner_propertysheet.h"
+#include "qdesignercontainerextension.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignertaskmenuextension.h"
 #include "qextensionmanager.h"
+#include "qsimpleresource.h"
 #include "shared_utils.h"
 
+#include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
 
 namespace qdesigner_internal {
 
@@ -23,6 +37,8 @@ public:
     QtResourceSet *m_resourceSet = nullptr;
     FormWindowBase::LineTerminatorMode m_lineTerminatorMode = FormWindowBase::CRLFLineTerminator;
     FormWindowBase::SaveResourcesBehaviour m_saveResourcesBehaviour = FormWindowBase::SaveAll;
+    QMap<QDesignerPropertySheet *, QSet<int>> m_reloadableResources;
+    QMap<QDesignerPropertySheet *, QObject *> m_reloadablePropertySheets;
 };
 
 namespace {
@@ -179,6 +195,105 @@ void FormWindowBase::emitObjectRemoved(QObject *o)
 QMenu *FormWindowBase::initializePopupMenu(QWidget *)
 {
     return nullptr;
+}
+
+QString FormWindowBase::fileContents() const
+{
+    const bool warningsEnabled = QSimpleResource::setWarningsEnabled(false);
+    const QString rc = contents();
+    QSimpleResource::setWarningsEnabled(warningsEnabled);
+    return rc;
+}
+
+void FormWindowBase::deleteWidgetList(const QList<QWidget *> &widget_list)
+{
+    const QString description = widget_list.size() == 1
+        ? tr("Delete '%1'").arg(widget_list.front()->objectName())
+        : tr("Delete");
+    QUndoStack *stack = commandHistory();
+    stack->beginMacro(description);
+    for (QWidget *w : widget_list) {
+        emit widgetRemoved(w);
+        auto *cmd = new DeleteWidgetCommand(this);
+        cmd->init(w);
+        stack->push(cmd);
+    }
+    stack->endMacro();
+}
+
+QWidget *FormWindowBase::widgetUnderMouse(const QPoint &formPos, WidgetUnderMouseMode)
+{
+    QWidget *rc = widgetAt(formPos);
+    QDesignerFormEditorInterface *c = core();
+    QExtensionManager *manager = c ? c->extensionManager() : nullptr;
+    if (!rc)
+        return nullptr;
+    // A main container that is itself a multi-page container is no target.
+    if (rc == mainContainer())
+        return qt_extension<QDesignerContainerExtension *>(manager, rc) ? nullptr : rc;
+
+    QWidget *container = findContainer(rc, false);
+    auto *extension = container ? qt_extension<QDesignerContainerExtension *>(manager, container) : nullptr;
+    if (!extension)
+        return rc;
+    const int currentIndex = extension->currentIndex();
+    if (currentIndex < 0)
+        return nullptr;
+    QWidget *page = extension->widget(currentIndex);
+    if (!page)
+        return nullptr;
+    QRect pageGeometry = page->geometry();
+    pageGeometry.moveTopLeft(page->mapTo(this, QPoint(0, 0)));
+    return pageGeometry.contains(formPos) ? page : nullptr;
+}
+
+void FormWindowBase::addReloadableProperty(QDesignerPropertySheet *sheet, int index)
+{
+    m_d->m_reloadableResources[sheet].insert(index);
+}
+
+void FormWindowBase::removeReloadableProperty(QDesignerPropertySheet *sheet, int index)
+{
+    const auto it = m_d->m_reloadableResources.find(sheet);
+    if (it == m_d->m_reloadableResources.end())
+        return;
+    it.value().remove(index);
+    if (it.value().isEmpty())
+        m_d->m_reloadableResources.erase(it);
+}
+
+void FormWindowBase::addReloadablePropertySheet(QDesignerPropertySheet *sheet, QObject *object)
+{
+    if (qobject_cast<QTreeWidget *>(object) || qobject_cast<QTableWidget *>(object)
+        || qobject_cast<QListWidget *>(object) || qobject_cast<QComboBox *>(object)) {
+        m_d->m_reloadablePropertySheets[sheet] = object;
+    }
+}
+
+void FormWindowBase::removeReloadablePropertySheet(QDesignerPropertySheet *sheet)
+{
+    m_d->m_reloadablePropertySheets.remove(sheet);
+}
+
+void FormWindowBase::reloadProperties()
+{
+    for (auto it = m_d->m_reloadableResources.cbegin(); it != m_d->m_reloadableResources.cend(); ++it) {
+        QDesignerPropertySheet *sheet = it.key();
+        QList<int> indexes(it.value().cbegin(), it.value().cend());
+        std::sort(indexes.begin(), indexes.end());
+        for (int index : std::as_const(indexes))
+            sheet->setProperty(index, sheet->property(index));
+    }
+}
+
+void FormWindowBase::resourceSetActivated(QtResourceSet *resource, bool resourceSetChanged)
+{
+    if (resource != resourceSet() || !resourceSetChanged)
+        return;
+    reloadProperties();
+    QDesignerFormEditorInterface *c = core();
+    if (auto *propertyEditor = qobject_cast<QDesignerPropertyEditor *>(c ? c->propertyEditor() : nullptr))
+        propertyEditor->reloadResourceProperties();
 }
 
 QMenu *FormWindowBase::createExtensionTaskMenu(QDesignerFormWindowInterface *fw, QObject *o,

@@ -77,7 +77,24 @@ public:
     bool setContents(const QString &) override { return false; }
     void editWidgets() override { m_tool = 0; }
 
+    QWidget *formContainer() const override { return const_cast<TestFormWindow *>(this); }
+    bool dropWidgets(const QList<QDesignerDnDItemInterface *> &, QWidget *, const QPoint &) override { return false; }
+    // The widget a test names, else the child at the position.
+    QWidget *widgetAt(const QPoint &pos) override { return m_widgetAt ? m_widgetAt : childAt(pos); }
+    QWidget *findContainer(QWidget *, bool) const override { return m_container; }
+    void highlightWidget(QWidget *, const QPoint &, HighlightMode) override { }
+    void paste(PasteMode) override { }
+    qdesigner_internal::QEditorFormBuilder *createResourceBuilder() override { return nullptr; }
+    bool blockSelectionChanged(bool blocked) override
+    {
+        const bool was = m_blocked;
+        m_blocked = blocked;
+        return was;
+    }
+
     QList<QWidget *> m_selection;
+    QWidget *m_widgetAt = nullptr;
+    QWidget *m_container = nullptr;
 
 private:
     QDesignerFormEditorInterface *m_core;
@@ -89,6 +106,7 @@ private:
     QPointer<QWidget> m_mainContainer;
     QList<QWidget *> m_managed;
     bool m_dirty = false;
+    bool m_blocked = false;
     QUndoStack m_undoStack;
 };
 

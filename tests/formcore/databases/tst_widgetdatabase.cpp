@@ -1,6 +1,7 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "editorcore.h"
+#include "editorwindows.h"
 #include "qdesigner_widgetbox.h"
 #include "widgetdatabase.h"
 
@@ -27,35 +28,6 @@ QStringList namesOf(const QDesignerWidgetDataBaseInterface *db)
     return names;
 }
 
-// A widget box with fixed categories; it tells which icon it was asked for.
-class TestWidgetBox : public QDesignerWidgetBox
-{
-public:
-    int categoryCount() const override { return int(categories.size()); }
-    Category category(int catIndex) const override { return categories.value(catIndex); }
-    void addCategory(const Category &c) override { categories.append(c); }
-    void removeCategory(int catIndex) override { categories.removeAt(catIndex); }
-    int widgetCount(int catIndex) const override { return categories.value(catIndex).widgetCount(); }
-    Widget widget(int catIndex, int wgtIndex) const override { return categories.value(catIndex).widget(wgtIndex); }
-    void addWidget(int catIndex, const Widget &w) override { categories[catIndex].addWidget(w); }
-    void removeWidget(int catIndex, int wgtIndex) override { categories[catIndex].removeWidget(wgtIndex); }
-    void dropWidgets(const QList<QDesignerDnDItemInterface *> &, const QPoint &) override { }
-    void setFileName(const QString &) override { }
-    QString fileName() const override { return QString(); }
-    bool load() override { return true; }
-    bool save() override { return true; }
-    bool loadContents(const QString &) override { return true; }
-    QIcon iconForWidget(const QString &className, const QString &category) const override
-    {
-        asked.append(className + QLatin1Char('/') + category);
-        QPixmap pixmap(4, 4);
-        pixmap.fill(Qt::red);
-        return QIcon(pixmap);
-    }
-
-    CategoryList categories;
-    mutable QStringList asked;
-};
 
 // The top widget of a screen text as the screen reader sees it: class,
 // name and the position values.
@@ -323,7 +295,7 @@ void TestWidgetDataBase::standardIconsComeFromTheWidgetBox()
     e.widgetDataBase->grabStandardWidgetBoxIcons(); // no widget box: nothing happens
     QVERIFY(e.widgetDataBase->item(0)->icon().isNull());
 
-    TestWidgetBox box;
+    editortest::TestWidgetBox box;
     e.core->setWidgetBox(&box);
     auto *custom = new WidgetDataBaseItem(QStringLiteral("TestGauge"));
     custom->setCustom(true);
@@ -333,7 +305,7 @@ void TestWidgetDataBase::standardIconsComeFromTheWidgetBox()
     e.widgetDataBase->item(2)->setIcon(QIcon(own));
 
     e.widgetDataBase->grabStandardWidgetBoxIcons();
-    QCOMPARE(box.asked, QStringList({ "QFrame/", "QWidget/Containers" }));
+    QCOMPARE(box.askedIcons, QStringList({ "QFrame/", "QWidget/Containers" }));
     QVERIFY(!e.widgetDataBase->item(0)->icon().isNull());
     QVERIFY(custom->icon().isNull());
 }
@@ -342,7 +314,7 @@ void TestWidgetDataBase::findWidgetInTheWidgetBox()
 {
     using Widget = QDesignerWidgetBoxInterface::Widget;
     using Category = QDesignerWidgetBoxInterface::Category;
-    TestWidgetBox box;
+    editortest::TestWidgetBox box;
     Category basic(QStringLiteral("Basic"));
     basic.addWidget(Widget(QStringLiteral("Dial"), QStringLiteral("<widget class=\"TestDial\" name=\"dial\"/>")));
     basic.addWidget(Widget(QStringLiteral("Odd"), QStringLiteral("<widget class=\"Test.Gauge\"/>")));
@@ -403,7 +375,7 @@ void TestWidgetDataBase::xmlToUi()
 void TestWidgetDataBase::formTemplateFromTheWidgetBox()
 {
     editortest::EditorCore e;
-    TestWidgetBox box;
+    editortest::TestWidgetBox box;
     QDesignerWidgetBoxInterface::Category panels(QStringLiteral("Panels"));
     panels.addWidget(QDesignerWidgetBoxInterface::Widget(
         QStringLiteral("Panel"),

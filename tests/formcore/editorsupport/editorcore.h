@@ -10,6 +10,7 @@
 #include "metadatabase.h"
 #include "pluginmanager.h"
 #include "qdesigner_introspection.h"
+#include "qdesignercontainerextension.h"
 #include "qdesignercustomwidgetinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerpropertysheetextension.h"
@@ -89,6 +90,42 @@ protected:
         if (iid != QLatin1String("com.orvane.Qt.StaVio.PropertySheet"))
             return nullptr;
         return new TestSheet(object, parent);
+    }
+};
+
+// Pages of a multi-page container, registered for one widget.
+class TestContainer : public QObject, public QDesignerContainerExtension
+{
+    Q_OBJECT
+    Q_INTERFACES(QDesignerContainerExtension)
+public:
+    explicit TestContainer(QObject *parent) : QObject(parent) { }
+    int count() const override { return int(pages.size()); }
+    QWidget *widget(int index) const override { return pages.value(index); }
+    int currentIndex() const override { return current; }
+    void setCurrentIndex(int index) override { current = index; }
+    void addWidget(QWidget *page) override { pages.append(page); }
+    void insertWidget(int index, QWidget *page) override { pages.insert(index, page); }
+    void remove(int index) override { pages.removeAt(index); }
+
+    QList<QWidget *> pages;
+    int current = -1;
+};
+
+class TestContainerFactory : public QExtensionFactory
+{
+public:
+    using QExtensionFactory::QExtensionFactory;
+    QObject *forWidget = nullptr;
+    mutable TestContainer *made = nullptr;
+
+protected:
+    QObject *createExtension(QObject *object, const QString &, QObject *parent) const override
+    {
+        if (object != forWidget)
+            return nullptr;
+        made = new TestContainer(parent);
+        return made;
     }
 };
 

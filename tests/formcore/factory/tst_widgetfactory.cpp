@@ -1,5 +1,4 @@
 #include "editorcore.h"
-#include "qdesignercontainerextension.h"
 #include "qhmiwindow.h"
 #include "testformwindow.h"
 #include "widgetfactory.h"
@@ -35,42 +34,6 @@ class TestSpecialDial : public TestDial
     Q_OBJECT
 public:
     using TestDial::TestDial;
-};
-
-// Pages of a multi-page container, registered for one widget.
-class TestContainer : public QObject, public QDesignerContainerExtension
-{
-    Q_OBJECT
-    Q_INTERFACES(QDesignerContainerExtension)
-public:
-    explicit TestContainer(QObject *parent) : QObject(parent) { }
-    int count() const override { return int(pages.size()); }
-    QWidget *widget(int index) const override { return pages.value(index); }
-    int currentIndex() const override { return current; }
-    void setCurrentIndex(int index) override { current = index; }
-    void addWidget(QWidget *page) override { pages.append(page); }
-    void insertWidget(int index, QWidget *page) override { pages.insert(index, page); }
-    void remove(int index) override { pages.removeAt(index); }
-
-    QList<QWidget *> pages;
-    int current = -1;
-};
-
-class TestContainerFactory : public QExtensionFactory
-{
-public:
-    using QExtensionFactory::QExtensionFactory;
-    QObject *forWidget = nullptr;
-    mutable TestContainer *made = nullptr;
-
-protected:
-    QObject *createExtension(QObject *object, const QString &, QObject *parent) const override
-    {
-        if (object != forWidget)
-            return nullptr;
-        made = new TestContainer(parent);
-        return made;
-    }
 };
 
 } // namespace
@@ -401,7 +364,7 @@ void TestWidgetFactory::styles()
 void TestWidgetFactory::containers()
 {
     editortest::EditorCore e;
-    auto *containers = new TestContainerFactory(e.extensionManager);
+    auto *containers = new editortest::TestContainerFactory(e.extensionManager);
     e.extensionManager->registerExtensions(containers, QStringLiteral("com.orvane.Qt.StaVio.Container"));
     QWidget stack;
     QWidget *page1 = new QWidget(&stack);
