@@ -80,9 +80,7 @@ DeviceDialog::DeviceDialog(QWidget *parent)
 
 DeviceDialog::~DeviceDialog()
 {
-    // The table and the tree refer to the model: they go first.
-    m_table->clearTable();
-    m_tree->clearTree();
+    resetRoot();
 }
 
 QString DeviceDialog::name()
@@ -92,6 +90,9 @@ QString DeviceDialog::name()
 
 void DeviceDialog::resetRoot()
 {
+    // The rows and items refer to the model: they go with it.
+    m_table->clearTable();
+    m_tree->clearTree();
     delete m_root;
     m_root = nullptr;
 }
@@ -126,8 +127,6 @@ void DeviceDialog::saveProject(QHmiProject *)
 
 void DeviceDialog::closeProject(QHmiProject *)
 {
-    m_table->clearTable();
-    m_tree->clearTree();
     resetRoot();
 }
 

@@ -206,6 +206,10 @@ void TestDeviceManager::projectOperations()
     window.createNewProject(fixture.project);
     QVERIFY(window.root() && window.root()->links().isEmpty());
     QCOMPARE(tree->topLevelItemCount(), 1);
+    // A model replaced without a close takes its items with it.
+    window.loadProject(fixture.project);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(window.linkNames(), (QStringList{ "L1", "L2" }));
     QVERIFY(!fixture.modified());
     QVERIFY(fixture.gui->shown.isEmpty());
 }
