@@ -67,6 +67,8 @@ private slots:
     void typeTable();
     void unsupportedTypes();
     void groupHasNoValue();
+    void valueTextsComeFromTheTypedProperties_data();
+    void valueTextsComeFromTheTypedProperties();
     void setValue_data();
     void setValue();
     void setAttribute_data();
@@ -209,6 +211,36 @@ void tst_QtVariantPropertyManager::groupHasNoValue()
     QtVariantProperty *number = manager.addProperty(QMetaType::Int, QStringLiteral("n"));
     QVERIFY(number->hasValue());
     QCOMPARE(number->valueText(), QStringLiteral("0"));
+}
+
+void tst_QtVariantPropertyManager::valueTextsComeFromTheTypedProperties_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hasIcon");
+
+    QTest::newRow("int") << int(QMetaType::Int) << QVariant(5) << "5" << false;
+    QTest::newRow("bool") << int(QMetaType::Bool) << QVariant(true) << "True" << true;
+    QTest::newRow("enum") << QtVariantPropertyManager::enumTypeId() << QVariant(1) << "second" << false;
+    QTest::newRow("display fields") << QtVariantPropertyManager::displayFieldTypeId()
+                                    << QVariant(QStringList{"Time", "Message"}) << "Time,Message" << false;
+}
+
+void tst_QtVariantPropertyManager::valueTextsComeFromTheTypedProperties()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(bool, hasIcon);
+
+    QtVariantPropertyManager manager;
+    QtVariantProperty *p = manager.addProperty(type, QStringLiteral("p"));
+    if (type == QtVariantPropertyManager::enumTypeId())
+        p->setAttribute(QStringLiteral("enumNames"), QStringList{"first", "second"});
+    p->setValue(value);
+    QCOMPARE(p->valueText(), text);
+    QCOMPARE(!p->valueIcon().isNull(), hasIcon);
 }
 
 void tst_QtVariantPropertyManager::setValue_data()
