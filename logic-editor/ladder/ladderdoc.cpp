@@ -1,0 +1,587 @@
+#include "ladderdoc.h"
+
+#include "laddermonitor.h"
+#include "messages.h"
+#include "programdialogs.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+CLadderRung::~CLadderRung()
+{
+    for (CPLCElement *e : elements)
+        e->Delete();
+}
+
+CLadderSection::~CLadderSection()
+{
+    for (CLadderRung *r : rungs)
+        delete r;
+}
+
+CZQPLCDevDoc::CZQPLCDevDoc(QObject *parent) : QObject(parent), m_monitor(new LadderMonitor(this)) {}
+
+CZQPLCDevDoc::~CZQPLCDevDoc()
+{
+    // The monitor thread and a force in flight end first.
+    delete m_monitor;
+    m_monitor = nullptr;
+    for (CLadderSection *s : m_sections)
+        delete s;
+}
+
+void CZQPLCDevDoc::SetModifiedFlag(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CZQPLCDevDoc::SelectItem(const ProgramItem &item)
+{
+    if (m_selected == item)
+        return;
+    m_selected = item;
+    emit itemSelected(item);
+}
+
+void CZQPLCDevDoc::UpdateAllViews(QObject *sender, int hint, CPLCElement *element, const ElementList *list)
+{
+    emit viewUpdate(sender, hint, element, list);
+}
+
+void CZQPLCDevDoc::AddElement(CPLCElement *element, bool atEnd)
+{
+    if (!currentRung || !element)
+        return;
+    ElementList &list = currentRung->elements;
+    if (atEnd)
+        list.push_back(element);
+    else
+        list.insert(list.begin(), element);
+    element->document = this;
+    SetModifiedFlag(true);
+}
+
+void CZQPLCDevDoc::RemoveElement(CPLCElement *element)
+{
+    if (!currentRung)
+        return;
+    ElementList &list = currentRung->elements;
+    list.erase(std::remove(list.begin(), list.end(), element), list.end());
+    SetModifiedFlag(true);
+    const ElementList gone { element };
+    UpdateAllViews(nullptr, DropFromSelection, nullptr, &gone);
+}
+
+CPLCElement *CZQPLCDevDoc::FindElementInRung(int x, int y, const ElementList *list, bool verticalLinksOnly) const
+{
+    if (list)
+        return FindElementAtCell(x, y, *list, verticalLinksOnly);
+    if (!currentRung)
+        return nullptr;
+    return FindElementAtCell(x, y, currentRung->elements, verticalLinksOnly);
+}
+
+CPLCElement *CZQPLCDevDoc::FindElementInArea(int column, int row, int spanColumns, int spanRows) const
+{
+    if (!currentRung)
+        return nullptr;
+    for (int c = column; c < column + spanColumns; ++c)
+        for (int r = row; r < row + spanRows; ++r)
+            if (CPLCElement *e = FindElementInRung(c, r, nullptr, false))
+                return e;
+    for (int c = column + 1; c < column + spanColumns; ++c)
+        for (int r = row; r <= row + spanRows; ++r)
+            if (CPLCElement *e = FindElementInRung(c, r, nullptr, true))
+                return e;
+    return nullptr;
+}
+
+bool CZQPLCDevDoc::nameTaken(const std::string &name, const CLadderSection *except) const
+{
+    for (const CLadderSection *s : m_sections)
+        if (s != except && s->name == name)
+            return true;
+    return false;
+}
+
+bool CZQPLCDevDoc::rungNameTaken(const CLadderSection *section, const std::string &name,
+                                 const CLadderRung *except) const
+{
+    for (const CLadderRung *r : section->rungs)
+        if (r != except && r->name == name)
+            return true;
+    return false;
+}
+
+bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enableVar, bool refresh)
+{
+    if (nameTaken(name, nullptr)) {
+        Messages().error(QStringLiteral("This section is exist!"));
+        return false;
+    }
+    auto *s = new CLadderSection;
+    s->name = name;
+    s->enableVar = enableVar;
+    m_sections.push_back(s);
+    SetModifiedFlag(true);
+    emit sectionAdded(s);
+    SelectItem(ProgramItem::of(s));
+    emit itemExpanded(ProgramItem::root());
+    currentSection = s;
+    currentRung = nullptr;
+    if (refresh)
+        emit rungViewRefresh();
+    return true;
+}
+
+CLadderSection *CZQPLCDevDoc::targetSection() const
+{
+    if (m_selected.kind == ProgramItem::Section || m_selected.kind == ProgramItem::Rung)
+        return m_selected.section;
+    return nullptr;
+}
+
+bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
+{
+    CLadderSection *section = targetSection();
+    if (!section)
+        return false;
+    if (rungNameTaken(section, name, nullptr)) {
+        Messages().error(QStringLiteral("This rung is exist!"));
+        return false;
+    }
+    auto *r = new CLadderRung;
+    r->name = name;
+    r->section = section;
+    section->rungs.push_back(r);
+    SetModifiedFlag(true);
+    emit rungAdded(r);
+    SelectItem(ProgramItem::of(r));
+    currentRung = r;
+    currentSection = section;
+    emit itemExpanded(ProgramItem::of(section));
+    if (refresh)
+        emit rungViewRefresh();
+    return true;
+}
+
+void CZQPLCDevDoc::DeleteSection()
+{
+    if (m_selected.kind != ProgramItem::Section)
+        return;
+    if (!Messages().confirm(QStringLiteral("Are you sure to delete current section?")))
+        return;
+    CLadderSection *s = m_selected.section;
+    currentRung = nullptr;
+    currentSection = nullptr;
+    m_selected = ProgramItem();
+    // The view lets go of its selection while the elements still exist.
+    emit rungViewRefresh();
+    emit sectionRemoved(s);
+    m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), s), m_sections.end());
+    delete s;
+    SetModifiedFlag(true);
+}
+
+void CZQPLCDevDoc::DeleteRung()
+{
+    if (m_selected.kind != ProgramItem::Rung)
+        return;
+    if (!Messages().confirm(QStringLiteral("Are you sure to delete current rung?")))
+        return;
+    CLadderRung *r = m_selected.rung;
+    CLadderSection *s = r->section;
+    currentRung = nullptr;
+    m_selected = ProgramItem();
+    emit rungViewRefresh();
+    emit rungRemoved(r);
+    s->rungs.erase(std::remove(s->rungs.begin(), s->rungs.end(), r), s->rungs.end());
+    delete r;
+    SetModifiedFlag(true);
+}
+
+void CZQPLCDevDoc::moveRung(int kind)
+{
+    if (m_selected.kind != ProgramItem::Rung)
+        return;
+    CLadderRung *r = m_selected.rung;
+    std::vector<CLadderRung *> &rungs = r->section->rungs;
+    auto it = std::find(rungs.begin(), rungs.end(), r);
+    if (it == rungs.end())
+        return;
+    const std::vector<CLadderRung *> before = rungs;
+    switch (kind) {
+    case 0: // to the end
+        std::rotate(it, it + 1, rungs.end());
+        break;
+    case 1: // to the front
+        std::rotate(rungs.begin(), it, it + 1);
+        break;
+    case 2: // one up
+        if (it != rungs.begin())
+            std::iter_swap(it, it - 1);
+        break;
+    case 3: // one down
+        if (it + 1 != rungs.end())
+            std::iter_swap(it, it + 1);
+        break;
+    }
+    if (rungs == before)
+        return;
+    SetModifiedFlag(true);
+    emit rungsReordered(r->section);
+    emit itemSelected(m_selected);
+}
+
+void CZQPLCDevDoc::MoveRungToEnd()
+{
+    moveRung(0);
+}
+
+void CZQPLCDevDoc::MoveRungToFirst()
+{
+    moveRung(1);
+}
+
+void CZQPLCDevDoc::MoveRungUp()
+{
+    moveRung(2);
+}
+
+void CZQPLCDevDoc::MoveRungDown()
+{
+    moveRung(3);
+}
+
+void CZQPLCDevDoc::EditProgramItemProperties()
+{
+    if (m_selected.kind == ProgramItem::Section) {
+        CLadderSection *s = m_selected.section;
+        std::string name = s->name, var = s->enableVar;
+        if (!RunSectionDialog(name, var))
+            return;
+        bool changed = var != s->enableVar;
+        s->enableVar = var;
+        if (!name.empty() && name != s->name) {
+            if (nameTaken(name, s)) {
+                Messages().error(QStringLiteral("This section is exist!"));
+            } else {
+                s->name = name;
+                changed = true;
+            }
+        }
+        if (changed) {
+            SetModifiedFlag(true);
+            emit itemRelabelled(m_selected);
+        }
+    } else if (m_selected.kind == ProgramItem::Rung) {
+        CLadderRung *r = m_selected.rung;
+        std::string name = r->name;
+        if (!RunRungDialog(name) || name.empty() || name == r->name)
+            return;
+        if (rungNameTaken(r->section, name, r)) {
+            Messages().error(QStringLiteral("This rung is exist!"));
+            return;
+        }
+        r->name = name;
+        SetModifiedFlag(true);
+        emit itemRelabelled(m_selected);
+    }
+}
+
+void CZQPLCDevDoc::ClearProgram()
+{
+    currentRung = nullptr;
+    currentSection = nullptr;
+    m_selected = ProgramItem();
+    // Views drop their selection before the elements go.
+    emit programCleared();
+    for (CLadderSection *s : m_sections)
+        delete s;
+    m_sections.clear();
+}
+
+void CZQPLCDevDoc::UpdateAllElementBounds()
+{
+    for (CLadderSection *s : m_sections)
+        for (CLadderRung *r : s->rungs)
+            for (CPLCElement *e : r->elements)
+                UpdateElementBounds(e);
+}
+
+void CZQPLCDevDoc::OnInsertSection()
+{
+    std::string name, var;
+    if (RunSectionDialog(name, var) && !name.empty())
+        AddSection(name, var, true);
+}
+
+void CZQPLCDevDoc::OnInsertRung()
+{
+    std::string name;
+    if (RunRungDialog(name) && !name.empty())
+        AddRung(name, true);
+}
+
+void CZQPLCDevDoc::ShowRung(const ProgramItem &item)
+{
+    if (item.kind != ProgramItem::Rung || !item.rung)
+        return;
+    currentRung = item.rung;
+    currentSection = item.rung->section;
+    emit rungViewRefresh();
+    if (isMonitoring)
+        PostMonitorRequest();
+}
+
+bool CZQPLCDevDoc::inGrid(int c, int r) const
+{
+    return currentRung && c >= 0 && c < currentRung->columns && r >= 0 && r < currentRung->rows;
+}
+
+void CZQPLCDevDoc::InsertRow(int c, int r)
+{
+    if (!inGrid(c, r))
+        return;
+    CLadderRung *rung = currentRung;
+    rung->rows += 1;
+    const ElementList before = rung->elements;
+    for (CPLCElement *e : before) {
+        if (e->row >= r) {
+            e->row += 1;
+            UpdateElementBounds(e);
+        }
+        // A vertical line crossing the new row stays unbroken.
+        if (e->IsVerticalLink() && e->row == r + 1)
+            AddElement(CreateElementAt(e->column, r, rung->rows, rung->columns, "connect_to_top", std::string()));
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, RepaintAll);
+}
+
+void CZQPLCDevDoc::DeleteRow(int c, int r)
+{
+    if (!inGrid(c, r))
+        return;
+    CLadderRung *rung = currentRung;
+    for (CPLCElement *e : rung->elements) {
+        if (!e->IsVerticalLink() && e->row <= r && r < e->row + e->spanRows) {
+            Messages().error(QStringLiteral("Please delete all elements in this row first!"));
+            return;
+        }
+    }
+    rung->rows -= 1;
+    const ElementList before = rung->elements;
+    for (CPLCElement *e : before) {
+        if (e->row < r)
+            continue;
+        const bool inRow = e->IsVerticalLink() && e->row == r;
+        e->row -= 1;
+        UpdateElementBounds(e);
+        if (inRow) {
+            RemoveElement(e);
+            e->Delete();
+        }
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, RepaintAll);
+}
+
+void CZQPLCDevDoc::InsertColumn(int c, int r)
+{
+    if (!inGrid(c, r))
+        return;
+    CLadderRung *rung = currentRung;
+    rung->columns += 1;
+    const ElementList before = rung->elements;
+    for (CPLCElement *e : before) {
+        const bool link = e->IsVerticalLink();
+        // The horizontal line runs on through the new column.
+        if (!link && e->column == c)
+            AddElement(CreateElementAt(c, e->row, rung->rows, rung->columns, "connection", std::string()));
+        if ((!link && e->column >= c) || (link && e->column > c)) {
+            e->column += 1;
+            UpdateElementBounds(e);
+        }
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, RepaintAll);
+}
+
+void CZQPLCDevDoc::DeleteColumn(int c, int r)
+{
+    if (!inGrid(c, r))
+        return;
+    CLadderRung *rung = currentRung;
+    for (CPLCElement *e : rung->elements) {
+        if (!e->IsVerticalLink() && e->type != "connection" && e->column <= c && c < e->column + e->spanColumns) {
+            Messages().error(QStringLiteral("Please delete all elements in this column first!"));
+            return;
+        }
+    }
+    rung->columns -= 1;
+    const ElementList before = rung->elements;
+    for (CPLCElement *e : before) {
+        if (e->type == "connection" && e->column == c) {
+            RemoveElement(e);
+            e->Delete();
+        } else if (e->column > c) {
+            e->column -= 1;
+            UpdateElementBounds(e);
+        }
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, RepaintAll);
+}
+
+void CZQPLCDevDoc::AppendRow()
+{
+    if (!currentRung)
+        return;
+    currentRung->rows += 1;
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, RepaintAll);
+}
+
+QString CZQPLCDevDoc::Title() const
+{
+    return m_pathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_pathName).fileName();
+}
+
+bool CZQPLCDevDoc::OnNewDocument()
+{
+    ClearProgram();
+    m_pathName.clear();
+    SetModifiedFlag(false);
+    emit pathNameChanged();
+    UpdateAllViews(nullptr, RepaintAll);
+    return true;
+}
+
+bool CZQPLCDevDoc::OnOpenDocument(const QString &path)
+{
+    ClearProgram();
+    const bool ok = ReadLadderFile(path);
+    SetModifiedFlag(false);
+    if (!ok) {
+        // An unreadable file is not taken as the document's file, so that
+        // saving never writes an empty program over it.
+        ClearProgram();
+        m_pathName.clear();
+        emit pathNameChanged();
+        UpdateAllViews(nullptr, RepaintAll);
+        Messages().error(QStringLiteral("Cannot read the ladder program %1!").arg(path));
+        return false;
+    }
+    ladderPath = path;
+    m_pathName = path;
+    emit pathNameChanged();
+    UpdateAllViews(nullptr, RepaintAll);
+    return true;
+}
+
+bool CZQPLCDevDoc::OnSaveDocument(const QString &path)
+{
+    if (const std::optional<std::string> bad = FindUnwritableText()) {
+        Messages().error(QStringLiteral("The text \"%1\" cannot be written in GB2312!").arg(ProgramText(*bad)));
+        return false;
+    }
+    std::string text;
+    WriteLadderFile(text);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        Messages().error(QStringLiteral("Failed to save document."));
+        return false;
+    }
+    m_pathName = path;
+    SetModifiedFlag(false);
+    emit pathNameChanged();
+    return true;
+}
+
+bool CZQPLCDevDoc::DoSave(bool saveAs)
+{
+    QString path = m_pathName;
+    if (saveAs || path.isEmpty()) {
+        path = ChooseFile(true, path.isEmpty() ? QStringLiteral("ZQPLCDev") : path);
+        if (path.isEmpty())
+            return false;
+    }
+    return OnSaveDocument(path);
+}
+
+bool CZQPLCDevDoc::SaveModified()
+{
+    if (!m_modified)
+        return true;
+    switch (Messages().askSave(QStringLiteral("Save changes to %1?").arg(m_pathName.isEmpty() ? Title() : m_pathName))) {
+    case LadderMessages::Save:
+        return DoSave(false);
+    case LadderMessages::Discard:
+        return true;
+    case LadderMessages::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CZQPLCDevDoc::PostMonitorRequest()
+{
+    return m_monitor->PostMonitorRequest();
+}
+
+void CZQPLCDevDoc::OnStartMonitor()
+{
+    if (isMonitoring || !PostMonitorRequest())
+        return;
+    isMonitoring = true;
+    emit monitoringChanged(true);
+    m_monitor->Start();
+}
+
+void CZQPLCDevDoc::OnStopMonitor()
+{
+    if (!isMonitoring)
+        return;
+    isMonitoring = false;
+    m_monitor->Stop();
+    emit monitoringChanged(false);
+}
+
+void CZQPLCDevDoc::OnMonitorSetting()
+{
+    std::string address = PanelAddress();
+    int32_t period = MonitorConfig().scanPeriod;
+    if (!RunMonitorSetting(address, period))
+        return;
+    SetPanelAddress(address);
+    MonitorConfig().scanPeriod = period;
+}
+
+void CZQPLCDevDoc::OnRtdbMonitor()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ZQMonitor");
+    QStringList arguments;
+    const std::string address = PanelAddress();
+    // The project directory is the part of the path before the file name.
+    qsizetype at = ladderPath.indexOf(QStringLiteral("/ladder.xml"));
+    if (at < 0)
+        at = ladderPath.indexOf(QStringLiteral("\\ladder.xml"));
+    if (!ladderPath.isEmpty() && !address.empty() && at >= 0)
+        arguments << ladderPath.left(at) << QString::fromStdString(address)
+                  << QString::number(MonitorConfig().scanPeriod);
+    // A failure to start is not reported.
+    LaunchProcess(program, arguments);
+}
+
+std::optional<CellMonitorState> CZQPLCDevDoc::GetCellMonitorState(int row, int column, bool verticalLink) const
+{
+    return m_monitor->GetCellMonitorState(row, column, verticalLink);
+}

@@ -1,0 +1,264 @@
+// The ladder file "ladder.xml": the exact text written, and the reader with
+// its conversion of older layouts.
+#include "ladderfile.h"
+
+#include "ladderdoc.h"
+#include "xmlconf.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/xmlversion.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+
+namespace {
+
+// Oldest libxml2 the reader accepts.
+constexpr int kOldestLibxml = 20510;
+
+void appendLine(std::string &out, int tabs, const std::string &text)
+{
+    out.append(size_t(tabs), '\t');
+    out += text;
+    out += '\n';
+}
+
+std::string quoted(const char *name, const std::string &value)
+{
+    return std::string(name) + "=\"" + EscapeXmlText(value) + "\"";
+}
+
+} // namespace
+
+bool IsXmlElement(const xmlNode *node, const char *name)
+{
+    return xmlconf::isElement(node, name);
+}
+
+bool DeclaresGb2312(const xmlDoc *doc)
+{
+    return doc && doc->encoding && std::strcmp(reinterpret_cast<const char *>(doc->encoding), "GB2312") == 0;
+}
+
+xmlDoc *ParseEditorXml(const std::string &path)
+{
+    if (std::atoi(xmlParserVersion) < kOldestLibxml)
+        return nullptr;
+    return xmlconf::parseFile(path).release();
+}
+
+std::optional<std::string> Utf8ToGb2312(const std::string &text)
+{
+    const std::string out = xmlconf::utf8ToGb2312(text);
+    // The converter answers its input when the text does not convert.
+    bool ascii = true;
+    for (unsigned char c : text)
+        ascii = ascii && c < 0x80;
+    if (out == text && !ascii)
+        return std::nullopt;
+    return out;
+}
+
+bool IsGb2312Text(const std::string &bytes)
+{
+    bool ascii = true;
+    for (unsigned char c : bytes)
+        ascii = ascii && c < 0x80;
+    if (ascii)
+        return true;
+    iconv_t cd = iconv_open("UTF-8", "GB2312");
+    if (cd == iconv_t(-1))
+        return false;
+    std::string out(bytes.size() * 2 + 4, '\0');
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = bytes.size();
+    char *dst = out.data();
+    size_t dstLeft = out.size();
+    const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    return r != size_t(-1) && inLeft == 0;
+}
+
+std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
+{
+    return xmlconf::attribute(node, name, gb2312).value_or(std::string());
+}
+
+void CZQPLCDevDoc::WriteLadderFile(std::string &out) const
+{
+    out += "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n";
+    out += "<ladder>\n";
+    for (const CLadderSection *s : m_sections) {
+        appendLine(out, 1, "<section " + quoted("name", s->name) + " " + quoted("enable_var", s->enableVar) + ">");
+        for (const CLadderRung *r : s->rungs) {
+            appendLine(out, 2, "<rung " + quoted("name", r->name) + ">");
+            if (r->rows > 0 && r->columns >= 0) {
+                // The first element in list order covering each cell, and
+                // each cell's vertical link.
+                const size_t cells = size_t(r->rows) * size_t(r->columns);
+                std::vector<CPLCElement *> covering(cells, nullptr);
+                std::vector<char> links(cells, 0);
+                for (CPLCElement *e : r->elements) {
+                    for (int dy = 0; dy < e->spanRows; ++dy) {
+                        for (int dx = 0; dx < e->spanColumns; ++dx) {
+                            const int x = e->column + dx, y = e->row + dy;
+                            if (x < 0 || y < 0 || x >= r->columns || y >= r->rows)
+                                continue;
+                            const size_t at = size_t(y) * size_t(r->columns) + size_t(x);
+                            if (e->IsVerticalLink())
+                                links[at] = 1;
+                            else if (!covering[at])
+                                covering[at] = e;
+                        }
+                    }
+                }
+                for (int i = 0; i < r->rows; ++i) {
+                    appendLine(out, 3, "<row>");
+                    for (int j = 0; j < r->columns; ++j) {
+                        const size_t at = size_t(i) * size_t(r->columns) + size_t(j);
+                        const CPLCElement *e = covering[at];
+                        const std::string link = links[at] ? "1" : "0";
+                        out += "\t\t\t\t<col type=\"";
+                        if (!e) {
+                            out += "free\" connect_to_top=\"" + link + "\" />\n";
+                        } else if (i == e->row && e->column + e->spanColumns == j + 1) {
+                            out += e->type + "\" connect_to_top=\"" + link + "\" ";
+                            e->WriteAttributes(out);
+                            out += "/>\n";
+                        } else {
+                            out += "unusable\" connect_to_top=\"" + link + "\" />\n";
+                        }
+                    }
+                    appendLine(out, 3, "</row>");
+                }
+            }
+            appendLine(out, 2, "</rung>");
+        }
+        appendLine(out, 1, "</section>");
+    }
+    out += "</ladder>\n";
+}
+
+std::optional<std::string> CZQPLCDevDoc::FindUnwritableText() const
+{
+    for (const CLadderSection *s : m_sections) {
+        for (const std::string *t : { &s->name, &s->enableVar })
+            if (!IsGb2312Text(*t))
+                return *t;
+        for (const CLadderRung *r : s->rungs) {
+            if (!IsGb2312Text(r->name))
+                return r->name;
+            for (const CPLCElement *e : r->elements) {
+                std::string attributes;
+                e->WriteAttributes(attributes);
+                if (!IsGb2312Text(attributes))
+                    return attributes;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Position of a node among all child nodes of its parent, from 0.
+int childPosition(const xmlNode *node)
+{
+    int i = 0;
+    for (const xmlNode *n = node->parent ? node->parent->children : nullptr; n && n != node; n = n->next)
+        ++i;
+    return i;
+}
+
+int countChildren(const xmlNode *node, const char *name)
+{
+    int n = 0;
+    for (const xmlNode *c = node->children; c; c = c->next)
+        if (IsXmlElement(c, name))
+            ++n;
+    return n;
+}
+
+// The integer value of a decimal prefix, leading white space skipped.
+long decimalPrefix(const std::string &text)
+{
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+} // namespace
+
+void CZQPLCDevDoc::readSection(void *sectionNode, bool gb2312)
+{
+    const xmlNode *section = static_cast<const xmlNode *>(sectionNode);
+    const std::string name = ReadXmlAttribute(section, "name", gb2312);
+    if (name.empty() || !AddSection(name, ReadXmlAttribute(section, "enable_var", gb2312), false))
+        return;
+    for (const xmlNode *rungNode = section->children; rungNode; rungNode = rungNode->next) {
+        if (!IsXmlElement(rungNode, "rung"))
+            continue;
+        const std::string rungName = ReadXmlAttribute(rungNode, "name", gb2312);
+        if (rungName.empty() || !AddRung(rungName, false))
+            continue;
+        CLadderRung *rung = currentRung;
+        rung->rows = countChildren(rungNode, "row");
+        for (const xmlNode *rowNode = rungNode->children; rowNode; rowNode = rowNode->next) {
+            if (!IsXmlElement(rowNode, "row"))
+                continue;
+            const int i = childPosition(rowNode);
+            rung->columns = countChildren(rowNode, "col");
+            for (const xmlNode *col = rowNode->children; col; col = col->next) {
+                if (!IsXmlElement(col, "col"))
+                    continue;
+                const int c = childPosition(col);
+                const std::string t = ReadXmlAttribute(col, "type", gb2312);
+                const std::string k = ReadXmlAttribute(col, "connect_to_top", gb2312);
+                if (!k.empty() && decimalPrefix(k) != 0)
+                    AddElement(CreateElementAt(c, i, rung->rows, rung->columns, "connect_to_top", std::string()));
+                const std::pair<int, int> span = DefaultElementSpan(t);
+                CPLCElement *e = CreateElementAt(c - span.first + 1, i, rung->rows, rung->columns, t, std::string());
+                // Cells once covered by wider versions of these elements
+                // become horizontal lines.
+                auto joinLeft = [&](const xmlNode *sibling, int x) {
+                    if (sibling && !FindElementInRung(x, i, nullptr, false)
+                        && ReadXmlAttribute(sibling, "type", gb2312) == "unusable")
+                        AddElement(CreateElementAt(x, i, rung->rows, rung->columns, "connection", std::string()));
+                };
+                if (t == "timer" || t == "inc_timer" || t == "monostable") {
+                    joinLeft(col->prev, c - 1);
+                } else if (t == "output_operate" || t == "compare" || t == "output_operate_float"
+                           || t == "compare_float") {
+                    joinLeft(col->prev, c - 1);
+                    if (col->prev)
+                        joinLeft(col->prev->prev, c - 2);
+                }
+                if (!e)
+                    continue;
+                for (const xmlAttr *a = col->properties; a; a = a->next) {
+                    const char *attrName = reinterpret_cast<const char *>(a->name);
+                    if (std::strcmp(attrName, "type") == 0 || std::strcmp(attrName, "connect_to_top") == 0)
+                        continue;
+                    e->SetAttribute(attrName, ReadXmlAttribute(col, attrName, gb2312));
+                }
+                AddElement(e);
+            }
+        }
+    }
+}
+
+bool CZQPLCDevDoc::ReadLadderFile(const QString &path)
+{
+    xmlconf::Document doc(ParseEditorXml(QFile::encodeName(path).toStdString()));
+    if (!doc)
+        return false;
+    const xmlNode *root = xmlDocGetRootElement(doc.get());
+    if (!IsXmlElement(root, "ladder"))
+        return false;
+    const bool gb2312 = DeclaresGb2312(doc.get());
+    for (const xmlNode *n = root->children; n; n = n->next)
+        if (IsXmlElement(n, "section"))
+            readSection(const_cast<xmlNode *>(n), gb2312);
+    return true;
+}

@@ -1,0 +1,646 @@
+#include "mainframe.h"
+
+#include "ladderapp.h"
+#include "ladderdialogs.h"
+#include "laddermonitor.h"
+#include "ladderresources.h"
+#include "ladderview.h"
+#include "messages.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kItemRole = Qt::UserRole;
+
+struct ToolRow {
+    int id;
+    const char *tooltip;
+    const char *type;
+};
+
+const ToolRow kTools[16] = {
+    { 24001, "pointer", "free" },          { 24002, "input", "input" },
+    { 24003, "input not", "input_not" },   { 24004, "rising", "input_rising" },
+    { 24005, "falling", "input_falling" }, { 24006, "connection", "connection" },
+    { 24007, "connection to top", "connect_to_top" }, { 24008, "output", "output" },
+    { 24009, "output not", "output_not" }, { 24010, "output set", "output_set" },
+    { 24011, "output reset", "output_reset" }, { 24012, "timer", "timer" },
+    { 24013, "monostable", "monostable" }, { 24014, "compare", "compare" },
+    { 24015, "operate", "output_operate" }, { 24016, nullptr, "connect_full" },
+};
+
+QString itemText(const std::string &name)
+{
+    return ProgramText(name);
+}
+
+} // namespace
+
+// The program tree.
+CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), m_doc(doc)
+{
+    setObjectName(QStringLiteral("progTree"));
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_root = new QTreeWidgetItem(this, { QStringLiteral("Program") });
+    m_root->setIcon(0, TreeImage(0));
+    m_root->setData(0, kItemRole, int(ProgramItem::Root));
+    connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) { addSectionItem(s); });
+    connect(doc, &CZQPLCDevDoc::rungAdded, this, [this](CLadderRung *r) {
+        if (QTreeWidgetItem *parent = ItemOf(ProgramItem::of(r->section)))
+            addRungItem(parent, r);
+    });
+    connect(doc, &CZQPLCDevDoc::sectionRemoved, this, [this](CLadderSection *s) { delete ItemOf(ProgramItem::of(s)); });
+    connect(doc, &CZQPLCDevDoc::rungRemoved, this, [this](CLadderRung *r) { delete ItemOf(ProgramItem::of(r)); });
+    connect(doc, &CZQPLCDevDoc::rungsReordered, this, [this](CLadderSection *s) {
+        QTreeWidgetItem *parent = ItemOf(ProgramItem::of(s));
+        if (!parent)
+            return;
+        m_syncing = true;
+        qDeleteAll(parent->takeChildren());
+        for (CLadderRung *r : s->rungs)
+            addRungItem(parent, r);
+        m_syncing = false;
+    });
+    connect(doc, &CZQPLCDevDoc::itemRelabelled, this, [this](const ProgramItem &item) {
+        if (QTreeWidgetItem *i = ItemOf(item))
+            i->setText(0, itemText(item.kind == ProgramItem::Rung ? item.rung->name : item.section->name));
+    });
+    connect(doc, &CZQPLCDevDoc::itemSelected, this, [this](const ProgramItem &item) {
+        m_syncing = true;
+        setCurrentItem(ItemOf(item));
+        m_syncing = false;
+    });
+    connect(doc, &CZQPLCDevDoc::itemExpanded, this, [this](const ProgramItem &item) {
+        if (QTreeWidgetItem *i = ItemOf(item))
+            i->setExpanded(true);
+    });
+    connect(doc, &CZQPLCDevDoc::programCleared, this, [this] {
+        m_syncing = true;
+        qDeleteAll(m_root->takeChildren());
+        setCurrentItem(nullptr);
+        m_syncing = false;
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!m_syncing)
+            m_doc->SelectItem(ProgramItemOf(current));
+    });
+    rebuild();
+}
+
+void CProgTree::rebuild()
+{
+    qDeleteAll(m_root->takeChildren());
+    for (CLadderSection *s : m_doc->Sections()) {
+        QTreeWidgetItem *item = addSectionItem(s);
+        for (CLadderRung *r : s->rungs)
+            addRungItem(item, r);
+    }
+}
+
+QTreeWidgetItem *CProgTree::addSectionItem(CLadderSection *s)
+{
+    auto *item = new QTreeWidgetItem(m_root, { itemText(s->name) });
+    item->setIcon(0, TreeImage(0));
+    item->setData(0, kItemRole, int(ProgramItem::Section));
+    item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
+    return item;
+}
+
+QTreeWidgetItem *CProgTree::addRungItem(QTreeWidgetItem *parent, CLadderRung *r)
+{
+    auto *item = new QTreeWidgetItem(parent, { itemText(r->name) });
+    item->setIcon(0, TreeImage(1));
+    item->setData(0, kItemRole, int(ProgramItem::Rung));
+    item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(r)));
+    return item;
+}
+
+QTreeWidgetItem *CProgTree::ItemOf(const ProgramItem &item) const
+{
+    switch (item.kind) {
+    case ProgramItem::Root:
+        return m_root;
+    case ProgramItem::Section:
+    case ProgramItem::Rung: {
+        const quintptr key = item.kind == ProgramItem::Section ? reinterpret_cast<quintptr>(item.section)
+                                                               : reinterpret_cast<quintptr>(item.rung);
+        for (int i = 0; i < m_root->childCount(); ++i) {
+            QTreeWidgetItem *s = m_root->child(i);
+            if (item.kind == ProgramItem::Section && s->data(0, kItemRole + 1).value<quintptr>() == key)
+                return s;
+            for (int j = 0; item.kind == ProgramItem::Rung && j < s->childCount(); ++j)
+                if (s->child(j)->data(0, kItemRole + 1).value<quintptr>() == key)
+                    return s->child(j);
+        }
+        return nullptr;
+    }
+    case ProgramItem::None:
+        break;
+    }
+    return nullptr;
+}
+
+ProgramItem CProgTree::ProgramItemOf(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return ProgramItem();
+    const int kind = item->data(0, kItemRole).toInt();
+    const quintptr key = item->data(0, kItemRole + 1).value<quintptr>();
+    if (kind == ProgramItem::Root)
+        return ProgramItem::root();
+    if (kind == ProgramItem::Section)
+        return ProgramItem::of(reinterpret_cast<CLadderSection *>(key));
+    if (kind == ProgramItem::Rung)
+        return ProgramItem::of(reinterpret_cast<CLadderRung *>(key));
+    return ProgramItem();
+}
+
+void CProgTree::OnDoubleClick(QTreeWidgetItem *item)
+{
+    const ProgramItem p = ProgramItemOf(item);
+    if (p.kind == ProgramItem::Rung && p.rung)
+        m_doc->ShowRung(p);
+}
+
+void CProgTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    OnDoubleClick(currentItem());
+    QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void CProgTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_menu)
+        return;
+    if (m_runner)
+        m_runner(m_menu, event->globalPos());
+    else
+        m_menu->exec(event->globalPos());
+}
+
+// The toolbox.
+CToolBarDlg::CToolBarDlg(QWidget *parent) : QWidget(parent), m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("toolbox"));
+    m_group->setExclusive(true);
+    auto *grid = new QGridLayout(this);
+    grid->setSpacing(2);
+    grid->setContentsMargins(2, 2, 2, 2);
+    for (int i = 0; i < 16; ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(ControlName(kTools[i].id));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setIcon(ToolboxImage(i));
+        b->setIconSize(QSize(16, 16));
+        b->setFixedSize(24, 23);
+        if (kTools[i].tooltip)
+            b->setToolTip(QString::fromLatin1(kTools[i].tooltip));
+        m_group->addButton(b, kTools[i].id);
+        grid->addWidget(b, i % 8, i / 8);
+    }
+    auto *fbd = new QPushButton(QStringLiteral("FBD"), this);
+    fbd->setObjectName(ControlName(1010));
+    grid->addWidget(fbd, 8, 0, 1, 2);
+    grid->setRowStretch(9, 1);
+    connect(m_group, &QButtonGroup::idClicked, this, &CToolBarDlg::Press);
+    connect(fbd, &QPushButton::clicked, this, &CToolBarDlg::OnFbd);
+}
+
+QAbstractButton *CToolBarDlg::Button(int id) const
+{
+    return m_group->button(id);
+}
+
+void CToolBarDlg::Press(int id)
+{
+    for (const ToolRow &t : kTools) {
+        if (t.id != id)
+            continue;
+        if (QAbstractButton *b = m_group->button(id))
+            b->setChecked(true);
+        if (QWidget *w = window())
+            w->setFocus();
+        SetCurrentTool(t.type, std::string());
+        return;
+    }
+}
+
+void CToolBarDlg::OnFbd()
+{
+    BlockListDialog d;
+    RunDialog(d);
+}
+
+// The frame.
+CMainFrame::CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc) : m_app(app), m_doc(doc)
+{
+    setObjectName(QStringLiteral("ZQPLCDev_Class"));
+    setWindowIcon(QIcon(ProgramIcon()));
+    m_view = new CZQPLCDevView(doc, this);
+    m_view->setObjectName(QStringLiteral("ladderView"));
+    setCentralWidget(m_view);
+    m_tree = new CProgTree(doc);
+    m_toolbox = new CToolBarDlg;
+    buildMenus();
+    buildBars();
+    m_view->SetActive(true);
+    SetDialogParent(this);
+    connect(doc, &CZQPLCDevDoc::rungViewRefresh, this, &CMainFrame::RefreshTitle);
+    connect(doc, &CZQPLCDevDoc::pathNameChanged, this, [this] {
+        setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
+    });
+    connect(doc, &CZQPLCDevDoc::monitoringChanged, this, &CMainFrame::UpdateCommands);
+    connect(doc->Monitor(), &LadderMonitor::forceFinished, this, &CMainFrame::UpdateCommands);
+    connect(m_view, &CZQPLCDevView::mousePositionChanged, this, [this](const QString &t) { m_panes[0]->setText(t); });
+    setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
+    UpdateCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    SaveBarState();
+}
+
+QAction *CMainFrame::makeAction(int id, const QString &text, const QString &prompt, std::function<void()> handler)
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(QStringLiteral("cmd_%1").arg(id));
+    a->setData(id);
+    a->setStatusTip(prompt);
+    if (handler)
+        connect(a, &QAction::triggered, this, [handler] { handler(); });
+    m_actions[id] = a;
+    return a;
+}
+
+void CMainFrame::editCommand(const std::function<void()> &command)
+{
+    if (!m_doc->isMonitoring)
+        command();
+}
+
+void CMainFrame::buildMenus()
+{
+    CZQPLCDevDoc *d = m_doc;
+    CZQPLCDevView *v = m_view;
+    const QString none;
+    // File.
+    makeAction(cmd::FileNew, QStringLiteral("New(&N)\tCtrl+N"), QStringLiteral("Create a new document"),
+               [this] { m_app->OnFileNew(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    makeAction(cmd::FileOpen, QStringLiteral("Open(&O)...\tCtrl+O"), QStringLiteral("Open an existing document"),
+               [this] { m_app->OnFileOpen(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    makeAction(cmd::FileSave, QStringLiteral("Save(&S)\tCtrl+S"), QStringLiteral("Save the active document"),
+               [this] {
+                   if (m_doc->DoSave(false))
+                       m_app->AddToRecentFileList(m_doc->PathName());
+               })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    makeAction(cmd::FileSaveAs, QStringLiteral("Save As(&A)..."), QStringLiteral("Save the active document with a new name"),
+               [this] {
+                   if (m_doc->DoSave(true))
+                       m_app->AddToRecentFileList(m_doc->PathName());
+               });
+    makeAction(cmd::FilePrint, QStringLiteral("Print(&P)...\tCtrl+P"), QStringLiteral("Print the active document"),
+               [this] { OnFilePrint(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    makeAction(cmd::FilePrintPreview, QStringLiteral("Print Preview(&V)"), QStringLiteral("Display full pages"),
+               [this] { OnFilePrintPreview(); });
+    makeAction(cmd::FilePrintSetup, QStringLiteral("Print Setting(&R)..."),
+               QStringLiteral("Change the printer and printing options"), [this] { m_app->OnFilePrintSetup(); });
+    makeAction(cmd::FileMru, QStringLiteral("Recent File"), QStringLiteral("Open this document"), nullptr)->setEnabled(false);
+    makeAction(cmd::AppExit, QStringLiteral("Exit(&X)"), QStringLiteral("Quit the application; prompts to save documents"),
+               [this] { close(); });
+    // Edit.
+    QAction *undo = makeAction(cmd::EditUndo, QStringLiteral("Undo(&U)\tCtrl+Z"), QStringLiteral("Undo the last action"), nullptr);
+    undo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace")) });
+    makeAction(cmd::EditCut, QStringLiteral("Cut(&T)\tCtrl+X"), QStringLiteral("Cut the selection and put it on the Clipboard"),
+               [v] { v->OnCut(); })
+        ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del")) });
+    makeAction(cmd::EditCopy, QStringLiteral("Copy(&C)\tCtrl+C"), QStringLiteral("Copy the selection and put it on the Clipboard"),
+               [v] { v->OnCopy(); })
+        ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins")) });
+    makeAction(cmd::EditPaste, QStringLiteral("Paste(&P)\tCtrl+V"), QStringLiteral("Insert Clipboard contents"),
+               [v] { v->OnPaste(); })
+        ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins")) });
+    makeAction(cmd::GridSetting, QStringLiteral("Grid Setting..."), QStringLiteral("Set Grid Size"), [v] { v->OnGridSetting(); });
+    // View.
+    makeAction(cmd::ViewMenuBar, QStringLiteral("Menu Bar"), QStringLiteral("Show/Hide Menu"),
+               [this] { menuBar()->setVisible(!menuBar()->isVisible()); });
+    makeAction(cmd::ViewToolBar, QStringLiteral("Tool Bar(&T)"), QStringLiteral("Show or hide the toolbar"),
+               [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
+    makeAction(cmd::ViewStatusBar, QStringLiteral("Status Bar(&S)"), QStringLiteral("Show or hide the status bar"),
+               [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    makeAction(cmd::ViewToolbox, QStringLiteral("Toolbox"), QStringLiteral("Show/Hide Toolbar"),
+               [this] { m_toolboxBar->setVisible(!m_toolboxBar->isVisible()); });
+    makeAction(cmd::ViewProgram, QStringLiteral("PLC Program"), QStringLiteral("Show/Hide PLC Window"),
+               [this] { m_programBar->setVisible(!m_programBar->isVisible()); });
+    for (int id : { int(cmd::ViewMenuBar), int(cmd::ViewToolBar), int(cmd::ViewStatusBar), int(cmd::ViewToolbox),
+                    int(cmd::ViewProgram) })
+        m_actions[id]->setCheckable(true);
+    // Monitor.
+    makeAction(cmd::StartMonitor, QStringLiteral("Start Monitor"), QStringLiteral("Start Monitor"), [d] { d->OnStartMonitor(); });
+    makeAction(cmd::StopMonitor, QStringLiteral("Stop Monitor"), QStringLiteral("Stop Monitor "), [d] { d->OnStopMonitor(); });
+    makeAction(cmd::RtdbMonitor, QStringLiteral("RTDB Monitor"), QStringLiteral("Realtime Database Monitor"), [d] { d->OnRtdbMonitor(); });
+    makeAction(cmd::MonitorSetting, QStringLiteral("Monitor Setting..."), QStringLiteral("Monitor Set"), [d] {
+        if (!d->isMonitoring)
+            d->OnMonitorSetting();
+    });
+    // Help.
+    makeAction(cmd::AppAbout, QStringLiteral("About(&A)..."), QStringLiteral("Display program information, version number and copyright"),
+               [this] { m_app->OnAppAbout(); });
+    // The view's pop-ups.
+    makeAction(cmd::DeleteElement, QStringLiteral("Delete(&D)"), QStringLiteral("Delete Element"), [v] { v->DeleteSelection(); })
+        ->setShortcut(QKeySequence(Qt::Key_Delete));
+    makeAction(cmd::Property, QStringLiteral("Property(&P)"), QStringLiteral("Modify PLC Property"),
+               [this, v] { editCommand([v] { v->OnProperty(); }); });
+    makeAction(cmd::InsertRow, QStringLiteral("Insert Row(&N)"), QStringLiteral("Insert New Row"),
+               [this, v] { editCommand([v] { v->OnInsertRow(); }); });
+    makeAction(cmd::DeleteRow, QStringLiteral("Delete Row(&D)"), QStringLiteral("Delete Row"),
+               [this, v] { editCommand([v] { v->OnDeleteRow(); }); });
+    makeAction(cmd::InsertColumn, QStringLiteral("Insert Column(&I)"), QStringLiteral("Insert New Column"),
+               [this, v] { editCommand([v] { v->OnInsertColumn(); }); });
+    makeAction(cmd::DeleteColumn, QStringLiteral("Delete Column(&C)"), QStringLiteral("Delete Column"),
+               [this, v] { editCommand([v] { v->OnDeleteColumn(); }); });
+    makeAction(cmd::AppendRow, QStringLiteral("Append New Column(&A)"), QStringLiteral("Append New Row"), [v] { v->OnAppendRow(); });
+    makeAction(cmd::SetTo1, QStringLiteral("Set to 1"), QStringLiteral("Forcibly set digital to 1 "), [v] { v->OnForce(1); });
+    makeAction(cmd::SetTo0, QStringLiteral("Set to 0"), QStringLiteral("Forcibly set digital to 0"), [v] { v->OnForce(0); });
+    // The program bar's pop-up.
+    makeAction(cmd::InsertSection, QStringLiteral("Insert Section"), QStringLiteral("Add Prog"),
+               [this, d] { editCommand([d] { d->OnInsertSection(); }); });
+    makeAction(cmd::InsertRung, QStringLiteral("Insert Rung"), QStringLiteral("Add Rung"),
+               [this, d] { editCommand([d] { d->OnInsertRung(); }); });
+    makeAction(cmd::DeleteSection, QStringLiteral("Delete Section"), QStringLiteral("Delete Prog"),
+               [this, d] { editCommand([d] { d->DeleteSection(); }); });
+    makeAction(cmd::DeleteRung, QStringLiteral("Delete Rung"), QStringLiteral("Delete Rung"),
+               [this, d] { editCommand([d] { d->DeleteRung(); }); });
+    makeAction(cmd::MoveToEnd, QStringLiteral("Move to End"), none, [this, d] { editCommand([d] { d->MoveRungToEnd(); }); });
+    makeAction(cmd::MoveToFirst, QStringLiteral("Move to Forefront"), none, [this, d] { editCommand([d] { d->MoveRungToFirst(); }); });
+    makeAction(cmd::MoveUp, QStringLiteral("Move to Front"), none, [this, d] { editCommand([d] { d->MoveRungUp(); }); });
+    makeAction(cmd::MoveDown, QStringLiteral("Move to Offside"), none, [this, d] { editCommand([d] { d->MoveRungDown(); }); });
+    makeAction(cmd::ItemProperty, QStringLiteral("Property..."), QStringLiteral("Modify Rung and Prog Property"),
+               [this, d] { editCommand([d] { d->EditProgramItemProperties(); }); });
+    for (auto &a : m_actions)
+        addAction(a.second);
+
+    auto add = [this](QMenu *menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions.at(id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File(&F)"));
+    add(file, { cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::FileSaveAs, 0, cmd::FilePrint, cmd::FilePrintPreview,
+                cmd::FilePrintSetup, 0 });
+    m_recentMenu = file;
+    file->addAction(m_actions.at(cmd::FileMru));
+    file->addSeparator();
+    file->addAction(m_actions.at(cmd::AppExit));
+    add(menuBar()->addMenu(QStringLiteral("Edit(&E)")),
+        { cmd::EditUndo, 0, cmd::EditCut, cmd::EditCopy, cmd::EditPaste, 0, cmd::GridSetting });
+    add(menuBar()->addMenu(QStringLiteral("View(&V)")),
+        { cmd::ViewMenuBar, cmd::ViewToolBar, cmd::ViewStatusBar, cmd::ViewToolbox, cmd::ViewProgram });
+    add(menuBar()->addMenu(QStringLiteral("Monitor(&M)")),
+        { cmd::StartMonitor, cmd::StopMonitor, cmd::RtdbMonitor, cmd::MonitorSetting });
+    add(menuBar()->addMenu(QStringLiteral("Help(&H)")), { cmd::AppAbout });
+
+    auto *operation = new QMenu(QStringLiteral("Operation(&O)"), this);
+    add(operation, { cmd::DeleteElement, cmd::Property, cmd::InsertRow, cmd::DeleteRow, cmd::InsertColumn,
+                     cmd::DeleteColumn, cmd::AppendRow });
+    auto *forced = new QMenu(QStringLiteral("Forced"), this);
+    add(forced, { cmd::SetTo1, cmd::SetTo0 });
+    auto *program = new QMenu(QStringLiteral("Program"), this);
+    add(program, { cmd::InsertSection, cmd::InsertRung, 0, cmd::DeleteSection, cmd::DeleteRung, 0, cmd::MoveToEnd,
+                   cmd::MoveToFirst, cmd::MoveUp, cmd::MoveDown, 0, cmd::ItemProperty });
+    m_popups[137] = operation;
+    m_popups[159] = forced;
+    m_popups[143] = program;
+    m_view->SetContextMenus(operation, forced);
+    m_tree->SetContextMenu(program);
+}
+
+void CMainFrame::buildBars()
+{
+    m_toolBar = addToolBar(QStringLiteral("Tool Bar"));
+    m_toolBar->setObjectName(QStringLiteral("bar_59392"));
+    m_toolBar->setIconSize(QSize(24, 24));
+    const std::pair<int, const char *> buttons[] = {
+        { cmd::FileNew, "new" }, { cmd::FileOpen, "open" }, { cmd::FileSave, "save" }, { 0, nullptr },
+        { cmd::EditCut, "cut" }, { 0, nullptr }, { cmd::EditUndo, "undo" }, { cmd::EditCopy, "copy" },
+        { cmd::EditPaste, "paste" }, { cmd::FilePrint, "print" }, { cmd::AppAbout, "about" },
+    };
+    for (const auto &b : buttons) {
+        if (b.first == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction *a = m_actions.at(b.first);
+        a->setIcon(ToolbarImage(QString::fromLatin1(b.second)));
+        m_toolBar->addAction(a);
+    }
+    // Status bar: message, mouse position, CAP, NUM, SCRL.
+    for (const char *prototype : { "CUR", "CAP", "NUM", "SCRL" }) {
+        auto *pane = new QLabel(this);
+        pane->setObjectName(QStringLiteral("pane_%1").arg(QString::fromLatin1(prototype)));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(prototype)) + 8);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        statusBar()->addPermanentWidget(pane);
+        m_panes.push_back(pane);
+    }
+    statusBar()->showMessage(QStringLiteral("Ready"));
+
+    m_toolboxBar = new QDockWidget(QStringLiteral("Toolbox"), this);
+    m_toolboxBar->setObjectName(QStringLiteral("bar_102"));
+    m_toolboxBar->setWidget(m_toolbox);
+    m_toolboxBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_programBar = new QDockWidget(QStringLiteral("PLC Program"), this);
+    m_programBar->setObjectName(QStringLiteral("bar_103"));
+    m_programBar->setWidget(m_tree);
+    m_programBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    addDockWidget(Qt::RightDockWidgetArea, m_toolboxBar);
+    addDockWidget(Qt::LeftDockWidgetArea, m_programBar);
+    QSettings *s = LadderSettings();
+    const QByteArray state = s->value(QStringLiteral("ProfUIS-Bars/ZQPLCDev/State")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+    delete s;
+}
+
+void CMainFrame::SaveBarState()
+{
+    QSettings *s = LadderSettings();
+    s->setValue(QStringLiteral("ProfUIS-Bars/ZQPLCDev/State"), saveState());
+    delete s;
+}
+
+QMenu *CMainFrame::createPopupMenu()
+{
+    QMenu *menu = QMainWindow::createPopupMenu();
+    if (menu)
+        menu->addAction(m_actions.at(cmd::ViewMenuBar));
+    return menu;
+}
+
+QAction *CMainFrame::Action(int id) const
+{
+    auto it = m_actions.find(id);
+    return it != m_actions.end() ? it->second : nullptr;
+}
+
+QMenu *CMainFrame::PopupMenu(int resource) const
+{
+    auto it = m_popups.find(resource);
+    return it != m_popups.end() ? it->second : nullptr;
+}
+
+QLabel *CMainFrame::Pane(int index) const
+{
+    return index >= 0 && index < int(m_panes.size()) ? m_panes[size_t(index)] : nullptr;
+}
+
+void CMainFrame::UpdateCommands()
+{
+    const bool monitoring = m_doc->isMonitoring;
+    m_actions[cmd::StopMonitor]->setEnabled(monitoring);
+    for (int id : { int(cmd::StartMonitor), int(cmd::MonitorSetting), int(cmd::InsertSection), int(cmd::InsertRung),
+                    int(cmd::DeleteSection), int(cmd::DeleteRung), int(cmd::MoveToEnd), int(cmd::MoveToFirst),
+                    int(cmd::MoveUp), int(cmd::MoveDown), int(cmd::ItemProperty), int(cmd::DeleteElement),
+                    int(cmd::Property), int(cmd::InsertRow), int(cmd::DeleteRow), int(cmd::InsertColumn),
+                    int(cmd::DeleteColumn) })
+        m_actions[id]->setEnabled(!monitoring);
+    const bool force = m_view->CanForce();
+    m_actions[cmd::SetTo1]->setEnabled(force);
+    m_actions[cmd::SetTo0]->setEnabled(force);
+    m_actions[cmd::EditUndo]->setEnabled(false);
+    m_actions[cmd::ViewMenuBar]->setChecked(menuBar()->isVisible());
+    m_actions[cmd::ViewToolBar]->setChecked(m_toolBar->isVisible());
+    m_actions[cmd::ViewStatusBar]->setChecked(statusBar()->isVisible());
+    m_actions[cmd::ViewToolbox]->setChecked(m_toolboxBar->isVisible());
+    m_actions[cmd::ViewProgram]->setChecked(m_programBar->isVisible());
+}
+
+void CMainFrame::RefreshTitle()
+{
+    if (m_doc->currentRung)
+        setWindowTitle(m_doc->ladderPath + QStringLiteral("-") + ProgramText(m_doc->currentRung->name));
+}
+
+void CMainFrame::UpdateRecentFiles(const QStringList &files)
+{
+    for (QAction *a : m_recentMenu->actions())
+        if (a->property("recent").toBool())
+        {
+            m_recentMenu->removeAction(a);
+            a->deleteLater();
+        }
+    QAction *placeholder = m_actions.at(cmd::FileMru);
+    placeholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]), m_recentMenu);
+        a->setProperty("recent", true);
+        a->setObjectName(QStringLiteral("cmd_%1").arg(cmd::FileMru + i));
+        const QString path = files[i];
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (m_doc->SaveModified())
+                m_app->OpenDocumentFile(path);
+        });
+        m_recentMenu->insertAction(placeholder, a);
+    }
+}
+
+void CMainFrame::OnCopyData(quint32 kind, const QByteArray &data)
+{
+    if (kind != 1) {
+        Messages().beep();
+        return;
+    }
+    const qsizetype end = data.indexOf('\0');
+    const QString path = QString::fromUtf8(end < 0 ? data : data.left(end));
+    if (path.isEmpty())
+        return;
+    if (m_doc->SaveModified())
+        m_app->OpenDocumentFile(path);
+    if (isMinimized())
+        showNormal();
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (!m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_doc->OnStopMonitor();
+    event->accept();
+}
+
+QImage CMainFrame::RenderPage(const QSize &page)
+{
+    QImage image(page, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CLadderRung *rung = m_doc->currentRung;
+    QPainter p(&image);
+    if (rung) {
+        const int w = gridOrigin.x + rung->columns * gridCellWidth + 10;
+        const int h = gridOrigin.y + rung->rows * gridCellHeight + 10;
+        const double scale = std::min(1.0, std::min(double(page.width()) / w, double(page.height()) / h));
+        p.scale(scale, scale);
+        m_view->Render(p, QRect(0, 0, w, h), true);
+    }
+    return image;
+}
+
+void CMainFrame::OnFilePrint()
+{
+    const QString path = ChooseFile(true, m_doc->PathName().isEmpty() ? QStringLiteral("ladder.pdf")
+                                                                      : m_doc->PathName() + QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return;
+    QPdfWriter writer(path);
+    writer.setResolution(96);
+    QPainter p(&writer);
+    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+    p.drawImage(0, 0, RenderPage(page.size()));
+}
+
+void CMainFrame::OnFilePrintPreview()
+{
+    QDialog preview(this);
+    preview.setObjectName(QStringLiteral("printPreview"));
+    preview.setWindowTitle(QString::fromLatin1(kLadderAppTitle));
+    auto *layout = new QVBoxLayout(&preview);
+    auto *area = new QScrollArea(&preview);
+    auto *label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(RenderPage(QSize(794, 1123))));
+    area->setWidget(label);
+    layout->addWidget(area);
+    auto *close = new QPushButton(QStringLiteral("Close"), &preview);
+    connect(close, &QPushButton::clicked, &preview, &QDialog::accept);
+    layout->addWidget(close);
+    preview.resize(840, 900);
+    RunDialog(preview);
+}

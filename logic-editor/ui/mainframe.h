@@ -1,0 +1,143 @@
+// CMainFrame: the main window of the logic editor with its menus, tool bar,
+// status bar and the two docking bars: "PLC Program" with the program tree
+// and "Toolbox" with the tool buttons.
+#ifndef MAINFRAME_H
+#define MAINFRAME_H
+
+#include "ladderdoc.h"
+
+#include <QMainWindow>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+
+class CZQPLCDevApp;
+class CZQPLCDevView;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// Command identifiers of the menus, tool bar and pop-ups.
+namespace cmd {
+enum : int {
+    FileNew = 57600, FileOpen = 57601, FileSave = 57603, FileSaveAs = 57604, FilePrint = 57607,
+    FilePrintPreview = 57609, FilePrintSetup = 57606, FileMru = 57616, AppExit = 57665,
+    EditUndo = 57643, EditCut = 57635, EditCopy = 57634, EditPaste = 57637, GridSetting = 32801,
+    ViewMenuBar = 32771, ViewToolBar = 59392, ViewStatusBar = 59393, ViewToolbox = 102, ViewProgram = 103,
+    StartMonitor = 32812, StopMonitor = 32813, RtdbMonitor = 32818, MonitorSetting = 32814, AppAbout = 57664,
+    DeleteElement = 32792, Property = 32791, InsertRow = 32808, DeleteRow = 32809, InsertColumn = 32810,
+    DeleteColumn = 32811, AppendRow = 32815, SetTo1 = 32816, SetTo0 = 32817,
+    InsertSection = 32795, InsertRung = 32793, DeleteSection = 32796, DeleteRung = 32794, MoveToEnd = 32797,
+    MoveToFirst = 32798, MoveUp = 32805, MoveDown = 32806, ItemProperty = 32799,
+};
+}
+
+// The program tree: root "Program", the sections and their rungs.
+class CProgTree : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CProgTree(CZQPLCDevDoc *doc, QWidget *parent = nullptr);
+
+    QTreeWidgetItem *RootItem() const { return m_root; }
+    QTreeWidgetItem *ItemOf(const ProgramItem &item) const;
+    ProgramItem ProgramItemOf(const QTreeWidgetItem *item) const;
+    // A double click on an item: its rung becomes current.
+    void OnDoubleClick(QTreeWidgetItem *item);
+
+    using MenuRunner = std::function<void(QMenu *menu, const QPoint &screen)>;
+    void SetContextMenu(QMenu *menu) { m_menu = menu; }
+    void SetMenuRunner(MenuRunner runner) { m_runner = std::move(runner); }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void rebuild();
+    QTreeWidgetItem *addSectionItem(CLadderSection *s);
+    QTreeWidgetItem *addRungItem(QTreeWidgetItem *parent, CLadderRung *r);
+
+    CZQPLCDevDoc *m_doc;
+    QTreeWidgetItem *m_root;
+    QMenu *m_menu = nullptr;
+    MenuRunner m_runner;
+    bool m_syncing = false;
+};
+
+// The toolbox: sixteen tool buttons and "FBD".
+class CToolBarDlg : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CToolBarDlg(QWidget *parent = nullptr);
+    // Presses the tool button with the identifier (24001 to 24016).
+    void Press(int id);
+    QAbstractButton *Button(int id) const;
+    void OnFbd();
+
+private:
+    QButtonGroup *m_group;
+};
+
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc);
+    ~CMainFrame() override;
+
+    QAction *Action(int id) const;
+    CZQPLCDevView *View() const { return m_view; }
+    CProgTree *Tree() const { return m_tree; }
+    CToolBarDlg *Toolbox() const { return m_toolbox; }
+    QMenu *PopupMenu(int resource) const;
+    QLabel *Pane(int index) const;
+
+    // Enables the commands by the monitoring state and the selection.
+    void UpdateCommands();
+    // The window title after a rung became current.
+    void RefreshTitle();
+    // Fills "Recent File" from the list.
+    void UpdateRecentFiles(const QStringList &files);
+    // A copy-data message of a second program start.
+    void OnCopyData(quint32 kind, const QByteArray &data);
+    // Writes the bars' arrangement to the settings.
+    void SaveBarState();
+
+    // Printing: the rung on a page, as PDF, and the preview.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    QImage RenderPage(const QSize &page);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    QMenu *createPopupMenu() override;
+
+private:
+    QAction *makeAction(int id, const QString &text, const QString &prompt, std::function<void()> handler);
+    void buildMenus();
+    void buildBars();
+    void editCommand(const std::function<void()> &command);
+
+    CZQPLCDevApp *m_app;
+    CZQPLCDevDoc *m_doc;
+    CZQPLCDevView *m_view;
+    CProgTree *m_tree;
+    CToolBarDlg *m_toolbox;
+    QToolBar *m_toolBar = nullptr;
+    QDockWidget *m_toolboxBar = nullptr;
+    QDockWidget *m_programBar = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    std::map<int, QAction *> m_actions;
+    std::map<int, QMenu *> m_popups;
+    std::vector<QLabel *> m_panes;
+};
+
+#endif

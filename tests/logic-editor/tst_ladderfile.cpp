@@ -1,0 +1,392 @@
+// The ladder file: the exact text written (golden files), reading it back,
+// the conversion of older layouts, encodings, the name rules while reading,
+// and the failures of reading and saving.
+#include "ladderfile.h"
+#include "laddertestkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace laddertest;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray written(const CZQPLCDevDoc &doc)
+{
+    std::string out;
+    doc.WriteLadderFile(out);
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+QString golden(const QString &name)
+{
+    return qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/tests/logic-editor/data/") + name;
+}
+
+// A program with one element of most kinds, some under vertical links.
+void buildProgram(CZQPLCDevDoc &doc)
+{
+    doc.AddSection("Main", "db1.run", false);
+    doc.AddRung("R1", false);
+    place(doc, 0, 0, "connect_to_top");
+    static_cast<CPLCElementInput *>(place(doc, 0, 0, "input"))->variable = "db1.X1";
+    static_cast<CPLCElementInput *>(place(doc, 1, 0, "input_not"))->variable = "db1.X2";
+    place(doc, 2, 0, "connection");
+    auto *pid = static_cast<CPLCElementPID *>(place(doc, 9, 0, "pid"));
+    for (int i = 0; i < 12; ++i)
+        pid->values[i] = "p" + std::to_string(i);
+    place(doc, 1, 1, "connect_to_top");
+    auto *timer = static_cast<CPLCElementTimer *>(place(doc, 1, 3, "cycletimer", "square"));
+    timer->preset = "db1.T";
+    timer->elapsed = "db1.E";
+    static_cast<CPLCElementCmp *>(place(doc, 4, 4, "compare"))->expression = "a>=1&&b<2";
+    static_cast<CPLCElementOpr *>(place(doc, 9, 5, "output_operate_float"))->expression = "y=x*2.5";
+    doc.AddRung("R2", false);
+    doc.currentRung->rows = 3;
+    doc.currentRung->columns = 4;
+    auto *add = static_cast<CPLCElementArithm *>(place(doc, 3, 0, "arithm", "system.Arithm_Add"));
+    add->input1 = "A";
+    add->input2 = "5";
+    add->output = "B";
+    static_cast<CPLCElementOutput *>(place(doc, 3, 2, "output_reset"))->variable = "db1.Y";
+    doc.AddSection("Empty", std::string(), false);
+}
+
+// Sections, rungs, sizes and every element with its attributes.
+QStringList describe(const CZQPLCDevDoc &doc)
+{
+    QStringList out;
+    for (const CLadderSection *s : doc.Sections()) {
+        out << QString::fromStdString("section " + s->name + " " + s->enableVar);
+        for (const CLadderRung *r : s->rungs) {
+            out << QStringLiteral("rung %1 %2x%3").arg(QString::fromStdString(r->name)).arg(r->columns).arg(r->rows);
+            for (const CPLCElement *e : r->elements) {
+                std::string a;
+                e->WriteAttributes(a);
+                out << QStringLiteral("%1@%2,%3 %4 %5")
+                           .arg(QString::fromStdString(e->type))
+                           .arg(e->column)
+                           .arg(e->row)
+                           .arg(QString::fromStdString(e->subtype), QString::fromStdString(a));
+            }
+        }
+    }
+    return out;
+}
+
+// A ladder file with one rung "R" in section "S" made of the given rows of
+// col elements.
+QByteArray ladderWith(const QList<QByteArray> &rows, const QByteArray &encoding = "GB2312")
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<ladder><section name=\"S\" enable_var=\"\"><rung name=\"R\">";
+    for (const QByteArray &r : rows)
+        out += "<row>" + r + "</row>";
+    return out + "</rung></section></ladder>\n";
+}
+
+} // namespace
+
+class TestLadderFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerTypes(); }
+
+    void oneRowExample()
+    {
+        CZQPLCDevDoc doc;
+        addRung(doc, 1, 3, "S", "R");
+        place(doc, 0, 0, "connect_to_top");
+        static_cast<CPLCElementInput *>(place(doc, 0, 0, "input"))->variable = "X1";
+        QCOMPARE(written(doc),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
+                            "<ladder>\n"
+                            "\t<section name=\"S\" enable_var=\"\">\n"
+                            "\t\t<rung name=\"R\">\n"
+                            "\t\t\t<row>\n"
+                            "\t\t\t\t<col type=\"input\" connect_to_top=\"1\" var_name=\"X1\" />\n"
+                            "\t\t\t\t<col type=\"free\" connect_to_top=\"0\" />\n"
+                            "\t\t\t\t<col type=\"free\" connect_to_top=\"0\" />\n"
+                            "\t\t\t</row>\n"
+                            "\t\t</rung>\n"
+                            "\t</section>\n"
+                            "</ladder>\n"));
+    }
+
+    void newRungIsSixFreeRows()
+    {
+        CZQPLCDevDoc doc;
+        doc.AddSection("S", std::string(), false);
+        doc.AddRung("R", false);
+        const QByteArray text = written(doc);
+        QCOMPARE(text.count("\t\t\t<row>\n"), 6);
+        QCOMPARE(text.count("\t\t\t\t<col type=\"free\" connect_to_top=\"0\" />\n"), 60);
+        QCOMPARE(text.count("<col"), 60);
+    }
+
+    void goldenProgram()
+    {
+        CZQPLCDevDoc doc;
+        buildProgram(doc);
+        const QByteArray text = written(doc);
+        QCOMPARE(text, readFile(golden("program.xml")));
+        // The PID block is written in its top row only.
+        QVERIFY(text.contains("\t\t\t\t<col type=\"pid\" connect_to_top=\"0\" SP=\"p0\""));
+        QCOMPARE(text.count("<col type=\"unusable\""), 4);
+    }
+
+    void roundTrip()
+    {
+        RecordingMessages messages;
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(golden("program.xml")));
+        CZQPLCDevDoc built;
+        buildProgram(built);
+        QCOMPARE(describe(doc), describe(built));
+        QCOMPARE(written(doc), written(built));
+        // The last section and rung read are current.
+        QCOMPARE(doc.currentSection->name, std::string("Empty"));
+        QVERIFY(!doc.currentRung || doc.currentRung->name == "R2");
+        QVERIFY(messages.errors.isEmpty());
+    }
+
+    void emptyRoot()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, "<ladder/>");
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.OnOpenDocument(path));
+        QVERIFY(doc.Sections().empty());
+        QCOMPARE(doc.ladderPath, path);
+        QCOMPARE(doc.PathName(), path);
+        QVERIFY(!doc.IsModified());
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not well-formed") << QByteArray("<ladder><section name=\"a&b\"/></ladder>");
+        QTest::newRow("other root") << QByteArray("<ladders/>");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("missing file") << QByteArray("-");
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QByteArray, content);
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        if (content != "-")
+            writeFile(path, content);
+        CZQPLCDevDoc doc;
+        QVERIFY(!doc.ReadLadderFile(path));
+        // Opening it leaves an empty, untitled program, so that saving asks
+        // for a name instead of writing over the file.
+        addRung(doc);
+        QVERIFY(!doc.OnOpenDocument(path));
+        QVERIFY(doc.Sections().empty());
+        QVERIFY(doc.ladderPath.isEmpty());
+        QVERIFY(doc.PathName().isEmpty());
+        QCOMPARE(messages.errors, QStringList { QStringLiteral("Cannot read the ladder program %1!").arg(path) });
+    }
+
+    void namesWhileReading()
+    {
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path,
+                  "<ladder>"
+                  "<section name=\"\"><rung name=\"lost\"><row><col type=\"free\"/></row></rung></section>"
+                  "<section name=\"A\"><rung name=\"\"><row/></rung><rung name=\"R\"/><rung name=\"R\"/></section>"
+                  "<section name=\"A\"><rung name=\"X\"/></section>"
+                  "<other name=\"B\"/>"
+                  "</ladder>");
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(path));
+        QCOMPARE(describe(doc), QStringList({ "section A ", "rung R 10x0" }));
+        QCOMPARE(messages.errors, QStringList({ "This rung is exist!", "This section is exist!" }));
+    }
+
+    void linkFlag_data()
+    {
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("1") << QByteArray(" connect_to_top=\"1\"") << true;
+        QTest::newRow("2") << QByteArray(" connect_to_top=\"2\"") << true;
+        QTest::newRow("leading space") << QByteArray(" connect_to_top=\" 1\"") << true;
+        QTest::newRow("0") << QByteArray(" connect_to_top=\"0\"") << false;
+        QTest::newRow("no digits") << QByteArray(" connect_to_top=\"yes\"") << false;
+        QTest::newRow("missing") << QByteArray() << false;
+    }
+
+    void linkFlag()
+    {
+        QFETCH(QByteArray, flag);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, ladderWith({ "<col type=\"free\"/><col type=\"relay\"" + flag + "/>" }));
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(path));
+        // An unknown type gives no element; its link is made all the same.
+        QCOMPARE(cells(doc.currentRung), link ? QStringList { "connect_to_top@1,0" } : QStringList());
+    }
+
+    void olderLayouts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, ladderWith({
+                            // A timer after an uncovered "unusable" cell.
+                            "<col type=\"free\"/><col type=\"unusable\"/><col type=\"timer\" preset_var=\"P\"/>"
+                            "<col type=\"free\"/><col type=\"free\"/>",
+                            // A compare contact once three cells wide.
+                            "<col type=\"unusable\"/><col type=\"unusable\"/><col type=\"compare\" expression=\"a&lt;b\"/>"
+                            "<col type=\"free\"/><col type=\"free\"/>",
+                            // Covered by the timer above: no connection there.
+                            "<col type=\"free\"/><col type=\"unusable\"/><col type=\"inc_timer\"/>"
+                            "<col type=\"free\"/><col type=\"free\"/>",
+                        }));
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(path));
+        QCOMPARE(cells(doc.currentRung), QStringList({ "connection@1,0", "timer@2,0", "connection@1,1", "connection@0,1",
+                                                       "compare@2,1", "connection@1,2", "inc_timer@2,2" }));
+        QCOMPARE(static_cast<CPLCElementCmp *>(doc.currentRung->elements[4])->expression, std::string("a<b"));
+        QCOMPARE(static_cast<CPLCElementTimer *>(doc.currentRung->elements[1])->preset, std::string("P"));
+    }
+
+    void shorterRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, ladderWith({ "<col type=\"free\"/><col type=\"free\"/><col type=\"output\" var_name=\"X\"/>",
+                                     "<col type=\"free\"/><col type=\"free\"/>" }));
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(path));
+        QCOMPARE(doc.currentRung->columns, 2);
+        QCOMPARE(doc.currentRung->rows, 2);
+        // Read while the row was three columns wide; it stays in the list.
+        QCOMPARE(cells(doc.currentRung), QStringList { "output@2,0" });
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("fileName");  // the rung name as the file holds it
+        QTest::addColumn<QByteArray>("modelName"); // the name the model gets
+        // U+4E2D U+6587 in UTF-8 and in GB2312.
+        const QByteArray utf8("\xE4\xB8\xAD\xE6\x96\x87");
+        const QByteArray gb("\xD6\xD0\xCE\xC4");
+        QTest::newRow("GB2312 declared") << QByteArray("GB2312") << gb << gb;
+        QTest::newRow("UTF-8 declared") << QByteArray("UTF-8") << utf8 << utf8;
+        QTest::newRow("lower-case gb2312") << QByteArray("gb2312") << gb << utf8;
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, fileName);
+        QFETCH(QByteArray, modelName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        QByteArray text = ladderWith({ "<col type=\"free\"/>" }, encoding);
+        text.replace("rung name=\"R\"", "rung name=\"" + fileName + "\"");
+        writeFile(path, text);
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderFile(path));
+        QCOMPARE(QByteArray::fromStdString(doc.currentRung->name), modelName);
+        QCOMPARE(ProgramText(doc.currentRung->name), QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"));
+    }
+
+    void gb2312NamesSurviveSaving()
+    {
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        CZQPLCDevDoc doc;
+        doc.AddSection(FromProgramText(QString::fromUtf8("\xE4\xB8\xBB")), std::string(), false);
+        QVERIFY(doc.OnSaveDocument(path));
+        QVERIFY(readFile(path).contains("name=\"\xD6\xF7\""));
+        CZQPLCDevDoc back;
+        QVERIFY(back.OnOpenDocument(path));
+        QCOMPARE(ProgramText(back.Sections()[0]->name), QString::fromUtf8("\xE4\xB8\xBB"));
+    }
+
+    void unwritableTextIsRefused()
+    {
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, "old");
+        CZQPLCDevDoc doc;
+        // A name in UTF-8 bytes (from a file declared so) is no GB2312 text.
+        doc.AddSection("\xE4\xB8\xAD", std::string(), false);
+        doc.SetModifiedFlag(true);
+        QVERIFY(!doc.OnSaveDocument(path));
+        QCOMPARE(messages.errors.size(), 1);
+        QVERIFY(messages.errors[0].endsWith("cannot be written in GB2312!"));
+        QCOMPARE(readFile(path), QByteArray("old"));
+        QVERIFY(doc.IsModified());
+    }
+
+    void markupInNamesIsEscaped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        CZQPLCDevDoc doc;
+        doc.AddSection("a&b<\"c\">", "d'e", false);
+        doc.AddRung("r&1", false);
+        static_cast<CPLCElementInput *>(place(doc, 0, 0, "input"))->variable = "x&y";
+        QVERIFY(doc.OnSaveDocument(path));
+        QVERIFY(readFile(path).contains("<section name=\"a&amp;b&lt;&quot;c&quot;&gt;\" enable_var=\"d&apos;e\">"));
+        CZQPLCDevDoc back;
+        QVERIFY(back.OnOpenDocument(path));
+        QCOMPARE(describe(back), describe(doc));
+    }
+
+    void saveFailureKeepsTheFile()
+    {
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        QVERIFY(!doc.OnSaveDocument(dir.filePath("missing/ladder.xml")));
+        QCOMPARE(messages.errors, QStringList { "Failed to save document." });
+        QVERIFY(doc.IsModified());
+        QVERIFY(doc.OnSaveDocument(dir.filePath("ladder.xml")));
+        QVERIFY(!doc.IsModified());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "ladder.xml" });
+    }
+
+    void attributeConversion()
+    {
+        QCOMPARE(Utf8ToGb2312("abc"), std::optional<std::string>("abc"));
+        QCOMPARE(Utf8ToGb2312("\xE4\xB8\xAD"), std::optional<std::string>("\xD6\xD0"));
+        // The euro sign has no GB2312 form.
+        QVERIFY(!Utf8ToGb2312("\xE2\x82\xAC"));
+        QVERIFY(IsGb2312Text("\xD6\xD0"));
+        QVERIFY(!IsGb2312Text("\xE4\xB8\xAD"));
+    }
+};
+
+QTEST_MAIN(TestLadderFile)
+#include "tst_ladderfile.moc"
