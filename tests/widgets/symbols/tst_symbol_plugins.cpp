@@ -1,0 +1,274 @@
+// Every process symbol library, loaded as the designer loads it (the
+// plug-in object and its answers, the widget and the HMI properties it
+// declares) and as the runtime core loads it (module_init, the class it
+// registers), and the one rule that binds the two: a preview paints what
+// the runtime class draws for an instance of the same size and properties.
+#include "symtest.h"
+
+#include <QLibrary>
+#include <QTest>
+
+using namespace symtest;
+
+namespace {
+
+struct Plugin {
+    const char *library;
+    const char *pluginClass;
+    const char *name;      // widget class and runtime class
+    const char *group;     // widget-box group
+    const char *include;   // widget-box text
+    const char *propertyGroup;
+    QStringList properties;   // described by describe()
+};
+
+QStringList pipeProperties(bool withDirection)
+{
+    QStringList out{"startcolor \"Start Color\" #ffffff", "endcolor \"End Color\" #000000"};
+    if (withDirection)
+        out << "direction \"Direction\" enum 96+96 [Top Right|Bottom Right|Top Left|Bottom Left]";
+    out << "pipewidth \"Pipe Width\" 20";
+    return out;
+}
+
+const QList<Plugin> &plugins()
+{
+    static const QList<Plugin> list{
+        {"wp_pipe3", "Pipe3Plugin", "cross3", "Pipes", "Pipe3", "Pipe", pipeProperties(true)},
+        {"wp_pipe5", "Pipe5Plugin", "cross5", "Pipes", "Pipe5", "Pipe", pipeProperties(true)},
+        {"wp_pipe6", "Pipe6Plugin", "cross6", "Pipes", "Pipe6", "Pipe", pipeProperties(true)},
+        {"wp_pipe7", "Pipe7Plugin", "cross7", "Pipes", "Pipe7", "Pipe", pipeProperties(true)},
+        {"wp_pipe8", "Pipe8Plugin", "cross8", "Pipes", "Pipe8", "Pipe", pipeProperties(false)},
+    };
+    return list;
+}
+
+const Plugin *pluginOf(const QString &library)
+{
+    for (const Plugin &p : plugins())
+        if (library == QLatin1String(p.library))
+            return &p;
+    return nullptr;
+}
+
+// name "caption", then the value (a colour as #rrggbb, an enumeration as
+// index+base [choices]); every property of these widgets is a "ulong"
+// that accepts a dynamic property, anything else is marked.
+QString describe(const QHmiProperty &p)
+{
+    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ");
+    if (p.kind == QHmiProperty::EnumKind)
+        s += QStringLiteral("enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
+    else if (p.value.typeId() == QMetaType::QColor)
+        s += p.value.value<QColor>().name();
+    else if (p.value.typeId() == QMetaType::UInt)
+        s += p.value.toString();
+    else
+        s += QStringLiteral("%1:%2").arg(QString::fromLatin1(p.value.typeName()), p.value.toString());
+    if (p.type != QLatin1String("ulong"))
+        s += QStringLiteral(" type ") + p.type;
+    if (!p.supportsDynamic)
+        s += QStringLiteral(" no-dyn");
+    return s;
+}
+
+QStringList hmiNames(const QHmiWidget *widget)
+{
+    QStringList names;
+    for (const QByteArray &name : widget->dynamicPropertyNames())
+        if (name.startsWith("hmi_"))
+            names << QString::fromLatin1(name.mid(4));
+    return names;
+}
+
+const QStringList kBasic{"name",  "left",   "top",      "right", "bottom",     "width",   "height", "visible",
+                         "enable", "noredraw", "flash", "flashspeed", "xoffset", "yoffset", "click", "buttonup"};
+
+void addLibraryRows()
+{
+    QTest::addColumn<QString>("library");
+    for (const Plugin &p : plugins())
+        QTest::newRow(p.library) << QString::fromLatin1(p.library);
+}
+
+} // namespace
+
+class TestSymbolPlugins : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pluginAnswers_data() { addLibraryRows(); }
+    void pluginAnswers();
+    void ownPropertiesInOrder_data() { addLibraryRows(); }
+    void ownPropertiesInOrder();
+    void propertiesKeepTheOrdinaryFileForm_data() { addLibraryRows(); }
+    void propertiesKeepTheOrdinaryFileForm();
+    void moduleInitRegistersTheRuntimeClass_data() { addLibraryRows(); }
+    void moduleInitRegistersTheRuntimeClass();
+    void previewPaintsWhatTheRuntimeDraws_data();
+    void previewPaintsWhatTheRuntimeDraws();
+};
+
+void TestSymbolPlugins::init()
+{
+    zq_reset();
+}
+
+void TestSymbolPlugins::cleanup()
+{
+    guibridge_force_host(-1);
+}
+
+void TestSymbolPlugins::pluginAnswers()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+
+    QPluginLoader loader(modulePath(library));
+    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
+             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
+    QObject *root = loader.instance();
+    QVERIFY2(root, qPrintable(loader.errorString()));
+    QCOMPARE(root->metaObject()->className(), p.pluginClass);
+    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
+    QVERIFY(iface);
+    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
+    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
+    QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
+
+    QCOMPARE(iface->name(), QString::fromLatin1(p.name));
+    QCOMPARE(iface->group(), QString::fromLatin1(p.group));
+    QCOMPARE(iface->includeFile(), QString::fromLatin1(p.include));
+    QCOMPARE(iface->toolTip(), QString());
+    QCOMPARE(iface->whatsThis(), QString());
+    QVERIFY(iface->icon().isNull());
+    QVERIFY(!iface->isContainer());
+    QCOMPARE(iface->domXml(),
+             QStringLiteral("<widget class=\"%1\" name=\"%2\"/>").arg(QLatin1String(p.name), QString::fromLatin1(p.name).toLower()));
+    QVERIFY(!iface->isInitialized());
+    iface->initialize(nullptr);
+    iface->initialize(nullptr);
+    QVERIFY(iface->isInitialized());
+
+    QWidget parent;
+    QWidget *widget = iface->createWidget(&parent);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), &parent);
+    QCOMPARE(widget->metaObject()->className(), p.name);
+    QVERIFY(qobject_cast<QHmiWidget *>(widget));
+    QVERIFY(widget->qt_metacast(p.name) == widget);
+
+    // The library's own exports.
+    QLibrary lib(modulePath(library));
+    using Instance = QObject *(*)();
+    auto instance = reinterpret_cast<Instance>(lib.resolve("qt_plugin_instance"));
+    QVERIFY(instance);
+    QCOMPARE(instance(), instance());
+    using Text = const char *(*)();
+    auto verification = reinterpret_cast<Text>(lib.resolve("qt_plugin_query_verification_data"));
+    QVERIFY(verification);
+    QCOMPARE(QByteArray(verification()), QByteArray("pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.0\n"
+                                                    "debug=false\nbuildkey=Windows mingw release full-config"));
+    QVERIFY(lib.resolve("module_exit"));
+}
+
+void TestSymbolPlugins::ownPropertiesInOrder()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+    auto widget = create(library);
+    QVERIFY(widget);
+    const QStringList names = hmiNames(widget.get());
+    QCOMPARE(names.mid(0, kBasic.size()), kBasic);
+    QStringList own;
+    for (const QString &name : names.mid(kBasic.size())) {
+        const QHmiProperty property = hmiProperty(widget.get(), name);
+        QCOMPARE(property.group, QString::fromLatin1(p.propertyGroup));
+        own << describe(property);
+    }
+    QCOMPARE(own, p.properties);
+}
+
+void TestSymbolPlugins::propertiesKeepTheOrdinaryFileForm()
+{
+    QFETCH(QString, library);
+    auto widget = create(library);
+    QVERIFY(widget);
+    for (const QString &name : hmiNames(widget.get())) {
+        bool handled = true;
+        QCOMPARE(saved(widget.get(), name, &handled), QString());
+        QVERIFY2(!handled, qPrintable(name));
+        QVERIFY2(!widget->loadProperty(name, QStringLiteral("ulong"), QString(), QStringLiteral("1")),
+                 qPrintable(name));
+    }
+}
+
+void TestSymbolPlugins::moduleInitRegistersTheRuntimeClass()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+    zq_class_clear();
+    int result = 0;
+    void *module = zq_module_load(QFile::encodeName(modulePath(library)), &result);
+    QVERIFY2(module, zq_module_error());
+    QCOMPARE(result, 1);
+    QCOMPARE(registeredClasses(), QStringList{QString::fromLatin1(p.name)});
+    const widget_class_ops *ops = zq_class_find(p.name);
+    QVERIFY(ops && ops->draw);
+    QVERIFY(!ops->create && !ops->destroy && !ops->event);
+    QCOMPARE(ops->changed != nullptr, QByteArray(p.name) == "hoisting");
+    zq_module_unload(module);
+    QCOMPARE(zq_class_count(), 0);
+}
+
+void TestSymbolPlugins::previewPaintsWhatTheRuntimeDraws_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QSize>("size");
+    for (const Plugin &p : plugins()) {
+        for (const QSize size : {QSize(123, 87), QSize(64, 201), QSize(301, 351), QSize(8, 5)})
+            QTest::addRow("%s %dx%d", p.library, size.width(), size.height())
+                << QString::fromLatin1(p.library) << size;
+    }
+}
+
+void TestSymbolPlugins::previewPaintsWhatTheRuntimeDraws()
+{
+    QFETCH(QString, library);
+    QFETCH(QSize, size);
+    const Plugin &p = *pluginOf(library);
+    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
+    QVERIFY2(module, zq_module_error());
+
+    auto widget = create(library, size);
+    QVERIFY(widget);
+    // Every colour its own, so that two colours mixed up show.
+    const QStringList own = hmiNames(widget.get()).mid(kBasic.size());
+    for (int i = 0; i < own.size(); ++i) {
+        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
+        if (property.value.typeId() == QMetaType::QColor)
+            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
+    }
+    const QByteArrayList preview = previewed(widget.get());
+    QVERIFY(!preview.isEmpty());
+
+    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
+    QVERIFY(w);
+    for (const QString &name : own) {
+        unsigned int word = 0;
+        widget->getPropertyValue(name, word);
+        zq_widget_set_ulong(w, name.toLatin1().constData(), word);
+    }
+    zq_trace_clear();
+    QCOMPARE(zq_widget_draw(w, nullptr), 1);
+    QCOMPARE(trace(), preview);
+    zq_widget_free(w);
+    zq_module_unload(module);
+}
+
+QTEST_MAIN(TestSymbolPlugins)
+#include "tst_symbol_plugins.moc"

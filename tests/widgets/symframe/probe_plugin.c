@@ -1,0 +1,2 @@
+#define PROBE symframe_probe_plugin
+#include "probe.inc"
