@@ -502,6 +502,11 @@ void CZQPLCDevView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
 }
 
+void CZQPLCDevView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void CZQPLCDevView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)

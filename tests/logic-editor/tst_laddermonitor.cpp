@@ -1,0 +1,383 @@
+// Online monitoring against a loopback fake panel: the rung-state request,
+// the cell states and the banner of each result, reconnecting, changing
+// rung, stopping, the power of vertical-link chains, forcing, and the
+// start of the variable monitor with its settings.
+#include "fakepanel.h"
+#include "ladderdialogs.h"
+#include "laddermonitor.h"
+#include "laddertestkit.h"
+#include "ladderview.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace laddertest;
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+// The cells of a rung-state reply: every cell zero but those given.
+QByteArray cellData(int rows, int columns, const QList<std::tuple<int, int, qint32, char, char>> &states)
+{
+    QByteArray cells(6 * rows * columns, '\0');
+    for (const auto &[c, r, value, in, out] : states) {
+        const int at = 6 * (c * rows + r);
+        cells.replace(at, 4, le32(quint32(value)));
+        cells[at + 4] = in;
+        cells[at + 5] = out;
+    }
+    return cells;
+}
+
+// A rung-state reply: the length counts five bytes more than the status
+// byte and the cells that follow it.
+QByteArray rungReply(char status, const QByteArray &cells, int type = 9)
+{
+    return FakePanel::frame(quint8(type), QByteArray(1, status) + cells, int(cells.size()) + 6);
+}
+
+// Rows and columns at the end of a rung-state request.
+QPair<int, int> requestSize(const QByteArray &payload)
+{
+    const int n = payload.size();
+    return { int(qFromLittleEndian<quint32>(payload.constData() + n - 8)),
+             int(qFromLittleEndian<quint32>(payload.constData() + n - 4)) };
+}
+
+struct Monitored {
+    CZQPLCDevDoc doc;
+    CZQPLCDevView view { &doc };
+    CLadderRung *rung;
+
+    explicit Monitored(int port)
+    {
+        rung = addRung(doc, 6, 10, "S", "R");
+        SetPanelAddress("127.0.0.1");
+        MonitorConfig().scanPeriod = 10;
+        doc.Monitor()->port = port;
+        doc.Monitor()->rungTimeout = 2;
+        view.SetActive(true);
+    }
+    ~Monitored()
+    {
+        doc.OnStopMonitor();
+        doc.Monitor()->Wait();
+    }
+};
+
+// A port nobody listens on.
+int closedPort()
+{
+    FakePanel probe([](const FakeRequest &) { return FakeReply(); });
+    return probe.port();
+}
+
+} // namespace
+
+class TestLadderMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerTypes(); }
+
+    void startNeedsARung()
+    {
+        CZQPLCDevDoc doc;
+        QSignalSpy changed(&doc, &CZQPLCDevDoc::monitoringChanged);
+        doc.OnStartMonitor();
+        QVERIFY(!doc.isMonitoring);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(doc.Monitor()->Request().active, uint8_t(0));
+    }
+
+    void pollsTheShownRung()
+    {
+        std::atomic<int> replies { 0 };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type != 9)
+                return FakeReply { QByteArray(), true };
+            ++replies;
+            const QPair<int, int> size = requestSize(r.payload);
+            const QByteArray cells = cellData(size.first, size.second, { { 2, 1, -5, 1, 0 }, { 9, 5, 42, 0, 1 } });
+            return FakeReply { rungReply('\0', cells) };
+        });
+        Monitored m(panel.port());
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QVERIFY(m.doc.isMonitoring);
+        QVERIFY(cycles.wait(5000));
+        QCOMPARE(cycles.at(0).at(0).toInt(), 0);
+        const FakeRequest first = panel.requests().at(0);
+        QCOMPARE(first.type, quint8(9));
+        QCOMPARE(first.payload, QByteArray("S\0R\0", 4) + le32(6) + le32(10));
+        // Cell (column 2, row 1) stood at byte 78 of the 360 cell bytes.
+        const std::optional<CellMonitorState> s = m.doc.GetCellMonitorState(1, 2, false);
+        QVERIFY(s);
+        QCOMPARE(s->value, -5);
+        QCOMPARE(int(s->powerIn), 1);
+        QCOMPARE(int(s->powerOut), 0);
+        QCOMPARE(m.doc.GetCellMonitorState(5, 9, false)->value, 42);
+        QVERIFY(!m.doc.GetCellMonitorState(6, 0, false));
+        QVERIFY(!m.doc.GetCellMonitorState(0, 10, false));
+        QVERIFY(!m.doc.GetCellMonitorState(-1, 0, false));
+        QCOMPARE(m.view.MonitorStatus(), 0);
+        // One connection serves every cycle.
+        QTRY_VERIFY(replies >= 3);
+        QCOMPARE(panel.connections(), 1);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no such rung") << 1 << 4;
+        QTest::newRow("rung not running") << 2 << 5;
+        QTest::newRow("other status") << 7 << 3;
+        QTest::newRow("short reply") << 100 << 2;
+        QTest::newRow("other reply type") << 101 << 2;
+        QTest::newRow("no panel") << -1 << 1;
+    }
+
+    void results()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, result);
+        FakePanel panel([kind](const FakeRequest &r) {
+            const QPair<int, int> size = requestSize(r.payload);
+            const QByteArray cells(6 * size.first * size.second, '\0');
+            if (kind == 100)
+                return FakeReply { rungReply('\0', cells.left(cells.size() - 1)) };
+            if (kind == 101)
+                return FakeReply { rungReply('\0', cells, 1) };
+            return FakeReply { rungReply(char(kind), cells) };
+        });
+        Monitored m(kind < 0 ? closedPort() : panel.port());
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2, 10000);
+        QCOMPARE(cycles.at(0).at(0).toInt(), result);
+        QCOMPARE(cycles.at(1).at(0).toInt(), result);
+        QCOMPARE(m.view.MonitorStatus(), result);
+        QVERIFY(!m.doc.GetCellMonitorState(0, 0, false));
+        // A failed cycle drops the connection; the next one reconnects.
+        if (kind >= 0)
+            QTRY_VERIFY(panel.connections() >= 2);
+    }
+
+    void stoppingEndsWithTheSecondMessage()
+    {
+        Monitored m(closedPort());
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy ended(m.doc.Monitor(), &LadderMonitor::monitorEnded);
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY(m.view.MonitorStatus() == 1);
+        m.doc.OnStopMonitor();
+        QVERIFY(!m.doc.isMonitoring);
+        QCOMPARE(m.doc.Monitor()->Request().active, uint8_t(0));
+        QCOMPARE(m.view.MonitorStatus(), 1);
+        QVERIFY(ended.wait(5000));
+        QCOMPARE(m.view.MonitorStatus(), 0);
+        // Starting again waits for nothing and works alike.
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY(cycles.count() >= 2);
+    }
+
+    void changingRung()
+    {
+        FakePanel panel([](const FakeRequest &r) {
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, {})) };
+        });
+        Monitored m(panel.port());
+        m.doc.AddRung("Other", false);
+        m.doc.currentRung->rows = 2;
+        m.doc.currentRung->columns = 3;
+        CLadderRung *other = m.doc.currentRung;
+        m.doc.ShowRung(ProgramItem::of(m.rung));
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QVERIFY(cycles.wait(5000));
+        QVERIFY(m.doc.GetCellMonitorState(0, 0, false));
+        m.doc.ShowRung(ProgramItem::of(other));
+        // The last reply belongs to the other rung: it is not used.
+        QVERIFY(!m.doc.GetCellMonitorState(0, 0, false));
+        QTRY_VERIFY(panel.requests().last().payload == QByteArray("S\0Other\0", 8) + le32(2) + le32(3));
+        QTRY_VERIFY(m.doc.GetCellMonitorState(0, 0, false).has_value());
+    }
+
+    void verticalLinks_data()
+    {
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QPoint>("asked");
+        // Cells left of the chain: column, row, power out.
+        QTest::addColumn<QList<QPoint>>("powered");
+        QTest::addColumn<bool>("sameRung");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("power from the row above")
+            << QStringList { "4,3" } << QPoint(4, 3) << QList<QPoint> { { 3, 2 } } << true << true;
+        QTest::newRow("power from its own row")
+            << QStringList { "4,3" } << QPoint(4, 3) << QList<QPoint> { { 3, 3 } } << true << true;
+        QTest::newRow("power from further down the chain")
+            << QStringList { "4,3", "4,4", "4,5" } << QPoint(4, 3) << QList<QPoint> { { 3, 5 } } << true << true;
+        QTest::newRow("power from further up the chain")
+            << QStringList { "4,2", "4,3", "4,4" } << QPoint(4, 4) << QList<QPoint> { { 3, 1 } } << true << true;
+        QTest::newRow("no power beside the chain")
+            << QStringList { "4,3" } << QPoint(4, 3) << QList<QPoint> { { 3, 5 }, { 2, 3 } } << true << false;
+        QTest::newRow("first column has no state")
+            << QStringList { "0,3" } << QPoint(0, 3) << QList<QPoint>() << true << false;
+        QTest::newRow("no link in the cell")
+            << QStringList { "4,3" } << QPoint(4, 4) << QList<QPoint> { { 3, 4 } } << true << false;
+        QTest::newRow("reply of another rung")
+            << QStringList { "4,3" } << QPoint(4, 3) << QList<QPoint> { { 3, 3 } } << false << false;
+    }
+
+    void verticalLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QPoint, asked);
+        QFETCH(QList<QPoint>, powered);
+        QFETCH(bool, sameRung);
+        QFETCH(bool, live);
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        for (const QString &l : links)
+            place(doc, l.section(',', 0, 0).toInt(), l.section(',', 1, 1).toInt(), "connect_to_top");
+        QList<std::tuple<int, int, qint32, char, char>> states;
+        for (const QPoint &p : powered)
+            states << std::make_tuple(p.x(), p.y(), 0, char(0), char(1));
+        const QByteArray cells = cellData(6, 10, states);
+        doc.Monitor()->SetSnapshot("S", sameRung ? "R" : "R0", std::vector<uint8_t>(cells.begin(), cells.end()));
+        const std::optional<CellMonitorState> s = doc.GetCellMonitorState(asked.y(), asked.x(), true);
+        QCOMPARE(s.has_value(), live);
+        if (s)
+            QCOMPARE(int(s->powerIn), 1);
+        // The link draws green only while monitoring.
+        CPLCElement *link = doc.FindElementInRung(asked.x(), asked.y(), nullptr, true);
+        if (link && live) {
+            doc.isMonitoring = true;
+            const QImage img = drawElement(link, &doc);
+            QCOMPARE(at(img, link->bounds.left, (link->bounds.top + link->bounds.bottom) / 2), kGreen);
+        }
+    }
+
+    void forcing()
+    {
+        RecordingMessages messages;
+        std::atomic<char> answer { 1 };
+        FakePanel panel([&answer](const FakeRequest &r) {
+            if (r.type == 3)
+                return FakeReply { FakePanel::frame(3, QByteArray(1, answer.load())) };
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, {})) };
+        });
+        Monitored m(panel.port());
+        auto *contact = static_cast<CPLCElementInput *>(place(m.doc, 0, 0, "input_rising"));
+        contact->variable = "db.X";
+        place(m.doc, 9, 0, "output");
+        QSignalSpy forced(m.doc.Monitor(), &LadderMonitor::forceFinished);
+        // Without a connection the force fails.
+        m.view.SelectElement(contact, false);
+        QVERIFY(m.view.CanForce());
+        m.view.OnForce(1);
+        QVERIFY(forced.wait(5000));
+        QCOMPARE(messages.errors, QStringList { "force variable failed!" });
+        // A coil cannot be forced.
+        m.view.SelectElement(m.rung->elements[1], false);
+        QVERIFY(!m.view.CanForce());
+        m.view.SelectElement(contact, false);
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QVERIFY(cycles.wait(5000));
+        m.view.OnForce(0);
+        QVERIFY(forced.wait(5000));
+        QCOMPARE(forced.last().at(0).toBool(), true);
+        QCOMPARE(messages.errors.size(), 1);
+        FakeRequest set;
+        for (const FakeRequest &r : panel.requests())
+            if (r.type == 3)
+                set = r;
+        QCOMPARE(set.payload, QByteArray("db.X\0\0", 6));
+        answer = 0;
+        m.view.OnForce(1);
+        QVERIFY(forced.wait(5000));
+        QCOMPARE(forced.last().at(0).toBool(), false);
+        QCOMPARE(messages.errors, QStringList({ "force variable failed!", "force variable failed!" }));
+    }
+
+    void variableMonitorStart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("project file") << "/p/q/ladder.xml" << "192.168.1.5" << QStringList { "/p/q", "192.168.1.5", "500" };
+        QTest::newRow("windows path") << "C:\\p\\ladder.xml" << "192.168.1.5" << QStringList { "C:\\p", "192.168.1.5", "500" };
+        QTest::newRow("no address") << "/p/ladder.xml" << "" << QStringList();
+        QTest::newRow("other file name") << "/p/main.xml" << "10.0.0.1" << QStringList();
+        QTest::newRow("nothing read") << "" << "10.0.0.1" << QStringList();
+    }
+
+    void variableMonitorStart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, address);
+        QFETCH(QStringList, arguments);
+        QString program;
+        QStringList given { "unset" };
+        SetProcessLauncher([&](const QString &p, const QStringList &a) {
+            program = p;
+            given = a;
+            return false;
+        });
+        CZQPLCDevDoc doc;
+        doc.ladderPath = path;
+        SetPanelAddress(address.toStdString());
+        MonitorConfig().scanPeriod = 500;
+        doc.OnRtdbMonitor();
+        SetProcessLauncher(nullptr);
+        QVERIFY(program.endsWith("/ZQMonitor"));
+        QCOMPARE(given, arguments);
+    }
+
+    void monitorSetting()
+    {
+        RecordingMessages messages;
+        DialogScript script;
+        CZQPLCDevDoc doc;
+        SetPanelAddress("10.1.1.1");
+        MonitorConfig().scanPeriod = 1000;
+        QString shownAddress, shownPeriod;
+        auto answer = [&](const QString &address, const QString &period) {
+            script.on("Monitor Setting", [&, address, period](QDialog &d) {
+                shownAddress = d.findChild<QLineEdit *>("ctl_1022")->text();
+                shownPeriod = d.findChild<QLineEdit *>("ctl_1023")->text();
+                d.findChild<QLineEdit *>("ctl_1022")->setText(address);
+                d.findChild<QLineEdit *>("ctl_1023")->setText(period);
+                d.accept();
+                return d.result();
+            });
+        };
+        answer("192.168.100.200.99", "250");
+        doc.OnMonitorSetting();
+        QCOMPARE(shownAddress, QStringLiteral("10.1.1.1"));
+        QCOMPARE(shownPeriod, QStringLiteral("1000"));
+        QCOMPARE(PanelAddress(), std::string("192.168.100.200"));
+        QCOMPARE(MonitorConfig().scanPeriod, 250);
+        answer("10.0.0.2", "fast");
+        doc.OnMonitorSetting();
+        QCOMPARE(messages.errors, QStringList { "Please enter an integer." });
+        QCOMPARE(PanelAddress(), std::string("192.168.100.200"));
+    }
+};
+
+QTEST_MAIN(TestLadderMonitor)
+#include "tst_laddermonitor.moc"
