@@ -641,7 +641,7 @@ std::string PickVariable()
     VariablePickerDialog dialog(DialogParent());
     if (RunDialog(dialog) != QDialog::Accepted)
         return std::string();
-    return dialog.result();
+    return dialog.pickedName();
 }
 
 bool RunVariableSetting(std::string &variable, bool monitoring)

@@ -205,7 +205,7 @@ class VariablePickerDialog : public LadderDialog
 
 public:
     explicit VariablePickerDialog(QWidget *parent = nullptr);
-    std::string result() const { return m_result; }
+    std::string pickedName() const { return m_result; }
     void accept() override;
     void reject() override;
 

@@ -53,19 +53,22 @@ public:
     int beeps = 0;
 };
 
-// Answers dialogs by caption: the handler gets the dialog and answers the
-// result code; a dialog without a handler is rejected. Every caption shown
-// is recorded.
+// Answers dialogs by caption: the handler works the dialog's controls and
+// accepts or rejects it; the dialog's result is its answer (a dialog left
+// open, or without a handler, counts as rejected). Every caption shown is
+// recorded.
 class DialogScript
 {
 public:
-    using Handler = std::function<int(QDialog &)>;
+    using Handler = std::function<void(QDialog &)>;
     DialogScript()
     {
         SetDialogRunner([this](QDialog &d) {
             shown << d.windowTitle();
             auto it = handlers.find(d.windowTitle());
-            return it != handlers.end() ? it->second(d) : int(QDialog::Rejected);
+            if (it != handlers.end())
+                it->second(d);
+            return d.result();
         });
     }
     ~DialogScript() { SetDialogRunner(nullptr); }

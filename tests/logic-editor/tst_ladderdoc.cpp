@@ -37,7 +37,6 @@ DialogScript::Handler fill(const QMap<QString, QString> &edits)
         for (auto it = edits.begin(); it != edits.end(); ++it)
             d.findChild<QLineEdit *>(it.key())->setText(it.value());
         d.accept();
-        return d.result();
     };
 }
 

@@ -363,7 +363,6 @@ private slots:
                 d.findChild<QLineEdit *>("ctl_1022")->setText(address);
                 d.findChild<QLineEdit *>("ctl_1023")->setText(period);
                 d.accept();
-                return d.result();
             });
         };
         answer("192.168.100.200.99", "250");

@@ -233,7 +233,6 @@ private slots:
         script.on("Variable Setting", [](QDialog &d) {
             d.findChild<QLineEdit *>("ctl_1004")->setText("db.X7");
             d.accept();
-            return d.result();
         });
         f.view.OnLButtonDown(QPoint(40, 30));
         QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
@@ -243,7 +242,6 @@ private slots:
         f.doc.SetModifiedFlag(false);
         script.on("Variable Setting", [](QDialog &d) {
             d.findChild<QLineEdit *>("ctl_1004")->setText("other");
-            return int(QDialog::Rejected);
         });
         f.view.OnProperty();
         QCOMPARE(static_cast<CPLCElementInput *>(f.rung->elements[0])->variable, std::string("db.X7"));
@@ -261,7 +259,6 @@ private slots:
                 d.findChild<QLineEdit *>("ctl_1015")->setText(length);
                 d.findChild<QLineEdit *>("ctl_1016")->setText(width);
                 d.accept();
-                return d.result();
             });
         };
         answer("39", "80");

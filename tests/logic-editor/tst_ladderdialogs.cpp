@@ -1,0 +1,439 @@
+// The parameter dialogs driven headless through the dialog seam: the
+// variable picker over the project's and the system's databases, the
+// variable, expression and timing dialogs with their monitoring lock, the
+// block configuration and block list, the section dialog, and the image
+// buttons they carry.
+#include "imagebutton.h"
+#include "ladderdialogs.h"
+#include "laddertestkit.h"
+#include "projectfiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace laddertest;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+template<class T>
+T *child(QDialog &d, int id)
+{
+    T *w = d.findChild<T *>(ControlName(id));
+    if (!w)
+        qWarning("no control %d", id);
+    return w;
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The picker answers with the row of the given data name in the tree item.
+DialogScript::Handler pick(const QString &item, const QString &name)
+{
+    return [item, name](QDialog &d) {
+        auto *tree = child<QTreeWidget>(d, 1018);
+        tree->setCurrentItem(findItem(tree, item));
+        auto *list = child<QTableWidget>(d, 1019);
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 1)->text() == name)
+                list->selectRow(r);
+        d.accept();
+    };
+}
+
+QStringList rows(QTableWidget *list)
+{
+    QStringList out;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->item(r, c)->text();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestLadderDialogs : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        registerTypes();
+        // The project's databases and, in the working folder, the system's.
+        writeFile(m_dir.filePath("project/rtdb.xml"),
+                  "<rtdbs>"
+                  "<rtdb name=\"db1\">"
+                  "<data name=\"T1\" type=\"short\" length=\"2\" init=\"5\"/>"
+                  "<data name=\"F\" type=\"float\"/>"
+                  "<data name=\"Q\" type=\"quad\" length=\"8\"/>"
+                  "<datalias aliasname=\"A1\" name=\"T1\"/>"
+                  "<datalias aliasname=\"\" name=\"T1\"/>"
+                  "<datagroup name=\"g\"><datagroup name=\"inner\"><data name=\"B\" type=\"bit\"/></datagroup></datagroup>"
+                  "<datagroup name=\"\"><data name=\"lost\"/></datagroup>"
+                  "</rtdb>"
+                  "<rtdb name=\"\"><data name=\"gone\"/></rtdb>"
+                  "</rtdbs>");
+        writeFile(m_dir.filePath("work/conffile/rtdb.xml"),
+                  "<?xml version=\"1.0\" encoding=\"GB2312\"?><rtdbs><rtdb name=\"sys\">"
+                  "<data name=\"\xD6\xD0\" type=\"ulong\"/></rtdb></rtdbs>");
+        SetProjectDirectory(m_dir.filePath("project") + QLatin1Char('/'));
+        QDir::setCurrent(m_dir.filePath("work"));
+        writeFile(m_dir.filePath("fbdtree.xml"),
+                  "<fbdtree>"
+                  "<fbdgroup name=\"Math\">"
+                  "<fbd type=\"arithm\" subtype=\"system.Arithm_Mul\" description=\"multiply\"/>"
+                  "<fbd subtype=\"x\" description=\"no type\"/>"
+                  "<fbd type=\"pid\" description=\"pid control\"/>"
+                  "</fbdgroup>"
+                  "<fbdgroup name=\"\"><fbd type=\"logic\" description=\"hidden\"/></fbdgroup>"
+                  "<fbdgroup name=\"Logic\"><fbd type=\"logic\" subtype=\"system.Logic_Or\" description=\"or\"/></fbdgroup>"
+                  "</fbdtree>");
+    }
+
+    void pickerTreeAndRows()
+    {
+        VariablePickerDialog d;
+        auto *tree = child<QTreeWidget>(d, 1018);
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QStringLiteral("Real-time database"));
+        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("db1"));
+        QCOMPARE(root->child(1)->text(0), QString::fromUtf8("sys"));
+        QCOMPARE(root->child(0)->childCount(), 1);
+        QCOMPARE(root->child(0)->child(0)->child(0)->text(0), QStringLiteral("inner"));
+        auto *list = child<QTableWidget>(d, 1019);
+        tree->setCurrentItem(root->child(0));
+        QCOMPARE(list->horizontalHeaderItem(5)->text(), QStringLiteral("Data alias"));
+        QCOMPARE(rows(list), QStringList({ "db1|T1|short|2|5|", "db1|F|float|||", "db1|Q||8||", "db1|A1||||T1" }));
+        // A nested group names the outer database.
+        tree->setCurrentItem(findItem(tree, "inner"));
+        QCOMPARE(rows(list), QStringList { "db1|B|bit|||" });
+        tree->setCurrentItem(root->child(1));
+        QCOMPARE(rows(list), QStringList { QString::fromUtf8("sys|\xE4\xB8\xAD|unsigned long|||") });
+        // OK needs a row.
+        list->clearSelection();
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        list->selectRow(0);
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.pickedName(), std::string("sys.\xD6\xD0"));
+    }
+
+    void pickedNames()
+    {
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "A1"));
+        QCOMPARE(PickVariable(), std::string("db1.A1"));
+        script.on("Realtime Database", pick("sys", QString::fromUtf8("\xE4\xB8\xAD")));
+        QCOMPARE(PickVariable(), std::string("sys.\xD6\xD0"));
+        script.on("Realtime Database", [](QDialog &d) {
+            d.reject();
+        });
+        QCOMPARE(PickVariable(), std::string());
+    }
+
+    void variableSetting()
+    {
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "T1"));
+        script.on("Variable Setting", [](QDialog &d) {
+            QCOMPARE(child<QLineEdit>(d, 1004)->text(), QStringLiteral("old"));
+            child<QPushButton>(d, 1018)->click();
+            d.accept();
+        });
+        std::string v = "old";
+        QVERIFY(RunVariableSetting(v, false));
+        QCOMPARE(v, std::string("db1.T1"));
+        // While monitoring only Cancel works.
+        bool locked = false;
+        script.on("Variable Setting", [&locked](QDialog &d) {
+            locked = !child<QPushButton>(d, 1)->isEnabled() && !child<QPushButton>(d, 1018)->isEnabled();
+            QCOMPARE(child<QLineEdit>(d, 1004)->text(), QStringLiteral("db1.T1"));
+            child<QLineEdit>(d, 1004)->setText("changed");
+            d.accept();
+        });
+        QVERIFY(!RunVariableSetting(v, true));
+        QVERIFY(locked);
+        QCOMPARE(v, std::string("db1.T1"));
+    }
+
+    void textsWithoutGb2312FormAreRefused()
+    {
+        RecordingMessages messages;
+        DialogScript script;
+        script.on("Variable Setting", [](QDialog &d) {
+            child<QLineEdit>(d, 1004)->setText(QString::fromUtf8("x\xE2\x82\xAC"));
+            d.accept();
+        });
+        std::string v;
+        QVERIFY(!RunVariableSetting(v, false));
+        QCOMPARE(messages.errors.size(), 1);
+        QVERIFY(messages.errors[0].contains("cannot be written in GB2312"));
+    }
+
+    void expressions()
+    {
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "F"));
+        script.on("Setting Expression", [](QDialog &d) {
+            auto *type = child<QComboBox>(d, 1020);
+            QCOMPARE(type->count(), 2);
+            QCOMPARE(type->currentIndex(), 0);
+            child<QPlainTextEdit>(d, 1012)->setPlainText("A+");
+            child<QPushButton>(d, 1018)->click();
+            type->setCurrentIndex(1);
+            d.accept();
+        });
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        auto *cmp = static_cast<CPLCElementCmp *>(place(doc, 0, 0, "compare"));
+        QVERIFY(cmp->EditProperties());
+        QCOMPARE(cmp->expression, std::string("A+db1.F"));
+        QCOMPARE(cmp->type, std::string("compare_float"));
+        script.on("Setting Expression", [](QDialog &d) {
+            QCOMPARE(child<QComboBox>(d, 1020)->currentIndex(), 1);
+            child<QComboBox>(d, 1020)->setCurrentIndex(0);
+            d.accept();
+        });
+        auto *opr = static_cast<CPLCElementOpr *>(place(doc, 9, 0, "output_operate_float"));
+        QVERIFY(opr->EditProperties());
+        QCOMPARE(opr->type, std::string("output_operate"));
+        // Monitoring locks it like the variable dialog.
+        doc.isMonitoring = true;
+        script.on("Setting Expression", [](QDialog &d) {
+            QVERIFY(!child<QPushButton>(d, 1)->isEnabled());
+            QVERIFY(!child<QPushButton>(d, 1018)->isEnabled());
+            d.accept();
+        });
+        QVERIFY(!opr->EditProperties());
+    }
+
+    void timers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("subtype");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("typeAfter");
+        QTest::addColumn<QString>("subtypeAfter");
+        QTest::newRow("timer to increase") << "timer" << "" << QStringList { "decrease", "increase" } << 0 << 1
+                                           << "inc_timer" << "";
+        QTest::newRow("increase to decrease") << "inc_timer" << "" << QStringList { "decrease", "increase" } << 1 << 0
+                                              << "timer" << "";
+        QTest::newRow("cycle without wave form") << "cycletimer" << "" << QStringList { "pulse", "square wave" } << -1
+                                                 << -1 << "cycletimer" << "";
+        QTest::newRow("cycle to square") << "cycletimer" << "pulse" << QStringList { "pulse", "square wave" } << 0 << 1
+                                         << "cycletimer" << "square";
+        QTest::newRow("monostable") << "monostable" << "" << QStringList() << -1 << -1 << "monostable" << "";
+    }
+
+    void timers()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, subtype);
+        QFETCH(QStringList, choices);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        QFETCH(QString, typeAfter);
+        QFETCH(QString, subtypeAfter);
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "T1"));
+        script.on("Timing Module Parameter Setting", [&](QDialog &d) {
+            auto *combo = child<QComboBox>(d, 1017);
+            QStringList listed;
+            for (int i = 0; i < combo->count(); ++i)
+                listed << combo->itemText(i);
+            QCOMPARE(listed, choices);
+            QCOMPARE(combo->currentIndex(), shown);
+            QCOMPARE(combo->isEnabled(), shown != -1);
+            if (chosen >= 0)
+                combo->setCurrentIndex(chosen);
+            QCOMPARE(child<QLineEdit>(d, 1005)->text(), QStringLiteral("P0"));
+            child<QPushButton>(d, 1019)->click();
+            d.accept();
+        });
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        auto *timer = static_cast<CPLCElementTimer *>(place(doc, 0, 0, type.toStdString(), subtype.toStdString()));
+        timer->preset = "P0";
+        QVERIFY(timer->EditProperties());
+        QCOMPARE(QString::fromStdString(timer->type), typeAfter);
+        QCOMPARE(QString::fromStdString(timer->subtype), subtypeAfter);
+        QCOMPARE(timer->elapsed, std::string("db1.T1"));
+        QCOMPARE(timer->preset, std::string("P0"));
+        std::string attributes;
+        timer->WriteAttributes(attributes);
+        QVERIFY(QString::fromStdString(attributes).endsWith(QStringLiteral("TYPE=\"%1\" ").arg(subtypeAfter)));
+    }
+
+    void blockConfiguration()
+    {
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "F"));
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        auto *logic = static_cast<CPLCElementLogic *>(place(doc, 9, 0, "logic", "system.Logic_Not"));
+        logic->input1 = "X";
+        script.on("Function Block Configuration", [](QDialog &d) {
+            auto *list = child<QTreeWidget>(d, 1026);
+            QCOMPARE(list->topLevelItemCount(), 3);
+            QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("input 1"));
+            QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("X"));
+            // A click copies the row into the two edits.
+            list->setCurrentItem(list->topLevelItem(2));
+            emit list->itemClicked(list->topLevelItem(2), 0);
+            QCOMPARE(child<QLineEdit>(d, 1027)->text(), QStringLiteral("OUT"));
+            child<QLineEdit>(d, 1028)->setText("Y");
+            child<QPushButton>(d, 1030)->click();
+            QCOMPARE(list->topLevelItem(2)->text(2), QStringLiteral("Y"));
+            // Browse applies at once; a value left in the edit is not kept.
+            child<QLineEdit>(d, 1027)->setText("IN2");
+            child<QPushButton>(d, 1029)->click();
+            child<QLineEdit>(d, 1027)->setText("IN1");
+            child<QLineEdit>(d, 1028)->setText("never applied");
+            // An unknown name changes nothing.
+            child<QLineEdit>(d, 1027)->setText("NONE");
+            child<QPushButton>(d, 1030)->click();
+            d.accept();
+        });
+        QVERIFY(logic->EditProperties());
+        QCOMPARE(logic->input1, std::string("X"));
+        QCOMPARE(logic->input2, std::string("db1.F"));
+        QCOMPARE(logic->output, std::string("Y"));
+        QCOMPARE(logic->subtype, std::string("system.Logic_Not"));
+        // The PID rows and their descriptions.
+        auto *pid = static_cast<CPLCElementPID *>(place(doc, 9, 2, "pid"));
+        QStringList names, descriptions;
+        script.on("Function Block Configuration", [&](QDialog &d) {
+            auto *list = child<QTreeWidget>(d, 1026);
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                names << list->topLevelItem(i)->text(0);
+                descriptions << list->topLevelItem(i)->text(1);
+            }
+        });
+        QVERIFY(!pid->EditProperties());
+        QCOMPARE(names, QStringList({ "SP", "PV", "AV", "MAXOUT", "MINOUT", "MV", "KP", "TI", "TD", "IS", "AM", "PN" }));
+        QCOMPARE(descriptions.value(10), QString::fromUtf8("=1 manual\xEF\xBC\x8C=0 auto"));
+        QCOMPARE(descriptions.value(5), QStringLiteral("output by manual"));
+    }
+
+    void modelDialogOrder()
+    {
+        DialogScript script;
+        QStringList names;
+        script.on("Function Block Configuration", [&](QDialog &d) {
+            auto *list = child<QTreeWidget>(d, 1026);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                names << list->topLevelItem(i)->text(0);
+            child<QLineEdit>(d, 1027)->setText("T");
+            child<QLineEdit>(d, 1028)->setText("9");
+            child<QPushButton>(d, 1030)->click();
+            d.accept();
+        });
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        auto *model = static_cast<CPLCElementModel *>(place(doc, 9, 0, "model"));
+        QVERIFY(model->EditProperties());
+        QCOMPARE(names, QStringList({ "IN", "OUT", "KP", "MAXOUT", "MINOUT", "T" }));
+        QCOMPARE(model->timeConstant, std::string("9"));
+    }
+
+    void blockList()
+    {
+        BlockListDialog::ResetCatalogue();
+        BlockListDialog::SetCataloguePath(m_dir.filePath("fbdtree.xml"));
+        SetCurrentTool("input", std::string());
+        {
+            BlockListDialog d;
+            auto *tree = child<QTreeWidget>(d, 1025);
+            QCOMPARE(tree->topLevelItemCount(), 2);
+            QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Math"));
+            QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+            QCOMPARE(tree->topLevelItem(0)->child(1)->text(0), QStringLiteral("pid control"));
+            // A group is no choice.
+            tree->setCurrentItem(tree->topLevelItem(1));
+            d.accept();
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QCOMPARE(currentToolType, std::string("input"));
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            d.accept();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(currentToolType, std::string("arithm"));
+            QCOMPARE(currentToolSubtype, std::string("system.Arithm_Mul"));
+        }
+        // The catalogue is read once per run, a failed read included.
+        BlockListDialog second;
+        QCOMPARE(BlockListDialog::CatalogueReads(), 1);
+        BlockListDialog::ResetCatalogue();
+        BlockListDialog::SetCataloguePath(m_dir.filePath("missing.xml"));
+        {
+            BlockListDialog empty;
+            QCOMPARE(child<QTreeWidget>(empty, 1025)->topLevelItemCount(), 0);
+            empty.accept();
+            QCOMPARE(empty.result(), int(QDialog::Rejected));
+        }
+        writeFile(m_dir.filePath("missing.xml"), "<fbdtree><fbdgroup name=\"G\"/></fbdtree>");
+        BlockListDialog again;
+        QCOMPARE(child<QTreeWidget>(again, 1025)->topLevelItemCount(), 0);
+        QCOMPARE(BlockListDialog::CatalogueReads(), 1);
+        BlockListDialog::ResetCatalogue();
+    }
+
+    void sectionDialog()
+    {
+        DialogScript script;
+        script.on("Realtime Database", pick("db1", "T1"));
+        SectionDialog d("S1", "old.var");
+        QCOMPARE(d.focusWidget(), child<QLineEdit>(d, 1013));
+        child<QPushButton>(d, 1018)->click();
+        QCOMPARE(d.enableVar(), std::string("db1.T1"));
+        QCOMPARE(d.name(), std::string("S1"));
+    }
+
+    void imageButtons()
+    {
+        VariableSettingDialog d("v", false);
+        auto *ok = child<CImageButton>(d, 1);
+        auto *cancel = child<CImageButton>(d, 2);
+        auto *browse = child<CImageButton>(d, 1018);
+        QVERIFY(ok && cancel && browse);
+        QVERIFY(ok->isDefault());
+        QVERIFY(!cancel->isDefault());
+        for (CImageButton *b : { ok, cancel, browse })
+            QVERIFY(!b->IsFlat());
+        QCOMPARE(ok->IconIn().size(), QSize(32, 32));
+        QCOMPARE(cancel->IconIn().size(), QSize(32, 32));
+        QCOMPARE(browse->IconIn().size(), QSize(16, 16));
+        QVERIFY(browse->text().isEmpty());
+        QCOMPARE(ok->text(), QStringLiteral("OK"));
+    }
+};
+
+QTEST_MAIN(TestLadderDialogs)
+#include "tst_ladderdialogs.moc"
