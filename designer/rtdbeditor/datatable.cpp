@@ -1,0 +1,440 @@
+#include "datatable.h"
+
+#include "databasetree.h"
+#include "devicedialog.h"
+#include "ioinformation.h"
+#include "managersupport.h"
+#include "newdatasdialogform.h"
+#include "qhmiproject.h"
+#include "rtdbcelleditors.h"
+#include "rtdbdatatype.h"
+#include "rtdbmanager.h"
+#include "rtdbmodel.h"
+#include "rtdbvalidator.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QSignalBlocker>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+
+namespace {
+
+RtdbTreeItem *rtdbItem(QTreeWidgetItem *item)
+{
+    return dynamic_cast<RtdbTreeItem *>(item);
+}
+
+bool holdsVariables(const RtdbTreeItem *item)
+{
+    return item && (item->kind() == RtdbTreeItem::DatabaseKind || item->kind() == RtdbTreeItem::GroupKind);
+}
+
+RtdbDataTypeFactory *factory()
+{
+    return RtdbDataTypeFactory::instance();
+}
+
+} // namespace
+
+DeviceDialog *rtdbDeviceManager()
+{
+    return dynamic_cast<DeviceDialog *>(QHmiProject::getManager(QStringLiteral("equipment_manager")));
+}
+
+DataTable::DataTable(QWidget *parent, RtdbManager *manager)
+    : QTableWidget(0, ColumnCount, parent), m_manager(manager)
+{
+    setHorizontalHeaderLabels({ tr("Data Name"), tr("Data Type"), tr("Length"), tr("Initial Value"),
+                                tr("Description"), tr("IO") });
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setWordWrap(false);
+    connect(this, &QTableWidget::itemChanged, this, &DataTable::tableContentChanged);
+
+    m_newAction = new QAction(tr("New data"), this);
+    connect(m_newAction, &QAction::triggered, this, &DataTable::addData);
+    m_deleteAction = new QAction(tr("Delete data"), this);
+    connect(m_deleteAction, &QAction::triggered, this, &DataTable::deleteData);
+    m_batchAction = new QAction(tr("Batch data"), this);
+    connect(m_batchAction, &QAction::triggered, this, &DataTable::batchAddData);
+    m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::aboutToShow, this, &DataTable::rightMenuAboutToShow);
+
+    setItemDelegateForColumn(NameColumn, new DataTableLineEditDelegate(NameColumn, this));
+    m_typeDelegate = new DataTableComboBoxDelegate(this);
+    setItemDelegateForColumn(TypeColumn, m_typeDelegate);
+    connect(m_typeDelegate, &DataTableComboBoxDelegate::DataTypeChanged, this, &DataTable::dataTypeChanged);
+    setItemDelegateForColumn(LengthColumn, new DataTableLineEditDelegate(LengthColumn, this));
+    setItemDelegateForColumn(InitColumn, new DataTableLineEditDelegate(InitColumn, this));
+    setItemDelegateForColumn(IoColumn, new DataTableLineEditDelegate(IoColumn, this));
+}
+
+bool DataTable::editableItem() const
+{
+    const RtdbTreeItem *item = rtdbItem(m_treeItem);
+    return holdsVariables(item) && !item->readOnly && item->dataObject();
+}
+
+QString DataTable::databaseNameOf(QTreeWidgetItem *item) const
+{
+    const RtdbDatabaseTreeItem *databaseItem = DatabaseTree::databaseItemOf(item);
+    return databaseItem ? databaseItem->text(0) : QString();
+}
+
+QString DataTable::bindingOf(const QString &qualifiedName) const
+{
+    const DeviceDialog *devices = rtdbDeviceManager();
+    return devices ? devices->findDataBinding(qualifiedName) : QString();
+}
+
+void DataTable::updateEditTriggers(QTreeWidgetItem *item)
+{
+    const RtdbTreeItem *shown = rtdbItem(item);
+    if (!shown || shown->readOnly || m_manager->typeFilterOn())
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+    else if (m_manager->mode() != 0)
+        setEditTriggers(QAbstractItemView::SelectedClicked);
+    else
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+}
+
+void DataTable::showItemData(QTreeWidgetItem *item)
+{
+    RtdbTreeItem *shown = rtdbItem(item);
+    if (!holdsVariables(shown))
+        return;
+    updateEditTriggers(item);
+    QObject *object = shown->dataObject();
+    if (!object)
+        return;
+    QList<RtdbData *> variables;
+    for (RtdbData *data : managersupport::childrenOfClass<RtdbData>(object)) {
+        if (m_manager->typeFilterPasses(data->type()))
+            variables.append(data);
+    }
+    setRowCount(int(variables.size()));
+    const QString databaseName = databaseNameOf(item);
+    for (int row = 0; row < variables.size(); ++row) {
+        RtdbData *data = variables.at(row);
+        data->setIoBinding(bindingOf(databaseName + QLatin1Char('.') + data->name()));
+        setRow(row, data->name(), data->type(), data->length(), data->init(), data->description(),
+               data->ioBinding());
+    }
+}
+
+void DataTable::storeRows()
+{
+    if (!editableItem())
+        return;
+    QObject *object = rtdbItem(m_treeItem)->dataObject();
+    // The old variables go at once, so that no search or save can meet them
+    // beside the rows that replace them.
+    qDeleteAll(managersupport::childrenOfClass<RtdbData>(object));
+    const QString databaseName = databaseNameOf(m_treeItem);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString name = cellText(row, NameColumn);
+        new RtdbData(name, typeKeywordAt(row), cellText(row, LengthColumn), cellText(row, InitColumn),
+                     cellText(row, DescriptionColumn), bindingOf(databaseName + QLatin1Char('.') + name), object);
+    }
+}
+
+bool DataTable::failRow(int row, int column, const QString &message, int *outRow, int *outColumn,
+                        QString *outMessage)
+{
+    if (outRow)
+        *outRow = row;
+    if (outColumn)
+        *outColumn = column;
+    if (outMessage)
+        *outMessage = message;
+    managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), message);
+    setCurrentCell(row, column);
+    return false;
+}
+
+bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
+{
+    m_seenNames.clear();
+    // The system databases cannot be edited: their rows are never tested.
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    if (shown && shown->readOnly)
+        return true;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString number = QString::number(row + 1);
+        const QString name = cellText(row, NameColumn);
+        if (!isValidDataName(name))
+            return failRow(row, NameColumn, tr("Name field is invalid in %1 row. Please check!").arg(number),
+                           outRow, outColumn, outMessage);
+        const RtdbDataType *type = factory()->dataType(typeKeywordAt(row));
+        if (!type)
+            return failRow(row, TypeColumn, tr("Type field is invalid in %1 row. Please check!").arg(number),
+                           outRow, outColumn, outMessage);
+        if (!type->checkLength(cellText(row, LengthColumn)))
+            return failRow(row, LengthColumn, tr("Length field is invalid in %1 row. Please check!").arg(number),
+                           outRow, outColumn, outMessage);
+        if (!type->checkValue(cellText(row, InitColumn)))
+            return failRow(row, InitColumn,
+                           tr("Initial value field is invalid in %1 row. Please check!").arg(number),
+                           outRow, outColumn, outMessage);
+        if (isNameTaken(name))
+            return failRow(row, NameColumn, tr("Data:%1 already exist in %2 row. Please check!").arg(name, number),
+                           outRow, outColumn, outMessage);
+        m_seenNames.insert(name);
+    }
+    return true;
+}
+
+bool DataTable::isNameTaken(const QString &name) const
+{
+    if (m_seenNames.contains(name))
+        return true;
+    const RtdbDatabaseTreeItem *databaseItem = DatabaseTree::databaseItemOf(m_treeItem);
+    const RtdbDatabase *database = databaseItem ? databaseItem->database() : nullptr;
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    return database && database->findData(name, shown ? shown->dataObject() : nullptr);
+}
+
+void DataTable::clearTable()
+{
+    setRowCount(0);
+    m_treeItem = nullptr;
+}
+
+void DataTable::setRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
+                       const QString &init, const QString &description, const QString &binding)
+{
+    const QString texts[ColumnCount] = { name, factory()->displayNameOf(typeKeyword), length, init,
+                                         description, binding };
+    for (int column = 0; column < ColumnCount; ++column)
+        setItem(row, column, new QTableWidgetItem(texts[column]));
+    setCurrentCell(row, NameColumn);
+}
+
+void DataTable::appendRow(const QString &name, const QString &typeKeyword, const QString &length,
+                          const QString &init, const QString &description, const QString &binding)
+{
+    const int row = rowCount();
+    insertRow(row);
+    setRow(row, name, typeKeyword, length, init, description, binding);
+}
+
+QList<int> DataTable::selectedRows() const
+{
+    QList<int> rows;
+    for (const QTableWidgetSelectionRange &range : selectedRanges()) {
+        for (int row = range.topRow(); row <= range.bottomRow(); ++row) {
+            if (!rows.contains(row))
+                rows.append(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    return rows;
+}
+
+QString DataTable::cellText(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+QString DataTable::typeKeywordAt(int row) const
+{
+    return factory()->keywordOf(cellText(row, TypeColumn));
+}
+
+void DataTable::setCellText(int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *cell = item(row, column))
+        cell->setText(text);
+    else
+        setItem(row, column, new QTableWidgetItem(text));
+}
+
+void DataTable::rtdbTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (current == m_treeItem)
+        return;
+    if (!m_manager->databaseTree()->deleting()) {
+        if (!checkRows()) {
+            emit rtdbDataCheckInvalid(previous);
+            return;
+        }
+        if (!m_manager->typeFilterOn())
+            storeRows();
+    }
+    clearTable();
+    m_treeItem = current;
+    showItemData(current);
+}
+
+void DataTable::tableContentChanged(QTableWidgetItem *)
+{
+    managersupport::markProjectModified();
+}
+
+void DataTable::dataTypeChanged(int typeIndex)
+{
+    const RtdbDataType *type = factory()->dataType(factory()->keywordAt(typeIndex));
+    const int row = currentRow();
+    if (type && type->isLengthFixed() && row >= 0)
+        setCellText(row, LengthColumn, type->defaultLength());
+}
+
+void DataTable::statu_filter(bool on)
+{
+    if (on) {
+        // Rows that break a rule stay where the user can mend them: the
+        // filter shows a read-only selection and would store them as they are.
+        if (!checkRows()) {
+            const QSignalBlocker quiet(m_manager->filterSettingBox());
+            m_manager->filterSettingBox()->setChecked(false);
+            return;
+        }
+        storeRows();
+        clearTable();
+        m_manager->setTypeBoxesEnabled(true);
+        m_treeItem = m_manager->databaseTree()->currentItem();
+        showItemData(m_treeItem);
+    } else {
+        m_manager->clearTypeFilters();
+        showItemData(m_treeItem);
+    }
+    m_manager->updateMenubarAction(m_manager->databaseTree()->currentItem(), nullptr);
+}
+
+void DataTable::statu(bool)
+{
+    if (!m_manager->typeFilterOn())
+        return;
+    showItemData(m_treeItem);
+    qDebug() << "table count2222 :" << rowCount();
+}
+
+void DataTable::mouseCellDoubleClick(int row, int column)
+{
+    if (m_manager->mode() != 0) {
+        emit mouseDoubleSelect(row, column);
+        return;
+    }
+    if (column != IoColumn || !holdsVariables(rtdbItem(m_treeItem)))
+        return;
+    IoInformation dialog(this, cellText(row, IoColumn));
+    if (managersupport::runDialog(&dialog) != QDialog::Accepted)
+        return;
+    DeviceDialog *devices = rtdbDeviceManager();
+    if (!devices)
+        return;
+    const QString qualifiedName = databaseNameOf(m_treeItem) + QLatin1Char('.') + cellText(row, NameColumn);
+    const QString old = cellText(row, IoColumn);
+    const QStringList oldFields = old.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    const QString oldLink = oldFields.value(0);
+    const QString oldDevice = oldFields.value(1);
+    const QStringList chosen = dialog.bindingText().split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    const QString link = chosen.value(0);
+    const QString device = chosen.value(1);
+    const bool regroup = dialog.autoGroup();
+    // type;group;address;mode of the dialog, after a link and a device.
+    const QString rest = chosen.mid(2).join(QLatin1Char(';'));
+    const auto binding = [&rest](const QString &onLink, const QString &onDevice) {
+        return QStringList{ onLink, onDevice, rest }.join(QLatin1Char(';'));
+    };
+
+    if (old.isEmpty()) {
+        if (link.isEmpty())
+            return;
+        const QString bound = binding(link, device);
+        setCellText(row, IoColumn, bound);
+        devices->addDeviceData(link, device, qualifiedName, bound);
+        if (regroup)
+            devices->autoGroupDeviceData(link, device);
+    } else if (link.isEmpty()) {
+        devices->removeDeviceData(oldLink, oldDevice, qualifiedName);
+        setCellText(row, IoColumn, QString());
+        if (regroup)
+            devices->autoGroupDeviceData(oldLink, oldDevice);
+    } else if (link == oldLink && device == oldDevice) {
+        const QString bound = binding(oldLink, oldDevice);
+        devices->updateDeviceData(oldLink, oldDevice, qualifiedName, bound);
+        if (regroup)
+            devices->autoGroupDeviceData(oldLink, oldDevice);
+        setCellText(row, IoColumn, bound);
+    } else {
+        devices->removeDeviceData(oldLink, oldDevice, qualifiedName);
+        if (regroup)
+            devices->autoGroupDeviceData(oldLink, oldDevice);
+        const QString bound = binding(link, device);
+        setCellText(row, IoColumn, bound);
+        devices->addDeviceData(link, device, qualifiedName, bound);
+        if (regroup)
+            devices->autoGroupDeviceData(link, device);
+    }
+}
+
+void DataTable::addData()
+{
+    // Rows made while the filter is on would never be stored.
+    if (!editableItem() || m_manager->typeFilterOn())
+        return;
+    RtdbDataType *bit = factory()->dataType(QStringLiteral("bit"));
+    appendRow(QString(), QStringLiteral("bit"), bit->defaultLength(), bit->defaultValue(), QString(), QString());
+    managersupport::markProjectModified();
+}
+
+void DataTable::batchAddData()
+{
+    if (!editableItem() || m_manager->typeFilterOn())
+        return;
+    NewDatasDialogForm dialog(this);
+    if (managersupport::runDialog(&dialog) != QDialog::Accepted)
+        return;
+    const qint64 first = dialog.startNumber();
+    const qint64 last = dialog.endNumber();
+    if (last - first + 1 > MaxBatchCount) {
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"),
+                                    tr("At most %1 data can be added at once. Please check!").arg(MaxBatchCount));
+        return;
+    }
+    const QString keyword = factory()->keywordAt(dialog.typeIndex());
+    for (qint64 number = first; number <= last; ++number)
+        appendRow(dialog.namePrefix() + QString::number(number), keyword, dialog.length(), dialog.initialValue(),
+                  dialog.description(), QString());
+    managersupport::markProjectModified();
+}
+
+void DataTable::deleteData()
+{
+    if (m_manager->typeFilterOn() || selectedRanges().isEmpty())
+        return;
+    if (!managersupport::confirm(this, tr("Rtdb Manager"), tr("Are you sure to delete current data?")))
+        return;
+    for (int row : selectedRows())
+        removeRow(row);
+    managersupport::markProjectModified();
+}
+
+void DataTable::contextMenuEvent(QContextMenuEvent *)
+{
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    if (!shown || shown->readOnly)
+        return;
+    rightMenuAboutToShow();
+    if (!m_menu->isEmpty())
+        m_menu->exec(QCursor::pos());
+}
+
+void DataTable::rightMenuAboutToShow()
+{
+    m_menu->clear();
+    if (!holdsVariables(rtdbItem(m_treeItem)) || m_manager->typeFilterOn())
+        return;
+    m_menu->addAction(m_newAction);
+    if (!selectedRanges().isEmpty())
+        m_menu->addAction(m_deleteAction);
+    m_menu->addAction(m_batchAction);
+}

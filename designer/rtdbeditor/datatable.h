@@ -1,0 +1,100 @@
+#ifndef DATATABLE_H
+#define DATATABLE_H
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtWidgets/QTableWidget>
+
+class DataTableComboBoxDelegate;
+class DeviceDialog;
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+class RtdbManager;
+
+// The right pane of the real-time database manager: one row per variable
+// directly under the current database or group of the tree. The rows are a
+// working copy that the model takes over only when they are stored (change
+// of tree item, filter switched on, window closed), after every row passed
+// the input rules. The IO column shows each variable's device binding,
+// which only the binding dialog changes.
+class DataTable : public QTableWidget
+{
+    Q_OBJECT
+public:
+    enum Column { NameColumn = 0, TypeColumn, LengthColumn, InitColumn, DescriptionColumn, IoColumn,
+                  ColumnCount };
+
+    // Most variables one batch adds.
+    static constexpr int MaxBatchCount = 10000;
+
+    DataTable(QWidget *parent, RtdbManager *manager);
+
+    QTreeWidgetItem *treeItem() const { return m_treeItem; }
+    QMenu *contextMenu() const { return m_menu; }
+    DataTableComboBoxDelegate *typeDelegate() const { return m_typeDelegate; }
+
+    void showItemData(QTreeWidgetItem *item);
+    void storeRows();
+    // True when every row passes; otherwise the failing row, column and
+    // message are given back, the message is shown and the cell made current.
+    bool checkRows(int *row = nullptr, int *column = nullptr, QString *message = nullptr);
+    void clearTable();
+    void updateEditTriggers(QTreeWidgetItem *item);
+
+    void setRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
+                const QString &init, const QString &description, const QString &binding);
+    void appendRow(const QString &name, const QString &typeKeyword, const QString &length,
+                   const QString &init, const QString &description, const QString &binding);
+    // The rows of all selected ranges, highest first.
+    QList<int> selectedRows() const;
+    QString cellText(int row, int column) const;
+    QString typeKeywordAt(int row) const;
+    // Used by an earlier row, or by a variable of the same database outside
+    // the shown object's own variables.
+    bool isNameTaken(const QString &name) const;
+
+signals:
+    void rtdbDataCheckInvalid(QTreeWidgetItem *previous);
+    void mouseDoubleSelect(int row, int column);
+
+public slots:
+    void rtdbTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void tableContentChanged(QTableWidgetItem *item);
+    void dataTypeChanged(int typeIndex);
+    void statu_filter(bool on);
+    void statu(bool checked);
+    void mouseCellDoubleClick(int row, int column);
+    void addData();
+    void deleteData();
+    void batchAddData();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private slots:
+    void rightMenuAboutToShow();
+
+private:
+    // The shown item when it is a database or group of the project, which
+    // the rows may change.
+    bool editableItem() const;
+    QString databaseNameOf(QTreeWidgetItem *item) const;
+    QString bindingOf(const QString &qualifiedName) const;
+    void setCellText(int row, int column, const QString &text);
+    bool failRow(int row, int column, const QString &message, int *outRow, int *outColumn, QString *outMessage);
+
+    RtdbManager *m_manager;
+    QTreeWidgetItem *m_treeItem = nullptr;
+    QAction *m_newAction;
+    QAction *m_deleteAction;
+    QAction *m_batchAction;
+    QMenu *m_menu;
+    DataTableComboBoxDelegate *m_typeDelegate;
+    QSet<QString> m_seenNames; // names of the rows checkRows() has passed
+};
+
+// The device manager ("equipment_manager") when one is registered.
+DeviceDialog *rtdbDeviceManager();
+
+#endif // DATATABLE_H

@@ -1,0 +1,118 @@
+#include "newdatasdialogform.h"
+
+#include "ui_newdatasdialog.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QRegularExpressionValidator>
+
+namespace {
+
+QRegularExpressionValidator *ruleValidator(const char *pattern, QObject *owner)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), owner);
+}
+
+const char BitLengthRule[] = "^[1-7]$";
+const char CountedLengthRule[] = "[1-9]\\d*";
+
+} // namespace
+
+NewDatasDialogForm::NewDatasDialogForm(QWidget *parent)
+    : QDialog(parent), m_ui(new Ui::Newdatasdialog)
+{
+    m_ui->setupUi(this);
+    m_ui->startdataEdit->setValidator(ruleValidator("^[1-9]\\d*|0$", this));
+    m_ui->enddataEdit->setValidator(ruleValidator("^[1-9]\\d*|0$", this));
+    m_ui->initialvalEdit->setText(QStringLiteral("0"));
+    m_ui->dataLenlineEdit->setText(QStringLiteral("1"));
+    m_ui->dataLenlineEdit->setValidator(ruleValidator(BitLengthRule, this));
+    m_ui->dataLenlineEdit->setEnabled(true);
+
+    connect(m_ui->dataTypecomboBox, &QComboBox::currentTextChanged, this, &NewDatasDialogForm::adjustLength);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &NewDatasDialogForm::okAccept);
+    connect(m_ui->cancelpushButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+NewDatasDialogForm::~NewDatasDialogForm()
+{
+    delete m_ui;
+}
+
+QString NewDatasDialogForm::namePrefix() const
+{
+    return m_ui->datanameEdit->text();
+}
+
+int NewDatasDialogForm::startNumber() const
+{
+    return m_ui->startdataEdit->text().toInt();
+}
+
+int NewDatasDialogForm::endNumber() const
+{
+    return m_ui->enddataEdit->text().toInt();
+}
+
+int NewDatasDialogForm::typeIndex() const
+{
+    return m_ui->dataTypecomboBox->currentIndex();
+}
+
+QString NewDatasDialogForm::length() const
+{
+    return m_ui->dataLenlineEdit->text();
+}
+
+QString NewDatasDialogForm::initialValue() const
+{
+    return m_ui->initialvalEdit->text();
+}
+
+QString NewDatasDialogForm::description() const
+{
+    return m_ui->descriptionlineEdit->text();
+}
+
+void NewDatasDialogForm::okAccept()
+{
+    accept();
+}
+
+void NewDatasDialogForm::adjustLength(const QString &typeText)
+{
+    QLineEdit *length = m_ui->dataLenlineEdit;
+    const auto fixed = [length](const char *text) {
+        length->setText(QString::fromLatin1(text));
+        length->setEnabled(false);
+    };
+    const auto ruled = [this, length](const char *rule) {
+        // The new rule holds further typing; the text already there stays.
+        const QValidator *old = length->validator();
+        length->setValidator(ruleValidator(rule, this));
+        if (old && old->parent() == this)
+            delete old;
+        length->setEnabled(true);
+    };
+    if (typeText == tr("Bit"))
+        ruled(BitLengthRule);
+    else if (typeText == tr("Char") || typeText == tr("Unsigned Char"))
+        fixed("1");
+    else if (typeText == tr("Short") || typeText == tr("Unsigned Short"))
+        fixed("2");
+    else if (typeText == tr("Long") || typeText == tr("Unsigned Long"))
+        fixed("4");
+    else if (typeText == tr("Float"))
+        fixed("4");
+    else if (typeText == tr("Double Float"))
+        fixed("8");
+    else if (typeText == tr("String") || typeText == tr("Array"))
+        ruled(CountedLengthRule);
+}
+
+void NewDatasDialogForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}

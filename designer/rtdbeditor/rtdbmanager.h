@@ -1,0 +1,122 @@
+#ifndef RTDBMANAGER_H
+#define RTDBMANAGER_H
+
+#include "qhmiproject.h"
+
+#include <QtWidgets/QDialog>
+
+class DataTable;
+class DatabaseTree;
+class QAction;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class RtdbDatabase;
+class UserDatabase;
+
+// The real-time database manager ("rtdb_manager"): the modal window in
+// which the project's databases, groups and variables are edited, and the
+// picker of a database or a variable that the rest of the designer runs.
+// It owns the project's UserDatabase and keeps it in "rtdb.xml".
+//
+// Besides its manager interface it offers the device manager, by name, the
+// operations databaseNames(), clearTypeFilters(), setTypeFilterEnabled(bool)
+// and checkTypeFilter(QString): the device manager prepares the type filter
+// before a pick and sets its property "keepTypeFilter" for the pick, which
+// then keeps that filter.
+class RtdbManager : public QDialog, public QHmiRtdbManager
+{
+    Q_OBJECT
+    Q_INTERFACES(QHmiProjectManager QHmiRtdbManager)
+public:
+    enum ActionIndex { AddDatabase, AddDatagroup, DeleteDatabase, DeleteDatagroup, ModifyDatabase,
+                       ModifyDatagroup, AddData, DeleteData, BatchAddData, ActionCount };
+
+    explicit RtdbManager(QWidget *parent = nullptr);
+    ~RtdbManager() override;
+
+    QString name() override;
+    void createNewProject(QHmiProject *project) override;
+    void loadProject(QHmiProject *project) override;
+    void saveProject(QHmiProject *project) override;
+    void closeProject(QHmiProject *project) override;
+
+    int execMode(int mode) override;
+    bool hasDatabase(const QString &name) override;
+    bool hasData(const QString &qualifiedName) override;
+    QString selectedName() override;
+
+    // The project's database names in order (no system database).
+    Q_INVOKABLE QStringList databaseNames();
+    // Filter switch off; the eleven type boxes unticked and disabled.
+    Q_INVOKABLE void clearTypeFilters();
+    // Ticks or unticks "Filter Setting:", as the user would.
+    Q_INVOKABLE void setTypeFilterEnabled(bool on);
+    // Ticks the box of one type keyword ("bit" ... "string"); any other text
+    // changes nothing.
+    Q_INVOKABLE void checkTypeFilter(const QString &keyword);
+
+    // A project database of that name other than `excluded`, else a system
+    // database of that name, else null.
+    RtdbDatabase *findDatabase(const QString &name, const RtdbDatabase *excluded = nullptr) const;
+    // Tests the table's rows and, with the filter off, stores them; false
+    // (the table has said why) when a row fails.
+    bool checkAndStore();
+
+    int mode() const { return m_mode; }
+    UserDatabase *userDatabase() const { return m_userDatabase; }
+    DatabaseTree *databaseTree() const { return m_tree; }
+    DataTable *dataTable() const { return m_table; }
+    QAction *action(ActionIndex index) const { return m_actions[index]; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QPushButton *selectButton() const { return m_selectButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    QCheckBox *filterSettingBox() const { return m_filterBox; }
+    // The type box of a keyword, or null.
+    QCheckBox *typeFilterBox(const QString &keyword) const;
+
+    bool typeFilterOn() const;
+    // Whether a variable of this type keyword is shown: always with the
+    // filter off, else when its type box is ticked.
+    bool typeFilterPasses(const QString &keyword) const;
+    void setTypeBoxesEnabled(bool enabled);
+
+public slots:
+    void rtdbManagerDialogClose();
+    void select();
+    void updateMenubarAction(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The project's item current (which stores and empties the table).
+    void showProjectItem();
+    // Drops the project's database, its tree items and the table's rows.
+    void dropProject();
+
+    QAction *m_actions[ActionCount];
+    QToolBar *m_toolBar;
+    QGroupBox *m_filterGroup;
+    QPushButton *m_closeButton;
+    QPushButton *m_selectButton;
+    QGridLayout *m_filterLayout;
+    QVBoxLayout *m_mainLayout;
+    QHBoxLayout *m_buttonLayout;
+    QSplitter *m_splitter;
+    DatabaseTree *m_tree;
+    DataTable *m_table;
+    QCheckBox *m_filterBox;
+    QCheckBox *m_typeBoxes[11];
+    int m_mode = 0;
+    UserDatabase *m_userDatabase = nullptr;
+};
+
+#endif // RTDBMANAGER_H
