@@ -1,0 +1,383 @@
+// The editor's start-up and main window: the star form of the command line,
+// the project address, the window title, the bars and menus with their
+// enabling while monitoring, the toolbox, the hand-over of a file from a
+// second start over a local socket, the recent files, the About box,
+// printing, and the question before closing.
+#include "ladderapp.h"
+#include "ladderdialogs.h"
+#include "laddermonitor.h"
+#include "laddertestkit.h"
+#include "ladderview.h"
+#include "mainframe.h"
+#include "projectfiles.h"
+
+#include <QAbstractButton>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUuid>
+#include <QtTest>
+
+using namespace laddertest;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray kLadder = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder>"
+                           "<section name=\"S\" enable_var=\"\"><rung name=\"R1\"><row><col type=\"input\" var_name=\"X\"/>"
+                           "<col type=\"output\" var_name=\"Y\"/></row></rung><rung name=\"R2\"/></section></ladder>\n";
+
+QString uniqueServer()
+{
+    return QStringLiteral("ladder-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions())
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+// An editor started on a project folder holding ladder.xml and zqrun.xml.
+struct Editor {
+    QTemporaryDir dir;
+    CZQPLCDevApp app;
+    RecordingMessages messages;
+
+    explicit Editor(bool start = true)
+    {
+        app.serverName = uniqueServer();
+        writeFile(dir.filePath("ladder.xml"), kLadder);
+        writeFile(dir.filePath("zqrun.xml"),
+                  "<zqrun><slaveip addr=\"10.0.0.1\"/><name>p</name><slaveip addr=\"192.168.1.5\"/></zqrun>");
+        if (start)
+            QVERIFY(app.InitInstance({ "ZQPLCDEV", QLatin1Char('*') + dir.path() + QStringLiteral("*ladder.xml") }));
+    }
+    ~Editor()
+    {
+        if (app.Document())
+            app.Document()->SetModifiedFlag(false);
+    }
+    CMainFrame *frame() const { return app.Frame(); }
+    CZQPLCDevDoc *doc() const { return app.Document(); }
+};
+
+} // namespace
+
+class TestLadderFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void starForm_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("directory");
+        QTest::newRow("directory and name") << "*/p/q*ladder.xml" << "/p/q/ladder.xml" << "/p/q/";
+        QTest::newRow("directory with separator") << "*/p/*ladder.xml" << "/p//ladder.xml" << "/p/";
+        QTest::newRow("two stars") << "**ladder.xml" << "ladder.xml" << "./";
+        QTest::newRow("plain path") << "ladder.xml" << "ladder.xml" << "";
+        QTest::newRow("one star only") << "*ladder.xml" << "*ladder.xml" << "";
+    }
+
+    void starForm()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, file);
+        QFETCH(QString, directory);
+        QString dir;
+        QCOMPARE(CZQPLCDevApp::ConvertArgument(argument, &dir), file);
+        QCOMPARE(dir, directory);
+    }
+
+    void version()
+    {
+        QCOMPARE(CZQPLCDevApp::VersionText(), QStringLiteral("1.4.0.0"));
+        QCOMPARE(CZQPLCDevApp::FormatVersion({ "1, 4, 0, 0", " 2,0" }), QStringLiteral("1.4.0.02.0"));
+        DialogScript script;
+        QString text;
+        script.on("About", [&text](QDialog &d) {
+            text = d.findChild<QLabel *>("aboutText")->text();
+            d.accept();
+        });
+        Editor e;
+        e.app.OnAppAbout();
+        QCOMPARE(text, QStringLiteral("Kestrol Ladder Editor\nVersion: 1.4.0.0"));
+    }
+
+    void startUp()
+    {
+        Editor e;
+        CMainFrame *f = e.frame();
+        QCOMPARE(e.app.projectDirectory, e.dir.path() + QLatin1Char('/'));
+        QCOMPARE(ProjectDirectory(), e.app.projectDirectory);
+        // The second "slaveip" counts.
+        QCOMPARE(PanelAddress(), std::string("192.168.1.5"));
+        QCOMPARE(e.doc()->ladderPath, e.dir.filePath("ladder.xml"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("ladder.xml - Kestrol Ladder Editor"));
+        QVERIFY(f->isMaximized());
+        // The last rung read is shown.
+        QCOMPARE(e.doc()->currentRung->name, std::string("R2"));
+        QVERIFY(e.messages.errors.isEmpty());
+        QVERIFY(!e.doc()->IsModified());
+        // Program bar on the left, toolbox on the right.
+        auto *program = f->findChild<QDockWidget *>("bar_103");
+        auto *toolbox = f->findChild<QDockWidget *>("bar_102");
+        QCOMPARE(program->windowTitle(), QStringLiteral("PLC Program"));
+        QCOMPARE(f->dockWidgetArea(program), Qt::LeftDockWidgetArea);
+        QCOMPARE(f->dockWidgetArea(toolbox), Qt::RightDockWidgetArea);
+        QCOMPARE(f->Pane(0)->objectName(), QStringLiteral("pane_CUR"));
+        QCOMPARE(f->objectName(), QStringLiteral("ZQPLCDev_Class"));
+    }
+
+    void plainArgumentReadsTheWorkingFolder()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("zqrun.xml"), "<zqrun><slaveip addr=\"172.16.0.9\"/></zqrun>");
+        writeFile(dir.filePath("ladder.xml"), "<ladder/>");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        SetPanelAddress(std::string());
+        {
+            CZQPLCDevApp app;
+            app.serverName = uniqueServer();
+            QVERIFY(app.InitInstance({ "ZQPLCDEV", "ladder.xml" }));
+            QCOMPARE(app.projectDirectory, QString());
+            QCOMPARE(PanelAddress(), std::string("172.16.0.9"));
+            QCOMPARE(app.Document()->ladderPath, dir.filePath("ladder.xml"));
+        }
+        QDir::setCurrent(before);
+    }
+
+    void menus()
+    {
+        Editor e;
+        const QList<QAction *> bar = e.frame()->menuBar()->actions();
+        QStringList titles;
+        for (QAction *a : bar)
+            titles << a->text();
+        QCOMPARE(titles, QStringList({ "File(&F)", "Edit(&E)", "View(&V)", "Monitor(&M)", "Help(&H)" }));
+        QCOMPARE(menuTexts(bar[1]->menu()), QStringList({ "Undo(&U)\tCtrl+Z", "-", "Cut(&T)\tCtrl+X", "Copy(&C)\tCtrl+C",
+                                                          "Paste(&P)\tCtrl+V", "-", "Grid Setting..." }));
+        QCOMPARE(menuTexts(bar[3]->menu()), QStringList({ "Start Monitor", "Stop Monitor", "RTDB Monitor", "Monitor Setting..." }));
+        QCOMPARE(menuTexts(e.frame()->PopupMenu(137)),
+                 QStringList({ "Delete(&D)", "Property(&P)", "Insert Row(&N)", "Delete Row(&D)", "Insert Column(&I)",
+                               "Delete Column(&C)", "Append New Column(&A)" }));
+        QCOMPARE(menuTexts(e.frame()->PopupMenu(143)),
+                 QStringList({ "Insert Section", "Insert Rung", "-", "Delete Section", "Delete Rung", "-", "Move to End",
+                               "Move to Forefront", "Move to Front", "Move to Offside", "-", "Property..." }));
+        QCOMPARE(e.frame()->Action(cmd::AppendRow)->statusTip(), QStringLiteral("Append New Row"));
+        QCOMPARE(e.frame()->Action(cmd::StopMonitor)->statusTip(), QStringLiteral("Stop Monitor "));
+        QCOMPARE(e.frame()->Action(cmd::DeleteElement)->shortcut(), QKeySequence(Qt::Key_Delete));
+    }
+
+    void enablingWhileMonitoring()
+    {
+        Editor e;
+        SetPanelAddress("127.0.0.1");
+        e.doc()->Monitor()->port = 1;
+        CMainFrame *f = e.frame();
+        f->UpdateCommands();
+        QVERIFY(f->Action(cmd::StartMonitor)->isEnabled());
+        QVERIFY(!f->Action(cmd::StopMonitor)->isEnabled());
+        QVERIFY(!f->Action(cmd::EditUndo)->isEnabled());
+        f->Action(cmd::StartMonitor)->trigger();
+        QVERIFY(e.doc()->isMonitoring);
+        const int locked[] = { cmd::StartMonitor, cmd::MonitorSetting, cmd::InsertSection, cmd::InsertRung,
+                               cmd::DeleteSection, cmd::DeleteRung, cmd::MoveToEnd, cmd::MoveToFirst, cmd::MoveUp,
+                               cmd::MoveDown, cmd::ItemProperty, cmd::DeleteElement, cmd::Property, cmd::InsertRow,
+                               cmd::DeleteRow, cmd::InsertColumn, cmd::DeleteColumn };
+        for (int id : locked)
+            QVERIFY2(!f->Action(id)->isEnabled(), qPrintable(QString::number(id)));
+        for (int id : { int(cmd::StopMonitor), int(cmd::RtdbMonitor), int(cmd::AppendRow) })
+            QVERIFY(f->Action(id)->isEnabled());
+        // Forcing needs a contact selected.
+        QVERIFY(!f->Action(cmd::SetTo1)->isEnabled());
+        f->View()->SelectElement(nullptr, false);
+        e.doc()->ShowRung(ProgramItem::of(e.doc()->Sections()[0]->rungs[0]));
+        f->View()->SelectElement(e.doc()->currentRung->elements[0], false);
+        f->UpdateCommands();
+        QVERIFY(f->Action(cmd::SetTo1)->isEnabled());
+        QSignalSpy ended(e.doc()->Monitor(), &LadderMonitor::monitorEnded);
+        f->Action(cmd::StopMonitor)->trigger();
+        QVERIFY(f->Action(cmd::StartMonitor)->isEnabled());
+        QVERIFY(ended.wait(5000));
+    }
+
+    void programTree()
+    {
+        Editor e;
+        CProgTree *tree = e.frame()->Tree();
+        QTreeWidgetItem *root = tree->RootItem();
+        QCOMPARE(root->text(0), QStringLiteral("Program"));
+        QCOMPARE(root->child(0)->text(0), QStringLiteral("S"));
+        QCOMPARE(root->child(0)->child(1)->text(0), QStringLiteral("R2"));
+        const QString title = e.frame()->windowTitle();
+        // A section or the root changes neither the rung nor the title.
+        tree->OnDoubleClick(root->child(0));
+        tree->OnDoubleClick(root);
+        QCOMPARE(e.frame()->windowTitle(), title);
+        QCOMPARE(e.doc()->currentRung->name, std::string("R2"));
+        tree->OnDoubleClick(root->child(0)->child(0));
+        QCOMPARE(e.doc()->currentRung->name, std::string("R1"));
+        QCOMPARE(e.frame()->windowTitle(), e.dir.filePath("ladder.xml") + QStringLiteral("-R1"));
+        // The tree's selection is the document's.
+        tree->setCurrentItem(root->child(0)->child(1));
+        QVERIFY(e.doc()->SelectedItem() == ProgramItem::of(e.doc()->Sections()[0]->rungs[1]));
+        e.doc()->MoveRungToFirst();
+        QCOMPARE(root->child(0)->child(0)->text(0), QStringLiteral("R2"));
+        QCOMPARE(tree->currentItem(), root->child(0)->child(0));
+        e.messages.answers = { true };
+        e.doc()->DeleteRung();
+        QCOMPARE(root->child(0)->childCount(), 1);
+    }
+
+    void toolbox()
+    {
+        DialogScript script;
+        Editor e;
+        CToolBarDlg *box = e.frame()->Toolbox();
+        box->Button(24015)->click();
+        QCOMPARE(currentToolType, std::string("output_operate"));
+        QVERIFY(box->Button(24015)->isChecked());
+        box->Button(24001)->click();
+        QCOMPARE(currentToolType, std::string("free"));
+        QVERIFY(!box->Button(24015)->isChecked());
+        QCOMPARE(box->Button(24007)->toolTip(), QStringLiteral("connection to top"));
+        QVERIFY(box->Button(24016)->toolTip().isEmpty());
+        box->Press(24016);
+        QCOMPARE(currentToolType, std::string("connect_full"));
+        box->findChild<QAbstractButton *>("ctl_1010")->click();
+        QCOMPARE(script.shown, QStringList { "Function Block List" });
+    }
+
+    void copyData()
+    {
+        Editor e;
+        QTemporaryDir other;
+        writeFile(other.filePath("ladder.xml"), "<ladder><section name=\"Only\"/></ladder>");
+        QByteArray data = other.filePath("ladder.xml").toUtf8();
+        data.append('\0');
+        e.frame()->OnCopyData(2, data);
+        QCOMPARE(e.messages.beeps, 1);
+        QCOMPARE(e.doc()->Sections()[0]->name, std::string("S"));
+        e.frame()->OnCopyData(1, data);
+        QCOMPARE(e.doc()->Sections()[0]->name, std::string("Only"));
+        QCOMPARE(e.app.RecentFiles().first(), other.filePath("ladder.xml"));
+    }
+
+    void secondStartHandsOver()
+    {
+        Editor first;
+        QTemporaryDir other;
+        writeFile(other.filePath("ladder.xml"), "<ladder><section name=\"Second\"/></ladder>");
+        {
+            CZQPLCDevApp second;
+            second.serverName = first.app.serverName;
+            // The second start ends at once; the first editor shows its file.
+            QVERIFY(!second.InitInstance({ "ZQPLCDEV", QLatin1Char('*') + other.path() + QStringLiteral("*ladder.xml") }));
+            QVERIFY(!second.Frame());
+        }
+        QTRY_COMPARE(first.doc()->Sections()[0]->name, std::string("Second"));
+        // Without a file the running editor only comes to the front.
+        CZQPLCDevApp third;
+        third.serverName = first.app.serverName;
+        QVERIFY(third.HandOver(QString()));
+        QTest::qWait(50);
+        QCOMPARE(first.doc()->Sections()[0]->name, std::string("Second"));
+        // Nobody listening: a normal start.
+        CZQPLCDevApp lone;
+        lone.serverName = uniqueServer();
+        QVERIFY(!lone.HandOver(QStringLiteral("x")));
+    }
+
+    void malformedHandOverIsIgnored()
+    {
+        Editor first;
+        QLocalSocket s;
+        s.connectToServer(first.app.ServerPath());
+        QVERIFY(s.waitForConnected(5000));
+        s.write(QByteArray("\x01\0\0\0\xff\xff\xff\x7f/x", 10));
+        s.waitForBytesWritten(5000);
+        s.disconnectFromServer();
+        QTest::qWait(50);
+        QCOMPARE(first.doc()->Sections()[0]->name, std::string("S"));
+        QVERIFY(first.messages.errors.isEmpty());
+    }
+
+    void recentFiles()
+    {
+        Editor e;
+        QTemporaryDir more;
+        QStringList paths;
+        for (int i = 0; i < 5; ++i) {
+            paths << more.filePath(QStringLiteral("f%1.xml").arg(i));
+            e.app.AddToRecentFileList(paths.last());
+        }
+        QCOMPARE(e.app.RecentFiles(), QStringList({ paths[4], paths[3], paths[2], paths[1] }));
+        e.app.AddToRecentFileList(paths[2]);
+        QCOMPARE(e.app.RecentFiles().first(), paths[2]);
+        QCOMPARE(e.app.RecentFiles().size(), 4);
+        QStringList entries;
+        for (QAction *a : e.frame()->menuBar()->actions().first()->menu()->actions())
+            if (a->property("recent").toBool())
+                entries << a->text();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.first(), QStringLiteral("&1 ") + paths[2]);
+    }
+
+    void closingAsksWhenModified()
+    {
+        Editor e;
+        e.frame()->show();
+        e.messages.saveAnswer = LadderMessages::Cancel;
+        QVERIFY(e.frame()->close());
+        QVERIFY(e.messages.saves.isEmpty());
+        e.frame()->show();
+        e.doc()->AppendRow();
+        QVERIFY(!e.frame()->close());
+        QCOMPARE(e.messages.saves, QStringList { QStringLiteral("Save changes to %1?").arg(e.dir.filePath("ladder.xml")) });
+        e.messages.saveAnswer = LadderMessages::Save;
+        QVERIFY(e.frame()->close());
+        QVERIFY(QFile(e.dir.filePath("ladder.xml")).size() > kLadder.size());
+        QVERIFY(!e.doc()->IsModified());
+    }
+
+    void printing()
+    {
+        Editor e;
+        e.doc()->ShowRung(ProgramItem::of(e.doc()->Sections()[0]->rungs[0]));
+        const QImage page = e.frame()->RenderPage(QSize(800, 400));
+        // The contact at (0, 0) is on the page, the grid is not.
+        QCOMPARE(at(page, 35, 30), kBlack);
+        QVERIFY(isWhite(page, 400, 50));
+        const QString pdf = e.dir.filePath("out.pdf");
+        SetFileChooser([pdf](bool save, const QString &) { return save ? pdf : QString(); });
+        e.frame()->OnFilePrint();
+        SetFileChooser(nullptr);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        DialogScript script;
+        e.frame()->OnFilePrintPreview();
+        QCOMPARE(script.shown, QStringList { "Kestrol Ladder Editor" });
+    }
+};
+
+QTEST_MAIN(TestLadderFrame)
+#include "tst_ladderframe.moc"
