@@ -1,0 +1,201 @@
+// Helpers of the trend and record widget tests: an open project whose
+// alarm, history-record and data-log managers are small fakes the test
+// fills, a property editor that records what it is told, and readable
+// descriptions of a widget's HMI properties.
+#ifndef TRENDTEST_H
+#define TRENDTEST_H
+
+#include "wptest.h"
+
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerpropertyeditorinterface.h"
+#include "qhmiproject.h"
+
+#include <QMap>
+#include <QPair>
+
+namespace trendtest {
+
+using namespace wptest;
+
+template <class Interface>
+class FakeManager : public Interface
+{
+public:
+    explicit FakeManager(const char *name)
+        : m_name(QString::fromLatin1(name))
+    {
+    }
+    QString name() override { return m_name; }
+    void createNewProject(QHmiProject *) override {}
+    void loadProject(QHmiProject *) override {}
+    void saveProject(QHmiProject *) override {}
+    void closeProject(QHmiProject *) override {}
+    int show(int) override { return 0; }
+
+private:
+    QString m_name;
+};
+
+class FakeAlarmManager : public FakeManager<QHmiAlarmManager>
+{
+public:
+    FakeAlarmManager() : FakeManager("alarm_manager") {}
+    QStringList alarmGroupNames() override { return groups; }
+    QStringList groups;
+};
+
+class FakeHistoryManager : public FakeManager<QHmiHisDataRecordManager>
+{
+public:
+    FakeHistoryManager() : FakeManager("historyrecord_manager") {}
+    QStringList recordNames() override { return records; }
+    QStringList recordDataList(QString recordName) override { return fields.value(recordName); }
+    QStringList records;
+    QMap<QString, QStringList> fields;
+};
+
+class FakeDataLogManager : public FakeManager<QHmiRealDataRecordManager>
+{
+public:
+    FakeDataLogManager() : FakeManager("realtime_manager") {}
+    QStringList dataLogNames() override { return logs; }
+    QStringList logs;
+};
+
+// A property editor that keeps every value it is told to show.
+class RecordingPropertyEditor : public QDesignerPropertyEditorInterface
+{
+public:
+    bool isReadOnly() const override { return false; }
+    QObject *object() const override { return nullptr; }
+    QString currentPropertyName() const override { return QString(); }
+    void setObject(QObject *) override {}
+    void setPropertyValue(const QString &name, const QVariant &value, bool changed) override
+    {
+        shown << QPair<QString, QString>(name, value.toString());
+        changedFlags << changed;
+    }
+    void setReadOnly(bool) override {}
+
+    QList<QPair<QString, QString>> shown;
+    QList<bool> changedFlags;
+};
+
+// The form-editor core with an open project and the three managers
+// registered, for the life of the object. Without `withProject` the core is
+// there but no project is open.
+class Project
+{
+public:
+    explicit Project(bool withProject = true)
+    {
+        if (withProject)
+            core.setHmiProject(new QHmiProject(&core));
+        QHmiProject::m_core = &core;
+        QHmiProject::addManager(&alarms);
+        QHmiProject::addManager(&history);
+        QHmiProject::addManager(&logs);
+        core.setPropertyEditor(&editor);
+    }
+    ~Project()
+    {
+        QHmiProject::m_managers.clear();
+        QHmiProject::m_core = nullptr;
+        core.setPropertyEditor(nullptr);
+    }
+    Project(const Project &) = delete;
+    Project &operator=(const Project &) = delete;
+
+    FakeAlarmManager alarms;
+    FakeHistoryManager history;
+    FakeDataLogManager logs;
+    RecordingPropertyEditor editor;
+    QDesignerFormEditorInterface core;
+};
+
+// A runtime widget instance of the stand-in, freed (destroy called) when
+// the test leaves its scope, also after a failed check.
+class Instance
+{
+public:
+    explicit Instance(hmi_widget_t *widget) : m_widget(widget) {}
+    ~Instance() { zq_widget_free(m_widget); }
+    Instance(const Instance &) = delete;
+    Instance &operator=(const Instance &) = delete;
+    operator hmi_widget_t *() const { return m_widget; }
+    hmi_widget_t *operator->() const { return m_widget; }
+
+private:
+    hmi_widget_t *m_widget;
+};
+
+// The HMI property names of a widget in declaration order.
+inline QStringList hmiNames(const QHmiWidget *widget)
+{
+    QStringList names;
+    for (const QByteArray &name : widget->dynamicPropertyNames()) {
+        if (name.startsWith("hmi_"))
+            names << QString::fromLatin1(name.mid(4));
+    }
+    return names;
+}
+
+inline QString valueText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QColor:
+        return v.value<QColor>().name();
+    case QMetaType::QString:
+        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    case QMetaType::QStringList:
+        return QLatin1Char('[') + v.toStringList().join(u'|') + QLatin1Char(']');
+    case QMetaType::UInt:
+        return QLatin1Char('u') + v.toString();
+    case QMetaType::Double:
+        return QLatin1Char('d') + v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+        return v.toString();
+    default:
+        return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+    }
+}
+
+// name "caption" type, then the value (an enumeration as index+base with
+// its choices, a variable marked "var", display fields as "fields
+// kind:[choices] value"), the reserved length of a text and "dyn" when the
+// property may carry a dynamic property.
+inline QString describe(const QHmiProperty &p)
+{
+    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ") + p.type;
+    switch (p.kind) {
+    case QHmiProperty::EnumKind:
+        s += QStringLiteral(" enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
+        break;
+    case QHmiProperty::VariableKind:
+        s += QStringLiteral(" var ") + valueText(p.value);
+        break;
+    case QHmiProperty::DisplayFieldKind:
+        s += QStringLiteral(" fields %1:[%2] ").arg(p.fieldKind).arg(p.fieldList.join(u'|')) + valueText(p.value);
+        break;
+    default:
+        s += QLatin1Char(' ') + valueText(p.value);
+        break;
+    }
+    if (p.type == QLatin1String("string"))
+        s += QStringLiteral(" len%1").arg(p.length);
+    if (p.supportsDynamic)
+        s += QStringLiteral(" dyn");
+    return s;
+}
+
+inline QStringList choices(const QHmiWidget *widget, const QString &name)
+{
+    return hmiProperty(widget, name).enumNames;
+}
+
+} // namespace trendtest
+
+#endif
