@@ -4,9 +4,11 @@
 // the runtime core loads them (module_init and the classes it registers).
 #include "trendtest.h"
 
+#include "domhmiproperty.h"
 #include "pluginmanager.h"
 
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QTest>
 
 using namespace trendtest;
@@ -117,6 +119,8 @@ private slots:
     void ownPropertiesInOrder();
     void screenFileHooks_data();
     void screenFileHooks();
+    void screenFileElements_data();
+    void screenFileElements();
     void moduleInitRegistersRuntimeClasses_data();
     void moduleInitRegistersRuntimeClasses();
     void designerPluginManagerKeepsThem();
@@ -404,6 +408,71 @@ void TestTrendPlugins::screenFileHooks()
     for (const QString &name : names + QStringList{QStringLiteral("unknown")}) {
         const bool handled = widget->loadProperty(name, QStringLiteral("string"), QString(), QStringLiteral("1"));
         QVERIFY2(handled == readsItself.contains(name), qPrintable(name));
+    }
+}
+
+void TestTrendPlugins::screenFileElements_data()
+{
+    QTest::addColumn<QStringList>("expected");   // name type value
+    const QString keywords =
+        QStringLiteral("Time,Type,Variable,Information,Alarm value,Restore value,Limit value,Alarm group");
+    QTest::newRow("wp_alarm_window") << QStringList{"rows ushort 20", "confirmcolor ulong 16711680",
+                                                    "restorecolor ulong 0", "alarmcolor ulong 255",
+                                                    "closecolor ulong 255", "dispfields string " + keywords,
+                                                    "fieldswidth string 150,80,80,80,80,80,80,80",
+                                                    "disptype ulong 0", "groupname string All Groups",
+                                                    "displayorder uchar 1"};
+    QTest::newRow("wp_alarm_history_window")
+        << QStringList{"dispfields string " + keywords, "groupname string All Groups", "startyear ushort 0",
+                       "endsec ushort 0", "redrawvar string ", "auto_update uchar 1", "displayorder uchar 1"};
+    QTest::newRow("wp_history_list") << QStringList{"dispfields string DateTime(Date Time)", "fieldswidth string 150",
+                                                    "historyname string ", "auto_update uchar 1",
+                                                    "displayorder uchar 0"};
+    QTest::newRow("wp_table") << QStringList{"row ulong 3", "pattern ulong 0", "edgecolor ulong 0",
+                                             "rowheadfillcolor ulong 16711680", "columnheadfillcolor ulong 65280",
+                                             "tablestyle ulong 0"};
+    QTest::newRow("wp_file_list") << QStringList{"rows ulong 50", "filepath char 1", "filematch string *",
+                                                 "filevar string ", "itemheight ulong 0"};
+    QTest::newRow("wp_xy_curve") << QStringList{"xmaxvalue float 100", "backcolor ulong 12648447",
+                                                "datasource uchar 0", "logname string ", "filepath char 0",
+                                                "dotstyle16 ulong 0", "enableind uchar 0"};
+    QTest::newRow("wp_history_curve") << QStringList{"bkcolor ulong 12648447", "historyname string ",
+                                                     "curvenum ushort 2", "datacolor16 ulong 255",
+                                                     "enableind uchar 0"};
+    QTest::newRow("wp_realtime_curve") << QStringList{"xmaxpoints ushort 50", "datasource uchar 0",
+                                                      "logname string ", "filepath char 0", "startpoint ulong 0"};
+}
+
+// A new widget as the screen-file writer writes it: the widget's own
+// elements and the writer's, colours as numbers, choices as indices.
+void TestTrendPlugins::screenFileElements()
+{
+    QFETCH(QStringList, expected);
+    auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget);
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(QStringLiteral("widget"));
+    for (const QString &name : hmiNames(widget.get()))
+        DomHmiProperty(hmiProperty(widget.get(), name)).write(writer, widget.get(), QStringLiteral("property"));
+    writer.writeEndElement();
+
+    QMap<QString, QString> written;
+    QXmlStreamReader reader(xml);
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("widget"))
+            continue;
+        const QXmlStreamAttributes a = reader.attributes();
+        const QString name = a.value(QStringLiteral("name")).toString();
+        QVERIFY2(!written.contains(name), qPrintable(name));
+        written.insert(name, a.value(QStringLiteral("type")).toString() + QLatin1Char(' ')
+                                 + a.value(QStringLiteral("value")).toString());
+        reader.skipCurrentElement();
+    }
+    QVERIFY(!reader.hasError());
+    for (const QString &line : expected) {
+        const QString name = line.section(u' ', 0, 0);
+        QCOMPARE(name + QLatin1Char(' ') + written.value(name), line);
     }
 }
 
