@@ -84,7 +84,13 @@ bool IsGb2312Text(const std::string &bytes)
 
 std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
 {
-    return xmlconf::attribute(node, name, gb2312).value_or(std::string());
+    std::string value = xmlconf::attribute(node, name, false).value_or(std::string());
+    // ASCII reads the same in both; only other text goes through the
+    // converter.
+    bool ascii = true;
+    for (unsigned char c : value)
+        ascii = ascii && c < 0x80;
+    return gb2312 && !ascii ? xmlconf::utf8ToGb2312(value) : value;
 }
 
 void CZQPLCDevDoc::WriteLadderFile(std::string &out) const
@@ -164,15 +170,6 @@ std::optional<std::string> CZQPLCDevDoc::FindUnwritableText() const
 
 namespace {
 
-// Position of a node among all child nodes of its parent, from 0.
-int childPosition(const xmlNode *node)
-{
-    int i = 0;
-    for (const xmlNode *n = node->parent ? node->parent->children : nullptr; n && n != node; n = n->next)
-        ++i;
-    return i;
-}
-
 int countChildren(const xmlNode *node, const char *name)
 {
     int n = 0;
@@ -204,15 +201,18 @@ void CZQPLCDevDoc::readSection(void *sectionNode, bool gb2312)
             continue;
         CLadderRung *rung = currentRung;
         rung->rows = countChildren(rungNode, "row");
+        // Row and column indexes count every child node, as positions.
+        int i = -1;
         for (const xmlNode *rowNode = rungNode->children; rowNode; rowNode = rowNode->next) {
+            ++i;
             if (!IsXmlElement(rowNode, "row"))
                 continue;
-            const int i = childPosition(rowNode);
             rung->columns = countChildren(rowNode, "col");
+            int c = -1;
             for (const xmlNode *col = rowNode->children; col; col = col->next) {
+                ++c;
                 if (!IsXmlElement(col, "col"))
                     continue;
-                const int c = childPosition(col);
                 const std::string t = ReadXmlAttribute(col, "type", gb2312);
                 const std::string k = ReadXmlAttribute(col, "connect_to_top", gb2312);
                 if (!k.empty() && decimalPrefix(k) != 0)

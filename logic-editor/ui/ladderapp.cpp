@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <memory>
+
 namespace {
 
 constexpr int kRecentFiles = 4;
@@ -137,7 +139,8 @@ bool CZQPLCDevApp::StartServer()
 void CZQPLCDevApp::onConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        auto *buffer = new QByteArray;
+        // Freed with the socket's connections, whether or not it ends well.
+        auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
             buffer->append(socket->readAll());
             if (quint32(buffer->size()) > kHandOverMax + 8)
@@ -146,7 +149,6 @@ void CZQPLCDevApp::onConnection()
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
             const QByteArray message = *buffer;
-            delete buffer;
             socket->deleteLater();
             if (!m_frame)
                 return;

@@ -1,8 +1,8 @@
 #include "ladderview.h"
 
-#include "laddermonitor.h"
-#include "ladderdialogs.h"
 #include "elements.h"
+#include "ladderdialogs.h"
+#include "laddermonitor.h"
 #include "messages.h"
 #include "plcdc.h"
 

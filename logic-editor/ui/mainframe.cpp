@@ -8,6 +8,7 @@
 #include "messages.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -301,6 +302,23 @@ void CMainFrame::editCommand(const std::function<void()> &command)
         command();
 }
 
+void CMainFrame::cyclePane(int step)
+{
+    QWidget *panes[] = { m_view, m_tree, m_toolbox };
+    int current = 0;
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < 3; ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    for (int k = 1; k <= 3; ++k) {
+        QWidget *next = panes[(current + 3 + step * k) % 3];
+        if (next->isVisible()) {
+            next->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+    }
+}
+
 void CMainFrame::buildMenus()
 {
     CZQPLCDevDoc *d = m_doc;
@@ -399,6 +417,10 @@ void CMainFrame::buildMenus()
     makeAction(cmd::MoveDown, QStringLiteral("Move to Offside"), none, [this, d] { editCommand([d] { d->MoveRungDown(); }); });
     makeAction(cmd::ItemProperty, QStringLiteral("Property..."), QStringLiteral("Modify Rung and Prog Property"),
                [this, d] { editCommand([d] { d->EditProgramItemProperties(); }); });
+    makeAction(cmd::NextPane, QStringLiteral("Next Pane"), QStringLiteral("Switch to the next window pane"),
+               [this] { cyclePane(1); })->setShortcut(QKeySequence(Qt::Key_F6));
+    makeAction(cmd::PrevPane, QStringLiteral("Previous Pane"), QStringLiteral("Switch back to the previous window pane"),
+               [this] { cyclePane(-1); })->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     for (auto &a : m_actions)
         addAction(a.second);
 
@@ -551,12 +573,12 @@ void CMainFrame::RefreshTitle()
 
 void CMainFrame::UpdateRecentFiles(const QStringList &files)
 {
-    for (QAction *a : m_recentMenu->actions())
-        if (a->property("recent").toBool())
-        {
+    for (QAction *a : m_recentMenu->actions()) {
+        if (a->property("recent").toBool()) {
             m_recentMenu->removeAction(a);
             a->deleteLater();
         }
+    }
     QAction *placeholder = m_actions.at(cmd::FileMru);
     placeholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size(); ++i) {

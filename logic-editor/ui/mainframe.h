@@ -31,7 +31,7 @@ enum : int {
     DeleteElement = 32792, Property = 32791, InsertRow = 32808, DeleteRow = 32809, InsertColumn = 32810,
     DeleteColumn = 32811, AppendRow = 32815, SetTo1 = 32816, SetTo0 = 32817,
     InsertSection = 32795, InsertRung = 32793, DeleteSection = 32796, DeleteRung = 32794, MoveToEnd = 32797,
-    MoveToFirst = 32798, MoveUp = 32805, MoveDown = 32806, ItemProperty = 32799,
+    MoveToFirst = 32798, MoveUp = 32805, MoveDown = 32806, ItemProperty = 32799, NextPane = 57680, PrevPane = 57681,
 };
 }
 
@@ -125,6 +125,9 @@ private:
     void buildMenus();
     void buildBars();
     void editCommand(const std::function<void()> &command);
+    // Moves the keyboard focus to the next (or previous) of view, tree and
+    // toolbox.
+    void cyclePane(int step);
 
     CZQPLCDevApp *m_app;
     CZQPLCDevDoc *m_doc;

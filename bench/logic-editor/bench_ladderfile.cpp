@@ -1,0 +1,92 @@
+// Writing and reading ladder.xml: 1,000 full rungs of 6 x 10 cells, and one
+// rung of 200 x 50 cells holding 5,000 elements. The anchors are a plain
+// write of the same text and a bare libxml2 parse of it.
+#include "elements.h"
+#include "ladderdoc.h"
+#include "messages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <libxml/parser.h>
+
+#include <cstdio>
+
+namespace {
+
+void fill(CZQPLCDevDoc &doc, int rungs, int rows, int columns, int elements)
+{
+    doc.AddSection("Main", "db.run", false);
+    for (int k = 0; k < rungs; ++k) {
+        doc.AddRung("R" + std::to_string(k), false);
+        doc.currentRung->rows = rows;
+        doc.currentRung->columns = columns;
+        int placed = 0;
+        for (int r = 0; r < rows && placed < elements; ++r) {
+            for (int c = 0; c + 1 < columns && placed < elements; ++c, ++placed) {
+                CPLCElement *e = CreateElementAt(c, r, rows, columns, c % 2 ? "connection" : "input", std::string());
+                if (auto *in = dynamic_cast<CPLCElementInput *>(e))
+                    in->variable = "db.X" + std::to_string(c);
+                doc.AddElement(e);
+            }
+        }
+    }
+}
+
+double run(const char *what, const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%-44s %10.1f ms\n", what, ms);
+    return ms;
+}
+
+void measure(const char *name, int rungs, int rows, int columns, int elements)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ladder.xml");
+    CZQPLCDevDoc doc;
+    fill(doc, rungs, rows, columns, elements);
+    std::printf("%s\n", name);
+    std::string text;
+    run("  write the text", [&] { doc.WriteLadderFile(text); });
+    run("  save through the document", [&] { doc.OnSaveDocument(path); });
+    run("  anchor: plain write of the text", [&] {
+        QSaveFile f(dir.filePath("plain.xml"));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), qint64(text.size()));
+        f.commit();
+    });
+    CZQPLCDevDoc back;
+    run("  read through the document", [&] { back.ReadLadderFile(path); });
+    run("  anchor: libxml2 parse of the file", [&] {
+        xmlDoc *d = xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+        xmlFreeDoc(d);
+    });
+    std::printf("  %zu bytes\n", text.size());
+}
+
+class Quiet : public LadderMessages
+{
+public:
+    void error(const QString &) override {}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Quiet quiet;
+    SetLadderMessages(&quiet);
+    RegisterElementTypes();
+    measure("1,000 rungs of 6 x 10, every cell but the last filled", 1000, 6, 10, 54);
+    measure("one rung of 200 x 50 with 5,000 elements", 1, 50, 200, 5000);
+    FreeElementTypes();
+    return 0;
+}
