@@ -1,5 +1,5 @@
 // The contents of a rung's grid: the element base class, the registry of
-// type keywords, the grid geometry and the drawing pieces the element
+// type keywords, the grid geometry and the drawing helpers the element
 // classes share (monitor pens, block frame and pins, selection marks).
 //
 // Texts of the model (names, variables, expressions) are the program's

@@ -121,7 +121,7 @@ private:
     winmenu::HMENU m_menu = nullptr;
 };
 
-// Painting pieces shared by the two looks.
+// Painting helpers shared by the two looks.
 void PaintTick(QPainter &p, int x, int y, const QColor &c);
 void PaintDot(QPainter &p, int x, int y, const QColor &c);
 void PaintClassicCheckBox(QPainter &p, const QRect &box, bool selected, bool hasOwnBitmap);

@@ -1,4 +1,4 @@
-// Shared pieces of the logic editor's tests: a message recorder with preset
+// Shared helpers of the logic editor's tests: a message recorder with preset
 // answers, a dialog script, a document with one rung, and pixel probes.
 #ifndef LADDERTESTKIT_H
 #define LADDERTESTKIT_H
