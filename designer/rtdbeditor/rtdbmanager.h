@@ -47,6 +47,9 @@ public:
     void saveProject(QHmiProject *project) override;
     void closeProject(QHmiProject *project) override;
 
+    // show(int) of the interface runs execMode(); show() shows the window.
+    using QDialog::show;
+    using QHmiRtdbManager::show;
     int execMode(int mode) override;
     bool hasDatabase(const QString &name) override;
     bool hasData(const QString &qualifiedName) override;

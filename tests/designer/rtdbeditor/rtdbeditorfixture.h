@@ -212,12 +212,14 @@ public:
     // Adds the device manager with the test catalogue and devices.
     bool addDevices()
     {
+        // The window reads the program's own catalogue, which the tests
+        // do not have; the test catalogue replaces it.
+        devices = std::make_unique<DeviceDialog>();
+        QHmiProject::addManager(devices.get());
         const QString catalogue = filePath(QStringLiteral("iodevdrv.xml"));
         if (!writeFile(QStringLiteral("iodevdrv.xml"), rtdbtest::deviceCatalogue())
             || !SystemDeviceInfo::instance()->readFile(catalogue))
             return false;
-        devices = std::make_unique<DeviceDialog>();
-        QHmiProject::addManager(devices.get());
         if (!writeFile(QStringLiteral("device.xml"), rtdbtest::projectDevices()))
             return false;
         devices->loadProject(project);
