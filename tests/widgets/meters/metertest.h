@@ -1,0 +1,162 @@
+// Helpers of the meter, clock and input widget tests, on top of those of
+// the symbol and basic widget tests.
+#ifndef METERTEST_H
+#define METERTEST_H
+
+#include "symtest.h"
+
+#include <QColor>
+
+namespace metertest {
+
+using namespace symtest;
+
+// The widget libraries of the family.
+inline QStringList meterLibraries()
+{
+    return {"wp_circle_meter", "wp_scale_meter", "wp_digit_led", "wp_clock1",          "wp_clock2",
+            "wp_bar_graph",    "wp_number_input", "wp_text_input", "wp_number_keyboard", "wp_text_keyboard"};
+}
+
+inline QString valueText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QColor:
+        return v.value<QColor>().name();
+    case QMetaType::QString:
+        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    case QMetaType::UInt:
+        return QLatin1Char('u') + v.toString();
+    case QMetaType::Float:
+        return QLatin1Char('f') + v.toString();
+    case QMetaType::Double:
+        return QLatin1Char('d') + v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
+    }
+}
+
+// name "caption" type, the value (an enumeration as index+base and its
+// choices, a variable binding as var), the length of a text, "dyn" when
+// the property takes a dynamic property.
+inline QString describe(const QHmiProperty &p)
+{
+    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ") + p.type;
+    switch (p.kind) {
+    case QHmiProperty::EnumKind:
+        s += QStringLiteral(" enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
+        break;
+    case QHmiProperty::VariableKind:
+        s += QStringLiteral(" var ") + valueText(p.value);
+        break;
+    default:
+        s += QLatin1Char(' ') + valueText(p.value);
+        break;
+    }
+    if (p.type == QLatin1String("string"))
+        s += QStringLiteral(" len%1").arg(p.length);
+    if (p.supportsDynamic)
+        s += QStringLiteral(" dyn");
+    return s;
+}
+
+// The HMI property names of a widget in declaration order.
+inline QStringList hmiNames(const QHmiWidget *widget)
+{
+    QStringList names;
+    for (const QByteArray &name : widget->dynamicPropertyNames())
+        if (name.startsWith("hmi_"))
+            names << QString::fromLatin1(name.mid(4));
+    return names;
+}
+
+// The widget's own properties (after the basic ones and the two events),
+// described.
+inline QStringList ownProperties(const QHmiWidget *widget, QString *group = nullptr)
+{
+    QStringList out;
+    const QStringList names = hmiNames(widget);
+    for (const QString &name : names.mid(16)) {
+        const QHmiProperty p = hmiProperty(widget, name);
+        if (group)
+            *group = p.group;
+        out << describe(p);
+    }
+    return out;
+}
+
+// A draw of a new instance into the trace, with properties of any type
+// set by the caller; the instance is freed afterwards.
+template <class Setup>
+QByteArrayList drawnWith(const char *className, Box box, Setup setup, int *result = nullptr)
+{
+    guibridge_force_host(1);
+    hmi_widget_t *w = zq_widget_new(className, "w", zq_window("main"), box.x1, box.y1, box.x2, box.y2);
+    if (!w)
+        return {QByteArray("no class ") + className};
+    setup(w);
+    zq_widget_create(w);
+    zq_trace_clear();
+    const int r = zq_widget_draw(w, nullptr);
+    if (result)
+        *result = r;
+    const QByteArrayList out = trace();
+    zq_widget_free(w);
+    return out;
+}
+
+inline QByteArray text(Box b, const QByteArray &s, const QByteArray &c, int align, int length = 0)
+{
+    return "gui_text(" + numbers({b.x1, b.y1, b.x2, b.y2}) + ",\"" + s + "\"," + QByteArray::number(length) + ","
+        + c + "," + QByteArray::number(align) + ")";
+}
+
+inline QByteArray wideLine(int x1, int y1, int x2, int y2, int width, const QByteArray &c)
+{
+    return "gui_line(" + numbers({x1, y1, x2, y2, width, 1}) + "," + c + ")";
+}
+
+// A runtime instance of the class at box whose properties are those of
+// the design-time widget, as the screen file carries them to the runtime
+// core. The caller frees it.
+inline hmi_widget_t *instanceOf(const QHmiWidget *widget, const char *className, Box box)
+{
+    hmi_widget_t *w = zq_widget_new(className, "w", zq_window("main"), box.x1, box.y1, box.x2, box.y2);
+    if (!w)
+        return nullptr;
+    for (const QString &name : hmiNames(widget).mid(16)) {
+        const QHmiProperty p = hmiProperty(widget, name);
+        QString value;
+        if (p.type == QLatin1String("float")) {
+            float f = 0;
+            widget->getPropertyValue(name, f);
+            value = QString::number(double(f), 'g', 9);
+        } else if (p.type == QLatin1String("string")) {
+            widget->getPropertyValue(name, value);
+        } else {
+            unsigned int word = 0;
+            widget->getPropertyValue(name, word);
+            value = QString::number(word);
+        }
+        zq_widget_set_property(w, qPrintable(name), qPrintable(p.type), value.toUtf8().constData(), p.length);
+    }
+    return w;
+}
+
+// Draws an instance into the trace (the drawing library forwarding to the
+// runtime core) and returns what it drew.
+inline QByteArrayList drawInstance(hmi_widget_t *w, int *result = nullptr)
+{
+    guibridge_force_host(1);
+    zq_trace_clear();
+    const int r = zq_widget_draw(w, nullptr);
+    if (result)
+        *result = r;
+    return trace();
+}
+
+} // namespace metertest
+
+#endif
