@@ -1,0 +1,343 @@
+// The runtime callbacks the switches share, driven as the runtime core
+// drives them against its real-time database: binding at create, the state
+// taken from the variable's first byte at draw, changed after a change of
+// the variable, and the click that toggles it.
+#include "switchtest.h"
+#include "wpruntime.h"
+
+#include <QTest>
+
+using namespace wptest;
+using namespace switchtest;
+
+namespace {
+
+const char kVar[] = "plant.pump";
+
+// An instance of the member with its defaults, filling 100 x 80 pixels,
+// bound to varname (none when null).
+hmi_widget_t *instance(int member, const char *varname = kVar)
+{
+    auto widget = create(library(member));
+    if (!widget)
+        return nullptr;
+    hmi_widget_t *w = instanceLike(widget.get(), className(member).constData(), 0, 0, 99, 79);
+    if (!w)
+        return nullptr;
+    if (varname)
+        zq_widget_set_string(w, "varname", varname);
+    else
+        zq_widget_remove_property(w, "varname");
+    return w;
+}
+
+uint32_t directionOf(hmi_widget_t *w)
+{
+    const hmi_widget_prop_t *p = hmi_widget_get_property(w, "direction");
+    return p ? wp_prop_word(w, "direction") : 0xDEADu;
+}
+
+QByteArrayList drawTrace(hmi_widget_t *w)
+{
+    zq_trace_clear();
+    if (zq_widget_draw(w, nullptr) != 1)
+        return {"draw failed"};
+    return trace();
+}
+
+// The database writes in the call log.
+QByteArrayList writes()
+{
+    QByteArrayList out;
+    for (const QByteArray &l : trace(ZQ_TRACE_CALL))
+        if (l.startsWith("hmidb_set"))
+            out << l;
+    return out;
+}
+
+void bindingRows()
+{
+    QTest::addColumn<int>("member");
+    for (int n : bindingMembers())
+        QTest::newRow(className(n).constData()) << n;
+}
+
+} // namespace
+
+class TestSwitchRuntime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void clickTogglesAndThePictureFollows_data();
+    void clickTogglesAndThePictureFollows();
+    void otherEventsWriteNothing_data();
+    void otherEventsWriteNothing();
+    void unboundInstanceKeepsItsDirection_data();
+    void unboundInstanceKeepsItsDirection();
+    void variableTypes_data();
+    void variableTypes();
+    void directionKeptAtItsOwnWidth();
+    void instanceWithoutDirectionRedrawsAlways();
+    void picturesIgnoreEverything_data();
+    void picturesIgnoreEverything();
+
+private:
+    QList<void *> m_modules;
+};
+
+void TestSwitchRuntime::initTestCase()
+{
+    m_modules = loadSwitchLibraries();
+    QCOMPARE(m_modules.size(), 19);
+}
+
+void TestSwitchRuntime::cleanupTestCase()
+{
+    unloadLibraries(m_modules);
+}
+
+void TestSwitchRuntime::init()
+{
+    zq_reset();
+    guibridge_force_host(1);
+}
+
+void TestSwitchRuntime::cleanup()
+{
+    guibridge_force_host(-1);
+}
+
+void TestSwitchRuntime::clickTogglesAndThePictureFollows_data()
+{
+    bindingRows();
+}
+
+void TestSwitchRuntime::clickTogglesAndThePictureFollows()
+{
+    QFETCH(int, member);
+    // What an unbound instance shows in each state.
+    QByteArrayList picture[2];
+    for (int state : {0, 1}) {
+        hmi_widget_t *plain = instance(member, "no.such.item");
+        zq_widget_set_ulong(plain, "direction", static_cast<uint32_t>(state));
+        QCOMPARE(zq_widget_create(plain), 1);
+        picture[state] = drawTrace(plain);
+        zq_widget_free(plain);
+    }
+    QVERIFY(picture[0] != picture[1]);
+
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    hmi_widget_t *w = instance(member);
+    // The screen says 1, the variable holds 0.
+    zq_widget_set_ulong(w, "direction", 1);
+    QCOMPARE(zq_widget_create(w), 1);
+    QCOMPARE(w->priv, static_cast<void *>(hmidb_get_data_by_name(kVar)));
+    QCOMPARE(zq_widget_changed(w), 1);
+    QCOMPARE(drawTrace(w), picture[0]);
+    QCOMPARE(directionOf(w), 0u);
+    QCOMPARE(zq_widget_changed(w), 0);
+
+    // A click writes the variable only; the picture follows at the next draw.
+    zq_trace_clear();
+    QCOMPARE(zq_widget_event(w, "click", 12, 34), 1);
+    QCOMPARE(zq_db_get_long(kVar), 1L);
+    QCOMPARE(trace(ZQ_TRACE_DRAW), QByteArrayList());
+    QCOMPARE(zq_widget_changed(w), 1);
+    QCOMPARE(drawTrace(w), picture[1]);
+    QCOMPARE(directionOf(w), 1u);
+    QCOMPARE(zq_widget_changed(w), 0);
+
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(zq_db_get_long(kVar), 0L);
+
+    // A value other than 0 and 1 shows as such, and a click clears it.
+    zq_db_set_long(kVar, 7);
+    QCOMPARE(zq_widget_changed(w), 1);
+    drawTrace(w);
+    QCOMPARE(directionOf(w), 7u);
+    QCOMPARE(zq_widget_changed(w), 0);
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(zq_db_get_long(kVar), 0L);
+    zq_widget_free(w);
+}
+
+void TestSwitchRuntime::otherEventsWriteNothing_data()
+{
+    bindingRows();
+}
+
+void TestSwitchRuntime::otherEventsWriteNothing()
+{
+    QFETCH(int, member);
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    hmi_widget_t *w = instance(member);
+    QCOMPARE(zq_widget_create(w), 1);
+    zq_trace_clear();
+    for (const char *name : {"clicked", "Click", "clic", "buttonup", "", " click"})
+        QCOMPARE(zq_widget_event(w, name, 1, 1), 0);
+    QCOMPARE(zq_widget_event(w, nullptr, 1, 1), 0);
+    QCOMPARE(writes(), QByteArrayList());
+    QCOMPARE(zq_db_get_long(kVar), 0L);
+    zq_widget_free(w);
+}
+
+void TestSwitchRuntime::unboundInstanceKeepsItsDirection_data()
+{
+    bindingRows();
+}
+
+void TestSwitchRuntime::unboundInstanceKeepsItsDirection()
+{
+    QFETCH(int, member);
+    // A name that names no item: bound to nothing, yet created.
+    hmi_widget_t *w = instance(member, "no.such.item");
+    zq_widget_set_ulong(w, "direction", 1);
+    QCOMPARE(zq_widget_create(w), 1);
+    QCOMPARE(w->priv, nullptr);
+    const QByteArrayList shown = drawTrace(w);
+    QCOMPARE(directionOf(w), 1u);
+    QCOMPARE(zq_widget_changed(w), 0);
+    zq_trace_clear();
+    QCOMPARE(zq_widget_event(w, "click", 5, 5), 1);
+    QCOMPARE(writes(), QByteArrayList());
+    QCOMPARE(drawTrace(w), shown);
+    zq_widget_free(w);
+
+    // No variable name at all: create fails; the other callbacks still
+    // behave as for an unbound instance.
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    hmi_widget_t *nameless = instance(member, nullptr);
+    zq_widget_set_ulong(nameless, "direction", 1);
+    QCOMPARE(zq_widget_create(nameless), 0);
+    QCOMPARE(drawTrace(nameless), shown);
+    QCOMPARE(zq_widget_changed(nameless), 0);
+    QCOMPARE(zq_widget_event(nameless, "click", 5, 5), 1);
+    QCOMPARE(writes(), QByteArrayList());
+    zq_widget_free(nameless);
+}
+
+void TestSwitchRuntime::variableTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<uint>("state");
+    QTest::addColumn<double>("afterClick");
+
+    // Integers show their low-order (first) byte.
+    // The click writes the item's whole width: 256 becomes 1, not 257.
+    QTest::newRow("ulong 256 shows 0") << int(HMIDB_ULONG) << 256.0 << 0u << 1.0;
+    QTest::newRow("ulong 511 shows 255") << int(HMIDB_ULONG) << 511.0 << 255u << 0.0;
+    QTest::newRow("ushort 257 shows 1") << int(HMIDB_USHORT) << 257.0 << 1u << 0.0;
+    QTest::newRow("long -1 shows 255") << int(HMIDB_LONG) << -1.0 << 255u << 0.0;
+    QTest::newRow("short 2 shows 2") << int(HMIDB_SHORT) << 2.0 << 2u << 0.0;
+    QTest::newRow("bit 1") << int(HMIDB_BIT) << 1.0 << 1u << 0.0;
+    QTest::newRow("char 0") << int(HMIDB_CHAR) << 0.0 << 0u << 1.0;
+    // Floating-point items count by their whole number.
+    QTest::newRow("float 1.0 shows 1") << int(HMIDB_FLOAT) << 1.0 << 1u << 0.0;
+    QTest::newRow("float 0.0 set to 1.0") << int(HMIDB_FLOAT) << 0.0 << 0u << 1.0;
+    QTest::newRow("float 2.5 shows 2") << int(HMIDB_FLOAT) << 2.5 << 2u << 0.0;
+    QTest::newRow("double 0.0 set to 1.0") << int(HMIDB_DOUBLE) << 0.0 << 0u << 1.0;
+    QTest::newRow("double 1e300 shows 0") << int(HMIDB_DOUBLE) << 1e300 << 0u << 1.0;
+}
+
+void TestSwitchRuntime::variableTypes()
+{
+    QFETCH(int, type);
+    QFETCH(double, value);
+    QFETCH(uint, state);
+    QFETCH(double, afterClick);
+    zq_db_define(kVar, type, 0);
+    zq_db_set_double(kVar, value);
+    hmi_widget_t *w = instance(1);
+    QCOMPARE(zq_widget_create(w), 1);
+    drawTrace(w);
+    QCOMPARE(directionOf(w), state);
+    QCOMPARE(zq_widget_changed(w), 0);
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(zq_db_get_double(kVar), afterClick);
+    zq_widget_free(w);
+}
+
+void TestSwitchRuntime::directionKeptAtItsOwnWidth()
+{
+    // A screen that typed "direction" as one byte: the state is stored in
+    // that byte and read back from it.
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    zq_db_set_long(kVar, 1);
+    hmi_widget_t *w = instance(4);
+    zq_widget_set_property(w, "direction", "uchar", "0", 0);
+    QCOMPARE(zq_widget_create(w), 1);
+    drawTrace(w);
+    QCOMPARE(*static_cast<const uint8_t *>(hmi_widget_get_property(w, "direction")->value), uint8_t(1));
+    QCOMPARE(zq_widget_changed(w), 0);
+
+    // A text item: its first byte is the state, and the click writes a
+    // whole buffer of the item's size.
+    zq_db_define("plant.text", HMIDB_STRING, 80);
+    zq_db_set_text("plant.text", "A");
+    zq_widget_set_string(w, "varname", "plant.text");
+    QCOMPARE(zq_widget_create(w), 1);
+    drawTrace(w);
+    QCOMPARE(*static_cast<const uint8_t *>(hmi_widget_get_property(w, "direction")->value), uint8_t('A'));
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(QByteArray(zq_db_get_text("plant.text")), QByteArray());
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(QByteArray(zq_db_get_text("plant.text")), QByteArray("\x01"));
+    zq_widget_free(w);
+}
+
+void TestSwitchRuntime::instanceWithoutDirectionRedrawsAlways()
+{
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    zq_db_set_long(kVar, 1);
+    hmi_widget_t *with = instance(16);
+    QCOMPARE(zq_widget_create(with), 1);
+    const QByteArrayList one = drawTrace(with);
+
+    hmi_widget_t *w = instance(16);
+    zq_widget_remove_property(w, "direction");
+    QCOMPARE(zq_widget_create(w), 1);
+    // The variable still chooses the picture; with nowhere to keep the
+    // state last drawn, every poll asks for a redraw.
+    QCOMPARE(drawTrace(w), one);
+    QCOMPARE(zq_widget_changed(w), 1);
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    QCOMPARE(zq_db_get_long(kVar), 0L);
+    zq_widget_free(w);
+    zq_widget_free(with);
+}
+
+void TestSwitchRuntime::picturesIgnoreEverything_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::newRow("Switch8") << 8;
+    QTest::newRow("Switch9") << 9;
+}
+
+void TestSwitchRuntime::picturesIgnoreEverything()
+{
+    QFETCH(int, member);
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    hmi_widget_t *w = instance(member);
+    QCOMPARE(zq_widget_create(w), 1);
+    QCOMPARE(w->priv, nullptr);
+    const QByteArrayList shown = drawTrace(w);
+    QCOMPARE(zq_widget_changed(w), 1);
+    zq_trace_clear();
+    QCOMPARE(zq_widget_event(w, "click", 3, 3), 1);
+    QCOMPARE(zq_widget_event(w, "buttonup", 3, 3), 1);
+    QCOMPARE(writes(), QByteArrayList());
+    QCOMPARE(zq_db_get_long(kVar), 0L);
+    QCOMPARE(drawTrace(w), shown);
+    QCOMPARE(zq_widget_changed(w), 1);
+    zq_widget_free(w);
+}
+
+QTEST_MAIN(TestSwitchRuntime)
+#include "tst_switchruntime.moc"
