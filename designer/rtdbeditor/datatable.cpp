@@ -165,6 +165,8 @@ bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
     const RtdbTreeItem *shown = rtdbItem(m_treeItem);
     if (shown && shown->readOnly)
         return true;
+    // isNameTaken() for every row, with the database searched once.
+    const QSet<QString> elsewhere = namesOutsideShownObject();
     for (int row = 0; row < rowCount(); ++row) {
         const QString number = QString::number(row + 1);
         const QString name = cellText(row, NameColumn);
@@ -182,7 +184,7 @@ bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
             return failRow(row, InitColumn,
                            tr("Initial value field is invalid in %1 row. Please check!").arg(number),
                            outRow, outColumn, outMessage);
-        if (isNameTaken(name))
+        if (m_seenNames.contains(name) || elsewhere.contains(name))
             return failRow(row, NameColumn, tr("Data:%1 already exist in %2 row. Please check!").arg(name, number),
                            outRow, outColumn, outMessage);
         m_seenNames.insert(name);
@@ -198,6 +200,21 @@ bool DataTable::isNameTaken(const QString &name) const
     const RtdbDatabase *database = databaseItem ? databaseItem->database() : nullptr;
     const RtdbTreeItem *shown = rtdbItem(m_treeItem);
     return database && database->findData(name, shown ? shown->dataObject() : nullptr);
+}
+
+QSet<QString> DataTable::namesOutsideShownObject() const
+{
+    QSet<QString> names;
+    const RtdbDatabaseTreeItem *databaseItem = DatabaseTree::databaseItemOf(m_treeItem);
+    const RtdbDatabase *database = databaseItem ? databaseItem->database() : nullptr;
+    if (!database)
+        return names;
+    const QObject *own = rtdbItem(m_treeItem)->dataObject();
+    for (const RtdbData *data : database->findChildren<RtdbData *>()) {
+        if (data->parent() != own)
+            names.insert(data->name());
+    }
+    return names;
 }
 
 void DataTable::clearTable()

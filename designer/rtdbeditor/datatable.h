@@ -81,6 +81,9 @@ private:
     bool editableItem() const;
     QString databaseNameOf(QTreeWidgetItem *item) const;
     QString bindingOf(const QString &qualifiedName) const;
+    // Names of the variables of the shown item's database that do not lie
+    // directly under the shown object.
+    QSet<QString> namesOutsideShownObject() const;
     void setCellText(int row, int column, const QString &text);
     bool failRow(int row, int column, const QString &message, int *outRow, int *outColumn, QString *outMessage);
 
