@@ -44,6 +44,29 @@ void SymbolWidget::addColorProperty(const char *context, const char *name, const
                 QCoreApplication::translate(context, group), QStringLiteral("ulong"), value, true);
 }
 
+ColorSymbolWidget::ColorSymbolWidget(QWidget *parent, const char *context, const char *group,
+                                     const SymbolColor *colors, int count, Routine routine, const char *const *block)
+    : SymbolWidget(parent),
+      m_routine(routine)
+{
+    Init();
+    if (count > MaxColors)
+        count = MaxColors;
+    for (int i = 0; i < count; ++i) {
+        addColorProperty(context, colors[i].name, colors[i].caption, group, QColor(colors[i].value));
+        m_block << QByteArray(block ? block[i] : colors[i].name);
+    }
+}
+
+void ColorSymbolWidget::paintEvent(QPaintEvent *)
+{
+    SymbolPreview preview(this);
+    uint32_t block[MaxColors] = {};
+    for (int i = 0; i < m_block.size(); ++i)
+        block[i] = word(m_block.at(i).constData());
+    m_routine(preview.gc(), preview.topLeft(), preview.bottomRight(), block);
+}
+
 SymbolPreview::SymbolPreview(QWidget *widget)
     : m_widget(widget),
       m_painter(widget),

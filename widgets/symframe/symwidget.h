@@ -6,9 +6,11 @@
 #include "guibridge.h"
 #include "qhmiwidget.h"
 
+#include <QtCore/QByteArrayList>
 #include <QtGui/QPainter>
 
 #include <cstdint>
+#include <cstring>
 
 // Base of the design-time widgets of these families. It adds no data to
 // QHmiWidget: the widget's state is its HMI properties. The screen-file
@@ -44,6 +46,50 @@ protected:
     void addColorProperty(const char *context, const char *name, const char *caption, const char *group,
                           const QColor &value);
 };
+
+// One colour property of a symbol.
+struct SymbolColor {
+    const char *name;
+    const char *caption;   // translated in the widget class's context
+    QRgb value;            // the default
+};
+
+// A symbol whose own properties are all colours and whose drawing routine
+// takes them as a block of colour words.
+class ColorSymbolWidget : public SymbolWidget
+{
+    Q_OBJECT
+public:
+    // The most colours a block holds; the words past a symbol's own are 0.
+    static constexpr int MaxColors = 8;
+    using Routine = int (*)(void *gc, uint32_t top_left, uint32_t bottom_right, const uint32_t *colors);
+
+protected:
+    // Init(), then the first count colour properties of colors in that
+    // order (type word "ulong", accepting a dynamic property), captions and
+    // group translated in the context of the widget class. The preview
+    // hands routine the words of the properties that block names, in that
+    // order; a null block means the declared order.
+    ColorSymbolWidget(QWidget *parent, const char *context, const char *group, const SymbolColor *colors, int count,
+                      Routine routine, const char *const *block = nullptr);
+
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Routine m_routine;
+    QByteArrayList m_block;
+};
+
+// A drawing routine that takes a record of colour words, called with a
+// block of them.
+template <class Record, int (*routine)(void *, uint32_t, uint32_t, const Record *)>
+int symbolRoutine(void *gc, uint32_t topLeft, uint32_t bottomRight, const uint32_t *colors)
+{
+    static_assert(sizeof(Record) <= ColorSymbolWidget::MaxColors * sizeof(uint32_t), "a record of colour words");
+    Record record;
+    std::memcpy(&record, colors, sizeof record);
+    return routine(gc, topLeft, bottomRight, &record);
+}
 
 // The painter of one preview: a painter open on the widget and the drawing
 // descriptor {widget, painter} that the drawing routines take as gc.

@@ -4,75 +4,24 @@
 
 #include <QTest>
 
-#include <dlfcn.h>
-
 using namespace symtest;
 
-namespace {
-
-// The trace of one draw by the module at path (loaded for the draw only).
-QByteArrayList drawnBy(const QString &path, const char *className, Box box, const Props &props)
-{
-    void *module = zq_module_load(QFile::encodeName(path), nullptr);
-    if (!module)
-        return {zq_module_error()};
-    const QByteArrayList lines = drawn(className, box, props);
-    zq_module_unload(module);
-    return lines;
-}
-
-} // namespace
-
-class TestPmPipes : public QObject
+class TestPmPipes : public SymbolTestCase
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-    void registersItsPipesInOrder();
-    void exportsRoutinesAndRegistrars();
+    void registersAndExportsItsPipes();
     void teesShadeInSinglePrecision();
     void diagonalsDrawAsThePlugins();
 };
 
-void TestPmPipes::init()
+void TestPmPipes::registersAndExportsItsPipes()
 {
-    zq_reset();
-    zq_class_clear();
-}
-
-void TestPmPipes::cleanup()
-{
-    guibridge_force_host(-1);
-}
-
-void TestPmPipes::registersItsPipesInOrder()
-{
-    int result = 0;
-    void *module = zq_module_load(QFile::encodeName(panelPath(QStringLiteral("pm_pipes"))), &result);
-    QVERIFY2(module, zq_module_error());
-    QCOMPARE(result, 1);
-    QCOMPARE(registeredClasses(), (QStringList{"cross3", "cross5", "cross6", "cross7", "cross8"}));
-    for (const char *name : {"cross3", "cross5", "cross6", "cross7", "cross8"}) {
-        const widget_class_ops *ops = zq_class_find(name);
-        QVERIFY(ops && ops->draw && !ops->create && !ops->destroy && !ops->changed && !ops->event);
-    }
-    zq_module_unload(module);
-}
-
-void TestPmPipes::exportsRoutinesAndRegistrars()
-{
-    void *module = dlopen(QFile::encodeName(panelPath(QStringLiteral("pm_pipes"))), RTLD_NOW | RTLD_LOCAL);
-    QVERIFY2(module, dlerror());
-    for (const char *symbol : {"module_init", "module_exit", "gui_cross3", "gui_cross5", "gui_cross6", "gui_cross7",
-                               "gui_cross8", "cross3_init", "cross5_init", "cross6_init", "cross7_init",
-                               "cross8_init"})
-        QVERIFY2(dlsym(module, symbol), symbol);
-    // Internal helpers stay inside.
-    for (const char *symbol : {"cross_init", "gui_tee", "gui_diagonal", "cross3_draw"})
-        QVERIFY2(!dlsym(module, symbol), symbol);
-    dlclose(module);
+    verifyPanelModule(QStringLiteral("pm_pipes"), {"cross3", "cross5", "cross6", "cross7", "cross8"},
+                      {"gui_cross3", "gui_cross5", "gui_cross6", "gui_cross7", "gui_cross8", "cross3_init",
+                       "cross5_init", "cross6_init", "cross7_init", "cross8_init"},
+                      {"cross_init", "gui_tee", "gui_diagonal", "cross3_draw"});
 }
 
 void TestPmPipes::teesShadeInSinglePrecision()

@@ -6,6 +6,7 @@
 
 #include "wptest.h"
 
+#include <QLibrary>
 #include <QList>
 #include <QPair>
 #include <QTest>
@@ -152,6 +153,111 @@ inline QStringList registeredClasses()
     }
     return names;
 }
+
+// Plug-in libraries loaded for the runtime core (module_init called) for
+// as long as the object lives.
+class Modules
+{
+public:
+    Modules() = default;
+    Modules(const Modules &) = delete;
+    Modules &operator=(const Modules &) = delete;
+    ~Modules()
+    {
+        for (void *handle : m_handles)
+            zq_module_unload(handle);
+    }
+
+    // Empty when every library loaded, else why one did not.
+    QByteArray load(std::initializer_list<const char *> libraries)
+    {
+        for (const char *library : libraries) {
+            void *handle = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(library))), nullptr);
+            if (!handle)
+                return QByteArray(library) + ": " + zq_module_error();
+            m_handles << handle;
+        }
+        return QByteArray();
+    }
+
+private:
+    QList<void *> m_handles;
+};
+
+// The trace of one draw by the module at path, loaded for the draw only.
+inline QByteArrayList drawnBy(const QString &path, const char *className, Box box, const Props &props)
+{
+    void *module = zq_module_load(QFile::encodeName(path), nullptr);
+    if (!module)
+        return {zq_module_error()};
+    const QByteArrayList lines = drawn(className, box, props);
+    zq_module_unload(module);
+    return lines;
+}
+
+// Checks a panel module as the panel runtime loads it: module_init
+// answers 1 and registers exactly `classes` in that order, each with a
+// draw callback and, where `changed` names it, a changed callback; the
+// module exports `exported` (besides module_init and module_exit) and none
+// of `internal`.
+inline void verifyPanelModule(const QString &module, const QStringList &classes, const QStringList &exported,
+                              const QStringList &internal, const QStringList &changed = {})
+{
+    zq_class_clear();
+    int result = 0;
+    void *handle = zq_module_load(QFile::encodeName(panelPath(module)), &result);
+    QVERIFY2(handle, zq_module_error());
+    QCOMPARE(result, 1);
+    QCOMPARE(registeredClasses(), classes);
+    for (const QString &name : classes) {
+        const widget_class_ops *ops = zq_class_find(name.toLatin1().constData());
+        QVERIFY(ops && ops->draw && !ops->create && !ops->destroy && !ops->event);
+        QCOMPARE(ops->changed != nullptr, changed.contains(name));
+    }
+    zq_module_unload(handle);
+    QCOMPARE(zq_class_count(), 0);
+
+    QLibrary library(panelPath(module));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    for (const QString &symbol : exported + QStringList{"module_init", "module_exit"})
+        QVERIFY2(library.resolve(symbol.toLatin1().constData()), qPrintable(symbol));
+    for (const QString &symbol : internal)
+        QVERIFY2(!library.resolve(symbol.toLatin1().constData()), qPrintable(symbol));
+    library.unload();
+}
+
+// The fixture of the symbol tests: the given plug-in libraries loaded for
+// the runtime core; before each test function the core's records cleared
+// and the drawing library set to forward to the core (a test of painted
+// pixels chooses the painter itself), after it the choice undone.
+class SymbolTestCase : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SymbolTestCase(std::initializer_list<const char *> libraries = {})
+        : m_libraries(libraries)
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *library : m_libraries) {
+            const QByteArray error = m_modules.load({library});
+            QVERIFY2(error.isEmpty(), error.constData());
+        }
+    }
+    void init()
+    {
+        zq_reset();
+        guibridge_force_host(1);
+    }
+    void cleanup() { guibridge_force_host(-1); }
+
+private:
+    QList<const char *> m_libraries;
+    Modules m_modules;
+};
 
 } // namespace symtest
 

@@ -12,20 +12,19 @@ namespace {
 const QByteArray kWhite = grey(255);
 const QByteArray kBlack = grey(0);
 
-const char *const kLibraries[] = {"wp_pipe3", "wp_pipe5", "wp_pipe6", "wp_pipe7", "wp_pipe8"};
 
 } // namespace
 
-class TestPipeSymbols : public QObject
+class TestPipeSymbols : public SymbolTestCase
 {
     Q_OBJECT
+public:
+    TestPipeSymbols()
+        : SymbolTestCase({"wp_pipe3", "wp_pipe5", "wp_pipe6", "wp_pipe7", "wp_pipe8"})
+    {
+    }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void teeMainPipeAndBranch_data();
     void teeMainPipeAndBranch();
     void teeBranchWidthFollowsTheSquare_data();
@@ -41,35 +40,7 @@ private slots:
     void diagonalWiderThanItsRectangleStandsUpright();
     void diagonalRisingIsTheFallingMirrored();
     void diagonalPreviewPaints();
-
-private:
-    QList<void *> m_modules;
 };
-
-void TestPipeSymbols::initTestCase()
-{
-    for (const char *library : kLibraries) {
-        void *module = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(library))), nullptr);
-        QVERIFY2(module, zq_module_error());
-        m_modules << module;
-    }
-}
-
-void TestPipeSymbols::cleanupTestCase()
-{
-    for (void *module : m_modules)
-        zq_module_unload(module);
-}
-
-void TestPipeSymbols::init()
-{
-    zq_reset();
-}
-
-void TestPipeSymbols::cleanup()
-{
-    guibridge_force_host(-1);
-}
 
 void TestPipeSymbols::teeMainPipeAndBranch_data()
 {
