@@ -1,0 +1,53 @@
+#include "qdesigner_components.h"
+
+#include "componentfactories.h"
+#include "formeditor.h"
+#include "qdesigner_integration.h"
+#include "qdesignerwidgetboxinterface.h"
+
+static void registerComponentResources()
+{
+    Q_INIT_RESOURCE(formeditor_images);
+    Q_INIT_RESOURCE(formeditor_widgetbox);
+    Q_INIT_RESOURCE(formeditor_fontmapping);
+}
+
+void QDesignerComponents::initializeResources()
+{
+    registerComponentResources();
+}
+
+void QDesignerComponents::initializePlugins(QDesignerFormEditorInterface *core)
+{
+    qdesigner_internal::QDesignerIntegration::initializePlugins(core);
+}
+
+QDesignerFormEditorInterface *QDesignerComponents::createFormEditor(QObject *parent)
+{
+    return new qdesigner_internal::FormEditor(parent);
+}
+
+QObject *QDesignerComponents::createTaskMenu(QDesignerFormEditorInterface *core, QObject *parent)
+{
+    return qdesigner_internal::createTaskMenuComponent(core, parent);
+}
+
+QDesignerWidgetBoxInterface *QDesignerComponents::createWidgetBox(QDesignerFormEditorInterface *core, QWidget *parent)
+{
+    QDesignerWidgetBoxInterface *widgetBox = qdesigner_internal::createWidgetBoxComponent(core, parent);
+    widgetBox->setFileName(QStringLiteral(":/quillsoft/widgetbox/widgetbox.xml"));
+    widgetBox->load();
+    return widgetBox;
+}
+
+QDesignerPropertyEditorInterface *QDesignerComponents::createPropertyEditor(QDesignerFormEditorInterface *core,
+                                                                            QWidget *parent)
+{
+    return qdesigner_internal::createPropertyEditorComponent(core, parent);
+}
+
+QDesignerObjectInspectorInterface *QDesignerComponents::createObjectInspector(QDesignerFormEditorInterface *core,
+                                                                              QWidget *parent)
+{
+    return qdesigner_internal::createObjectInspectorComponent(core, parent);
+}

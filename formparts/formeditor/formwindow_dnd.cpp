@@ -1,0 +1,328 @@
+// Drag and drop of the form window: the drag item of a form widget, the
+// start of a drag, the drop of widget-box entries and form widgets, and
+// the highlight of the container under a drag.
+
+#include "formwindow.h"
+
+#include "domui.h"
+#include "formeditorhooks.h"
+#include "formwindow_dnditem.h"
+#include "formwindowcursor.h"
+#include "formwindowmanager.h"
+#include "qabstractextension.h"
+#include "qdesigner_command.h"
+#include "qdesigner_propertycommand.h"
+#include "qdesigner_resource.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignermetadatabaseinterface.h"
+#include "qdesignerpropertysheetextension.h"
+#include "qextensionmanager.h"
+#include "qhmiwidget.h"
+#include "shared_utils.h"
+#include "widgetfactory.h"
+#include "widgetselection.h"
+
+#include <QtCore/QSet>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMainWindow>
+
+namespace qdesigner_internal {
+
+// ---------------------------------------------------------------- drag item
+
+QLabel *widgetSnapshotLabel(QWidget *widget)
+{
+    auto *label = new QLabel(nullptr, Qt::ToolTip);
+    const QPixmap pixmap = widget->grab(QRect(QPoint(0, 0), widget->size()));
+    label->setPixmap(pixmap);
+    label->resize(pixmap.size());
+    return label;
+}
+
+FormWindowDnDItem::FormWindowDnDItem(QDesignerDnDItemInterface::DropType type, FormWindow *form, QWidget *widget,
+                                     const QPoint &global_mouse_pos)
+    : QDesignerDnDItem(type, form)
+{
+    QLabel *decoration = widgetSnapshotLabel(widget);
+    decoration->move(widget->mapToGlobal(QPoint(0, 0)));
+    init(nullptr, widget, decoration, global_mouse_pos);
+}
+
+FormWindowDnDItem::~FormWindowDnDItem() = default;
+
+DomUI *FormWindowDnDItem::domUi() const
+{
+    if (DomUI *ui = QDesignerDnDItem::domUi())
+        return ui;
+    auto *form = qobject_cast<FormWindow *>(source());
+    if (!widget() || !form)
+        return nullptr;
+    QDesignerResource resource(form);
+    DomUI *ui = resource.copy(FormBuilderClipboard(widget()));
+    const_cast<FormWindowDnDItem *>(this)->setDomUi(ui);
+    return ui;
+}
+
+// ---------------------------------------------------------------- starting a drag
+
+void FormWindow::startDrag(QMouseEvent *e)
+{
+    m_mouseState = MouseDrag;
+    const bool blocked = blockSelectionChanged(true);
+
+    QList<QWidget *> selection = selectedWidgetList();
+    simplifySelection(&selection);
+
+    QList<QWidget *> widgets;
+    QSet<QWidget *> seen;
+    for (QWidget *w : std::as_const(selection)) {
+        QWidget *top = w;
+        while (top && top != m_mainContainer && !isManaged(top))
+            top = top->parentWidget();
+        if (!top || top == m_mainContainer || seen.contains(top))
+            continue;
+        seen.insert(top);
+        widgets.append(top);
+    }
+    if (QWidget *current = m_cursor ? m_cursor->current() : nullptr) {
+        if (widgets.removeOne(current))
+            widgets.prepend(current);
+    }
+
+    const QDesignerDnDItemInterface::DropType type = e->modifiers() == Qt::ControlModifier
+        ? QDesignerDnDItemInterface::CopyDrop
+        : QDesignerDnDItemInterface::MoveDrop;
+    const QPoint globalPressPos = mapToGlobal(m_startPos.value_or(QPoint()));
+
+    QDesignerDnDItems items;
+    for (QWidget *w : std::as_const(widgets)) {
+        items.append(new FormWindowDnDItem(type, this, w, globalPressPos));
+        if (type == QDesignerDnDItemInterface::MoveDrop) {
+            m_selection->hideWidget(w);
+            w->hide();
+        }
+    }
+
+    blockSelectionChanged(blocked);
+
+    if (!items.isEmpty()) {
+        const QList<QPointer<QWidget>> dragged(widgets.cbegin(), widgets.cend());
+        QPointer<FormWindow> self(this);
+        const Qt::DropAction action = FormEditorHooks::execDrag(items, m_core->topLevel());
+        if (self && action == Qt::IgnoreAction && type == QDesignerDnDItemInterface::MoveDrop) {
+            for (const QPointer<QWidget> &w : dragged) {
+                if (w)
+                    m_selection->showWidget(w);
+            }
+        }
+        if (!self)
+            return;
+    }
+    m_startPos.reset();
+}
+
+// ---------------------------------------------------------------- dropping
+
+bool FormWindow::dropWidgets(const QList<QDesignerDnDItemInterface *> &item_list, QWidget *target,
+                             const QPoint &global_mouse_pos)
+{
+    QWidget *parent = target ? target : m_mainContainer;
+    if (auto *mw = qobject_cast<QMainWindow *>(parent)) {
+        if (!mw->centralWidget()) {
+            designerWarning(tr("A QMainWindow-based form does not contain a central widget."));
+            return false;
+        }
+        const QPoint pos = mw->mapFromGlobal(global_mouse_pos);
+        if (!mw->centralWidget()->geometry().contains(pos))
+            return false;
+    }
+
+    QWidget *container = findContainer(parent, false);
+    if (!container)
+        return false;
+
+    beginCommand(tr("Drop widget"));
+    clearSelection(false);
+    highlightWidget(target, target ? target->mapFromGlobal(global_mouse_pos) : QPoint(), Restore);
+
+    // The reference widget lands on the grid; the others keep their
+    // distances to it.
+    QPoint offset;
+    if (!item_list.isEmpty()) {
+        QDesignerDnDItemInterface *reference = item_list.constFirst();
+        QWidget *current = m_cursor ? m_cursor->current() : nullptr;
+        for (QDesignerDnDItemInterface *item : item_list) {
+            if (current && item->widget() == current) {
+                reference = item;
+                break;
+            }
+        }
+        if (QWidget *decoration = reference->decoration()) {
+            const QPoint topLeft = container->mapFromGlobal(decoration->geometry().topLeft());
+            offset = designerGrid().snapPoint(topLeft) - topLeft;
+        }
+    }
+
+    for (QDesignerDnDItemInterface *item : item_list) {
+        DomUI *ui = item->domUi();
+        QRect geometry;
+        if (QWidget *decoration = item->decoration()) {
+            geometry = decoration->geometry();
+            geometry.moveTopLeft(container->mapFromGlobal(geometry.topLeft()) + offset);
+        }
+
+        FormWindow *source = qobject_cast<FormWindow *>(item->source());
+        const bool move = item->type() == QDesignerDnDItemInterface::MoveDrop;
+        if (!move) {
+            QWidget *widget = createWidgetFromDom(ui, geometry, parent);
+            if (!widget) {
+                endCommand();
+                return false;
+            }
+            selectWidget(widget, true);
+            if (m_mainContainer)
+                m_mainContainer->setFocus(Qt::MouseFocusReason);
+        } else if (item->widget() && formWindowOf(item->widget()) == this) {
+            relocateWidget(item->widget(), geometry, container);
+        } else {
+            // Made here first: the source keeps its widget unless the copy
+            // could be built.
+            QWidget *widget = createWidgetFromDom(ui, geometry, parent);
+            if (!widget) {
+                endCommand();
+                return false;
+            }
+            selectWidget(widget, true);
+            if (source && item->widget())
+                source->deleteWidgetList(QList<QWidget *>() << item->widget());
+        }
+    }
+
+    if (QDesignerFormWindowManagerInterface *manager = m_core->formWindowManager())
+        manager->setActiveFormWindow(this);
+    if (m_mainContainer)
+        m_mainContainer->activateWindow();
+    endCommand();
+    return true;
+}
+
+bool FormWindow::dropOntoMainWindowDock(QDesignerDnDItemInterface *, const QPoint &)
+{
+    return false;
+}
+
+QWidget *FormWindow::createWidgetFromDom(DomUI *ui, const QRect &rect, QWidget *target)
+{
+    QWidget *container = findContainer(target, false);
+    if (!container || !ui)
+        return nullptr;
+    QDesignerResource resource(this);
+    const FormBuilderClipboard clipboard = resource.paste(ui, container, this);
+    if (clipboard.m_widgets.size() != 1)
+        return nullptr;
+    QWidget *widget = clipboard.m_widgets.constFirst();
+    insertNewWidget(widget, rect, container, false);
+    return widget;
+}
+
+void FormWindow::insertNewWidget(QWidget *w, const QRect &rect, QWidget *container, bool alreadyInForm)
+{
+    clearSelection(false);
+    beginCommand(tr("Insert widget '%1'").arg(WidgetFactory::classNameOf(m_core, w)));
+
+    auto *geometryCmd = new SetPropertyCommand(this);
+    const bool geometryOk = geometryCmd->init(w, QStringLiteral("geometry"), rect);
+    if (geometryOk)
+        geometryCmd->setOldValue(w->geometry());
+
+    if (w->parentWidget() != container) {
+        auto *reparent = new ReparentWidgetCommand(this);
+        reparent->init(w, container);
+        m_undoStack->push(reparent);
+    }
+    if (geometryOk)
+        m_undoStack->push(geometryCmd);
+    else
+        delete geometryCmd;
+
+    auto *insert = new InsertWidgetCommand(this);
+    insert->init(w, alreadyInForm, -1, -1);
+    m_undoStack->push(insert);
+
+    endCommand();
+    w->show();
+}
+
+void FormWindow::relocateWidget(QWidget *w, const QRect &rect, QWidget *container)
+{
+    if (w->parentWidget() != container) {
+        auto *reparent = new ReparentWidgetCommand(this);
+        reparent->init(w, container);
+        m_undoStack->push(reparent);
+    }
+    pushGeometryChange(w, rect);
+    selectWidget(w, true);
+    w->show();
+}
+
+void FormWindow::pushGeometryChange(QWidget *w, const QRect &rect)
+{
+    if (m_undoStack->index() < m_lastIndex)
+        m_lastIndex = -1;
+    auto *cmd = new SetPropertyCommand(this);
+    if (!cmd->init(w, QStringLiteral("geometry"), rect)) {
+        delete cmd;
+        return;
+    }
+    cmd->setOldValue(w->geometry());
+    cmd->setText(tr("Resize"));
+    m_undoStack->push(cmd);
+}
+
+void FormWindow::setGeometryProperty(QDesignerFormEditorInterface *core, QWidget *w, const QRect &rect)
+{
+    // Only HMI widgets keep position values.
+    QExtensionManager *manager = core && qobject_cast<QHmiWidget *>(w) ? core->extensionManager() : nullptr;
+    auto *sheet = manager ? qt_extension<QDesignerPropertySheetExtension *>(manager, w) : nullptr;
+    const int index = sheet ? sheet->indexOf(QStringLiteral("geometry")) : -1;
+    if (index == -1) {
+        w->setGeometry(rect);
+        return;
+    }
+    sheet->setProperty(index, rect);
+}
+
+// ---------------------------------------------------------------- highlight
+
+void FormWindow::highlightWidget(QWidget *widget, const QPoint &, HighlightMode mode)
+{
+    QWidget *container = findContainer(widget, false);
+    QDesignerMetaDataBaseInterface *mdb = m_core->metaDataBase();
+    if (!container || !mdb || !mdb->item(container) || container == m_mainContainer)
+        return;
+
+    if (mode == Restore) {
+        const auto it = m_palettesBeforeHighlight.find(container);
+        if (it == m_palettesBeforeHighlight.end())
+            return;
+        container->setPalette(it.value().first);
+        container->setAutoFillBackground(it.value().second);
+        m_palettesBeforeHighlight.erase(it);
+        return;
+    }
+
+    QPalette palette = container->palette();
+    if (!m_palettesBeforeHighlight.contains(container)) {
+        const QPalette saved = container->testAttribute(Qt::WA_SetPalette) ? palette : QPalette();
+        m_palettesBeforeHighlight.insert(container, qMakePair(saved, container->autoFillBackground()));
+    }
+    const QColor midlight = palette.midlight().color();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setBrush(group, backgroundRole(), QBrush(midlight));
+    container->setPalette(palette);
+    container->setAutoFillBackground(true);
+}
+
+} // namespace qdesigner_internal

@@ -1,0 +1,364 @@
+#include "qdesigner_resource.h"
+
+#include "domhmiproperty.h"
+#include "domui.h"
+#include "formwindow.h"
+#include "metadatabase.h"
+#include "qabstractextension.h"
+#include "qdesigner_propertycommand.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerformwindowtoolinterface.h"
+#include "qdesignermetadatabaseinterface.h"
+#include "qdesignerpropertysheetextension.h"
+#include "qdesignerwidgetdatabaseinterface.h"
+#include "qdesignerwidgetfactoryinterface.h"
+#include "qextensionmanager.h"
+#include "qhmiproperty.h"
+#include "qhmiwidget.h"
+#include "screenfile.h"
+#include "shared_utils.h"
+#include "widgetfactory.h"
+#include "widgetorder.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaProperty>
+#include <QtCore/QXmlStreamReader>
+#include <QtWidgets/QMenu>
+
+#include <memory>
+
+namespace qdesigner_internal {
+
+namespace {
+
+QDesignerPropertySheetExtension *sheetOf(QDesignerFormEditorInterface *core, QObject *object)
+{
+    return core ? qt_extension<QDesignerPropertySheetExtension *>(core->extensionManager(), object) : nullptr;
+}
+
+// Makes the form current in the widget factory for the guard's lifetime,
+// so that the widgets created meanwhile belong to it.
+class CurrentFormWindowGuard
+{
+public:
+    CurrentFormWindowGuard(QDesignerFormEditorInterface *core, QDesignerFormWindowInterface *fw)
+        : m_factory(qobject_cast<WidgetFactory *>(core ? core->widgetFactory() : nullptr))
+    {
+        if (m_factory)
+            m_previous = m_factory->currentFormWindow(fw);
+    }
+    ~CurrentFormWindowGuard()
+    {
+        if (m_factory)
+            m_factory->currentFormWindow(m_previous);
+    }
+
+private:
+    Q_DISABLE_COPY(CurrentFormWindowGuard)
+    QPointer<WidgetFactory> m_factory;
+    QDesignerFormWindowInterface *m_previous = nullptr;
+};
+
+} // namespace
+
+QDesignerResource::QDesignerResource(FormWindow *fw)
+    : QEditorFormBuilder(fw->core()), m_formWindow(fw)
+{
+    setWorkingDirectory(fw->absoluteDir());
+    m_internal_to_qt.insert(QStringLiteral("QDesignerWidget"), QStringLiteral("QWidget"));
+}
+
+QDesignerResource::~QDesignerResource() = default;
+
+QWidget *QDesignerResource::load(QIODevice *dev, QWidget *parentWidget)
+{
+    return QEditorFormBuilder::load(dev, parentWidget);
+}
+
+bool QDesignerResource::save(QIODevice *dev, QWidget *widget)
+{
+    return QEditorFormBuilder::save(dev, widget);
+}
+
+// ---------------------------------------------------------------- saving
+
+void QDesignerResource::saveDom(DomUI *ui, QWidget *widget)
+{
+    const int toolCount = m_formWindow->toolCount();
+    for (int i = 0; i < toolCount; ++i) {
+        if (QDesignerFormWindowToolInterface *tool = m_formWindow->tool(i))
+            tool->saveToDom(ui, widget);
+    }
+}
+
+DomWidget *QDesignerResource::createDom(QWidget *widget, DomWidget *ui_parentWidget, bool recursive)
+{
+    QDesignerMetaDataBaseInterface *mdb = core()->metaDataBase();
+    if (!mdb || !mdb->item(widget))
+        return nullptr;
+
+    QDesignerWidgetDataBaseInterface *wdb = core()->widgetDataBase();
+    QDesignerWidgetDataBaseItemInterface *item = wdb ? wdb->item(wdb->indexOfObject(widget, true)) : nullptr;
+
+    DomWidget *node = QEditorFormBuilder::createDom(widget, ui_parentWidget, recursive);
+    if (!node)
+        return nullptr;
+
+    const auto mapped = m_internal_to_qt.constFind(node->attributeClass());
+    if (mapped != m_internal_to_qt.cend())
+        node->setAttributeClass(mapped.value());
+    node->setAttributeName(widget->objectName());
+
+    if (isPromoted(core(), widget)) {
+        if (item)
+            node->setAttributeClass(item->name());
+    } else if (item && item->isCustom() && item->name() != node->attributeClass()) {
+        node->setAttributeClass(item->name());
+    }
+    return node;
+}
+
+QList<DomProperty *> QDesignerResource::computeProperties(QObject *obj)
+{
+    QList<DomProperty *> properties;
+    QDesignerPropertySheetExtension *sheet = sheetOf(core(), obj);
+    if (!sheet)
+        return properties;
+    const int count = sheet->count();
+    for (int index = 0; index < count; ++index) {
+        if (!sheet->isChanged(index))
+            continue;
+        if (DomProperty *p = createProperty(obj, sheet->propertyName(index), sheet->property(index)))
+            properties.append(p);
+    }
+    return properties;
+}
+
+bool QDesignerResource::checkProperty(QObject *obj, const QString &prop) const
+{
+    const QMetaObject *meta = obj->metaObject();
+    const int metaIndex = meta->indexOfProperty(prop.toUtf8().constData());
+    if (metaIndex != -1 && !meta->property(metaIndex).isStored())
+        return false;
+
+    QDesignerPropertySheetExtension *sheet = sheetOf(core(), obj);
+    if (!sheet)
+        return false;
+    const int index = sheet->indexOf(prop);
+    return index != -1 && !sheet->isAttribute(index) && sheet->isChanged(index);
+}
+
+DomProperty *QDesignerResource::createProperty(QObject *object, const QString &propertyName, const QVariant &value)
+{
+    if (!checkProperty(object, propertyName) || value.metaType() != QMetaType::fromType<QHmiProperty>())
+        return nullptr;
+    auto *property = new DomProperty;
+    property->setAttributeName(propertyName);
+    property->setElementHmiProperty(new DomHmiProperty(value.value<QHmiProperty>()));
+    return property;
+}
+
+// ---------------------------------------------------------------- loading
+
+QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
+{
+    CurrentFormWindowGuard guard(core(), m_formWindow);
+    QWidget *mainWidget = QEditorFormBuilder::create(ui, parentWidget);
+    if (mainWidget) {
+        const int toolCount = m_formWindow->toolCount();
+        for (int i = 0; i < toolCount; ++i) {
+            if (QDesignerFormWindowToolInterface *tool = m_formWindow->tool(i))
+                tool->loadFromDom(ui, mainWidget);
+        }
+    }
+    return mainWidget;
+}
+
+QWidget *QDesignerResource::create(DomWidget *ui_widget, QWidget *parentWidget)
+{
+    const QString className = ui_widget->attributeClass();
+    QWidget *widget = QEditorFormBuilder::create(ui_widget, parentWidget);
+    if (widget)
+        ui_widget->setAttributeClass(className);
+    return widget;
+}
+
+QWidget *QDesignerResource::createWidget(const QString &widgetName, QWidget *parentWidget, const QString &name)
+{
+    QDesignerWidgetFactoryInterface *factory = core()->widgetFactory();
+    QWidget *w = factory ? factory->createWidget(widgetName, parentWidget) : nullptr;
+    if (!w)
+        return nullptr;
+
+    QString objectName = name;
+    if (objectName.isEmpty()) {
+        QDesignerWidgetDataBaseInterface *wdb = core()->widgetDataBase();
+        if (QDesignerWidgetDataBaseItemInterface *item = wdb ? wdb->item(wdb->indexOfObject(w, true)) : nullptr)
+            objectName = qtify(item->name());
+    }
+    makeNameUnique(m_formWindow, w, objectName, true);
+    w->setObjectName(objectName);
+
+    if (qobject_cast<QMenu *>(w)) {
+        if (QDesignerMetaDataBaseInterface *mdb = core()->metaDataBase())
+            mdb->add(w);
+    } else {
+        m_formWindow->manageWidget(w);
+        if (parentWidget) {
+            QWidgetList order = widgetListProperty(parentWidget, "_q_widgetOrder");
+            order.prepend(w);
+            setWidgetListProperty(parentWidget, "_q_widgetOrder", order);
+            QWidgetList zOrder = widgetListProperty(parentWidget, "_q_zOrder");
+            zOrder.append(w);
+            setWidgetListProperty(parentWidget, "_q_zOrder", zOrder);
+        }
+    }
+
+    w->setWindowFlags(w->windowFlags() & ~Qt::Window);
+    w->setWindowModality(Qt::NonModal);
+    return w;
+}
+
+void QDesignerResource::applyProperties(QObject *o, const QList<DomProperty *> &properties)
+{
+    QDesignerPropertySheetExtension *sheet = sheetOf(core(), o);
+    if (properties.isEmpty() || !sheet)
+        return;
+
+    auto *hmiWidget = qobject_cast<QHmiWidget *>(o);
+    for (DomProperty *p : properties) {
+        const QString propertyName = p->attributeName();
+        const int index = sheet->indexOf(propertyName);
+
+        if (hmiWidget && p->kind() == DomProperty::HmiProperty && p->elementHmiProperty()) {
+            // The element reaches the widget with its binding, its reserved
+            // length and the widget's own reading of it.
+            if (!applyHmiPropertyElement(o, p) || index == -1)
+                continue;
+            if (propertyName == QLatin1String("hmi_name")) {
+                sheet->setProperty(index, QVariant(o->objectName()));
+            } else if (getSpecialProperty(propertyName) == SP_HmiGeometry) {
+                // Through the sheet, so that the widget's place follows.
+                sheet->setProperty(index, sheet->property(index));
+            }
+            sheet->setChanged(index, true);
+            continue;
+        }
+
+        QVariant value = toVariant(o->metaObject(), p);
+        if (propertyName == QLatin1String("hmi_name"))
+            value = QVariant(o->objectName());
+        if (index != -1) {
+            sheet->setProperty(index, value);
+            sheet->setChanged(index, true);
+        }
+    }
+}
+
+bool QDesignerResource::addItem(DomWidget *ui_widget, QWidget *widget, QWidget *parentWidget)
+{
+    if (QDesignerMetaDataBaseInterface *mdb = core()->metaDataBase())
+        mdb->add(widget);
+    QEditorFormBuilder::addItem(ui_widget, widget, parentWidget);
+    return true;
+}
+
+void QDesignerResource::loadExtraInfo(DomWidget *, QWidget *, QWidget *)
+{
+}
+
+// ---------------------------------------------------------------- copy and paste
+
+DomUI *QDesignerResource::copy(const FormBuilderClipboard &selection)
+{
+    if (selection.m_widgets.isEmpty())
+        return nullptr;
+
+    auto *topLevel = new DomWidget;
+    topLevel->setAttributeName(QStringLiteral("__qt_fake_top_level"));
+    QList<DomWidget *> children;
+    for (QWidget *w : selection.m_widgets) {
+        if (DomWidget *node = createDom(w, topLevel, true))
+            children.append(node);
+    }
+    if (children.isEmpty()) {
+        delete topLevel;
+        return nullptr;
+    }
+    topLevel->setElementWidget(children);
+    auto *ui = new DomUI;
+    ui->setAttributeVersion(QStringLiteral("4.0"));
+    ui->setElementWidget(topLevel);
+    return ui;
+}
+
+bool QDesignerResource::copy(QIODevice *dev, const FormBuilderClipboard &selection)
+{
+    std::unique_ptr<DomUI> ui(copy(selection));
+    if (!ui)
+        return false;
+    QString message;
+    if (!writeScreenDocument(dev, *ui, &message)) {
+        designerWarning(message);
+        return false;
+    }
+    return true;
+}
+
+FormBuilderClipboard QDesignerResource::paste(DomUI *ui, QWidget *widgetParent, QObject *)
+{
+    FormBuilderClipboard rc;
+    DomWidget *topLevel = ui ? ui->elementWidget() : nullptr;
+    if (!topLevel)
+        return rc;
+
+    CurrentFormWindowGuard guard(core(), m_formWindow);
+    const QPoint step = m_formWindow->grid();
+    const QList<DomWidget *> children = topLevel->elementWidget();
+    for (DomWidget *child : children) {
+        QWidget *w = create(child, widgetParent);
+        if (!w)
+            continue;
+        // One grid step right of and below the stored place, through the
+        // property sheet so that the position values follow.
+        FormWindow::setGeometryProperty(core(), w, w->geometry().translated(step));
+        rc.m_widgets.append(w);
+    }
+    return rc;
+}
+
+std::unique_ptr<DomUI> QDesignerResource::readPasteDocument(QXmlStreamReader &reader, const char *context)
+{
+    std::unique_ptr<DomUI> ui;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name().compare(QLatin1String("hmiwidget"), Qt::CaseInsensitive) == 0) {
+            ui = std::make_unique<DomUI>();
+            ui->read(reader);
+            break;
+        }
+        reader.raiseError(QCoreApplication::translate(context, "Unexpected element <%1>").arg(reader.name()));
+    }
+    if (reader.hasError()) {
+        designerWarning(QCoreApplication::translate(context,
+                                                    "Error while pasting clipboard contents at line %1, "
+                                                    "column %2: %3")
+                            .arg(reader.lineNumber())
+                            .arg(reader.columnNumber())
+                            .arg(reader.errorString()));
+        return nullptr;
+    }
+    return ui;
+}
+
+FormBuilderClipboard QDesignerResource::paste(QIODevice *dev, QWidget *widgetParent, QObject *actionParent)
+{
+    QXmlStreamReader reader(dev);
+    const std::unique_ptr<DomUI> ui = readPasteDocument(reader, "QDesignerResource");
+    if (!ui)
+        return FormBuilderClipboard();
+    return paste(ui.get(), widgetParent, actionParent);
+}
+
+} // namespace qdesigner_internal

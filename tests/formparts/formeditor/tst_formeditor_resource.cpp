@@ -1,0 +1,312 @@
+// The screen resource builder: screens with the real widget plug-ins saved
+// and read back, what it takes from a file (names, enumerations, lengths,
+// the window's style bits, stacking order), and the clipboard documents.
+
+#include "formeditortest.h"
+#include "testwidgets.h"
+
+#include "domui.h"
+#include "qdesigner_resource.h"
+#include "widgetorder.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
+#include <QtGui/QColor>
+
+
+using namespace fetest;
+using namespace qdesigner_internal;
+
+namespace {
+
+// The class and name attributes of the file's widget elements, in order.
+QStringList widgetElements(const QString &xml)
+{
+    QStringList out;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("widget")) {
+            out << reader.attributes().value(QLatin1String("class")).toString() + QLatin1Char(':')
+                    + reader.attributes().value(QLatin1String("name")).toString();
+        }
+    }
+    return reader.hasError() ? QStringList() << reader.errorString() : out;
+}
+
+std::unique_ptr<DomUI> parse(const QString &xml)
+{
+    auto ui = std::make_unique<DomUI>();
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            ui->read(reader);
+            break;
+        }
+    }
+    return ui;
+}
+
+} // namespace
+
+class ScreenResourceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void screenWithPluginsRoundTrips();
+    void propertyValuesTravelWithTheScreen();
+    void namesComeFromTheElement();
+    void enumerationBaseAndReservedLength_data();
+    void enumerationBaseAndReservedLength();
+    void windowStyleGoesToItsOwnProperties();
+    void stackingOrderOfLoadedWidgets();
+    void copyingUnmanagedWidgetsWritesNothing();
+    void copyTextEndsWithTheFakeTopLevel();
+    void pasteMovesByOneGridStep();
+    void pasteTextIsChecked_data();
+    void pasteTextIsChecked();
+};
+
+void ScreenResourceTest::screenWithPluginsRoundTrips()
+{
+    Editor e;
+    const QString xml = screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 30, 100, 50) },
+                                    { QStringLiteral("text"), QStringLiteral("t1"), QRect(150, 40, 80, 20) },
+                                    { QStringLiteral("button"), QStringLiteral("b1"), QRect(10, 200, 90, 30) } });
+    FormWindow *fw = e.newForm(xml);
+    QVERIFY(fw->mainContainer());
+    QCOMPARE(fw->mainContainer()->metaObject()->className(), "QHmiWindow");
+    QCOMPARE(fw->widgetCount(), 4);
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    QVERIFY(r1);
+    QCOMPARE(r1->metaObject()->className(), "rectangle");
+    QCOMPARE(r1->parentWidget(), fw->mainContainer());
+    QCOMPARE(r1->geometry(), QRect(20, 30, 100, 50));
+    QCOMPARE(hmiValue(r1, QStringLiteral("width")).toInt(), 99);
+
+    const QString saved = fw->contents();
+    QCOMPARE(widgetElements(saved), QStringList() << QStringLiteral("button:b1") << QStringLiteral("text:t1")
+                                                  << QStringLiteral("rectangle:r1")
+                                                  << QStringLiteral("window:window"));
+    QVERIFY(saved.startsWith(QStringLiteral("<?xml")));
+
+    FormWindow *again = e.newForm(saved);
+    QCOMPARE(again->widgetCount(), 4);
+    QCOMPARE(widgetNamed(again, QStringLiteral("t1"))->geometry(), QRect(150, 40, 80, 20));
+    QCOMPARE(again->contents(), saved);
+
+    // Text that is not a screen leaves an empty form but keeps the history.
+    again->commandHistory()->push(new QUndoCommand(QStringLiteral("marker")));
+    QSignalSpy changed(again, &QDesignerFormWindowInterface::changed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Designer: ")));
+    QVERIFY(!again->setContents(QStringLiteral("<notascreen/>")));
+    QVERIFY(!again->mainContainer());
+    QCOMPARE(again->contents(), QString());
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(again->commandHistory()->count(), 1);
+}
+
+void ScreenResourceTest::propertyValuesTravelWithTheScreen()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 30, 100, 50) },
+                                           { QStringLiteral("text"), QStringLiteral("t1"), QRect(150, 40, 80, 20) } }));
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    QWidget *t1 = widgetNamed(fw, QStringLiteral("t1"));
+    fw->cursor()->setWidgetProperty(r1, QStringLiteral("hmi_fillcolor"), QColor(255, 0, 0));
+    fw->cursor()->setWidgetProperty(t1, QStringLiteral("hmi_text"), QStringLiteral("Pump 1 running"));
+    fw->cursor()->setWidgetProperty(t1, QStringLiteral("geometry"), QRect(60, 70, 120, 25));
+    QCOMPARE(hmiRect(t1), QRect(60, 70, 120, 25));
+
+    // Written to a file and read back from it.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/screen1.xml");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fw->contents().toUtf8());
+    }
+    FormWindow *again = e.newForm(QString());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(again->setContents(&file));
+    QCOMPARE(hmiValue(widgetNamed(again, QStringLiteral("r1")), QStringLiteral("fillcolor")).value<QColor>(),
+             QColor(255, 0, 0));
+    QWidget *text = widgetNamed(again, QStringLiteral("t1"));
+    QCOMPARE(hmiValue(text, QStringLiteral("text")).toString(), QStringLiteral("Pump 1 running"));
+    QCOMPARE(text->geometry(), QRect(60, 70, 120, 25));
+}
+
+void ScreenResourceTest::namesComeFromTheElement()
+{
+    Editor e;
+    const QString nameProperty = QStringLiteral("   <property name=\"name\" type=\"string\" value=\"other\"/>\n");
+    QString xml = QStringLiteral("<hmiwidget>\n")
+        + widgetXml({ QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(10, 10, 50, 50) }, nameProperty)
+        + widgetXml({ QStringLiteral("QFrame"), QString(), QRect(0, 0, 10, 10) })
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) })
+        + QStringLiteral("</hmiwidget>\n");
+    FormWindow *fw = e.newForm(xml);
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    QVERIFY(r1);
+    QCOMPARE(hmiValue(r1, QStringLiteral("name")).toString(), QStringLiteral("r1"));
+    // Without a name a widget is named after its class.
+    QVERIFY(widgetNamed(fw, QStringLiteral("frame")));
+
+    // Pasting the same element where its name is taken numbers it.
+    QDesignerResource resource(fw);
+    auto ui = parse(QStringLiteral("<hmiwidget>")
+                    + widgetXml({ QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(10, 10, 50, 50) },
+                                nameProperty)
+                    + QStringLiteral("<widget name=\"__qt_fake_top_level\"/></hmiwidget>"));
+    const FormBuilderClipboard pasted = resource.paste(ui.get(), fw->mainContainer());
+    QCOMPARE(pasted.m_widgets.size(), 1);
+    QCOMPARE(pasted.m_widgets.first()->objectName(), QStringLiteral("r1_2"));
+    QCOMPARE(hmiValue(pasted.m_widgets.first(), QStringLiteral("name")).toString(), QStringLiteral("r1_2"));
+}
+
+void ScreenResourceTest::enumerationBaseAndReservedLength_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("length");
+    QTest::newRow("short text keeps the stored length") << QStringLiteral("abc") << 40;
+    QTest::newRow("long text reserves its bytes and a terminator") << QString(45, QLatin1Char('x')) << 46;
+    QTest::newRow("bytes, not characters") << QString(20, QChar(0x6C34)) << 61;
+}
+
+void ScreenResourceTest::enumerationBaseAndReservedLength()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, length);
+    Editor e;
+    const QString properties = propertyXml(QStringLiteral("mode"), QStringLiteral("uchar"), 3)
+        + QStringLiteral("   <property name=\"caption\" type=\"string\" length=\"40\" value=\"%1\"/>\n").arg(caption);
+    const QString xml = QStringLiteral("<hmiwidget>\n")
+        + widgetXml({ QStringLiteral("TestGauge"), QStringLiteral("g1"), QRect(10, 10, 60, 60) }, properties)
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) })
+        + QStringLiteral("</hmiwidget>\n");
+    FormWindow *fw = e.newForm(xml);
+    QWidget *g1 = widgetNamed(fw, QStringLiteral("g1"));
+    QVERIFY(g1);
+    // Stored as 3 with the first choice stored as 1: the third choice.
+    QCOMPARE(hmiValue(g1, QStringLiteral("mode")).toInt(), 2);
+    QHmiProperty property;
+    QVERIFY(static_cast<QHmiWidget *>(g1)->getHmiProperty(QStringLiteral("caption"), property));
+    QCOMPARE(property.value.toString(), caption);
+    QCOMPARE(property.length, length);
+
+    // And back out as it came in.
+    const QString saved = fw->contents();
+    QVERIFY2(saved.contains(QStringLiteral("name=\"mode\" type=\"uchar\" value=\"3\"")), qPrintable(saved));
+}
+
+void ScreenResourceTest::windowStyleGoesToItsOwnProperties()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}, QSize(400, 300), propertyXml(QStringLiteral("style"), QStringLiteral("ulong"), 5)));
+    QWidget *window = fw->mainContainer();
+    QCOMPARE(hmiValue(window, QStringLiteral("hascaption")).toBool(), true);
+    QCOMPARE(hmiValue(window, QStringLiteral("centerwnd")).toBool(), true);
+    QCOMPARE(e.sheet(window)->indexOf(QStringLiteral("hmi_style")), -1);
+    QVERIFY(fw->contents().contains(QStringLiteral("name=\"style\" type=\"ulong\" value=\"5\"")));
+}
+
+void ScreenResourceTest::stackingOrderOfLoadedWidgets()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(0, 0, 10, 10) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("b"), QRect(0, 0, 10, 10) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("c"), QRect(0, 0, 10, 10) } }));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    QWidget *c = widgetNamed(fw, QStringLiteral("c"));
+    QWidget *window = fw->mainContainer();
+    QCOMPARE(widgetListProperty(window, "_q_widgetOrder"), QWidgetList() << c << b << a);
+    QCOMPARE(widgetListProperty(window, "_q_zOrder"), QWidgetList() << a << b << c);
+    // The top-most widget is the one made last, and is written first.
+    QCOMPARE(window->childAt(5, 5), c);
+}
+
+void ScreenResourceTest::copyingUnmanagedWidgetsWritesNothing()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}));
+    QWidget stray;
+    QDesignerResource resource(fw);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    FormBuilderClipboard clipboard(&stray);
+    QVERIFY(!resource.copy(&buffer, clipboard));
+    QVERIFY(buffer.data().isEmpty());
+    QVERIFY(!resource.copy(FormBuilderClipboard()));
+}
+
+void ScreenResourceTest::copyTextEndsWithTheFakeTopLevel()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 30, 100, 50) },
+                                           { QStringLiteral("ellipse"), QStringLiteral("e1"), QRect(200, 30, 50, 50) } }));
+    QDesignerResource resource(fw);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    FormBuilderClipboard clipboard;
+    clipboard.m_widgets << widgetNamed(fw, QStringLiteral("r1")) << widgetNamed(fw, QStringLiteral("e1"));
+    QVERIFY(resource.copy(&buffer, clipboard));
+    const QString text = QString::fromUtf8(buffer.data());
+    QCOMPARE(widgetElements(text), QStringList() << QStringLiteral("rectangle:r1") << QStringLiteral("ellipse:e1")
+                                                 << QStringLiteral(":__qt_fake_top_level"));
+}
+
+void ScreenResourceTest::pasteMovesByOneGridStep()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}));
+    Grid grid;
+    grid.deltaX = grid.deltaY = 10;
+    fw->setDesignerGrid(grid);
+    auto ui = parse(QStringLiteral("<hmiwidget>")
+                    + widgetXml({ QStringLiteral("rectangle"), QStringLiteral("p"), QRect(20, 30, 40, 40) })
+                    + QStringLiteral("<widget name=\"__qt_fake_top_level\"/></hmiwidget>"));
+    QDesignerResource resource(fw);
+    const FormBuilderClipboard pasted = resource.paste(ui.get(), fw->mainContainer());
+    QCOMPARE(pasted.m_widgets.size(), 1);
+    QCOMPARE(pasted.m_widgets.first()->geometry(), QRect(30, 40, 40, 40));
+    // The position values follow the widget.
+    QCOMPARE(hmiRect(pasted.m_widgets.first()), QRect(30, 40, 40, 40));
+}
+
+void ScreenResourceTest::pasteTextIsChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("widgets");
+    QTest::addColumn<QString>("warning");
+    const QString body = widgetXml({ QStringLiteral("rectangle"), QStringLiteral("p"), QRect(20, 30, 40, 40) })
+        + QStringLiteral("<widget name=\"__qt_fake_top_level\"/>");
+    QTest::newRow("root in capitals") << QStringLiteral("<?xml version=\"1.0\"?><!-- copied -->\n<HMIWIDGET>%1</HMIWIDGET>").arg(body)
+                                      << 1 << QString();
+    QTest::newRow("another root") << QStringLiteral("<?xml version=\"1.0\"?>\n<ui>%1</ui>").arg(body) << 0
+                                  << QStringLiteral("Designer: Error while pasting clipboard contents at line 2, "
+                                                    "column 4: Unexpected element <ui>");
+    QTest::newRow("not well formed") << QStringLiteral("<hmiwidget><widget") << 0
+                                     << QStringLiteral("Designer: Error while pasting clipboard contents at line 1,");
+}
+
+void ScreenResourceTest::pasteTextIsChecked()
+{
+    QFETCH(QString, text);
+    QFETCH(int, widgets);
+    QFETCH(QString, warning);
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}));
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(warning)));
+    QByteArray bytes = text.toUtf8();
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QDesignerResource resource(fw);
+    QCOMPARE(resource.paste(&buffer, fw->mainContainer()).m_widgets.size(), widgets);
+}
+
+QTEST_MAIN(ScreenResourceTest)
+#include "tst_formeditor_resource.moc"
