@@ -92,8 +92,12 @@ QString CZQPLCDevApp::ServerPath() const
 {
     if (QDir::isAbsolutePath(serverName))
         return serverName;
+    // A local socket's path must fit the address of a Unix socket (108 bytes
+    // with its terminator); a deep runtime folder falls back to the temporary
+    // folder so that a second start still finds the running editor.
+    constexpr int kMaxSocketPath = 100;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
+    if (dir.isEmpty() || QDir(dir).filePath(serverName).toUtf8().size() > kMaxSocketPath)
         dir = QDir::tempPath();
     return QDir(dir).filePath(serverName);
 }

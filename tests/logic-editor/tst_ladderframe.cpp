@@ -306,6 +306,29 @@ private slots:
         QVERIFY(!lone.HandOver(QStringLiteral("x")));
     }
 
+    void deepRuntimeFolderStillHandsOver()
+    {
+        // A runtime folder so deep that a socket in it would not fit a Unix
+        // socket address.
+        QTemporaryDir base;
+        QString deep = base.path() + QStringLiteral("/") + QString(90, QLatin1Char('r'));
+        QVERIFY(QDir().mkpath(deep));
+        QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", deep.toUtf8());
+        {
+            Editor first;
+            QVERIFY(first.app.ServerPath().toUtf8().size() <= 100);
+            QTemporaryDir other;
+            writeFile(other.filePath("ladder.xml"), "<ladder><section name=\"Deep\"/></ladder>");
+            CZQPLCDevApp second;
+            second.serverName = first.app.serverName;
+            QVERIFY(!second.InitInstance({ "ZQPLCDEV", QLatin1Char('*') + other.path() + QStringLiteral("*ladder.xml") }));
+            QTRY_COMPARE(first.doc()->Sections()[0]->name, std::string("Deep"));
+        }
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
     void malformedHandOverIsIgnored()
     {
         Editor first;
