@@ -1,0 +1,387 @@
+#include "paramer.h"
+
+#include "managersupport.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QVBoxLayout>
+
+static void registerParamResources()
+{
+    Q_INIT_RESOURCE(params);
+}
+
+namespace {
+
+const char FileName[] = "param.xml";
+
+QIcon paramIcon()
+{
+    static const bool registered = (registerParamResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/Paramer/paramer"));
+}
+
+struct ParamRecord {
+    QString database;
+    QString data;
+    QString value;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- ParamNodeTable
+
+ParamNodeTable::ParamNodeTable(QWidget *parent)
+    : QTableWidget(parent),
+      m_addAction(new QAction(tr("Add new paramer"), this)),
+      m_modifyAction(new QAction(tr("Modify paramer"), this)),
+      m_deleteAction(new QAction(tr("Delete"), this)),
+      m_menu(new QMenu(this)),
+      m_rtdbManager(QHmiProject::m_rtdbManager)
+{
+    setColumnCount(3);
+    setHorizontalHeaderLabels({ tr("DataBase Name"), tr("Data Name"), tr("Initial value") });
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setWordWrap(false);
+
+    connect(m_addAction, &QAction::triggered, this, &ParamNodeTable::addParamer);
+    connect(m_deleteAction, &QAction::triggered, this, &ParamNodeTable::deleteParamer);
+    connect(m_modifyAction, &QAction::triggered, this, &ParamNodeTable::modifyParamer);
+    connect(m_menu, &QMenu::aboutToShow, this, &ParamNodeTable::rightMenuAboutToShow);
+    connect(this, &QTableWidget::cellDoubleClicked, this, &ParamNodeTable::getdatabase);
+    connect(this, &QTableWidget::itemChanged, this, &ParamNodeTable::checkDataExist);
+}
+
+void ParamNodeTable::splitPickedName(const QString &name, QString *database, QString *data)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    *database = dot < 0 ? name : name.left(dot);
+    *data = dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+void ParamNodeTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    m_menu->exec(QCursor::pos());
+}
+
+void ParamNodeTable::rightMenuAboutToShow()
+{
+    m_menu->clear();
+    m_menu->addAction(m_addAction);
+    if (currentRow() >= 0) {
+        m_menu->addAction(m_deleteAction);
+        m_menu->addAction(m_modifyAction);
+    }
+}
+
+QString ParamNodeTable::cellText(int row, int column) const
+{
+    const QTableWidgetItem *cell = item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void ParamNodeTable::placeCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *cell = item(row, column);
+    m_placing = true;
+    if (cell) {
+        cell->setText(text);
+    } else {
+        cell = new QTableWidgetItem(text);
+        setItem(row, column, cell);
+    }
+    m_placing = false;
+    runNameCheck(cell);
+}
+
+void ParamNodeTable::appendParamer(const QString &database, const QString &data, const QString &value)
+{
+    const int row = rowCount();
+    insertRow(row);
+    placeCell(row, DatabaseColumn, database);
+    placeCell(row, DataColumn, data);
+    placeCell(row, ValueColumn, value);
+}
+
+void ParamNodeTable::addParamer()
+{
+    QString picked;
+    // A confirmed pick without a data item adds nothing.
+    if (!managersupport::pickFromRtdb(m_rtdbManager, QHmiRtdbManager::QualifiedDataMode, &picked)
+        || picked.isEmpty())
+        return;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (cellText(row, DatabaseColumn) + QLatin1Char('.') + cellText(row, DataColumn) == picked) {
+            managersupport::showMessage(this, QMessageBox::Warning, tr("warning"),
+                                        tr("Parameter name already exists!"));
+            return;
+        }
+    }
+    QString database, data;
+    splitPickedName(picked, &database, &data);
+    appendParamer(database, data, QLatin1String(""));
+}
+
+void ParamNodeTable::getdatabase(int row, int column)
+{
+    if ((column != DatabaseColumn && column != DataColumn) || row < 0 || row >= rowCount())
+        return;
+    QString picked;
+    if (!managersupport::pickFromRtdb(m_rtdbManager, QHmiRtdbManager::QualifiedDataMode, &picked)
+        || picked.isEmpty())
+        return;
+    QString database, data;
+    splitPickedName(picked, &database, &data);
+    // Only a changed data name is checked against the other rows.
+    if (cellText(row, DatabaseColumn) != database)
+        placeCell(row, DatabaseColumn, database);
+    if (cellText(row, DataColumn) != data)
+        placeCell(row, DataColumn, data);
+}
+
+void ParamNodeTable::modifyParamer()
+{
+    getdatabase(currentRow(), DataColumn);
+}
+
+void ParamNodeTable::deleteParamer()
+{
+    if (currentRow() >= 0)
+        removeRow(currentRow());
+    managersupport::markProjectModified();
+}
+
+void ParamNodeTable::checkDataExist(QTableWidgetItem *item)
+{
+    managersupport::markProjectModified();
+    // A cell placed by this table is checked once it is in place.
+    if (!m_placing)
+        runNameCheck(item);
+}
+
+void ParamNodeTable::runNameCheck(QTableWidgetItem *cell)
+{
+    if (!cell || cell->tableWidget() != this || cell->column() != DataColumn || cell->text().isNull())
+        return;
+    const int row = cell->row();
+    for (int other = 0; other < rowCount(); ++other) {
+        const QTableWidgetItem *otherDatabase = item(other, DatabaseColumn);
+        const QTableWidgetItem *otherData = item(other, DataColumn);
+        if (other == row || !otherDatabase || !otherData)
+            continue;
+        // The pair is compared, so that "ab"."c" and "a"."bc" stay apart.
+        if (otherDatabase->text() != cellText(row, DatabaseColumn) || otherData->text() != cellText(row, DataColumn))
+            continue;
+        managersupport::showMessage(this, QMessageBox::Warning, tr("warning"), tr("Parameter name has exist!"));
+        m_placing = true;
+        if (QTableWidgetItem *database = item(row, DatabaseColumn))
+            database->setText(QString());
+        if (QTableWidgetItem *data = item(row, DataColumn))
+            data->setText(QString());
+        m_placing = false;
+    }
+}
+
+// ---------------------------------------------------------------- paramer
+
+paramer::paramer(QWidget *parent)
+    : QDialog(parent, Qt::Window),
+      m_table(new ParamNodeTable(this)),
+      m_closeButton(new QPushButton(tr("Close"), this)),
+      m_periodEdit(new QLineEdit(this)),
+      m_autoSaveBox(new QCheckBox(tr("Auto Save"), this)),
+      m_layout(new QVBoxLayout(this)),
+      m_buttonLayout(new QHBoxLayout),
+      m_autoSaveLayout(new QHBoxLayout)
+{
+    setWindowIcon(paramIcon());
+    setWindowTitle(tr("Parameter Manager"));
+
+    m_periodEdit->setText(QStringLiteral("1000"));
+    m_periodEdit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), m_periodEdit));
+    m_periodEdit->setEnabled(false);
+    connect(m_autoSaveBox, &QAbstractButton::toggled, m_periodEdit, &QWidget::setEnabled);
+
+    m_autoSaveLayout->addWidget(m_autoSaveBox);
+    m_autoSaveLayout->addStretch();
+    m_autoSaveLayout->addWidget(new QLabel(tr("Period(ms) :"), this));
+    m_autoSaveLayout->addWidget(m_periodEdit);
+    m_autoSaveLayout->addStretch();
+    m_layout->addLayout(m_autoSaveLayout);
+    m_layout->addWidget(m_table);
+    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonLayout->addWidget(m_closeButton);
+    m_layout->addLayout(m_buttonLayout);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &paramer::selectreject);
+    resize(550, 450);
+}
+
+paramer::~paramer() = default;
+
+QString paramer::name()
+{
+    return QStringLiteral("paramer_manager");
+}
+
+void paramer::createNewProject(QHmiProject *)
+{
+    save();
+}
+
+void paramer::loadProject(QHmiProject *)
+{
+    read();
+}
+
+void paramer::saveProject(QHmiProject *)
+{
+    save();
+}
+
+void paramer::closeProject(QHmiProject *)
+{
+    m_table->clearContents();
+    m_table->setRowCount(0);
+}
+
+int paramer::show(int)
+{
+    return managersupport::runDialog(this);
+}
+
+bool paramer::periodMissing()
+{
+    if (!m_autoSaveBox->isChecked() || !m_periodEdit->text().isEmpty())
+        return false;
+    managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Period value can not be empty!"));
+    return true;
+}
+
+void paramer::selectreject()
+{
+    reject();
+}
+
+void paramer::reject()
+{
+    if (!periodMissing())
+        QDialog::reject();
+}
+
+void paramer::closeEvent(QCloseEvent *event)
+{
+    if (periodMissing())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void paramer::save()
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(FileName));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const managersupport::WriteResult result = managersupport::writeXmlFile(
+            path, false,
+            [this](QXmlStreamWriter &writer) {
+                writer.writeStartElement(QStringLiteral("params"));
+                writer.writeAttribute(QStringLiteral("autosave"),
+                                      QLatin1String(m_autoSaveBox->isChecked() ? "1" : "0"));
+                writer.writeAttribute(QStringLiteral("period"), m_periodEdit->text());
+                for (int row = 0; row < m_table->rowCount(); ++row) {
+                    const auto text = [this, row](int column) {
+                        const QTableWidgetItem *cell = m_table->item(row, column);
+                        return cell ? cell->text() : QString();
+                    };
+                    writer.writeEmptyElement(QStringLiteral("data"));
+                    writer.writeAttribute(QStringLiteral("dbname"), text(ParamNodeTable::DatabaseColumn));
+                    writer.writeAttribute(QStringLiteral("dataname"), text(ParamNodeTable::DataColumn));
+                    writer.writeAttribute(QStringLiteral("value"), text(ParamNodeTable::ValueColumn));
+                }
+                writer.writeEndElement();
+            },
+            &error);
+    if (result == managersupport::WriteResult::OpenFailed)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
+                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
+    else if (result == managersupport::WriteResult::WriteFailed)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+}
+
+void paramer::read()
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(FileName));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"), path + tr(" can't read file"));
+        return;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("params"))
+            readParams(reader);
+        else
+            reader.raiseError(tr("Not a parameter file"));
+    }
+    file.close();
+    if (reader.hasError())
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
+                                    tr("Failed to parse file ") + reader.errorString());
+    else if (file.error() != QFileDevice::NoError)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
+                                    tr("Can't read file") + file.errorString());
+}
+
+void paramer::readParams(QXmlStreamReader &reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    m_autoSaveBox->setChecked(attributes.value(QLatin1String("autosave")).toInt() != 0);
+    m_periodEdit->setText(attributes.value(QLatin1String("period")).toString());
+
+    QList<ParamRecord> records;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("params"))
+            break;
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() != QLatin1String("data")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes data = reader.attributes();
+        records.append({ data.value(QLatin1String("dbname")).toString(),
+                         data.value(QLatin1String("dataname")).toString(),
+                         data.value(QLatin1String("value")).toString() });
+        reader.readElementText();
+    }
+    // The table is filled once, with what was read up to the end or a fault.
+    m_table->clearContents();
+    m_table->setRowCount(0);
+    for (const ParamRecord &record : records)
+        m_table->appendParamer(record.database, record.data, record.value);
+}

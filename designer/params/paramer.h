@@ -1,0 +1,115 @@
+#ifndef PARAMER_H
+#define PARAMER_H
+
+#include "qhmiproject.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QTableWidget>
+
+class QAction;
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+class QXmlStreamReader;
+
+// The table of the project's parameters, their only store: one row per
+// variable of the real-time database, with its database name, its data name
+// and its initial value (free text, edited in place). Variables are chosen
+// with the real-time database editor's picker.
+class ParamNodeTable : public QTableWidget
+{
+    Q_OBJECT
+public:
+    enum Column { DatabaseColumn, DataColumn, ValueColumn };
+
+    explicit ParamNodeTable(QWidget *parent = nullptr);
+
+    QMenu *contextMenu() const { return m_menu; }
+
+    // Appends a row with the three cells, placed in column order.
+    void appendParamer(const QString &database, const QString &data, const QString &value);
+
+    // The database part of a picked "database.data" name (before its first
+    // ".") and the data part (everything after it, dots included).
+    static void splitPickedName(const QString &name, QString *database, QString *data);
+
+public slots:
+    void addParamer();
+    void deleteParamer();
+    void modifyParamer();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private slots:
+    void rightMenuAboutToShow();
+    void getdatabase(int row, int column);
+    void checkDataExist(QTableWidgetItem *item);
+
+private:
+    void placeCell(int row, int column, const QString &text);
+    void runNameCheck(QTableWidgetItem *item);
+    QString cellText(int row, int column) const;
+
+    QAction *m_addAction;
+    QAction *m_modifyAction;
+    QAction *m_deleteAction;
+    QMenu *m_menu;
+    QHmiRtdbManager *m_rtdbManager;
+    bool m_placing = false;
+};
+
+// The parameter manager ("paramer_manager"): a window with the auto-save
+// setting (on or off, and a period in milliseconds) above the parameter
+// table, kept in "param.xml" in the project directory. The file is written
+// when a project is created or saved and read when one is opened.
+class paramer : public QDialog, public QHmiProjectManager
+{
+    Q_OBJECT
+    Q_INTERFACES(QHmiProjectManager)
+public:
+    explicit paramer(QWidget *parent = nullptr);
+    ~paramer() override;
+
+    QString name() override;
+    void createNewProject(QHmiProject *project) override;
+    void loadProject(QHmiProject *project) override;
+    void saveProject(QHmiProject *project) override;
+    void closeProject(QHmiProject *project) override;
+    int show(int mode) override;
+
+    ParamNodeTable *paramTable() const { return m_table; }
+    QLineEdit *periodField() const { return m_periodEdit; }
+    QCheckBox *autoSaveBox() const { return m_autoSaveBox; }
+
+    void save();
+
+public slots:
+    void read();
+    // The Close button: refused while Auto Save is on without a period.
+    void selectreject();
+    // Escape and every other way of closing are held to the same rule.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Shows the message and returns true when Auto Save is on and the
+    // period is empty.
+    bool periodMissing();
+    void readParams(QXmlStreamReader &reader);
+
+    ParamNodeTable *m_table;
+    QPushButton *m_closeButton;
+    QLineEdit *m_periodEdit;
+    QCheckBox *m_autoSaveBox;
+    QVBoxLayout *m_layout;
+    QHBoxLayout *m_buttonLayout;
+    QHBoxLayout *m_autoSaveLayout;
+};
+
+#endif // PARAMER_H
