@@ -1,0 +1,3 @@
+#include "projecthost.h"
+
+ProjectHost::~ProjectHost() = default;
