@@ -1,0 +1,372 @@
+#include "expansionmodule.h"
+
+#include "expansion.h"
+#include "managersupport.h"
+#include "ui_expansion.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QVBoxLayout>
+
+static void registerModuleResources()
+{
+    Q_INIT_RESOURCE(modules);
+}
+
+namespace {
+
+const char FileName[] = "modules.xml";
+// Stored as they stand, in every language.
+const char EnableText[] = "Enable";
+const char DisableText[] = "Disable";
+
+QIcon moduleIcon()
+{
+    static const bool registered = (registerModuleResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/Module/module"));
+}
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The module's cells from the dialog's fields.
+QStringList dialogCells(const Ui::Expansion *form)
+{
+    return { form->NamelineEdit->text(), form->defineEdit->text(), form->SourceEdit->text(),
+             form->InitialEdit->text(),
+             QLatin1String(form->ForbidcheckBox->isChecked() ? DisableText : EnableText) };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ModuleNodeTable
+
+ModuleNodeTable::ModuleNodeTable(QWidget *parent)
+    : QTableWidget(parent),
+      m_addAction(new QAction(tr("Add new module"), this)),
+      m_modifyAction(new QAction(tr("Modify module"), this)),
+      m_deleteAction(new QAction(tr("Delete"), this)),
+      m_menu(new QMenu(this))
+{
+    setColumnCount(5);
+    setHorizontalHeaderLabels({ tr("Module Name"), tr("Definitions"), tr("Sources"), tr("Init param"),
+                                tr("Enable") });
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setWordWrap(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            qOverload<const QModelIndex &>(&ModuleNodeTable::modifyModule));
+    connect(m_addAction, &QAction::triggered, this, &ModuleNodeTable::addModule);
+    connect(m_deleteAction, &QAction::triggered, this, &ModuleNodeTable::deleteModule);
+    connect(m_modifyAction, &QAction::triggered, this, qOverload<>(&ModuleNodeTable::modifyModule));
+    connect(m_menu, &QMenu::aboutToShow, this, &ModuleNodeTable::rightMenuAboutToShow);
+    connect(this, &QTableWidget::itemChanged, this, &ModuleNodeTable::checkDataExist);
+}
+
+void ModuleNodeTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    m_menu->exec(QCursor::pos());
+}
+
+void ModuleNodeTable::rightMenuAboutToShow()
+{
+    m_menu->clear();
+    m_menu->addAction(m_addAction);
+    if (currentRow() >= 0) {
+        m_menu->addAction(m_deleteAction);
+        m_menu->addAction(m_modifyAction);
+    }
+}
+
+bool ModuleNodeTable::nameTaken(const QString &name, int exceptRow) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (row != exceptRow && item(row, NameColumn) && item(row, NameColumn)->text() == name)
+            return true;
+    }
+    return false;
+}
+
+bool ModuleNodeTable::placeCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *cell = item(row, column);
+    m_placing = true;
+    if (cell) {
+        cell->setText(text);
+    } else {
+        cell = new QTableWidgetItem(text);
+        setItem(row, column, cell);
+    }
+    m_placing = false;
+    return column != NameColumn || runNameCheck(cell);
+}
+
+bool ModuleNodeTable::appendModule(const QStringList &cells)
+{
+    const int row = rowCount();
+    insertRow(row);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!placeCell(row, column, cells.value(column)))
+            return false;
+    }
+    return true;
+}
+
+void ModuleNodeTable::checkDataExist(QTableWidgetItem *item)
+{
+    managersupport::markProjectModified();
+    // A cell placed by this table is checked once it is in place.
+    if (!m_placing)
+        runNameCheck(item);
+}
+
+bool ModuleNodeTable::runNameCheck(QTableWidgetItem *cell)
+{
+    if (!cell || cell->tableWidget() != this || cell->column() != NameColumn || cell->text().isNull())
+        return true;
+    const int row = cell->row();
+    if (!nameTaken(cell->text(), row))
+        return true;
+    managersupport::showMessage(this, QMessageBox::Warning, tr("warning"), tr("Module name already exists!"));
+    removeRow(row);
+    managersupport::markProjectModified();
+    return false;
+}
+
+void ModuleNodeTable::addModule()
+{
+    const int row = rowCount();
+    insertRow(row);
+    Expansion dialog(this);
+    dialog.setNameCheck([this, row](const QString &name) { return nameTaken(name, row); });
+    if (managersupport::runDialog(&dialog) != QDialog::Accepted) {
+        removeRow(row);
+        managersupport::markProjectModified();
+        return;
+    }
+    const QStringList cells = dialogCells(dialog.form());
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!placeCell(row, column, cells.at(column)))
+            return;
+    }
+}
+
+void ModuleNodeTable::modifyModule(const QModelIndex &)
+{
+    modifyModule();
+}
+
+void ModuleNodeTable::modifyModule()
+{
+    if (!currentItem())
+        return;
+    managersupport::markProjectModified();
+    const int row = currentRow();
+    Expansion dialog(this);
+    Ui::Expansion *form = dialog.form();
+    form->NamelineEdit->setText(cellText(this, row, NameColumn));
+    form->defineEdit->setText(cellText(this, row, DefinitionsColumn));
+    form->SourceEdit->setText(cellText(this, row, SourcesColumn));
+    form->InitialEdit->setText(cellText(this, row, ParamsColumn));
+    form->ForbidcheckBox->setChecked(cellText(this, row, EnableColumn) == QLatin1String(DisableText));
+    // The row keeps its place while the dialog runs: nothing else changes
+    // the table meanwhile.
+    dialog.setNameCheck([this, row](const QString &name) { return nameTaken(name, row); });
+    if (managersupport::runDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QStringList cells = dialogCells(form);
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!placeCell(row, column, cells.at(column)))
+            return;
+    }
+}
+
+void ModuleNodeTable::deleteModule()
+{
+    if (currentRow() >= 0)
+        removeRow(currentRow());
+    managersupport::markProjectModified();
+}
+
+// ---------------------------------------------------------------- ExpansionModule
+
+ExpansionModule::ExpansionModule(QWidget *parent)
+    : QDialog(parent, Qt::Window),
+      m_table(new ModuleNodeTable(this)),
+      m_closeButton(new QPushButton(tr("Close"), this)),
+      m_layout(new QVBoxLayout(this)),
+      m_buttonLayout(new QHBoxLayout)
+{
+    setWindowIcon(moduleIcon());
+    setWindowTitle(tr("Module Manager"));
+    m_layout->addWidget(m_table);
+    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_buttonLayout->addWidget(m_closeButton);
+    m_layout->addLayout(m_buttonLayout);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
+    resize(550, 450);
+}
+
+ExpansionModule::~ExpansionModule() = default;
+
+QString ExpansionModule::name()
+{
+    return QStringLiteral("expansionmodule_manager");
+}
+
+void ExpansionModule::createNewProject(QHmiProject *)
+{
+    save();
+}
+
+void ExpansionModule::loadProject(QHmiProject *)
+{
+    read();
+}
+
+void ExpansionModule::saveProject(QHmiProject *)
+{
+    save();
+}
+
+void ExpansionModule::closeProject(QHmiProject *)
+{
+    m_table->clearContents();
+    m_table->setRowCount(0);
+}
+
+int ExpansionModule::show(int)
+{
+    return managersupport::runDialog(this);
+}
+
+void ExpansionModule::save()
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(FileName));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const managersupport::WriteResult result = managersupport::writeXmlFile(
+            path, false,
+            [this](QXmlStreamWriter &writer) {
+                writer.writeStartElement(QStringLiteral("modules"));
+                for (int row = 0; row < m_table->rowCount(); ++row) {
+                    writer.writeEmptyElement(QStringLiteral("module"));
+                    writer.writeAttribute(QStringLiteral("name"), cellText(m_table, row, ModuleNodeTable::NameColumn));
+                    writer.writeAttribute(QStringLiteral("defines"),
+                                          cellText(m_table, row, ModuleNodeTable::DefinitionsColumn));
+                    writer.writeAttribute(QStringLiteral("srcfiles"),
+                                          cellText(m_table, row, ModuleNodeTable::SourcesColumn));
+                    writer.writeAttribute(QStringLiteral("params"),
+                                          cellText(m_table, row, ModuleNodeTable::ParamsColumn));
+                    const bool disabled = cellText(m_table, row, ModuleNodeTable::EnableColumn)
+                            == QLatin1String(DisableText);
+                    writer.writeAttribute(QStringLiteral("enable"), QLatin1String(disabled ? "0" : "1"));
+                }
+                writer.writeEndElement();
+            },
+            &error);
+    if (result == managersupport::WriteResult::OpenFailed)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
+                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
+    else if (result == managersupport::WriteResult::WriteFailed)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+}
+
+void ExpansionModule::read()
+{
+    const QString path = managersupport::projectFilePath(QLatin1String(FileName));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), path + tr("Can't read file"));
+        return;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("modules"))
+            readModules(reader);
+        else
+            reader.raiseError(tr("The file is not a module file."));
+    }
+    file.close();
+    if (reader.hasError())
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
+                                    tr("Failed to parse file ") + reader.errorString());
+    else if (file.error() != QFileDevice::NoError)
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
+                                    tr("Can't read file") + file.errorString());
+}
+
+void ExpansionModule::readModules(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("modules"))
+            break;
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() != QLatin1String("module")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes attributes = reader.attributes();
+        m_table->appendModule({ attributes.value(QLatin1String("name")).toString(),
+                                attributes.value(QLatin1String("defines")).toString(),
+                                attributes.value(QLatin1String("srcfiles")).toString(),
+                                attributes.value(QLatin1String("params")).toString(),
+                                QLatin1String(attributes.value(QLatin1String("enable")) == QLatin1String("1")
+                                                      ? EnableText
+                                                      : DisableText) });
+        reader.readElementText();
+    }
+}
+
+QStringList ExpansionModule::moduleSourceFiles() const
+{
+    const QHmiProject *project = managersupport::currentProject();
+    const QString directory = project ? project->projectPath() : QString();
+    QStringList files;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QStringList pieces = cellText(m_table, row, ModuleNodeTable::SourcesColumn)
+                                           .split(QStringLiteral("\" "), Qt::KeepEmptyParts);
+        for (const QString &piece : pieces) {
+            if (piece.isEmpty())
+                continue;
+            const int open = piece.indexOf(QLatin1Char('"'));
+            if (open < 0) {
+                files.append(QString());
+                continue;
+            }
+            QString path = piece.mid(open + 1);
+            const int close = path.indexOf(QLatin1Char('"'));
+            if (close >= 0)
+                path.truncate(close);
+            path = Expansion::expandedSources(path, directory);
+            files.append(path.isEmpty() ? path : QDir::cleanPath(path));
+        }
+    }
+    return files;
+}

@@ -1,0 +1,108 @@
+#ifndef EXPANSIONMODULE_H
+#define EXPANSIONMODULE_H
+
+#include "qhmiproject.h"
+
+#include <QtCore/QStringList>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QTableWidget>
+
+class QAction;
+class QHBoxLayout;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QVBoxLayout;
+class QXmlStreamReader;
+
+// The table of the project's user expansion modules, their only store: one
+// row per module with the columns name, definitions, sources (each path in
+// double quotes followed by a blank), initialisation parameters and
+// "Enable" or "Disable". Cells change only through the module dialog or the
+// file; module names are unique in the table.
+class ModuleNodeTable : public QTableWidget
+{
+    Q_OBJECT
+public:
+    enum Column { NameColumn, DefinitionsColumn, SourcesColumn, ParamsColumn, EnableColumn };
+
+    explicit ModuleNodeTable(QWidget *parent = nullptr);
+
+    QMenu *contextMenu() const { return m_menu; }
+
+    // Appends a row with the five cells, placed in column order; false when
+    // the name check dropped it (the name is taken), in which case the
+    // cells after the name are not placed.
+    bool appendModule(const QStringList &cells);
+
+    // True when a row other than `exceptRow` has this name.
+    bool nameTaken(const QString &name, int exceptRow) const;
+
+public slots:
+    void addModule();
+    void deleteModule();
+    void modifyModule();
+    void modifyModule(const QModelIndex &index);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private slots:
+    void rightMenuAboutToShow();
+    void checkDataExist(QTableWidgetItem *item);
+
+private:
+    // Places or changes one cell; for the name column the name check runs
+    // afterwards, outside the table's change signal. False when it removed
+    // the row.
+    bool placeCell(int row, int column, const QString &text);
+    bool runNameCheck(QTableWidgetItem *item);
+
+    QAction *m_addAction;
+    QAction *m_modifyAction;
+    QAction *m_deleteAction;
+    QMenu *m_menu;
+    bool m_placing = false;
+};
+
+// The user expansion module manager ("expansionmodule_manager"): a window
+// with the module table, kept in "modules.xml" in the project directory. The
+// file is written when a project is created or saved and read when one is
+// opened; the window itself saves nothing.
+class ExpansionModule : public QDialog, public QHmiProjectManager
+{
+    Q_OBJECT
+    Q_INTERFACES(QHmiProjectManager)
+public:
+    explicit ExpansionModule(QWidget *parent = nullptr);
+    ~ExpansionModule() override;
+
+    QString name() override;
+    void createNewProject(QHmiProject *project) override;
+    void loadProject(QHmiProject *project) override;
+    void saveProject(QHmiProject *project) override;
+    void closeProject(QHmiProject *project) override;
+    int show(int mode) override;
+
+    ModuleNodeTable *moduleTable() const { return m_table; }
+
+    // The source files of all modules, in row order, duplicates kept, for
+    // the clean-project tool to spare: "%PRJ_DIR%" replaced by the project
+    // directory and each path cleaned ("//" and "." pieces resolved), so
+    // that it compares equal to the file's own path.
+    QStringList moduleSourceFiles() const;
+
+public slots:
+    void save();
+    void read();
+
+private:
+    void readModules(QXmlStreamReader &reader);
+
+    ModuleNodeTable *m_table;
+    QPushButton *m_closeButton;
+    QVBoxLayout *m_layout;
+    QHBoxLayout *m_buttonLayout;
+};
+
+#endif // EXPANSIONMODULE_H
