@@ -1,7 +1,7 @@
 /* The circle curve of the panel. */
 #include "circlecurve.h"
 
-#include "dialcache.h"
+#include "meter_cache.h"
 #include "wpruntime.h"
 
 #include <math.h>
@@ -264,7 +264,13 @@ static int CircleCurve_changed(hmi_widget_t *widget)
     return value && value[0] != 0;
 }
 
-static const widget_class_ops circlecurve_ops = {NULL, CircleCurve_draw, NULL, CircleCurve_changed, NULL};
+/* The dial's copy goes with the instance. */
+static void CircleCurve_destroy(hmi_widget_t *widget)
+{
+    meter_release_area(widget);
+}
+
+static const widget_class_ops circlecurve_ops = {NULL, CircleCurve_draw, CircleCurve_destroy, CircleCurve_changed, NULL};
 
 int CircleCurve_init(void)
 {

@@ -2,6 +2,7 @@
 // as the panel runtime loads it: its exports, the class it registers, the
 // dial and the day's curves in the drawing trace, and the redraw variable.
 #include "circlecurve.h"
+#include "minigui_gui.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -89,6 +90,7 @@ private slots:
     void nothingToDraw_data();
     void nothingToDraw();
     void redrawVariable();
+    void dialIsCachedAndReleased();
 
 private:
     hmi_widget_t *chart(int count = 8, int points = 2);
@@ -147,7 +149,7 @@ void TestCircleCurve::moduleRegistersTheClass()
 {
     const widget_class_ops *ops = zq_class_find("CircleCurve");
     QVERIFY(ops);
-    QVERIFY(!ops->create && ops->draw && !ops->destroy && ops->changed && !ops->event);
+    QVERIFY(!ops->create && ops->draw && ops->destroy && ops->changed && !ops->event);
     for (const char *name : {"module_init", "module_exit", "CircleCurve_init", "gui_CircleCurve",
                              "gui_CircleCurve_draw_background"})
         QVERIFY2(dlsym(m_module, name), name);
@@ -303,6 +305,39 @@ void TestCircleCurve::nothingToDraw()
     const QByteArrayList drawn = trace();
     QCOMPARE(drawn.first(), QByteArray("gui_rectangle(0,0,300,300,#ffffff,#ffffff)"));
     QCOMPARE(starting(drawn, "gui_set_line_style"), pens);
+}
+
+// The dial is drawn once and copied back at later draws; the copy goes with
+// the instance.
+void TestCircleCurve::dialIsCachedAndReleased()
+{
+    minigui_log_clear();
+    {
+        Instance w(chart());
+        zq_widget_draw(w, nullptr);
+        QVERIFY(!starting(trace(), "gui_arc(").isEmpty());
+        QVERIFY(static_cast<hmi_widget_t *>(w)->priv);
+        QCOMPARE(minigui_memdc_count(), 1);
+        zq_trace_clear();
+        minigui_log_clear();
+        zq_widget_draw(w, nullptr);
+        QVERIFY(starting(trace(), "gui_arc(").isEmpty());
+        QVERIFY(starting(trace(), "gui_rectangle(").isEmpty());
+        QCOMPARE(minigui_log_count(), 1);
+        char line[128];
+        minigui_log_get(0, line, sizeof line);
+        QCOMPARE(QByteArray(line), QByteArray("BitBlt(mem,0,0,301,301,screen,0,0,0)"));
+    }
+    QCOMPARE(minigui_memdc_count(), 0);
+
+    // No memory context to be had: the dial is drawn at every draw.
+    minigui_fail_memdc(1);
+    Instance w(chart());
+    zq_widget_draw(w, nullptr);
+    QVERIFY(!static_cast<hmi_widget_t *>(w)->priv);
+    zq_trace_clear();
+    zq_widget_draw(w, nullptr);
+    QVERIFY(!starting(trace(), "gui_arc(").isEmpty());
 }
 
 void TestCircleCurve::redrawVariable()
