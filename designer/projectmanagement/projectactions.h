@@ -1,0 +1,132 @@
+#ifndef PROJECTACTIONS_H
+#define PROJECTACTIONS_H
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+class ProjectHost;
+class QDesignerFormWindowInterface;
+class QHmiProject;
+class QTimer;
+
+// The project, screen-file, manager, companion-program and help commands of
+// the designer. The designer's action set owns one instance and connects
+// its File and Project menu commands to the public slots. Questions and
+// choosers go through the core's dialog services and modal runs through
+// managersupport::runDialog(), so that tests can answer them.
+class ProjectActions : public QObject
+{
+    Q_OBJECT
+public:
+    // The backup timer starts at once, repeating every 180000 ms.
+    explicit ProjectActions(ProjectHost *host, QObject *parent = nullptr);
+    ~ProjectActions() override;
+
+    ProjectHost *host() const { return m_host; }
+    QTimer *backupTimer() const { return m_backupTimer; }
+
+    // The open project of the core, or null.
+    QHmiProject *project() const;
+
+    // Asks whether to save a modified project (Yes, No, Cancel); false only
+    // for Cancel. Yes saves the project first.
+    bool askToSaveProject();
+
+    // Opens a screen file into a form window (an empty name asks for one
+    // first); true when the screen is open.
+    bool openScreenFile(const QString &fileName);
+    // Writes the window to its file, or asks for a name when it has none.
+    bool saveFormWindow(QDesignerFormWindowInterface *window);
+    bool saveFormWindowAs(QDesignerFormWindowInterface *window);
+    // Writes the window's contents to the file, with a backup copy of the
+    // previous file while the write runs.
+    bool writeFormFile(QDesignerFormWindowInterface *window, const QString &fileName);
+
+    // Directory of the screen last opened and of the screen last written.
+    QString screenOpenDirectory() const { return m_screenOpenDirectory; }
+    QString screenSaveDirectory() const { return m_screenSaveDirectory; }
+
+    // Periodic backup: the per-user directory (~/.zqdev/backup) and its
+    // temporary directory "tmp", created when missing.
+    bool ensureBackupDirectories();
+    QString backupDirectory() const { return m_backupDirectory; }
+    QString backupTempDirectory() const { return m_backupTempDirectory; }
+    // The window's text with the locations of its resource files made
+    // relative to the backup directory.
+    QString fixBackupResourcePaths(QDesignerFormWindowInterface *window,
+                                   const QString &backupDirectory) const;
+
+    // The companion programs, started detached from the installation
+    // directory with their arguments as a list (no command shell).
+    // Tests replace the starter; an empty function restores the default.
+    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments,
+                                              const QString &workingDirectory)>;
+    static void setProgramStarter(ProgramStarter starter);
+
+    void showHelpPage(const QString &url);
+
+public slots:
+    // Project lifecycle.
+    void createHmiProject();
+    void openProject();
+    bool openHmiProject(QString &projectDirectory);
+    void openRecentProject();
+    void loadUpdateProject(QString &projectDirectory);
+    void reloadProject();
+    void modifyHmiProject();
+    void saveProject();
+    void hmiProjectChanged();
+
+    // Screen files.
+    void slotOpenForm();
+    void saveForm();
+    void saveFormAs();
+
+    // Writes a backup of every open screen (the backup timer's slot).
+    void backupForms();
+
+    // Manager commands: with a project open, show the manager registered
+    // under the command's name in its editing mode.
+    void showRtdbManager();
+    void hmiScreenMgr();
+    void showRealManager();
+    void showHistoryManager();
+    void showAlarmManager();
+    void showEquipmentManager();
+    void showExpansionManager();
+    void showParamManager();
+    void showPrinterManager();
+    void showFunctionalManager();
+    void showRedundancyManager();
+    void showCompileManager();
+
+    // Companion programs.
+    void showOfflineSim();
+    void showLadderManager();
+    void showDebugManager();
+    void showZud2OziManager();
+    void showZqmonitorManager();
+
+    // Help and about.
+    void helpRequested(const QString &manual, const QString &document);
+    void aboutDesigner();
+
+private:
+    bool openProjectDirectory(const QString &projectDirectory);
+    void setProjectTitle(const QString &projectName);
+    void showManager(const char *name);
+    void startProgram(const QString &programName, const QStringList &arguments);
+    QByteArray screenBytes(QDesignerFormWindowInterface *window, const QString &text) const;
+
+    ProjectHost *m_host;
+    QTimer *m_backupTimer;
+    QString m_screenOpenDirectory;
+    QString m_screenSaveDirectory;
+    QString m_backupDirectory;
+    QString m_backupTempDirectory;
+};
+
+#endif // PROJECTACTIONS_H
