@@ -1,5 +1,8 @@
 #include "displayfieldeditor.h"
 
+#include "iconloader.h"
+#include "propertyeditordialogs.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -69,6 +72,8 @@ DisplayFieldEditor::DisplayFieldEditor(QWidget *parent)
     connect(m_upButton, &QToolButton::clicked, this, &DisplayFieldEditor::on_upButton_clicked);
     connect(m_downButton, &QToolButton::clicked, this, &DisplayFieldEditor::on_downButton_clicked);
     connect(m_fieldView, &QListWidget::currentItemChanged, this, &DisplayFieldEditor::updateUi);
+    m_upButton->setIcon(createIconSet(QStringLiteral("up.png")));
+    m_downButton->setIcon(createIconSet(QStringLiteral("down.png")));
     updateUi();
 }
 
@@ -90,7 +95,7 @@ QStringList DisplayFieldEditor::getDisplayFields(QWidget *parent, int kind, cons
     DisplayFieldEditor dlg(parent);
     dlg.setWindowTitle(titleForKind(kind));
     dlg.setDisplayFields(kind, chosen, available);
-    const int code = dlg.exec();
+    const int code = PropertyEditorDialogs::exec(&dlg);
     if (result)
         *result = code;
     return code == QDialog::Accepted ? dlg.displayFields() : chosen;

@@ -1,0 +1,331 @@
+#include "changetextpropdlg.h"
+
+#include "hmipickers.h"
+#include "propertyeditordialogs.h"
+#include "qhmidynproperty.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QIntValidator>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStackedWidget>
+
+namespace qdesigner_internal {
+
+namespace {
+
+QString formText(const char *text)
+{
+    return QCoreApplication::translate("changeTextProp", text);
+}
+
+enum Kind { IntKind = 0, FloatKind = 1, DoubleKind = 2, StringKind = 3, ScriptKind = 4 };
+enum Page { ScriptPage = 0, ExpressionPage = 1 };
+
+// Not a number (an empty edit, a lone sign) counts as 0.
+int widthOf(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QLabel *makeLabel(const char *text, QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *label = new QLabel(formText(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QRadioButton *makeRadio(const char *text, QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *button = new QRadioButton(formText(text), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton *makeButton(const char *text, QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *button = new QPushButton(formText(text), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("changeTextProp"));
+    resize(500, 330);
+    setWindowTitle(formText("Change Dynamic Text Property"));
+
+    auto *groupBox = new QGroupBox(formText("Choose Dynamic Property Type"), this);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->setGeometry(30, 10, 441, 61);
+    m_expRB = makeRadio("Expression", groupBox, "expRB", QRect(20, 30, 177, 16));
+    m_expRB->setChecked(true);
+    m_scriptRB = makeRadio("Dynamic Script", groupBox, "scriptRB", QRect(200, 30, 161, 16));
+
+    m_textStack = new QStackedWidget(this);
+    m_textStack->setObjectName(QStringLiteral("textStack"));
+    m_textStack->setGeometry(30, 80, 441, 191);
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    m_scriptEdit = new QPlainTextEdit(page);
+    m_scriptEdit->setObjectName(QStringLiteral("scriptEdit"));
+    m_scriptEdit->setGeometry(10, 10, 421, 181);
+    m_textStack->addWidget(page);
+    auto *page2 = new QWidget;
+    page2->setObjectName(QStringLiteral("page_2"));
+    auto *groupBox2 = new QGroupBox(formText("Select expression type"), page2);
+    groupBox2->setObjectName(QStringLiteral("groupBox_2"));
+    groupBox2->setGeometry(10, 70, 421, 61);
+    m_intRB = makeRadio("Integer", groupBox2, "intRB", QRect(10, 30, 81, 16));
+    m_floatRB = makeRadio("Float", groupBox2, "floatRB", QRect(90, 30, 81, 16));
+    m_doubleRB = makeRadio("Double", groupBox2, "doubleRB", QRect(170, 30, 81, 16));
+    m_stringRB = makeRadio("String", groupBox2, "stringRB", QRect(280, 30, 81, 16));
+    makeLabel("Integaral Number:", page2, "label", QRect(10, 160, 111, 16));
+    m_intNumEdit = makeEdit(page2, "intNumEdit", QRect(130, 160, 71, 20));
+    makeLabel("Decimal Number:", page2, "label_2", QRect(210, 160, 111, 16));
+    m_decNumEdit = makeEdit(page2, "decNumEdit", QRect(320, 160, 71, 20));
+    makeLabel("Variable & Expression:", page2, "label_3", QRect(10, 30, 141, 16));
+    m_varExpEdit = makeEdit(page2, "varExpEdit", QRect(160, 30, 271, 20));
+    m_textStack->addWidget(page2);
+    m_textStack->setCurrentIndex(ExpressionPage);
+
+    auto *varBtn = makeButton("Variable", this, "varBtn", QRect(40, 290, 75, 23));
+    auto *funcBtn = makeButton("Function", this, "funcBtn", QRect(150, 290, 75, 23));
+    auto *okBtn = makeButton("OK", this, "okBtn", QRect(270, 290, 75, 23));
+    auto *cancelBtn = makeButton("Cancel", this, "cancelBtn", QRect(390, 290, 75, 23));
+    connect(okBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::accept);
+    connect(cancelBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::reject);
+
+    if (binding && !binding->type.isEmpty()) {
+        auto *textBinding = qobject_cast<QHmiDynTextProperty *>(binding);
+        if (binding->type == QLatin1String("script")) {
+            propType = ScriptKind;
+            script = binding->code;
+            m_scriptEdit->setPlainText(script);
+        } else if (binding->type == QLatin1String("text_int")) {
+            propType = IntKind;
+            if (textBinding) {
+                intExpression = textBinding->source;
+                intWidth = textBinding->intWidth;
+            }
+        } else if (binding->type == QLatin1String("text_float")) {
+            propType = FloatKind;
+            if (textBinding) {
+                floatExpression = textBinding->source;
+                floatIntWidth = textBinding->intWidth;
+                floatDecWidth = textBinding->decWidth;
+            }
+        } else if (binding->type == QLatin1String("text_double")) {
+            propType = DoubleKind;
+            if (textBinding) {
+                doubleExpression = textBinding->source;
+                doubleIntWidth = textBinding->intWidth;
+                doubleDecWidth = textBinding->decWidth;
+            }
+        }
+    } else if (binding) {
+        propType = StringKind;
+        stringExpression = binding->expression;
+    }
+
+    m_intNumEdit->setValidator(new QIntValidator(m_intNumEdit));
+    m_decNumEdit->setValidator(new QIntValidator(m_decNumEdit));
+    updateTypePage();
+
+    for (QRadioButton *button : { m_expRB, m_scriptRB, m_intRB, m_floatRB, m_doubleRB, m_stringRB })
+        connect(button, &QRadioButton::toggled, this, &ChangeTextPropDlg::slotChangePropType);
+    connect(varBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectVar);
+    connect(funcBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectFunc);
+}
+
+ChangeTextPropDlg::~ChangeTextPropDlg() = default;
+
+void ChangeTextPropDlg::updateTypePage()
+{
+    switch (propType) {
+    case IntKind:
+        m_expRB->setChecked(true);
+        m_intRB->setChecked(true);
+        m_textStack->setCurrentIndex(ExpressionPage);
+        m_varExpEdit->setText(intExpression);
+        m_intNumEdit->setText(QString::number(intWidth));
+        break;
+    case FloatKind:
+        m_expRB->setChecked(true);
+        m_floatRB->setChecked(true);
+        m_textStack->setCurrentIndex(ExpressionPage);
+        m_varExpEdit->setText(floatExpression);
+        m_intNumEdit->setText(QString::number(floatIntWidth));
+        m_decNumEdit->setText(QString::number(floatDecWidth));
+        break;
+    case DoubleKind:
+        m_expRB->setChecked(true);
+        m_doubleRB->setChecked(true);
+        m_textStack->setCurrentIndex(ExpressionPage);
+        m_varExpEdit->setText(doubleExpression);
+        m_intNumEdit->setText(QString::number(doubleIntWidth));
+        m_decNumEdit->setText(QString::number(doubleDecWidth));
+        break;
+    case StringKind:
+        m_expRB->setChecked(true);
+        m_stringRB->setChecked(true);
+        m_textStack->setCurrentIndex(ExpressionPage);
+        m_varExpEdit->setText(stringExpression);
+        break;
+    case ScriptKind:
+        m_scriptRB->setChecked(true);
+        m_textStack->setCurrentIndex(ScriptPage);
+        break;
+    default:
+        break;
+    }
+}
+
+// Runs once for each radio button whose state flips; the second run of a
+// click finds nothing new.
+void ChangeTextPropDlg::slotChangePropType()
+{
+    switch (propType) {
+    case IntKind:
+        intExpression = m_varExpEdit->text();
+        intWidth = widthOf(m_intNumEdit);
+        break;
+    case FloatKind:
+        floatExpression = m_varExpEdit->text();
+        floatIntWidth = widthOf(m_intNumEdit);
+        floatDecWidth = widthOf(m_decNumEdit);
+        break;
+    case DoubleKind:
+        doubleExpression = m_varExpEdit->text();
+        doubleIntWidth = widthOf(m_intNumEdit);
+        doubleDecWidth = widthOf(m_decNumEdit);
+        break;
+    case StringKind:
+        stringExpression = m_varExpEdit->text();
+        break;
+    default:
+        break;
+    }
+
+    if (m_expRB->isChecked()) {
+        if (m_floatRB->isChecked())
+            propType = FloatKind;
+        else if (m_doubleRB->isChecked())
+            propType = DoubleKind;
+        else if (m_stringRB->isChecked())
+            propType = StringKind;
+        else
+            propType = IntKind;
+    } else if (m_scriptRB->isChecked()) {
+        propType = ScriptKind;
+    }
+    updateTypePage();
+}
+
+void ChangeTextPropDlg::insertText(const QString &text)
+{
+    if (propType == ScriptKind)
+        insertAtCursor(m_scriptEdit, text);
+    else
+        insertAtCursor(m_varExpEdit, text);
+}
+
+void ChangeTextPropDlg::slotSelectVar()
+{
+    QString name;
+    if (pickVariable(&name))
+        insertText(QLatin1Char('$') + name);
+}
+
+void ChangeTextPropDlg::slotSelectFunc()
+{
+    QString text;
+    if (pickFunction(this, &text))
+        insertText(text);
+}
+
+bool ChangeTextPropDlg::confirmEmpty(const QString &text)
+{
+    return PropertyEditorDialogs::question(nullptr, tr("Text Dynamic Property"), text,
+                                           QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::No;
+}
+
+void ChangeTextPropDlg::accept()
+{
+    const QString text = m_varExpEdit->text();
+    const QString scriptText = m_scriptEdit->toPlainText();
+
+    // A result of an earlier OK that did not close the dialog is replaced.
+    delete dynProperty;
+    dynProperty = nullptr;
+
+    if (propType == ScriptKind) {
+        if (scriptText.isEmpty()) {
+            if (!confirmEmpty(tr("Script is empty,are you sure to delete it?")))
+                return;
+        } else {
+            auto *binding = new QHmiDynProperty;
+            binding->type = QStringLiteral("script");
+            binding->code = scriptText;
+            dynProperty = binding;
+        }
+        QDialog::accept();
+        return;
+    }
+
+    if (text.isEmpty()) {
+        if (!confirmEmpty(tr("Expression is empty,are you sure to delete it?")))
+            return;
+        QDialog::accept();
+        return;
+    }
+
+    if (propType == StringKind) {
+        stringExpression = text;
+        auto *binding = new QHmiDynProperty;
+        binding->expression = text;
+        dynProperty = binding;
+    } else {
+        QHmiDynTextProperty::TextPropType textType = QHmiDynTextProperty::TextInt;
+        if (propType == FloatKind) {
+            floatExpression = text;
+            textType = QHmiDynTextProperty::TextFloat;
+        } else if (propType == DoubleKind) {
+            doubleExpression = text;
+            textType = QHmiDynTextProperty::TextDouble;
+        } else {
+            intExpression = text;
+        }
+        auto *binding = new QHmiDynTextProperty(textType);
+        binding->source = text;
+        binding->intWidth = widthOf(m_intNumEdit);
+        if (textType != QHmiDynTextProperty::TextInt)
+            binding->decWidth = widthOf(m_decNumEdit);
+        binding->generateExpression();
+        dynProperty = binding;
+    }
+    QDialog::accept();
+}
+
+} // namespace qdesigner_internal
