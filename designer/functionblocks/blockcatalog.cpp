@@ -1,0 +1,117 @@
+#include "blockcatalog.h"
+
+#include "managersupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QXmlStreamReader>
+
+namespace {
+
+QString &pathOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("blockDialog", text);
+}
+
+QString attribute(const QXmlStreamReader &reader, const char *name)
+{
+    return reader.attributes().value(QLatin1String(name)).toString();
+}
+
+// An "fbd" element. Without a type the entry stays, empty, for the
+// positions of the entries after it.
+void readEntry(QXmlStreamReader &reader, FunctionBlockGroup *group)
+{
+    group->entries.append(FunctionBlockEntry());
+    FunctionBlockEntry &entry = group->entries.last();
+    const QString type = attribute(reader, "type");
+    if (type.isEmpty()) {
+        reader.skipCurrentElement();
+        return;
+    }
+    entry.type = type;
+    entry.subtype = attribute(reader, "subtype");
+    entry.description = attribute(reader, "description");
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("param") && entry.params.size() < FunctionBlockCatalog::MaxParams)
+            entry.params.append(attribute(reader, "name"));
+        reader.skipCurrentElement();
+    }
+}
+
+// An "fbdgroup" element. Without a name the group stays, empty.
+void readGroup(QXmlStreamReader &reader, QList<FunctionBlockGroup> *groups)
+{
+    groups->append(FunctionBlockGroup());
+    FunctionBlockGroup &group = groups->last();
+    if (!reader.attributes().hasAttribute(QLatin1String("name"))) {
+        reader.skipCurrentElement();
+        return;
+    }
+    group.name = attribute(reader, "name");
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("fbd"))
+            readEntry(reader, &group);
+        else
+            reader.skipCurrentElement();
+    }
+}
+
+} // namespace
+
+const FunctionBlockEntry *FunctionBlockCatalog::entry(int group, int entry) const
+{
+    if (group < 0 || group >= groups.size())
+        return nullptr;
+    const QList<FunctionBlockEntry> &entries = groups.at(group).entries;
+    if (entry < 0 || entry >= entries.size())
+        return nullptr;
+    return &entries.at(entry);
+}
+
+QString FunctionBlockCatalog::filePath()
+{
+    const QString &path = pathOverride();
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/config/fbdtree.xml") : path;
+}
+
+void FunctionBlockCatalog::setFilePath(const QString &path)
+{
+    pathOverride() = path;
+}
+
+void FunctionBlockCatalog::read(const QString &path, QWidget *messageParent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        managersupport::showAbout(messageParent, tr("Error"), tr("Can't find file!"));
+        return;
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() != QLatin1String("fbdtree")) {
+            reader.raiseError(tr("Not a function block file!"));
+            break;
+        }
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("fbdgroup"))
+                readGroup(reader, &groups);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+    file.close();
+    if (reader.hasError())
+        managersupport::showAbout(messageParent, tr("Error"), tr("Failed to parse file") + reader.errorString());
+    else if (file.error() != QFileDevice::NoError)
+        managersupport::showAbout(messageParent, tr("Error"), tr("Can't read file") + file.errorString());
+}
