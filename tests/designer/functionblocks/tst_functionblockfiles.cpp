@@ -17,6 +17,7 @@ class TestFunctionBlockFiles : public QObject
 
 private slots:
     void fixtureCatalogue();
+    void installedCatalogue();
     void catalogue_data();
     void catalogue();
     void writtenFile();
@@ -43,6 +44,20 @@ void TestFunctionBlockFiles::fixtureCatalogue()
     QVERIFY(!catalog.entry(1, 2));
     QVERIFY(!catalog.entry(2, 0));
     QVERIFY(!catalog.entry(-1, 0));
+}
+
+void TestFunctionBlockFiles::installedCatalogue()
+{
+    ManagerFixture fixture;
+    FunctionBlockCatalog catalog;
+    catalog.read(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/config/fbdtree.xml"), nullptr);
+    QCOMPARE(fixture.gui->texts(), QStringList());
+    QVERIFY(!catalog.groups.isEmpty());
+    for (const FunctionBlockGroup &group : catalog.groups) {
+        QVERIFY2(!group.entries.isEmpty(), qPrintable(group.name));
+        for (const FunctionBlockEntry &entry : group.entries)
+            QVERIFY2(!entry.type.isEmpty() && !entry.params.isEmpty(), qPrintable(entry.description));
+    }
 }
 
 void TestFunctionBlockFiles::catalogue_data()

@@ -88,6 +88,7 @@ private slots:
     void catalog_data();
     void catalog();
     void missingCatalog();
+    void installedCatalog();
     void managerLists();
     void writtenFile();
     void readBack_data();
@@ -155,6 +156,18 @@ void TestPrinterManager::missingCatalog()
     // Saving with nothing to choose from writes empty choices.
     QVERIFY(manager.savePrinterFile());
     QVERIFY(fixture.readFile("printer.xml").contains("printer_name=\"\" resolution=\"\" paper=\"\""));
+}
+
+void TestPrinterManager::installedCatalog()
+{
+    ManagerFixture fixture;
+    CatalogFile file(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/config/printerconf.xml"));
+    Printer manager;
+    QCOMPARE(fixture.gui->texts(), QStringList());
+    // The form's first choices are entries of the installed catalogue.
+    QVERIFY(list(manager, "printtypecomboBox")->currentIndex() == 12);
+    QVERIFY(list(manager, "resolutioncomboBox")->currentIndex() == 2);
+    QVERIFY(list(manager, "papertypecomboBox")->currentIndex() == 7);
 }
 
 void TestPrinterManager::managerLists()
