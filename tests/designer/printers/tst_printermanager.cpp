@@ -165,9 +165,9 @@ void TestPrinterManager::installedCatalog()
     Printer manager;
     QCOMPARE(fixture.gui->texts(), QStringList());
     // The form's first choices are entries of the installed catalogue.
-    QVERIFY(list(manager, "printtypecomboBox")->currentIndex() == 12);
-    QVERIFY(list(manager, "resolutioncomboBox")->currentIndex() == 2);
-    QVERIFY(list(manager, "papertypecomboBox")->currentIndex() == 7);
+    QCOMPARE(list(manager, "printtypecomboBox")->currentIndex(), 12);
+    QCOMPARE(list(manager, "resolutioncomboBox")->currentIndex(), 2);
+    QCOMPARE(list(manager, "papertypecomboBox")->currentIndex(), 7);
 }
 
 void TestPrinterManager::managerLists()
