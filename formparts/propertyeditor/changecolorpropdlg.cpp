@@ -289,14 +289,6 @@ QColor ChangeColorPropDlg::colorAt(QTableWidget *table, int row) const
     return button ? button->color() : QColor();
 }
 
-// True when the user confirmed that the empty text removes the binding.
-bool ChangeColorPropDlg::confirmEmpty(const QString &text)
-{
-    return PropertyEditorDialogs::question(nullptr, tr("Color Dynamic Property"), text,
-                                           QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::No;
-}
-
 void ChangeColorPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
@@ -306,25 +298,15 @@ void ChangeColorPropDlg::accept()
     delete dynProperty;
     dynProperty = nullptr;
 
-    if (propType == ScriptKind) {
-        if (scriptText.isEmpty()) {
-            if (!confirmEmpty(tr("Script is empty,are you sure to delete it?")))
-                return;
-        } else {
-            auto *binding = new QHmiDynProperty;
-            binding->type = QStringLiteral("script");
-            binding->code = scriptText;
-            dynProperty = binding;
-        }
+    switch (startNewBinding(staticMetaObject.className(), QT_TR_NOOP("Color Dynamic Property"), propType == ScriptKind,
+                            text, scriptText, &dynProperty)) {
+    case NewBindingStep::StayOpen:
+        return;
+    case NewBindingStep::Close:
         QDialog::accept();
         return;
-    }
-
-    if (text.isEmpty()) {
-        if (!confirmEmpty(tr("Expression is empty,are you sure to delete it?")))
-            return;
-        QDialog::accept();
-        return;
+    case NewBindingStep::BuildExpression:
+        break;
     }
 
     switch (propType) {

@@ -54,7 +54,6 @@ private:
     void addAnalogRow(const QString &limit, const QColor &color);
     void insertText(const QString &text);
     QColor colorAt(QTableWidget *table, int row) const;
-    bool confirmEmpty(const QString &text);
 
     QRadioButton *m_digitRB;
     QRadioButton *m_analogRB;

@@ -264,13 +264,6 @@ void ChangeTextPropDlg::slotSelectFunc()
         insertText(text);
 }
 
-bool ChangeTextPropDlg::confirmEmpty(const QString &text)
-{
-    return PropertyEditorDialogs::question(nullptr, tr("Text Dynamic Property"), text,
-                                           QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::No;
-}
-
 void ChangeTextPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
@@ -280,25 +273,15 @@ void ChangeTextPropDlg::accept()
     delete dynProperty;
     dynProperty = nullptr;
 
-    if (propType == ScriptKind) {
-        if (scriptText.isEmpty()) {
-            if (!confirmEmpty(tr("Script is empty,are you sure to delete it?")))
-                return;
-        } else {
-            auto *binding = new QHmiDynProperty;
-            binding->type = QStringLiteral("script");
-            binding->code = scriptText;
-            dynProperty = binding;
-        }
+    switch (startNewBinding(staticMetaObject.className(), QT_TR_NOOP("Text Dynamic Property"), propType == ScriptKind,
+                            text, scriptText, &dynProperty)) {
+    case NewBindingStep::StayOpen:
+        return;
+    case NewBindingStep::Close:
         QDialog::accept();
         return;
-    }
-
-    if (text.isEmpty()) {
-        if (!confirmEmpty(tr("Expression is empty,are you sure to delete it?")))
-            return;
-        QDialog::accept();
-        return;
+    case NewBindingStep::BuildExpression:
+        break;
     }
 
     if (propType == StringKind) {

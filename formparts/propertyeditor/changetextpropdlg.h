@@ -50,7 +50,6 @@ public Q_SLOTS:
 private:
     void updateTypePage();
     void insertText(const QString &text);
-    bool confirmEmpty(const QString &text);
 
     QRadioButton *m_expRB;
     QRadioButton *m_scriptRB;

@@ -2,7 +2,10 @@
 
 #include "hmifuncdlg.h"
 #include "propertyeditordialogs.h"
+#include "qhmidynproperty.h"
 #include "qhmiproject.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -50,6 +53,42 @@ void insertAtCursor(QPlainTextEdit *edit, const QString &text)
 void insertAtCursor(QTextEdit *edit, const QString &text)
 {
     edit->insertPlainText(text);
+}
+
+namespace {
+
+bool confirmEmpty(const char *context, const char *title, const char *text)
+{
+    return PropertyEditorDialogs::question(nullptr, QCoreApplication::translate(context, title),
+                                           QCoreApplication::translate(context, text),
+                                           QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::No;
+}
+
+} // namespace
+
+NewBindingStep startNewBinding(const char *context, const char *title, bool scriptKind,
+                               const QString &expression, const QString &script, QHmiDynProperty **binding)
+{
+    *binding = nullptr;
+    if (scriptKind) {
+        if (script.isEmpty()) {
+            if (!confirmEmpty(context, title, "Script is empty,are you sure to delete it?"))
+                return NewBindingStep::StayOpen;
+        } else {
+            auto *scriptBinding = new QHmiDynProperty;
+            scriptBinding->type = QStringLiteral("script");
+            scriptBinding->code = script;
+            *binding = scriptBinding;
+        }
+        return NewBindingStep::Close;
+    }
+    if (expression.isEmpty()) {
+        return confirmEmpty(context, title, "Expression is empty,are you sure to delete it?")
+            ? NewBindingStep::Close
+            : NewBindingStep::StayOpen;
+    }
+    return NewBindingStep::BuildExpression;
 }
 
 } // namespace qdesigner_internal

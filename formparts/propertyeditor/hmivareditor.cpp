@@ -177,8 +177,11 @@ void HmiFileEditor::applySelectedFile(const QString &path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = slash < 0 ? path : path.mid(slash + 1);
+    // A folder names no file to take.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return;
     QHmiProject *project = openProject();
-    if (!project || name.isEmpty()) {
+    if (!project) {
         takeName(name);
         return;
     }

@@ -381,6 +381,15 @@ void tst_PropEditorHmiEditors::fileWithoutProject()
     editor.applySelectedFile(QStringLiteral("plain-name.png"));
     QCOMPARE(editor.fileName(), QStringLiteral("plain-name.png"));
     QCOMPARE(QDir(source.path()).entryList(QDir::Files), QStringList{ "pump.png" });
+
+    // A path that names a folder gives no file name to take.
+    QSignalSpy changed(&editor, &HmiFileEditor::fileNameChanged);
+    for (const QString &folder : { source.path() + QLatin1Char('/'), source.filePath(QStringLiteral("..")),
+                                   QStringLiteral(".") }) {
+        editor.applySelectedFile(folder);
+        QCOMPARE(editor.fileName(), QStringLiteral("plain-name.png"));
+    }
+    QCOMPARE(changed.size(), 0);
 }
 
 // A file that cannot be copied is reported and the value stays; the
