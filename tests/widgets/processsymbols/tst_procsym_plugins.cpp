@@ -1,0 +1,369 @@
+// The process symbols on the switch frame, loaded as the designer loads
+// them (the plug-in object and its answers, the widget and the HMI
+// properties it declares) and as the runtime core loads them (module_init
+// and the class it registers), and the rule that binds the two faces: a
+// preview paints what the runtime class draws for an instance of the same
+// size and properties.
+#include "symtest.h"
+
+#include <QLibrary>
+#include <QTest>
+
+using namespace symtest;
+
+namespace {
+
+struct Plugin {
+    const char *library;
+    const char *pluginClass;
+    const char *name;     // widget class and runtime class
+    const char *group;    // widget-box group
+    const char *include;  // widget-box text
+    const char *propertyGroup;
+    bool animated;        // has a changed callback
+    QStringList properties;  // described by describe()
+};
+
+QStringList pipeProperties()
+{
+    return {"startcolor \"Start Color\" #ffffff", "endcolor \"End Color\" #000000",
+            "direction \"Direction\" enum 96+96 [Top Right|Bottom Right|Top Left|Bottom Left]",
+            "pipewidth \"Pipe Width\" 20"};
+}
+
+QStringList flowProperties(const char *direction0, const char *direction1)
+{
+    return {"startcolor \"Start Color\" #ffffff",
+            "endcolor \"End Color\" #000000",
+            "objectcolor \"Color of Filling Object\" #ff0000",
+            "pipewidth \"Length of Filling Object\" 20",
+            "speed \"Moving speed\" 3",
+            QStringLiteral("flowdirection \"Moving Direction\" enum 0+0 [%1|%2]").arg(QLatin1String(direction0),
+                                                                                    QLatin1String(direction1)),
+            "flowstate \"Moving Status\" enum 1+0 [LINE_FIX|LINE_FLOW]"};
+}
+
+QStringList legReactorProperties()
+{
+    return {"bodystartcolor \"Reactor Body Start Color\" #ffffff", "bodyendcolor \"Reactor Body End Color\" #000000",
+            "legstartcolor \"Reactor Leg Start Color\" #ffffff",   "legendcolor \"Reactor Leg End Color\" #000000",
+            "feetstartcolor \"Reactor Foot Start Color\" #ffffff", "feetendcolor \"Reactor Foot End Color\" #000000"};
+}
+
+const QList<Plugin> &plugins()
+{
+    static const QList<Plugin> list{
+        {"wp_car", "CarPlugin", "usrcar1", "Others", "Car", "Car", true,
+         {"fancolor \"Fan Color\" #c0c0c0", "backcolor \"Background Color\" #40e0d0", "lightcolor \"Light Color\" #00ff00",
+          "beltscolor \"Belts Color\" #00008b", "bearingcolor \"Bearing Color\" #005151",
+          "sendhoppercolor \"Send Hopper Color\" #afeeee", "e_color \"Frame color\" #000000", "direction \"Direction\" 0"}},
+        {"wp_flow_pipe1", "lineflowpipe1Plugin", "lineflowpipe1", "Lineflowpipe", "Lineflowpipe1",
+         "Line Pipe Moving Control", true, flowProperties("FLOW_LEFT", "FLOW_RIGHT")},
+        {"wp_flow_pipe2", "lineflowpipe2Plugin", "lineflowpipe2", "Lineflowpipe", "Lineflowpipe2",
+         "Line Pipe Moving Control", true, flowProperties("FLOW_TOP", "FLOW_BOTTOM")},
+        {"wp_reactor1", "reactor1Plugin", "reactor1", "Reactor", "Reactor1", "Reactor", false, legReactorProperties()},
+        {"wp_reactor2", "reactor2Plugin", "reactor2", "Reactor", "Reactor2", "Reactor", false, legReactorProperties()},
+        {"wp_reactor4", "reactor4Plugin", "reactor4", "Reactor", "Reactor4", "Reactor", false,
+         {"bodystartcolor \"Reactor Body Start Color\" #ffffff", "bodyendcolor \"Reactor Body End Color\" #000000",
+          "innercirclecolor \"Reactor Inner Circle Color\" #282828",
+          "outcirclecolor \"Reactor Outer Circle Color\" #666666"}},
+        {"wp_pipe1", "Pipe1Plugin", "cross", "Pipes", "Pipe1", "Pipe", false, pipeProperties()},
+        {"wp_pipe2", "Pipe2Plugin", "cross2", "Pipes", "Pipe2", "Pipe", false, pipeProperties()},
+        {"wp_pipe4", "Pipe4Plugin", "cross4", "Pipes", "Pipe4", "Pipe", false, pipeProperties()},
+        {"wp_valve1", "Valve1Plugin", "valve1", "Valve", "Valve1", "Valve", false,
+         {"openstartcolor \"Valve Start Color\" #ffffff", "openendcolor \"Valve End Color\" #4d4dff",
+          "direction \"Valve Direction\" enum 0+0 [VALVE_DIR_TOP|VALVE_DIR_BOTTOM|VALVE_DIR_LEFT|VALVE_DIR_RIGHT]"}},
+        {"wp_guides", "GuidesPlugin", "guides", "Others", "Guides", "Guides", false,
+         {"guidescolor \"Lower Beam Color\" #ffd700", "upcolor \"Upper Beam Color\" #ffd700",
+          "s_color \"Start Color\" #ffffff", "e_color \"End Color\" #000000", "line_width \"Beam Width\" 3",
+          "count \"Count\" 10"}},
+    };
+    return list;
+}
+
+const Plugin *pluginOf(const QString &library)
+{
+    for (const Plugin &p : plugins())
+        if (library == QLatin1String(p.library))
+            return &p;
+    return nullptr;
+}
+
+// name "caption", then the value (a colour as #rrggbb, an enumeration as
+// index+base [choices]); every property of these widgets is a "ulong"
+// that the compiled project reads, anything else is marked.
+QString describe(const QHmiProperty &p)
+{
+    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ");
+    if (p.kind == QHmiProperty::EnumKind)
+        s += QStringLiteral("enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
+    else if (p.value.typeId() == QMetaType::QColor)
+        s += p.value.value<QColor>().name();
+    else if (p.value.typeId() == QMetaType::UInt)
+        s += p.value.toString();
+    else
+        s += QStringLiteral("%1:%2").arg(QString::fromLatin1(p.value.typeName()), p.value.toString());
+    if (p.type != QLatin1String("ulong"))
+        s += QStringLiteral(" type ") + p.type;
+    if (!p.supportsDynamic)
+        s += QStringLiteral(" not-compiled");
+    return s;
+}
+
+QStringList hmiNames(const QHmiWidget *widget)
+{
+    QStringList names;
+    for (const QByteArray &name : widget->dynamicPropertyNames())
+        if (name.startsWith("hmi_"))
+            names << QString::fromLatin1(name.mid(4));
+    return names;
+}
+
+const QStringList kBasic{"name",  "left",   "top",      "right", "bottom",     "width",   "height", "visible",
+                         "enable", "noredraw", "flash", "flashspeed", "xoffset", "yoffset", "click", "buttonup"};
+
+void addLibraryRows()
+{
+    QTest::addColumn<QString>("library");
+    for (const Plugin &p : plugins())
+        QTest::newRow(p.library) << QString::fromLatin1(p.library);
+}
+
+} // namespace
+
+class TestProcSymPlugins : public SymbolTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void pluginAnswers_data() { addLibraryRows(); }
+    void pluginAnswers();
+    void ownPropertiesInOrder_data() { addLibraryRows(); }
+    void ownPropertiesInOrder();
+    void propertiesKeepTheOrdinaryFileForm_data() { addLibraryRows(); }
+    void propertiesKeepTheOrdinaryFileForm();
+    void moduleInitRegistersTheRuntimeClass_data() { addLibraryRows(); }
+    void moduleInitRegistersTheRuntimeClass();
+    void previewPaintsWhatTheRuntimeDraws_data();
+    void previewPaintsWhatTheRuntimeDraws();
+    void degenerateBoxesAndValuesAreDrawn_data() { addLibraryRows(); }
+    void degenerateBoxesAndValuesAreDrawn();
+    void previewsPaintPixels_data() { addLibraryRows(); }
+    void previewsPaintPixels();
+};
+
+void TestProcSymPlugins::pluginAnswers()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+
+    QPluginLoader loader(modulePath(library));
+    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
+             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
+    QObject *root = loader.instance();
+    QVERIFY2(root, qPrintable(loader.errorString()));
+    QCOMPARE(root->metaObject()->className(), p.pluginClass);
+    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
+    QVERIFY(iface);
+    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
+    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
+    QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
+
+    QCOMPARE(iface->name(), QString::fromLatin1(p.name));
+    QCOMPARE(iface->group(), QString::fromLatin1(p.group));
+    QCOMPARE(iface->includeFile(), QString::fromLatin1(p.include));
+    QCOMPARE(iface->toolTip(), QString());
+    QCOMPARE(iface->whatsThis(), QString());
+    QVERIFY(iface->icon().isNull());
+    QVERIFY(!iface->isContainer());
+    QCOMPARE(iface->domXml(), QStringLiteral("<widget class=\"%1\" name=\"%2\"/>")
+                                  .arg(QLatin1String(p.name), QString::fromLatin1(p.name).toLower()));
+    QVERIFY(!iface->isInitialized());
+    iface->initialize(nullptr);
+    iface->initialize(nullptr);
+    QVERIFY(iface->isInitialized());
+
+    QWidget parent;
+    QWidget *widget = iface->createWidget(&parent);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), &parent);
+    QCOMPARE(widget->metaObject()->className(), p.name);
+    QCOMPARE(widget->metaObject()->superClass(), &QHmiWidget::staticMetaObject);
+    QVERIFY(widget->qt_metacast(p.name) == widget);
+
+    QLibrary lib(modulePath(library));
+    using Instance = QObject *(*)();
+    auto instance = reinterpret_cast<Instance>(lib.resolve("qt_plugin_instance"));
+    QVERIFY(instance);
+    QCOMPARE(instance(), instance());
+    using Text = const char *(*)();
+    auto verification = reinterpret_cast<Text>(lib.resolve("qt_plugin_query_verification_data"));
+    QVERIFY(verification);
+    QCOMPARE(QByteArray(verification()), QByteArray("pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.0\n"
+                                                    "debug=false\nbuildkey=Windows mingw release full-config"));
+    QVERIFY(lib.resolve("module_exit"));
+    // The drawing routine and the registrar stay inside the library.
+    QVERIFY(!lib.resolve((QByteArray("gui_") + p.name).constData()));
+}
+
+void TestProcSymPlugins::ownPropertiesInOrder()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+    auto widget = create(library);
+    QVERIFY(widget);
+    const QStringList names = hmiNames(widget.get());
+    QCOMPARE(names.mid(0, kBasic.size()), kBasic);
+    QStringList own;
+    for (const QString &name : names.mid(kBasic.size())) {
+        const QHmiProperty property = hmiProperty(widget.get(), name);
+        QCOMPARE(property.group, QString::fromLatin1(p.propertyGroup));
+        QVERIFY(property.kind == QHmiProperty::EnumKind || property.kind == QHmiProperty::PlainKind);
+        own << describe(property);
+    }
+    QCOMPARE(own, p.properties);
+}
+
+void TestProcSymPlugins::propertiesKeepTheOrdinaryFileForm()
+{
+    QFETCH(QString, library);
+    auto widget = create(library);
+    QVERIFY(widget);
+    for (const QString &name : hmiNames(widget.get())) {
+        bool handled = true;
+        QCOMPARE(saved(widget.get(), name, &handled), QString());
+        QVERIFY2(!handled, qPrintable(name));
+        QVERIFY2(!widget->loadProperty(name, QStringLiteral("ulong"), QString(), QStringLiteral("1")),
+                 qPrintable(name));
+    }
+}
+
+void TestProcSymPlugins::moduleInitRegistersTheRuntimeClass()
+{
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+    zq_class_clear();
+    int result = 0;
+    void *module = zq_module_load(QFile::encodeName(modulePath(library)), &result);
+    QVERIFY2(module, zq_module_error());
+    QCOMPARE(result, 1);
+    QCOMPARE(registeredClasses(), QStringList{QString::fromLatin1(p.name)});
+    const widget_class_ops *ops = zq_class_find(p.name);
+    QVERIFY(ops && ops->draw);
+    QVERIFY(!ops->create && !ops->destroy && !ops->event);
+    QCOMPARE(ops->changed != nullptr, p.animated);
+
+    // A click reaches no callback and changes nothing: the instance keeps
+    // its private word and draws as before.
+    const QByteArrayList before = drawn(p.name, {0, 0, 99, 59}, {});
+    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, 99, 59);
+    QVERIFY(w);
+    zq_widget_event(w, "click", 10, 10);
+    QCOMPARE(w->priv, nullptr);
+    zq_widget_free(w);
+    QCOMPARE(drawn(p.name, {0, 0, 99, 59}, {}), before);
+    zq_module_unload(module);
+    QCOMPARE(zq_class_count(), 0);
+}
+
+void TestProcSymPlugins::previewPaintsWhatTheRuntimeDraws_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QSize>("size");
+    for (const Plugin &p : plugins()) {
+        for (const QSize size : {QSize(123, 87), QSize(64, 201), QSize(301, 451), QSize(8, 5)})
+            QTest::addRow("%s %dx%d", p.library, size.width(), size.height())
+                << QString::fromLatin1(p.library) << size;
+    }
+}
+
+void TestProcSymPlugins::previewPaintsWhatTheRuntimeDraws()
+{
+    QFETCH(QString, library);
+    QFETCH(QSize, size);
+    const Plugin &p = *pluginOf(library);
+    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
+    QVERIFY2(module, zq_module_error());
+
+    auto widget = create(library, size);
+    QVERIFY(widget);
+    // Every colour its own, so that two colours mixed up show. A flow
+    // pipe at speed 0 takes no step, so its first runtime draw shows the
+    // preview's home position.
+    const QStringList own = hmiNames(widget.get()).mid(kBasic.size());
+    for (int i = 0; i < own.size(); ++i) {
+        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
+        if (property.value.typeId() == QMetaType::QColor)
+            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
+    }
+    if (own.contains(QLatin1String("speed")))
+        widget->setPropertyValue(QStringLiteral("speed"), 0u);
+    const QByteArrayList preview = previewed(widget.get());
+    QVERIFY(!preview.isEmpty());
+
+    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
+    QVERIFY(w);
+    for (const QString &name : own) {
+        unsigned int word = 0;
+        widget->getPropertyValue(name, word);
+        zq_widget_set_ulong(w, name.toLatin1().constData(), word);
+    }
+    zq_trace_clear();
+    QCOMPARE(zq_widget_draw(w, nullptr), 1);
+    QCOMPARE(trace(), preview);
+    zq_widget_free(w);
+    zq_module_unload(module);
+}
+
+void TestProcSymPlugins::degenerateBoxesAndValuesAreDrawn()
+{
+    // Empty, tiny, inverted and extreme rectangles with extreme property
+    // values: every routine keeps within its arithmetic and answers 1.
+    QFETCH(QString, library);
+    const Plugin &p = *pluginOf(library);
+    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
+    QVERIFY2(module, zq_module_error());
+    auto widget = create(library);
+    QVERIFY(widget);
+    const QStringList own = hmiNames(widget.get()).mid(kBasic.size());
+    zq_trace_enable(0);
+    const Box boxes[] = {{0, 0, 0, 0},   {5, 5, 6, 6},    {0, 0, 2, 2},
+                         {0, 0, 3, 3},   {0, 0, 7, 7},    {10, 10, 0, 0},
+                         {0, 0, -1, 200}, {0, 0, 200, -1}, {-32768, -32768, 32767, 32767},
+                         {32767, 32767, -32768, -32768}, {0, 0, 32767, 5}};
+    for (const uint32_t value : {0u, 2u, 97u, 0x7FFFu, 0xFFFFFFFFu}) {
+        Props props;
+        for (const QString &name : own)
+            props << qMakePair(name.toLatin1(), value);
+        for (const Box &box : boxes) {
+            int result = 0;
+            drawn(p.name, box, props, &result);
+            QCOMPARE(result, 1);
+            drawn(p.name, box, {}, &result);
+            QCOMPARE(result, 1);
+        }
+    }
+    zq_trace_enable(1);
+    zq_module_unload(module);
+}
+
+void TestProcSymPlugins::previewsPaintPixels()
+{
+    // In the designer the preview paints with the widget's painter, the
+    // runtime core sees nothing; tiny widgets paint without fault.
+    QFETCH(QString, library);
+    guibridge_force_host(0);
+    auto widget = create(library, QSize(120, 90));
+    QVERIFY(widget);
+    const QImage image = render(widget.get());
+    QVERIFY(count(image, qRgb(255, 0, 255)) < image.width() * image.height());
+    for (const QSize size : {QSize(1, 1), QSize(2, 3), QSize(4, 4), QSize(1, 40)}) {
+        auto tiny = create(library, size);
+        QVERIFY(tiny);
+        QCOMPARE(render(tiny.get()).size(), size);
+    }
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 0);
+}
+
+QTEST_MAIN(TestProcSymPlugins)
+#include "tst_procsym_plugins.moc"
