@@ -14,14 +14,17 @@ private slots:
     void registersAndExportsItsPipes();
     void teesShadeInSinglePrecision();
     void diagonalsDrawAsThePlugins();
+    void elbowAndJunctionsRoundInSinglePrecision();
 };
 
 void TestPmPipes::registersAndExportsItsPipes()
 {
-    verifyPanelModule(QStringLiteral("pm_pipes"), {"cross3", "cross5", "cross6", "cross7", "cross8"},
-                      {"gui_cross3", "gui_cross5", "gui_cross6", "gui_cross7", "gui_cross8", "cross3_init",
-                       "cross5_init", "cross6_init", "cross7_init", "cross8_init"},
-                      {"cross_init", "gui_tee", "gui_diagonal", "cross3_draw"});
+    verifyPanelModule(QStringLiteral("pm_pipes"),
+                      {"cross", "cross2", "cross3", "cross4", "cross5", "cross6", "cross7", "cross8"},
+                      {"gui_cross", "gui_cross2", "gui_cross3", "gui_cross4", "gui_cross5", "gui_cross6", "gui_cross7",
+                       "gui_cross8", "cross2_init", "cross3_init", "cross4_init", "cross5_init", "cross6_init",
+                       "cross7_init", "cross8_init"},
+                      {"cross_init", "gui_tee", "gui_diagonal", "cross3_draw", "cross_draw"});
 }
 
 void TestPmPipes::teesShadeInSinglePrecision()
@@ -59,6 +62,40 @@ void TestPmPipes::diagonalsDrawAsThePlugins()
             QCOMPARE(panel, drawnBy(modulePath(library), className, {5, 5, 105, 65}, props));
         }
     }
+}
+
+void TestPmPipes::elbowAndJunctionsRoundInSinglePrecision()
+{
+    const QString module = panelPath(QStringLiteral("pm_pipes"));
+    const Props whiteToBlack{{"startcolor", 0xFFFFFF}, {"endcolor", 0}};
+
+    // Where every step is exact both builds draw alike.
+    const Props elbow = whiteToBlack + Props{{"direction", 97}, {"pipewidth", 20}};
+    const QByteArrayList exact = drawnBy(module, "cross", {0, 0, 99, 59}, elbow);
+    QCOMPARE(exact.size(), 44);
+    QCOMPARE(exact, drawnBy(modulePath(QStringLiteral("wp_pipe1")), "cross", {0, 0, 99, 59}, elbow));
+    QCOMPARE(drawnBy(module, "cross2", {0, 0, 40, 40}, whiteToBlack),
+             drawnBy(modulePath(QStringLiteral("wp_pipe2")), "cross2", {0, 0, 40, 40}, whiteToBlack));
+
+    // The slope 40 / 30 times 30 rounds to 40 in single precision: the
+    // panel's row 30 reaches x 59, the plug-in's stops at 58.
+    const Props wide = whiteToBlack + Props{{"direction", 96}, {"pipewidth", 40}};
+    QCOMPARE(drawnBy(module, "cross", {0, 0, 99, 29}, wide).at(30), line(0, 30, 59, 30, grey(0)));
+    QCOMPARE(drawnBy(modulePath(QStringLiteral("wp_pipe1")), "cross", {0, 0, 99, 29}, wide).at(30),
+             line(0, 30, 58, 30, grey(0)));
+
+    // 255 / 9: the third and sixth pairs are 170 and 85 on the panel, 169
+    // and 84 in the plug-in.
+    const QByteArrayList panel = drawnBy(module, "cross4", {0, 0, 59, 39}, whiteToBlack);
+    const QByteArrayList plugin = drawnBy(modulePath(QStringLiteral("wp_pipe4")), "cross4", {0, 0, 59, 39}, whiteToBlack);
+    QCOMPARE(panel.size(), 21);
+    QCOMPARE(panel.at(7), line(16, 39, 16, 22, grey(170)));
+    QCOMPARE(plugin.at(7), line(16, 39, 16, 22, grey(169)));
+    QStringList differ;
+    for (int i = 0; i < panel.size(); ++i)
+        if (panel.at(i) != plugin.at(i))
+            differ << QString::number(i);
+    QCOMPARE(differ, (QStringList{"7", "8", "13", "14"}));
 }
 
 QTEST_MAIN(TestPmPipes)

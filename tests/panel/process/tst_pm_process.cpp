@@ -13,8 +13,39 @@ class TestPmProcess : public SymbolTestCase
 private slots:
     void registersAndExportsTheHoist()
     {
-        verifyPanelModule(QStringLiteral("pm_process"), {"hoisting"}, {"gui_hoisting", "hoisting_init"},
-                          {"hoisting_draw", "hoisting_changed", "phase_of"}, {"hoisting"});
+        verifyPanelModule(QStringLiteral("pm_process"), {"hoisting", "guides", "usrcar1"},
+                          {"gui_hoisting", "hoisting_init", "gui_guides", "guides_init", "gui_usrcar1", "hmicar_init"},
+                          {"hoisting_draw", "hoisting_changed", "phase_of", "guides_draw", "usrcar1_draw", "car_phase"},
+                          {"hoisting", "usrcar1"});
+    }
+
+    void guidesAndCarDrawAsThePlugins()
+    {
+        const Props guides{{"guidescolor", 0x00D7FF}, {"upcolor", 0x123456}, {"s_color", 0xFFFFFF},
+                           {"e_color", 0x010203},     {"line_width", 3},     {"count", 4}};
+        for (const Box box : {Box{10, 20, 310, 219}, Box{0, 0, 57, 31}}) {
+            const QByteArrayList panel = drawnBy(panelPath(QStringLiteral("pm_process")), "guides", box, guides);
+            QCOMPARE(panel.size(), 2 + 5 * 4 + 1 + 4 + 1 + 4);
+            QCOMPARE(panel, drawnBy(modulePath(QStringLiteral("wp_guides")), "guides", box, guides));
+        }
+        // The car turns its blades alike on both: five draws each.
+        const auto turns = [](const QString &path) {
+            void *module = zq_module_load(QFile::encodeName(path), nullptr);
+            if (!module)
+                return QByteArrayList{zq_module_error()};
+            hmi_widget_t *w = zq_widget_new("usrcar1", "w", nullptr, 3, 4, 203, 104);
+            zq_widget_set_ulong(w, "direction", 2);
+            zq_trace_clear();
+            for (int i = 0; i < 5; ++i)
+                zq_widget_draw(w, nullptr);
+            const QByteArrayList lines = trace();
+            zq_widget_free(w);
+            zq_module_unload(module);
+            return lines;
+        };
+        const QByteArrayList panel = turns(panelPath(QStringLiteral("pm_process")));
+        QCOMPARE(panel.size(), 5 * 36);
+        QCOMPARE(panel, turns(modulePath(QStringLiteral("wp_car"))));
     }
 
     void drumReachesTheCorner()
