@@ -28,6 +28,7 @@ private slots:
     void addPicked_data();
     void addPicked();
     void repickRow();
+    void noDatabaseManager();
     void editedPairIsChecked();
     void deleteAndMenu();
     void writtenFile();
@@ -140,6 +141,22 @@ void TestParamManager::repickRow()
     fixture.rtdb.queueCancel();
     table->modifyParamer();
     QCOMPARE(rowTexts(table), QStringList({ "db|b|7", "db|b|" }));
+}
+
+void TestParamManager::noDatabaseManager()
+{
+    ManagerFixture fixture;
+    // The table takes the database manager there is when it is built.
+    QHmiProject::m_rtdbManager = nullptr;
+    paramer manager;
+    QHmiProject::m_rtdbManager = &fixture.rtdb;
+    ParamNodeTable *table = manager.paramTable();
+    fixture.rtdb.queuePick(QStringLiteral("db.a"));
+    table->addParamer();
+    table->appendParamer(QStringLiteral("db"), QStringLiteral("b"), QString());
+    emit table->cellDoubleClicked(0, 0);
+    QCOMPARE(rowTexts(table), QStringList { "db|b|" });
+    QVERIFY(fixture.rtdb.modes.isEmpty());
 }
 
 void TestParamManager::editedPairIsChecked()
