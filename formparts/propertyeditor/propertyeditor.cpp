@@ -147,7 +147,7 @@ PropertyEditor::~PropertyEditor()
 
 QDesignerFormEditorInterface *PropertyEditor::core() const
 {
-    return m_core;
+    return m_core.data();
 }
 
 bool PropertyEditor::isReadOnly() const
@@ -439,7 +439,7 @@ void PropertyEditor::setAttributeQuietly(QtVariantProperty *property, const QStr
 void PropertyEditor::setUpTextProperty(QtVariantProperty *property, bool isMainContainer)
 {
     const StringPropertyParameters params =
-        textPropertyValidationMode(m_core, m_object.data(), property->propertyName(), isMainContainer);
+        textPropertyValidationMode(m_core.data(), m_object.data(), property->propertyName(), isMainContainer);
     setAttributeQuietly(property, m_strings.validationModeAttribute, QVariant(int(params.first)));
     if (!params.second) {
         const QList<QtProperty *> subs = property->subProperties();

@@ -116,7 +116,8 @@ private:
     void writeSettings();
 
     const Strings m_strings;
-    QDesignerFormEditorInterface *m_core;
+    // The core may go first when the designer shuts down.
+    QPointer<QDesignerFormEditorInterface> m_core;
     QDesignerPropertySheetExtension *m_sheet = nullptr;
     QDesignerPropertySheet *m_designerSheet = nullptr;
     QtAbstractPropertyBrowser *m_currentBrowser = nullptr;

@@ -154,6 +154,7 @@ private slots:
     void objectLabel_data();
     void objectLabel();
     void readOnlyIsIgnored();
+    void coreMayGoFirst();
     void propertiesKeptAcrossSelection();
     void hiddenEntriesAreNotShown();
     void unsupportedEntriesWarn_data();
@@ -340,6 +341,22 @@ void tst_PropEditorWindow::objectLabel()
     const QStringList parts = text.split(QLatin1Char('\n'));
     QCOMPARE(f.editor->objectLabel()->toolTip(),
              QStringLiteral("Object: %1\nClass: %2").arg(parts.at(0), parts.at(1)));
+}
+
+// At shut-down the core may be destroyed before the editor: the editor
+// then keeps its settings to itself.
+void tst_PropEditorWindow::coreMayGoFirst()
+{
+    auto designer = std::make_unique<Designer>();
+    designer->openScreen();
+    auto editor = std::make_unique<PropertyEditor>(designer->core.get());
+    designer->core->setPropertyEditor(editor.get());
+    editor->setObject(designer->sample);
+    QVERIFY(editor->browserProperty(QStringLiteral("hmi_text")));
+    designer.reset();
+    QVERIFY(!editor->core());
+    QVERIFY(!editor->object());
+    editor.reset();
 }
 
 void tst_PropEditorWindow::readOnlyIsIgnored()
