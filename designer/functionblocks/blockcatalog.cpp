@@ -1,6 +1,7 @@
 #include "blockcatalog.h"
 
 #include "managersupport.h"
+#include "projectxmlreader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -88,30 +89,17 @@ void FunctionBlockCatalog::setFilePath(const QString &path)
 
 void FunctionBlockCatalog::read(const QString &path, QWidget *messageParent)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showAbout(messageParent, tr("Error"), tr("Can't find file!"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() != QLatin1String("fbdtree")) {
-            reader.raiseError(tr("Not a function block file!"));
-            break;
-        }
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("fbdgroup"))
-                readGroup(reader, &groups);
-            else
-                reader.skipCurrentElement();
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showAbout(messageParent, tr("Error"), tr("Failed to parse file") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showAbout(messageParent, tr("Error"), tr("Can't read file") + file.errorString());
+    const projectxml::ReadResult result = projectxml::readXmlFile(
+            path, QLatin1String("fbdtree"), tr("Not a function block file!"), [this](QXmlStreamReader &reader) {
+                while (reader.readNextStartElement()) {
+                    if (reader.name() == QLatin1String("fbdgroup"))
+                        readGroup(reader, &groups);
+                    else
+                        reader.skipCurrentElement();
+                }
+            });
+    const QString message = projectxml::outcomeMessage(result, tr("Can't find file!"), tr("Failed to parse file"),
+                                                       tr("Can't read file"));
+    if (!message.isEmpty())
+        managersupport::showAbout(messageParent, tr("Error"), message);
 }

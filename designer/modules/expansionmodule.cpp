@@ -2,6 +2,7 @@
 
 #include "expansion.h"
 #include "managersupport.h"
+#include "projectxmlreader.h"
 #include "ui_expansion.h"
 
 #include <QtCore/QDir>
@@ -296,28 +297,13 @@ void ExpansionModule::read()
     const QString path = managersupport::projectFilePath(QLatin1String(FileName));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), path + tr("Can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("modules"))
-            readModules(reader);
-        else
-            reader.raiseError(tr("The file is not a module file."));
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
-                                    tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
-                                    tr("Can't read file") + file.errorString());
+    const projectxml::ReadResult result =
+            projectxml::readXmlFile(path, QLatin1String("modules"), tr("The file is not a module file."),
+                                    [this](QXmlStreamReader &reader) { readModules(reader); });
+    const QString message = projectxml::outcomeMessage(result, path + tr("Can't read file"),
+                                                       tr("Failed to parse file "), tr("Can't read file"));
+    if (!message.isEmpty())
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), message);
 }
 
 void ExpansionModule::readModules(QXmlStreamReader &reader)

@@ -1,6 +1,7 @@
 #include "paramer.h"
 
 #include "managersupport.h"
+#include "projectxmlreader.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -332,28 +333,13 @@ void paramer::read()
     const QString path = managersupport::projectFilePath(QLatin1String(FileName));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"), path + tr(" can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("params"))
-            readParams(reader);
-        else
-            reader.raiseError(tr("Not a parameter file"));
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
-                                    tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
-                                    tr("Can't read file") + file.errorString());
+    const projectxml::ReadResult result =
+            projectxml::readXmlFile(path, QLatin1String("params"), tr("Not a parameter file"),
+                                    [this](QXmlStreamReader &reader) { readParams(reader); });
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
+                                                       tr("Failed to parse file "), tr("Can't read file"));
+    if (!message.isEmpty())
+        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"), message);
 }
 
 void paramer::readParams(QXmlStreamReader &reader)

@@ -2,6 +2,7 @@
 #include "ui_printer.h"
 
 #include "managersupport.h"
+#include "projectxmlreader.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
@@ -217,36 +218,22 @@ void Printer::loadPrinterFile()
     const QString path = managersupport::projectFilePath(QLatin1String(FileName));
     if (path.isEmpty())
         return;
-    const QString title = tr("Printer manager");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showMessage(this, QMessageBox::Warning, title, path + tr(" can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() != QLatin1String("printer")) {
-            reader.raiseError(tr("Not a printer file"));
-            break;
-        }
-        // The settings are the root's "config" child, however the file is
-        // laid out.
-        while (reader.readNextStartElement()) {
-            if (reader.name() != QLatin1String("config")) {
-                reader.raiseError(tr("Not a printer file"));
-                break;
-            }
-            applyConfig(reader.attributes());
-            reader.skipCurrentElement();
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showMessage(this, QMessageBox::Warning, title,
-                                    tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showMessage(this, QMessageBox::Warning, title, tr("Can't read file:") + file.errorString());
+    const QString notPrinterFile = tr("Not a printer file");
+    const projectxml::ReadResult result = projectxml::readXmlFile(
+            path, QLatin1String("printer"), notPrinterFile, [&](QXmlStreamReader &reader) {
+                // The settings are the root's "config" child, however the
+                // file is laid out.
+                while (reader.readNextStartElement()) {
+                    if (reader.name() != QLatin1String("config")) {
+                        reader.raiseError(notPrinterFile);
+                        return;
+                    }
+                    applyConfig(reader.attributes());
+                    reader.skipCurrentElement();
+                }
+            });
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
+                                                       tr("Failed to parse file "), tr("Can't read file:"));
+    if (!message.isEmpty())
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Printer manager"), message);
 }

@@ -1,6 +1,7 @@
 #include "printercatalog.h"
 
 #include "managersupport.h"
+#include "projectxmlreader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -52,39 +53,22 @@ void PrinterCatalog::setFilePath(const QString &path)
 
 void PrinterCatalog::read(const QString &path, QWidget *messageParent)
 {
-    const QString title = tr("Printer manager");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showMessage(messageParent, QMessageBox::Warning, title,
-                                    tr("Can't find printer config file!"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() != QLatin1String("printerconf")) {
-            reader.raiseError(tr("Not a printerconf file"));
-            break;
-        }
-        // The groups may come in any order and more than once.
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("printers"))
-                readGroup(reader, "printer", "name", "driver", &printers);
-            else if (reader.name() == QLatin1String("resolutions"))
-                readGroup(reader, "resolution", "name", "description", &resolutions);
-            else if (reader.name() == QLatin1String("papers"))
-                readGroup(reader, "paper", "name", "description", &papers);
-            else
-                reader.skipCurrentElement();
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showMessage(messageParent, QMessageBox::Warning, title,
-                                    tr("Failed to parse file:") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showMessage(messageParent, QMessageBox::Warning, title,
-                                    tr("Can't read file") + file.errorString());
+    const projectxml::ReadResult result = projectxml::readXmlFile(
+            path, QLatin1String("printerconf"), tr("Not a printerconf file"), [this](QXmlStreamReader &reader) {
+                // The groups may come in any order and more than once.
+                while (reader.readNextStartElement()) {
+                    if (reader.name() == QLatin1String("printers"))
+                        readGroup(reader, "printer", "name", "driver", &printers);
+                    else if (reader.name() == QLatin1String("resolutions"))
+                        readGroup(reader, "resolution", "name", "description", &resolutions);
+                    else if (reader.name() == QLatin1String("papers"))
+                        readGroup(reader, "paper", "name", "description", &papers);
+                    else
+                        reader.skipCurrentElement();
+                }
+            });
+    const QString message = projectxml::outcomeMessage(result, tr("Can't find printer config file!"),
+                                                       tr("Failed to parse file:"), tr("Can't read file"));
+    if (!message.isEmpty())
+        managersupport::showMessage(messageParent, QMessageBox::Warning, tr("Printer manager"), message);
 }

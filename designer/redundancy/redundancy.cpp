@@ -2,6 +2,7 @@
 #include "ui_redundancy.h"
 
 #include "managersupport.h"
+#include "projectxmlreader.h"
 #include "transferdialog.h"
 
 #include <QtCore/QEvent>
@@ -230,28 +231,13 @@ void Redundancy::loadRedundancyFile()
     const QString path = managersupport::projectFilePath(QLatin1String(FileName));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showAbout(this, tr("Error:"), path + tr(" can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("redundancy")) {
-            readRoot(reader);
-        } else {
-            reader.raiseError(tr("Not a valid redundancy file"));
-            break;
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFileDevice::NoError)
-        managersupport::showAbout(this, tr("Error:"), tr("Can't read file") + file.errorString());
+    const projectxml::ReadResult result =
+            projectxml::readXmlFile(path, QLatin1String("redundancy"), tr("Not a valid redundancy file"),
+                                    [this](QXmlStreamReader &reader) { readRoot(reader); });
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
+                                                       tr("Failed to parse file "), tr("Can't read file"));
+    if (!message.isEmpty())
+        managersupport::showAbout(this, tr("Error:"), message);
 }
 
 void Redundancy::readRoot(QXmlStreamReader &reader)
