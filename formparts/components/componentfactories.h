@@ -5,7 +5,6 @@
 
 class QDesignerFormEditorInterface;
 class QDesignerObjectInspectorInterface;
-class QDesignerPropertyEditorInterface;
 class QDesignerWidgetBoxInterface;
 class QExtensionFactory;
 class QExtensionManager;
@@ -19,8 +18,6 @@ namespace qdesigner_internal {
 // defined next to the component it makes.
 
 QDesignerWidgetBoxInterface *createWidgetBoxComponent(QDesignerFormEditorInterface *core, QWidget *parent);
-QDesignerPropertyEditorInterface *createPropertyEditorComponent(QDesignerFormEditorInterface *core,
-                                                                QWidget *parent);
 QDesignerObjectInspectorInterface *createObjectInspectorComponent(QDesignerFormEditorInterface *core,
                                                                   QWidget *parent);
 // Registers the task-menu extension factories of the widgets.

@@ -2,6 +2,7 @@
 
 #include "componentfactories.h"
 #include "formeditor.h"
+#include "propertyeditor.h"
 #include "qdesigner_integration.h"
 #include "qdesignerwidgetboxinterface.h"
 
@@ -43,7 +44,7 @@ QDesignerWidgetBoxInterface *QDesignerComponents::createWidgetBox(QDesignerFormE
 QDesignerPropertyEditorInterface *QDesignerComponents::createPropertyEditor(QDesignerFormEditorInterface *core,
                                                                             QWidget *parent)
 {
-    return qdesigner_internal::createPropertyEditorComponent(core, parent);
+    return new qdesigner_internal::PropertyEditor(core, parent, Qt::WindowFlags());
 }
 
 QDesignerObjectInspectorInterface *QDesignerComponents::createObjectInspector(QDesignerFormEditorInterface *core,

@@ -119,28 +119,11 @@ void StandInObjectInspector::clearSelection()
 {
 }
 
-// ---------------------------------------------------------------- property editor
-
-StandInPropertyEditor::StandInPropertyEditor(QDesignerFormEditorInterface *core, QWidget *parent,
-                                             Qt::WindowFlags flags)
-    : QDesignerPropertyEditor(parent, flags), m_core(core)
-{
-}
-
-void StandInPropertyEditor::setPropertyValue(const QString &, const QVariant &, bool)
-{
-}
-
 // ---------------------------------------------------------------- makers
 
 QDesignerWidgetBoxInterface *createWidgetBoxComponent(QDesignerFormEditorInterface *core, QWidget *parent)
 {
     return new StandInWidgetBox(core, parent, Qt::WindowFlags());
-}
-
-QDesignerPropertyEditorInterface *createPropertyEditorComponent(QDesignerFormEditorInterface *core, QWidget *parent)
-{
-    return new StandInPropertyEditor(core, parent, Qt::WindowFlags());
 }
 
 QDesignerObjectInspectorInterface *createObjectInspectorComponent(QDesignerFormEditorInterface *core, QWidget *parent)

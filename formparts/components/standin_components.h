@@ -2,14 +2,12 @@
 #define STANDIN_COMPONENTS_H
 
 // Minimal tool-window components that stand in until the widget box, the
-// object inspector, the property editor and the task menus of the
-// components library are built; componentfactories.h makes them. Each keeps
-// only what the form editor and the designer ask of it. They go when the
-// real components arrive.
+// object inspector and the task menus of the components library are built;
+// componentfactories.h makes them. Each keeps only what the form editor and
+// the designer ask of it. They go when the real components arrive.
 
 #include "panelforgecomponents4_global.h"
 #include "qdesigner_objectinspector.h"
-#include "qdesigner_propertyeditor.h"
 #include "qdesigner_widgetbox.h"
 
 #include <QtCore/QPointer>
@@ -70,32 +68,6 @@ public slots:
 private:
     QDesignerFormEditorInterface *m_core;
     QPointer<QDesignerFormWindowInterface> m_formWindow;
-};
-
-// A property editor that remembers the object it shows and the values it is
-// told.
-class PANELFORGECOMPONENTS4_EXPORT StandInPropertyEditor : public QDesignerPropertyEditor
-{
-    Q_OBJECT
-public:
-    StandInPropertyEditor(QDesignerFormEditorInterface *core, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
-
-    QDesignerFormEditorInterface *core() const override { return m_core; }
-    bool isReadOnly() const override { return m_readOnly; }
-    QObject *object() const override { return m_object; }
-    QString currentPropertyName() const override { return QString(); }
-
-public slots:
-    void setObject(QObject *object) override { m_object = object; }
-    void setPropertyValue(const QString &name, const QVariant &value, bool changed = true) override;
-    void setReadOnly(bool readOnly) override { m_readOnly = readOnly; }
-    void updatePropertySheet() override { }
-    void reloadResourceProperties() override { }
-
-private:
-    QDesignerFormEditorInterface *m_core;
-    QPointer<QObject> m_object;
-    bool m_readOnly = false;
 };
 
 } // namespace qdesigner_internal

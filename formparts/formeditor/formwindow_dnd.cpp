@@ -232,10 +232,10 @@ void FormWindow::insertNewWidget(QWidget *w, const QRect &rect, QWidget *contain
     clearSelection(false);
     beginCommand(tr("Insert widget '%1'").arg(WidgetFactory::classNameOf(m_core, w)));
 
+    // Made before any reparenting: its old value is the place the widget
+    // has now, in its present parent.
     auto *geometryCmd = new SetPropertyCommand(this);
     const bool geometryOk = geometryCmd->init(w, QStringLiteral("geometry"), rect);
-    if (geometryOk)
-        geometryCmd->setOldValue(w->geometry());
 
     if (w->parentWidget() != container) {
         auto *reparent = new ReparentWidgetCommand(this);
@@ -276,7 +276,6 @@ void FormWindow::pushGeometryChange(QWidget *w, const QRect &rect)
         delete cmd;
         return;
     }
-    cmd->setOldValue(w->geometry());
     cmd->setText(tr("Resize"));
     m_undoStack->push(cmd);
 }

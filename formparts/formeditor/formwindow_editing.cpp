@@ -351,7 +351,6 @@ void FormWindow::moveOrResizeByKey(int key, Qt::KeyboardModifiers modifiers)
                 delete cmd;
                 continue;
             }
-            cmd->setOldValue(w->geometry());
             cmd->setText(tr("Key Move"));
             m_undoStack->push(cmd);
             m_moveSelection.append(cmd);

@@ -6,6 +6,7 @@
 #include "formeditor_optionspage.h"
 #include "formwindowsettings.h"
 #include "gridpanel.h"
+#include "propertyeditor.h"
 #include "qdesigner_propertysheet.h"
 #include "qdesigner_taskmenu.h"
 #include "qdesignercontainerextension.h"
@@ -161,6 +162,7 @@ void FormEditorCoreTest::toolWindowFactories()
     QObject owner;
     QObject *taskMenu = QDesignerComponents::createTaskMenu(e.core, &owner);
     QCOMPARE(taskMenu->parent(), &owner);
+    QVERIFY(qobject_cast<qdesigner_internal::PropertyEditor *>(editor));
     QCOMPARE(editor->core(), e.core);
     QCOMPARE(inspector->core(), e.core);
     editor->setObject(&owner);

@@ -1,0 +1,214 @@
+// The components library entered the way the designer enters it: the core,
+// the task menus, the plug-ins and the three tool windows made through the
+// library's entry points, then a screen opened through the form window
+// manager. Selecting widgets on the screen must reach the property editor
+// and the object inspector, and the widget box must offer the plug-ins.
+
+#include "formwindow.h"
+#include "formwindowmanager.h"
+#include "pluginmanager.h"
+#include "qdesigner_components.h"
+#include "qdesigner_integration.h"
+#include "qdesigner_objectinspector.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerformwindowcursorinterface.h"
+#include "qdesignerobjectinspectorinterface.h"
+#include "qdesignerpropertyeditorinterface.h"
+#include "qdesignerwidgetboxinterface.h"
+#include "qextensionmanager.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QUndoStack>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <memory>
+
+using namespace qdesigner_internal;
+
+namespace {
+
+const char screen[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<hmiwidget>\n"
+                      " <widget name=\"label\" class=\"text\">\n"
+                      "  <properties>\n"
+                      "   <property name=\"left\" type=\"short\" value=\"150\"/>\n"
+                      "   <property name=\"top\" type=\"short\" value=\"40\"/>\n"
+                      "   <property name=\"right\" type=\"short\" value=\"229\"/>\n"
+                      "   <property name=\"bottom\" type=\"short\" value=\"69\"/>\n"
+                      "  </properties>\n"
+                      " </widget>\n"
+                      " <widget name=\"box\" class=\"rectangle\">\n"
+                      "  <properties>\n"
+                      "   <property name=\"left\" type=\"short\" value=\"20\"/>\n"
+                      "   <property name=\"top\" type=\"short\" value=\"30\"/>\n"
+                      "   <property name=\"right\" type=\"short\" value=\"119\"/>\n"
+                      "   <property name=\"bottom\" type=\"short\" value=\"79\"/>\n"
+                      "  </properties>\n"
+                      " </widget>\n"
+                      " <widget name=\"window\" class=\"window\">\n"
+                      "  <properties>\n"
+                      "   <property name=\"left\" type=\"short\" value=\"0\"/>\n"
+                      "   <property name=\"top\" type=\"short\" value=\"0\"/>\n"
+                      "   <property name=\"right\" type=\"short\" value=\"399\"/>\n"
+                      "   <property name=\"bottom\" type=\"short\" value=\"299\"/>\n"
+                      "  </properties>\n"
+                      " </widget>\n"
+                      "</hmiwidget>\n";
+
+// A click at a place of the screen, delivered to the widget there as the
+// window system would.
+void click(QWidget *screen, const QPoint &screenPos)
+{
+    QWidget *w = screen->childAt(screenPos);
+    if (!w)
+        w = screen;
+    const QPoint pos = w->mapFrom(screen, screenPos);
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+QList<QWidget *> inspectorSelection(QDesignerFormEditorInterface *core)
+{
+    Selection s;
+    if (auto *inspector = qobject_cast<QDesignerObjectInspector *>(core->objectInspector()))
+        inspector->getSelection(s);
+    return s.managedWidgets;
+}
+
+// What the designer's workbench builds, in its order.
+struct Designer
+{
+    Designer()
+    {
+        QDesignerComponents::initializeResources();
+        core = QDesignerComponents::createFormEditor(&workbench);
+        core->setTopLevel(&mainWindow);
+        taskMenu = QDesignerComponents::createTaskMenu(core, &workbench);
+        core->pluginManager()->setPluginPaths(
+            QStringList() << qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules"));
+        QDesignerComponents::initializePlugins(core);
+
+        widgetBox.reset(QDesignerComponents::createWidgetBox(core, nullptr));
+        core->setWidgetBox(widgetBox.get());
+        objectInspector.reset(QDesignerComponents::createObjectInspector(core, nullptr));
+        core->setObjectInspector(objectInspector.get());
+        propertyEditor.reset(QDesignerComponents::createPropertyEditor(core, nullptr));
+        core->setPropertyEditor(propertyEditor.get());
+        integration = new QDesignerIntegration(core, &workbench);
+    }
+    ~Designer()
+    {
+        // The screens go first, then the tool windows while the core they
+        // serve still exists.
+        auto *manager = core->formWindowManager();
+        while (manager->formWindowCount() > 0)
+            delete manager->formWindow(0);
+        propertyEditor.reset();
+        objectInspector.reset();
+        widgetBox.reset();
+    }
+
+    FormWindow *openScreen()
+    {
+        auto *fw = static_cast<FormWindow *>(core->formWindowManager()->createFormWindow(nullptr));
+        fw->setContents(QString::fromLatin1(screen));
+        fw->resize(400, 300);
+        fw->show();
+        if (!QTest::qWaitForWindowExposed(fw))
+            qWarning("form window not exposed");
+        core->formWindowManager()->setActiveFormWindow(fw);
+        return fw;
+    }
+
+    QObject workbench;
+    QWidget mainWindow;
+    QDesignerFormEditorInterface *core = nullptr;
+    QObject *taskMenu = nullptr;
+    QDesignerIntegration *integration = nullptr;
+    std::unique_ptr<QDesignerWidgetBoxInterface> widgetBox;
+    std::unique_ptr<QDesignerObjectInspectorInterface> objectInspector;
+    std::unique_ptr<QDesignerPropertyEditorInterface> propertyEditor;
+};
+
+QWidget *managedNamed(FormWindow *fw, const char *name)
+{
+    const QList<QWidget *> widgets = fw->widgets();
+    for (QWidget *w : widgets) {
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ComponentsEndToEndTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void toolWindowsFollowTheSelection();
+    void taskMenusOfScreenWidgets();
+};
+
+void ComponentsEndToEndTest::toolWindowsFollowTheSelection()
+{
+    Designer d;
+    QVERIFY(d.core->widgetBox());
+    QVERIFY(d.core->objectInspector());
+    QVERIFY(d.core->propertyEditor());
+    QCOMPARE(d.core->integration(), d.integration);
+    QCOMPARE(d.propertyEditor->core(), d.core);
+    QCOMPARE(d.objectInspector->core(), d.core);
+
+    FormWindow *fw = d.openScreen();
+    QWidget *box = managedNamed(fw, "box");
+    QWidget *label = managedNamed(fw, "label");
+    QVERIFY(box);
+    QVERIFY(label);
+    // An active screen without selection shows its window.
+    QTRY_COMPARE(d.propertyEditor->object(), fw->mainContainer());
+
+    click(fw->mainContainer(), QPoint(60, 50));
+    QTRY_COMPARE(d.propertyEditor->object(), box);
+    QCOMPARE(inspectorSelection(d.core), QList<QWidget *>{ box });
+
+    click(fw->mainContainer(), QPoint(190, 55));
+    QTRY_COMPARE(d.propertyEditor->object(), label);
+    QCOMPARE(inspectorSelection(d.core), QList<QWidget *>{ label });
+
+    // A press on the empty screen gives the property editor the window.
+    click(fw->mainContainer(), QPoint(300, 250));
+    QTRY_COMPARE(d.propertyEditor->object(), fw->mainContainer());
+    QVERIFY(inspectorSelection(d.core).isEmpty());
+
+    // A property changed through the cursor is one undo step on the screen.
+    fw->selectWidget(box);
+    QTRY_COMPARE(d.propertyEditor->object(), box);
+    const int before = fw->commandHistory()->count();
+    fw->cursor()->setProperty(QStringLiteral("geometry"), QRect(30, 40, 90, 40));
+    QCOMPARE(fw->commandHistory()->count(), before + 1);
+    QCOMPARE(box->geometry(), QRect(30, 40, 90, 40));
+    fw->commandHistory()->undo();
+    QCOMPARE(box->geometry(), QRect(20, 30, 100, 50));
+
+    // Closing the screen leaves the tools without it.
+    delete fw;
+    QTRY_COMPARE(d.propertyEditor->object(), nullptr);
+}
+
+void ComponentsEndToEndTest::taskMenusOfScreenWidgets()
+{
+    Designer d;
+    FormWindow *fw = d.openScreen();
+    QWidget *box = managedNamed(fw, "box");
+    // The form editor's own task menu answers for any widget.
+    QVERIFY(d.core->extensionManager()->extension(box, QStringLiteral("QDesignerInternalTaskMenuExtension")));
+}
+
+QTEST_MAIN(ComponentsEndToEndTest)
+#include "tst_components_endtoend.moc"

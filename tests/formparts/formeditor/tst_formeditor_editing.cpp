@@ -1,0 +1,386 @@
+// Editing commands of the form window: copy, cut and paste through the
+// clipboard text, delete, raise and lower, lock, the keys that move and
+// resize the selection, the context menu, and undo through the undo group.
+
+#include "formeditortest.h"
+
+#include "widgetorder.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QCursor>
+#include <QtGui/QUndoGroup>
+#include <QtWidgets/QMenu>
+
+using namespace fetest;
+using namespace qdesigner_internal;
+
+namespace {
+
+Grid gridOf(int step, bool snap = true)
+{
+    Grid grid;
+    grid.deltaX = grid.deltaY = step;
+    grid.snapX = grid.snapY = snap;
+    return grid;
+}
+
+void contextMenu(QWidget *w, const QPoint &pos)
+{
+    QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos), Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+QAction *actionNamed(const QList<QAction *> &actions, const QString &name)
+{
+    for (QAction *a : actions) {
+        if (a->objectName() == name || a->text() == name)
+            return a;
+    }
+    return nullptr;
+}
+
+QStringList actionNames(const QList<QAction *> &actions)
+{
+    QStringList names;
+    for (QAction *a : actions)
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName().isEmpty() ? a->text() : a->objectName());
+    return names;
+}
+
+} // namespace
+
+class EditingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void copyAndPasteCascade();
+    void pasteFromTheContextMenuLandsAtTheClick();
+    void contextMenuEntries();
+    void pasteRefusals();
+    void cutAndUndoThroughTheUndoGroup();
+    void raiseAndLower();
+
+    void arrowKeys_data();
+    void arrowKeys();
+    void keySeriesIsOneUndoStep();
+    void shiftWidensTheWholeSelection();
+    void lockStopsArrowsButNotDelete();
+    void otherKeys();
+};
+
+void EditingTest::copyAndPasteCascade()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(200, 200, 100, 50) } }));
+    fw->setDesignerGrid(gridOf(10));
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    fw->selectWidget(r1);
+    fw->copy();
+    const QString text = QApplication::clipboard()->text();
+    QVERIFY(text.contains(QStringLiteral("<hmiwidget")));
+    QVERIFY(text.contains(QStringLiteral("__qt_fake_top_level")));
+
+    // The pointer is outside the screen: the copies go to its origin and
+    // step down and to the right while the place is taken.
+    QCursor::setPos(fw->mapToGlobal(QPoint(-500, -500)));
+    const QRect expected[] = { QRect(0, 0, 100, 50), QRect(10, 10, 100, 50), QRect(20, 20, 100, 50) };
+    for (const QRect &place : expected) {
+        const int before = fw->commandHistory()->count();
+        fw->paste();
+        QCOMPARE(fw->commandHistory()->count(), before + 1);
+        QCOMPARE(fw->commandHistory()->text(before), QStringLiteral("Paste 1 widget(s)"));
+        const QList<QWidget *> selection = fw->selectedWidgetList();
+        QCOMPARE(selection.size(), 1);
+        QCOMPARE(selection.first()->geometry(), place);
+        QCOMPARE(hmiRect(selection.first()), place);
+        QVERIFY(selection.first()->isVisible());
+    }
+    QCOMPARE(widgetNamed(fw, QStringLiteral("r1_4"))->geometry(), QRect(20, 20, 100, 50));
+
+    // Undo takes the last copy off the screen.
+    fw->commandHistory()->undo();
+    QVERIFY(!widgetNamed(fw, QStringLiteral("r1_4")));
+}
+
+void EditingTest::pasteFromTheContextMenuLandsAtTheClick()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 20, 60, 40) } }));
+    fw->setDesignerGrid(gridOf(10));
+    fw->selectWidget(widgetNamed(fw, QStringLiteral("r1")));
+    QTRY_VERIFY(e.manager->actionCopy()->isEnabled());
+    e.manager->actionCopy()->trigger();
+    QVERIFY(e.manager->actionPaste()->isEnabled());
+
+    FormEditorHooks::setMenuRunner([&](QMenu *menu, const QPoint &) {
+        QAction *paste = actionNamed(menu->actions(), QStringLiteral("__qt_paste_action"));
+        paste->trigger();
+        return paste;
+    });
+    contextMenu(fw->mainContainer(), QPoint(153, 122));
+    const QList<QWidget *> selection = fw->selectedWidgetList();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(selection.first()->geometry(), QRect(150, 120, 60, 40));
+}
+
+void EditingTest::contextMenuEntries()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 20, 60, 40) } }));
+    QWidget *frame = addFrame(e, fw, fw->mainContainer(), QStringLiteral("panel"), QRect(150, 100, 200, 150));
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    moveInto(e, r1, frame, QRect(10, 10, 60, 40));
+
+    QStringList entries;
+    QStringList layoutEntries;
+    QStringList ancestors;
+    QWidget *contextWidget = nullptr;
+    connect(fw, &FormWindow::contextMenuRequested, this, [&](QMenu *, QWidget *w) { contextWidget = w; });
+    FormEditorHooks::setMenuRunner([&](QMenu *menu, const QPoint &) -> QAction * {
+        entries = actionNames(menu->actions());
+        if (QAction *layout = actionNamed(menu->actions(), QStringLiteral("Lay out")))
+            layoutEntries = actionNames(layout->menu()->actions());
+        QAction *ancestor = actionNamed(menu->actions(), QStringLiteral("Select Ancestor"));
+        if (!ancestor)
+            return nullptr;
+        ancestors = actionNames(ancestor->menu()->actions());
+        ancestor->menu()->actions().first()->trigger();
+        return ancestor;
+    });
+    contextMenu(r1, QPoint(5, 5));
+    QCOMPARE(contextWidget, r1);
+    // The widget task menu's separators come first.
+    while (!entries.isEmpty() && entries.first() == QStringLiteral("-"))
+        entries.removeFirst();
+    QCOMPARE(entries, QStringList() << QStringLiteral("__qt_cut_action") << QStringLiteral("__qt_copy_action")
+                                    << QStringLiteral("__qt_paste_action") << QStringLiteral("Select Ancestor")
+                                    << QStringLiteral("__qt_select_all_action")
+                                    << QStringLiteral("__qt_delete_action") << QStringLiteral("-")
+                                    << QStringLiteral("Lay out"));
+    QCOMPARE(layoutEntries.size(), 12);
+    QCOMPARE(layoutEntries.first(), QStringLiteral("__qt_align_left_action"));
+    QCOMPARE(layoutEntries.last(), QStringLiteral("__qt_zoom_action"));
+    QCOMPARE(ancestors, QStringList() << QStringLiteral("panel"));
+    // Choosing the ancestor selects it alone.
+    QCOMPARE(fw->selectedWidgetList(), QList<QWidget *>() << frame);
+
+    // On the screen itself: the menu of the main container, no ancestors.
+    contextMenu(fw->mainContainer(), QPoint(390, 290));
+    QCOMPARE(contextWidget, fw->mainContainer());
+    QVERIFY(!entries.contains(QStringLiteral("Select Ancestor")));
+}
+
+void EditingTest::pasteRefusals()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}));
+    const int before = fw->widgetCount();
+
+    QApplication::clipboard()->setText(QStringLiteral("no markup here"));
+    fw->paste();
+    QApplication::clipboard()->setText(QStringLiteral("<?xml version=\"1.0\"?>\n<ui><widget class=\"rectangle\"/></ui>"));
+    QTest::ignoreMessage(QtWarningMsg, "Designer: Error while pasting clipboard contents at line 2, column 4: "
+                                       "Unexpected element <ui>");
+    fw->paste();
+    QCOMPARE(fw->widgetCount(), before);
+    QCOMPARE(fw->commandHistory()->count(), 0);
+    QVERIFY(e.gui->messages.isEmpty());
+
+    // A form without a screen has nowhere to paste into.
+    auto *empty = static_cast<FormWindow *>(e.manager->createFormWindow(nullptr));
+    QApplication::clipboard()->setText(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r"), QRect(0, 0, 5, 5) } }));
+    empty->paste();
+    QCOMPARE(e.gui->messages.size(), 1);
+    QCOMPARE(e.gui->messages.first().title, QStringLiteral("Paste error"));
+    QCOMPARE(e.gui->messages.first().icon, QMessageBox::Information);
+    QVERIFY(e.gui->messages.first().informativeText.startsWith(QStringLiteral("Break the layout")));
+}
+
+void EditingTest::cutAndUndoThroughTheUndoGroup()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(20, 20, 60, 40) },
+                                           { QStringLiteral("ellipse"), QStringLiteral("e1"), QRect(120, 20, 60, 40) } }));
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    fw->selectWidget(r1);
+    QCOMPARE(e.manager->undoGroup()->activeStack(), fw->commandHistory());
+    fw->cut();
+    QVERIFY(QApplication::clipboard()->text().contains(QStringLiteral("name=\"r1\"")));
+    QVERIFY(!fw->isManaged(r1));
+    QVERIFY(!r1->isVisible());
+    QCOMPARE(fw->commandHistory()->text(0), QStringLiteral("Delete 'r1'"));
+
+    e.manager->actionUndo()->trigger();
+    QVERIFY(fw->isManaged(r1));
+    QVERIFY(r1->isVisible());
+    e.manager->actionRedo()->trigger();
+    QVERIFY(!fw->isManaged(r1));
+
+    // Several widgets are one step called "Delete".
+    e.manager->actionUndo()->trigger();
+    fw->selectAll();
+    fw->deleteWidgets();
+    QCOMPARE(fw->commandHistory()->text(fw->commandHistory()->count() - 1), QStringLiteral("Delete"));
+    QCOMPARE(fw->widgetCount(), 1);
+}
+
+void EditingTest::raiseAndLower()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(20, 20, 60, 40) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("b"), QRect(40, 30, 60, 40) } }));
+    QWidget *window = fw->mainContainer();
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    QCOMPARE(window->childAt(50, 40), b);
+    fw->raiseWidgets();
+    QCOMPARE(fw->commandHistory()->count(), 0);
+
+    fw->selectWidget(a);
+    fw->raiseWidgets();
+    QCOMPARE(fw->commandHistory()->text(0), QStringLiteral("Raise widgets"));
+    QCOMPARE(window->childAt(50, 40), a);
+    QCOMPARE(widgetListProperty(window, "_q_zOrder").last(), a);
+    // The saved file writes the top-most widget first.
+    QVERIFY(fw->contents().indexOf(QStringLiteral("name=\"a\"")) < fw->contents().indexOf(QStringLiteral("name=\"b\"")));
+    fw->lowerWidgets();
+    QCOMPARE(fw->commandHistory()->text(1), QStringLiteral("Lower widgets"));
+    QCOMPARE(window->childAt(50, 40), b);
+    fw->commandHistory()->undo();
+    QCOMPARE(window->childAt(50, 40), a);
+}
+
+// ---------------------------------------------------------------- keys
+
+void EditingTest::arrowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QRect>("result");
+    // The widget stands at (13, 27), 100 by 50, on a snapping grid of 10.
+    QTest::newRow("right") << int(Qt::Key_Right) << 0 << QRect(20, 27, 100, 50);
+    QTest::newRow("left") << int(Qt::Key_Left) << 0 << QRect(10, 27, 100, 50);
+    QTest::newRow("control right") << int(Qt::Key_Right) << int(Qt::ControlModifier) << QRect(14, 27, 100, 50);
+    QTest::newRow("control left") << int(Qt::Key_Left) << int(Qt::ControlModifier) << QRect(12, 27, 100, 50);
+    QTest::newRow("down") << int(Qt::Key_Down) << 0 << QRect(13, 30, 100, 50);
+    QTest::newRow("up") << int(Qt::Key_Up) << 0 << QRect(13, 20, 100, 50);
+    QTest::newRow("shift right widens") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << QRect(13, 27, 110, 50);
+    QTest::newRow("shift up lowers the height") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << QRect(13, 27, 100, 40);
+    QTest::newRow("shift control down") << int(Qt::Key_Down) << int(Qt::ShiftModifier | Qt::ControlModifier)
+                                        << QRect(13, 27, 100, 51);
+}
+
+void EditingTest::arrowKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QRect, result);
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(13, 27, 100, 50) } }));
+    fw->setDesignerGrid(gridOf(10));
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    fw->selectWidget(r1);
+    fetest::key(fw->mainContainer(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(r1->geometry(), result);
+    QCOMPARE(hmiRect(r1), result);
+    QCOMPARE(fw->commandHistory()->text(0), QStringLiteral("Key Move"));
+}
+
+void EditingTest::keySeriesIsOneUndoStep()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(13, 27, 100, 50) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("b"), QRect(200, 100, 40, 40) } }));
+    fw->setDesignerGrid(gridOf(10));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    fw->selectWidget(b);
+    fw->selectWidget(a);
+    for (int i = 0; i < 5; ++i)
+        key(fw->mainContainer(), Qt::Key_Right);
+    // Offsets computed on the current widget: 13 -> 20 -> ... -> 60.
+    QCOMPARE(a->geometry().left(), 60);
+    QCOMPARE(b->geometry().left(), 247);
+    QCOMPARE(fw->commandHistory()->count(), 1);
+    fw->commandHistory()->undo();
+    QCOMPARE(a->geometry(), QRect(13, 27, 100, 50));
+    QCOMPARE(b->geometry(), QRect(200, 100, 40, 40));
+
+    // Another command between two presses ends the series.
+    fw->commandHistory()->redo();
+    fw->pushGeometryChange(b, QRect(0, 0, 40, 40));
+    key(fw->mainContainer(), Qt::Key_Right);
+    QCOMPARE(fw->commandHistory()->count(), 3);
+    QCOMPARE(a->x(), 70);
+    QCOMPARE(b->x(), 10);
+    // An undo and a new command in its place: the series starts anew
+    // instead of touching the commands that went.
+    fw->commandHistory()->undo();
+    fw->pushGeometryChange(b, QRect(5, 5, 40, 40));
+    key(fw->mainContainer(), Qt::Key_Right);
+    QCOMPARE(fw->commandHistory()->text(fw->commandHistory()->count() - 1), QStringLiteral("Key Move"));
+    QCOMPARE(a->x(), 70);
+    QCOMPARE(b->x(), 15);
+    fw->commandHistory()->undo();
+    QCOMPARE(a->x(), 60);
+    QCOMPARE(b->x(), 5);
+}
+
+void EditingTest::shiftWidensTheWholeSelection()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(10, 10, 103, 50) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("b"), QRect(10, 100, 60, 50) } }));
+    fw->setDesignerGrid(gridOf(10));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    fw->selectWidget(b);
+    fw->selectWidget(a);
+    key(fw->mainContainer(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(a->width(), 110);
+    QCOMPARE(b->width(), 67);
+}
+
+void EditingTest::lockStopsArrowsButNotDelete()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(13, 27, 100, 50) } }));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    fw->selectWidget(a);
+    QSignalSpy featureChanged(fw, &QDesignerFormWindowInterface::featureChanged);
+    fw->lockAllWidgets(true);
+    QCOMPARE(featureChanged.count(), 1);
+    key(fw->mainContainer(), Qt::Key_Right);
+    QCOMPARE(a->geometry(), QRect(13, 27, 100, 50));
+    key(fw->mainContainer(), Qt::Key_Delete);
+    QVERIFY(!fw->isManaged(a));
+    fw->lockAllWidgets(false);
+    QVERIFY(fw->hasFeature(QDesignerFormWindowInterface::EditFeature));
+}
+
+void EditingTest::otherKeys()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(10, 10, 50, 50) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("b"), QRect(100, 10, 50, 50) } }));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    fw->selectWidget(a);
+    key(fw->mainContainer(), Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(fw->isManaged(a));
+    key(fw->mainContainer(), Qt::Key_Tab);
+    QCOMPARE(fw->selectedWidgetList(), QList<QWidget *>() << b);
+    key(fw->mainContainer(), Qt::Key_Backtab);
+    QCOMPARE(fw->selectedWidgetList(), QList<QWidget *>() << a);
+    key(fw->mainContainer(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(fw->selectedWidgetList(), QList<QWidget *>() << a);
+    key(fw->mainContainer(), Qt::Key_Backspace);
+    QVERIFY(!fw->isManaged(a));
+    // Keys that reach the form window itself are not the tool's.
+    QVERIFY(!fw->onKeyPress(fw, fw, nullptr));
+}
+
+QTEST_MAIN(EditingTest)
+#include "tst_formeditor_editing.moc"
