@@ -7,6 +7,9 @@
 #include "formwindow.h"
 #include "formwindowmanager.h"
 #include "pluginmanager.h"
+#include "propertyeditor.h"
+#include "qhmiwidget.h"
+#include "qtvariantproperty.h"
 #include "qdesigner_components.h"
 #include "qdesigner_integration.h"
 #include "qdesigner_objectinspector.h"
@@ -186,15 +189,33 @@ void ComponentsEndToEndTest::toolWindowsFollowTheSelection()
     QTRY_COMPARE(d.propertyEditor->object(), fw->mainContainer());
     QVERIFY(inspectorSelection(d.core).isEmpty());
 
-    // A property changed through the cursor is one undo step on the screen.
+    // A property changed through the cursor is one undo step on the screen,
+    // and the property editor shows the values as they change.
     fw->selectWidget(box);
     QTRY_COMPARE(d.propertyEditor->object(), box);
+    auto *editor = qobject_cast<PropertyEditor *>(d.propertyEditor.get());
+    QVERIFY(editor);
+    QtVariantProperty *left = editor->browserProperty(QStringLiteral("hmi_left"));
+    QVERIFY(left);
+    QCOMPARE(left->value().toInt(), 20);
     const int before = fw->commandHistory()->count();
     fw->cursor()->setProperty(QStringLiteral("geometry"), QRect(30, 40, 90, 40));
     QCOMPARE(fw->commandHistory()->count(), before + 1);
     QCOMPARE(box->geometry(), QRect(30, 40, 90, 40));
+    QCOMPARE(editor->browserProperty(QStringLiteral("hmi_left"))->value().toInt(), 30);
     fw->commandHistory()->undo();
     QCOMPARE(box->geometry(), QRect(20, 30, 100, 50));
+    QCOMPARE(editor->browserProperty(QStringLiteral("hmi_left"))->value().toInt(), 20);
+
+    // An edit in the property editor becomes an undo step of the screen.
+    editor->browserProperty(QStringLiteral("hmi_top"))->setValue(60);
+    QCOMPARE(fw->commandHistory()->count(), before + 1);
+    QHmiProperty top;
+    QVERIFY(qobject_cast<QHmiWidget *>(box)->getHmiProperty(QStringLiteral("top"), top));
+    QCOMPARE(top.value.toInt(), 60);
+    fw->commandHistory()->undo();
+    QVERIFY(qobject_cast<QHmiWidget *>(box)->getHmiProperty(QStringLiteral("top"), top));
+    QCOMPARE(top.value.toInt(), 30);
 
     // Closing the screen leaves the tools without it.
     delete fw;
