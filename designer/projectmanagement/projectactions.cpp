@@ -451,7 +451,7 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
                                            .arg(fileName, file.errorString()));
             QPushButton *retry = box.addButton(QMessageBox::Retry);
             QPushButton *selectNew = box.addButton(tr("Select New File"), QMessageBox::AcceptRole);
-            QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+            box.addButton(QMessageBox::Cancel);
             box.setDefaultButton(retry);
             managersupport::runDialog(&box);
             QAbstractButton *clicked = box.clickedButton();
@@ -472,7 +472,7 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
                 window->setFileName(fileName);
                 continue;
             }
-            if (clicked != retry || clicked == cancel) {
+            if (clicked != retry) { // Cancel, or the box went away
                 dropBackup();
                 return false;
             }
