@@ -142,6 +142,8 @@ private slots:
     void pictureLibraryKeepsOrReleases();
     void pictureCatalogueFaults_data();
     void pictureCatalogueFaults();
+
+    void installedCatalogues();
 };
 
 void tst_PropEditorHmiEditors::cleanup()
@@ -648,6 +650,56 @@ void tst_PropEditorHmiEditors::pictureCatalogueFaults()
         QVERIFY2(text.isEmpty(), qPrintable(text));
     else
         QVERIFY2(text.contains(error), qPrintable(text));
+}
+
+// ---------------------------------------------------------------- installed catalogues
+
+// The catalogues the designer is installed with read whole: every function
+// hands back a text, every category lists pictures that load.
+void tst_PropEditorHmiEditors::installedCatalogues()
+{
+    Installation installation(QString::fromLocal8Bit(qgetenv("PF_SOURCE_DIR"))
+                              + QStringLiteral("/formparts/propertyeditor/installed"));
+    QFile functionFile(HmiFuncDlg::catalogueFileName());
+    QVERIFY2(functionFile.open(QIODevice::ReadOnly), qPrintable(functionFile.fileName()));
+    QXmlStreamReader xml(&functionFile);
+    int elements = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("function"))
+            ++elements;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+    HmiFuncDlg functions;
+    QVERIFY(functions.funcGroups.size() >= 2);
+    int read = 0;
+    for (const HmiFuncGroup &group : qAsConst(functions.funcGroups)) {
+        QVERIFY(!group.name.isEmpty());
+        QVERIFY(!group.functions.isEmpty());
+        for (const HmiFuncInfo &function : group.functions) {
+            QVERIFY(!function.name.isEmpty());
+            QVERIFY2(function.output.startsWith(function.name + QLatin1Char('(')), qPrintable(function.output));
+            QVERIFY2(function.description.startsWith(function.name + QLatin1Char('(')),
+                     qPrintable(function.description));
+            ++read;
+        }
+    }
+    QCOMPARE(read, elements);
+
+    picturedisplay pictures(nullptr);
+    SystemPicture *holder = SystemPicture::instance();
+    QVERIFY2(holder->errorText.isEmpty(), qPrintable(holder->errorText));
+    QVERIFY(pictures.tree->rootItem->childCount() >= 2);
+    for (int i = 0; i < pictures.tree->rootItem->childCount(); ++i) {
+        pictures.tree->setCurrentItem(pictures.tree->rootItem->child(i));
+        QVERIFY(pictures.area->count() > 0);
+        for (int row = 0; row < pictures.area->count(); ++row) {
+            pictures.area->setCurrentRow(row);
+            pictures.select();
+            QVERIFY2(!QImage(pictures.picturePath).isNull(), qPrintable(pictures.picturePath));
+            pictures.setResult(QDialog::Rejected);
+        }
+    }
 }
 
 QTEST_MAIN(tst_PropEditorHmiEditors)
