@@ -1,0 +1,325 @@
+#include "objectinspectormodel.h"
+
+#include "formwindow.h"
+#include "qdesignercontainerextension.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerformwindowinterface.h"
+#include "qdesignermetadatabaseinterface.h"
+#include "qdesignerpropertysheetextension.h"
+#include "qdesignerwidgetdatabaseinterface.h"
+#include "qextensionmanager.h"
+#include "textpropertycommand.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+namespace {
+
+const char *const modelContext = "ObjectInspectorModel";
+
+QString modelTr(const char *text)
+{
+    return QCoreApplication::translate(modelContext, text);
+}
+
+bool sortEntry(const QObject *a, const QObject *b)
+{
+    return a->objectName() < b->objectName();
+}
+
+} // namespace
+
+namespace qdesigner_internal {
+
+// ---------------------------------------------------------------- entries
+
+InspectorEntry::BuildContext::BuildContext(QDesignerFormEditorInterface *c)
+    : designerPrefix(QStringLiteral("QDesigner")), core(c), db(c ? c->widgetDataBase() : nullptr),
+      mdb(c ? c->metaDataBase() : nullptr)
+{
+    static const QString separatorText = modelTr("separator");
+    separator = separatorText;
+}
+
+InspectorEntry::InspectorEntry(QObject *parent, QObject *object, const BuildContext &ctx)
+    : m_parent(parent), m_object(object), m_className(QLatin1String(object->metaObject()->className())),
+      m_objectName(object->objectName())
+{
+    if (object->isWidgetType()) {
+        bool isContainer = false;
+        if (ctx.db) {
+            const int index = ctx.db->indexOfObject(object, true);
+            if (QDesignerWidgetDataBaseItemInterface *item = index != -1 ? ctx.db->item(index) : nullptr) {
+                m_classIcon = item->icon();
+                m_className = item->name();
+                isContainer = item->isContainer();
+            }
+        }
+        QExtensionManager *manager = ctx.core ? ctx.core->extensionManager() : nullptr;
+        if (qt_extension<QDesignerContainerExtension *>(manager, object))
+            m_kind = PageContainer;
+        else
+            m_kind = isContainer ? ContainerWidget : PlainWidget;
+    } else if (auto *action = qobject_cast<QAction *>(object)) {
+        if (action->isSeparator()) {
+            m_kind = SeparatorItem;
+            m_objectName = ctx.separator;
+        } else {
+            m_kind = ActionItem;
+        }
+        m_classIcon = action->icon();
+    }
+    // "QDesignerFoo" is shown as "QFoo".
+    if (m_className.startsWith(ctx.designerPrefix))
+        m_className.remove(1, ctx.designerPrefix.size() - 1);
+}
+
+unsigned InspectorEntry::compare(const InspectorEntry &other) const
+{
+    unsigned rc = 0;
+    if (m_className != other.m_className)
+        rc |= ClassDiffers;
+    if (m_objectName != other.m_objectName)
+        rc |= NameDiffers;
+    if (m_classIcon.isNull() != other.m_classIcon.isNull()
+        || (!m_classIcon.isNull() && m_classIcon.cacheKey() != other.m_classIcon.cacheKey()))
+        rc |= IconDiffers;
+    if (m_kind != other.m_kind)
+        rc |= KindDiffers;
+    return rc;
+}
+
+// ---------------------------------------------------------------- model
+
+ObjectInspectorModel::ObjectInspectorModel(QObject *parent) : QStandardItemModel(0, 2, parent)
+{
+    setColumnCount(2);
+    setHorizontalHeaderLabels(QStringList{ modelTr("Object"), modelTr("Class") });
+}
+
+void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
+                                          InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
+{
+    entries.append(InspectorEntry(parent, object, ctx));
+    bool pagesOnly = false;
+    if (entries.last().kind() == InspectorEntry::PageContainer) {
+        QExtensionManager *manager = ctx.core ? ctx.core->extensionManager() : nullptr;
+        if (auto *container = qt_extension<QDesignerContainerExtension *>(manager, object)) {
+            pagesOnly = true;
+            const int count = container->count();
+            for (int i = 0; i < count; ++i) {
+                if (QWidget *page = container->widget(i))
+                    collectEntries(formWindow, object, page, entries, ctx);
+            }
+        }
+    }
+
+    QObjectList children = object->children();
+    if (!children.isEmpty()) {
+        std::stable_sort(children.begin(), children.end(), sortEntry);
+        QObjectList buttonGroups;
+        for (QObject *child : std::as_const(children)) {
+            if (child->isWidgetType()) {
+                if (!pagesOnly && formWindow->isManaged(static_cast<QWidget *>(child)))
+                    collectEntries(formWindow, object, child, entries, ctx);
+            } else if (ctx.mdb && ctx.mdb->item(child) && qobject_cast<QButtonGroup *>(child)) {
+                buttonGroups.append(child);
+            }
+        }
+        for (QObject *group : std::as_const(buttonGroups))
+            collectEntries(formWindow, object, group, entries, ctx);
+    }
+
+    if (object->isWidgetType()) {
+        const QList<QAction *> actions = static_cast<QWidget *>(object)->actions();
+        for (QAction *action : actions) {
+            if (!ctx.mdb || !ctx.mdb->item(action))
+                continue;
+            QObject *entry = action->menu() ? static_cast<QObject *>(action->menu()) : action;
+            collectEntries(formWindow, object, entry, entries, ctx);
+        }
+    }
+}
+
+ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFormWindowInterface *formWindow)
+{
+    QWidget *mainContainer = formWindow ? formWindow->mainContainer() : nullptr;
+    if (!mainContainer) {
+        clearTree();
+        m_formWindow = nullptr;
+        return FormCleared;
+    }
+    m_formWindow = formWindow;
+    const InspectorEntry::BuildContext ctx(formWindow->core());
+    InspectorEntries newEntries;
+    collectEntries(formWindow, nullptr, mainContainer, newEntries, ctx);
+
+    bool same = newEntries.size() == m_entries.size();
+    for (qsizetype i = 0; same && i < newEntries.size(); ++i)
+        same = newEntries.at(i).sameEntry(m_entries.at(i));
+    if (same) {
+        updateItemContents(newEntries);
+        return RowsUpdated;
+    }
+    rebuild(newEntries);
+    m_entries = newEntries;
+    return TreeRebuilt;
+}
+
+QObject *ObjectInspectorModel::objectOfIndex(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    const QStandardItem *item = itemFromIndex(index);
+    if (!item)
+        return nullptr;
+    QObject *object = item->data(ObjectRole).value<QObject *>();
+    if (!object)
+        return nullptr;
+    // Never hand out an object that has gone since the last walk.
+    const auto guard = m_guards.constFind(object);
+    return guard != m_guards.constEnd() && !guard.value().isNull() ? object : nullptr;
+}
+
+QModelIndexList ObjectInspectorModel::indexesOfObject(QObject *object) const
+{
+    return m_objectIndexMultiMap.values(object);
+}
+
+void ObjectInspectorModel::clearTree()
+{
+    m_objectIndexMultiMap.clear();
+    m_guards.clear();
+    m_entries.clear();
+    beginResetModel();
+    endResetModel();
+    removeRow(0);
+}
+
+void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
+{
+    clearTree();
+    if (entries.isEmpty())
+        return;
+    auto it = entries.cbegin();
+    const StandardItemList root = createRow(*it);
+    appendRow(root);
+    m_objectIndexMultiMap.insert(it->object(), indexFromItem(root.first()));
+    m_guards.insert(it->object(), it->object());
+    for (++it; it != entries.cend(); ++it) {
+        const QModelIndex parentIndex = m_objectIndexMultiMap.value(it->parent());
+        QStandardItem *parentItem = itemFromIndex(parentIndex);
+        if (!parentItem)
+            continue;
+        const StandardItemList row = createRow(*it);
+        parentItem->appendRow(row);
+        m_objectIndexMultiMap.insert(it->object(), indexFromItem(row.first()));
+        m_guards.insert(it->object(), it->object());
+    }
+}
+
+void ObjectInspectorModel::updateItemContents(InspectorEntries &entries)
+{
+    QSet<QObject *> handled;
+    const qsizetype count = entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        InspectorEntry &current = m_entries[i];
+        const InspectorEntry &entry = entries.at(i);
+        const unsigned mask = current.compare(entry);
+        if (!mask)
+            continue;
+        current = entry;
+        QObject *object = entry.object();
+        if (handled.contains(object))
+            continue;
+        handled.insert(object);
+        const QModelIndexList indexes = indexesOfObject(object);
+        for (const QModelIndex &index : indexes) {
+            QStandardItem *item = itemFromIndex(index);
+            if (!item)
+                continue;
+            StandardItemList row{ item };
+            QStandardItem *parentItem = item->parent() ? item->parent() : invisibleRootItem();
+            for (int column = 1; column < columnCount(); ++column)
+                row.append(parentItem->child(item->row(), column));
+            setItemsDisplayData(row, entry, mask);
+        }
+    }
+}
+
+ObjectInspectorModel::StandardItemList ObjectInspectorModel::createRow(const InspectorEntry &entry)
+{
+    auto *nameItem = new QStandardItem;
+    nameItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDropEnabled | Qt::ItemIsEnabled);
+    auto *classItem = new QStandardItem;
+    classItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsDropEnabled | Qt::ItemIsEnabled);
+    const StandardItemList row{ nameItem, classItem };
+    const QVariant object = QVariant::fromValue(entry.object());
+    nameItem->setData(object, ObjectRole);
+    classItem->setData(object, ObjectRole);
+    setItemsDisplayData(row, entry, 31);
+    return row;
+}
+
+void ObjectInspectorModel::setItemsDisplayData(const StandardItemList &row, const InspectorEntry &entry,
+                                               unsigned mask)
+{
+    if (row.size() < 2 || !row.at(0) || !row.at(1))
+        return;
+    if (mask & InspectorEntry::NameDiffers)
+        row.at(0)->setText(entry.objectName());
+    if (mask & InspectorEntry::ClassDiffers) {
+        row.at(1)->setText(entry.className());
+        row.at(1)->setToolTip(entry.className());
+    }
+    if (mask & InspectorEntry::IconGroupMask) {
+        row.at(0)->setIcon(QIcon());
+        row.at(1)->setIcon(entry.classIcon());
+    }
+}
+
+QVariant ObjectInspectorModel::data(const QModelIndex &index, int role) const
+{
+    const QVariant value = QStandardItemModel::data(index, role);
+    if (role == Qt::DisplayRole && value.metaType() == QMetaType::fromType<QString>() && value.toString().isEmpty()) {
+        static const QString noName = modelTr("<noname>");
+        return noName;
+    }
+    return value;
+}
+
+bool ObjectInspectorModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !m_formWindow)
+        return false;
+    QObject *object = objectOfIndex(index);
+    if (!object)
+        return false;
+    QDesignerFormEditorInterface *core = m_formWindow->core();
+    // An HMI widget keeps its name in the "hmi_name" entry of its property
+    // sheet (which sets the object name too); other objects have none.
+    QDesignerPropertySheetExtension *sheet =
+        core ? qt_extension<QDesignerPropertySheetExtension *>(core->extensionManager(), object) : nullptr;
+    QString propertyName = QStringLiteral("objectName");
+    if (sheet && sheet->indexOf(QStringLiteral("hmi_name")) != -1)
+        propertyName = QStringLiteral("hmi_name");
+    else if (!sheet || sheet->indexOf(propertyName) == -1)
+        return false;
+
+    QString name = value.toString();
+    if (!name.isEmpty() && name != object->objectName())
+        makeNameUnique(m_formWindow, object, name, true);
+    QUndoStack *stack = m_formWindow->commandHistory();
+    if (!stack)
+        return false;
+    stack->push(createTextPropertyCommand(propertyName, name, object, m_formWindow));
+    return true;
+}
+
+} // namespace qdesigner_internal

@@ -1,0 +1,116 @@
+#ifndef OBJECTINSPECTORMODEL_H
+#define OBJECTINSPECTORMODEL_H
+
+#include "panelforgecomponents4_global.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMultiMap>
+#include <QtCore/QPointer>
+#include <QtGui/QIcon>
+#include <QtGui/QStandardItemModel>
+
+class QDesignerFormEditorInterface;
+class QDesignerFormWindowInterface;
+class QDesignerMetaDataBaseInterface;
+class QDesignerWidgetDataBaseInterface;
+
+namespace qdesigner_internal {
+
+// What the object inspector shows of one object.
+class PANELFORGECOMPONENTS4_EXPORT InspectorEntry
+{
+public:
+    enum EntryKind {
+        PlainObject = 0,
+        ActionItem = 1,
+        SeparatorItem = 2,
+        PlainWidget = 3,
+        ContainerWidget = 4,
+        PageContainer = 6
+    };
+    enum ChangeMask { ClassDiffers = 1, NameDiffers = 2, IconDiffers = 4, KindDiffers = 8, IconGroupMask = 28 };
+
+    // The look-ups of one walk over a form.
+    struct BuildContext
+    {
+        explicit BuildContext(QDesignerFormEditorInterface *core);
+        QString designerPrefix;
+        QString separator;
+        QDesignerFormEditorInterface *core;
+        QDesignerWidgetDataBaseInterface *db;
+        QDesignerMetaDataBaseInterface *mdb;
+    };
+
+    InspectorEntry() = default;
+    InspectorEntry(QObject *parent, QObject *object, const BuildContext &ctx);
+
+    // Same parent and same object.
+    bool sameEntry(const InspectorEntry &other) const { return m_parent == other.m_parent && m_object == other.m_object; }
+    // Which of the shown data differ.
+    unsigned compare(const InspectorEntry &other) const;
+
+    QObject *parent() const { return m_parent; }
+    QObject *object() const { return m_object; }
+    EntryKind kind() const { return m_kind; }
+    QString className() const { return m_className; }
+    QString objectName() const { return m_objectName; }
+    QIcon classIcon() const { return m_classIcon; }
+
+private:
+    QObject *m_parent = nullptr;
+    QObject *m_object = nullptr;
+    EntryKind m_kind = PlainObject;
+    QString m_className;
+    QString m_objectName;
+    QIcon m_classIcon;
+};
+
+using InspectorEntries = QList<InspectorEntry>;
+
+// The rows of the object inspector: one per object of the form that can be
+// picked (main container, managed widgets, container pages, button groups
+// and actions known to the meta database), with its name and class. A walk
+// over an unchanged object tree only rewrites the data that changed.
+class PANELFORGECOMPONENTS4_EXPORT ObjectInspectorModel : public QStandardItemModel
+{
+    Q_OBJECT
+public:
+    enum { ObjectRole = 1000 };
+    enum SyncResult { FormCleared = 0, TreeRebuilt = 1, RowsUpdated = 2 };
+
+    explicit ObjectInspectorModel(QObject *parent = nullptr);
+
+    SyncResult syncWithForm(QDesignerFormWindowInterface *formWindow);
+
+    QObject *objectOfIndex(const QModelIndex &index) const;
+    // The first-column indexes of the rows of the object, last made first.
+    QModelIndexList indexesOfObject(QObject *object) const;
+    void clearTree();
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // A new name in the first column becomes an undoable command.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The depth-first walk over a form.
+    static void collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
+                               InspectorEntries &entries, const InspectorEntry::BuildContext &ctx);
+
+private:
+    using StandardItemList = QList<QStandardItem *>;
+
+    void rebuild(const InspectorEntries &entries);
+    void updateItemContents(InspectorEntries &entries);
+    StandardItemList createRow(const InspectorEntry &entry);
+    void setItemsDisplayData(const StandardItemList &row, const InspectorEntry &entry, unsigned mask);
+
+    QMultiMap<QObject *, QModelIndex> m_objectIndexMultiMap;
+    // Rows keep plain pointers; a row whose object is gone answers null.
+    QHash<QObject *, QPointer<QObject>> m_guards;
+    InspectorEntries m_entries;
+    QPointer<QDesignerFormWindowInterface> m_formWindow;
+};
+
+} // namespace qdesigner_internal
+
+#endif
