@@ -179,7 +179,7 @@ void import::Accept()
     // A file of that name in the project directory stays as it is; a copy
     // that cannot be made is reported and the screen is not listed, so
     // that no listed screen lacks its file.
-    if (!QFileInfo::exists(target) && !QFile::copy(m_chosenPath, target)) {
+    if (!QFileInfo::exists(target) && (m_chosenPath.isEmpty() || !QFile::copy(m_chosenPath, target))) {
         if (auto *screens = dynamic_cast<QHmiScreenMgr *>(manager))
             screens->removeScreen(m_name->text());
         error(tr("Can't copy the window file!"));

@@ -141,6 +141,9 @@ QHmiScreenMgr::QHmiScreenMgr(ProjectHost *host, QWidget *parent) : QDialog(paren
     connect(m_delete, &QPushButton::clicked, this, &QHmiScreenMgr::deleteScreen);
     connect(m_select, &QPushButton::clicked, this, &QHmiScreenMgr::selectScreen);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    // One connection serves every row, however often lists are read: every
+    // change of a name or caption marks the project modified.
+    connect(m_table, &QTableWidget::itemChanged, this, &QHmiScreenMgr::setvalue);
     connect(m_table, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { dblClickScreen(row); });
 }
@@ -309,9 +312,6 @@ void QHmiScreenMgr::readWindowElements(QXmlStreamReader &reader)
                        attributes.value(QLatin1String("display_on_startup")) == QLatin1String("1"),
                        attributes.value(QLatin1String("enable")) == QLatin1String("1"));
                 m_table->blockSignals(blocked);
-                // One connection serves every row, however often lists are read.
-                connect(m_table, &QTableWidget::itemChanged, this, &QHmiScreenMgr::setvalue,
-                        Qt::UniqueConnection);
                 reader.readElementText(QXmlStreamReader::SkipChildElements);
                 reader.readNext();
             } else {
