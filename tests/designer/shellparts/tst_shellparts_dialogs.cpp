@@ -16,6 +16,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // A form window whose screen text names the file it is saved under.
@@ -373,7 +376,8 @@ void tst_ShellPartsDialogs::helpCommands()
     {
         QFile script(viewer);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\nexec cat > \"$0.input\"\n");
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho $$ > \"$0.pid\"\n"
+                     "exec cat > \"$0.input\"\n");
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
@@ -397,6 +401,16 @@ void tst_ShellPartsDialogs::helpCommands()
     client.setViewerExecutable(viewer);
     QVERIFY(client.activateKeyword(QStringLiteral("grid"), &error));
     QTRY_COMPARE(readAll(input), wire("ActivateKeyword grid\0\n"));
+
+    // The user closes the viewer: the next command starts it once more.
+    bool ok = false;
+    const pid_t pid = readAll(viewer + QStringLiteral(".pid")).trimmed().toInt(&ok);
+    QVERIFY(ok && pid > 0);
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QTRY_VERIFY(::kill(pid, 0) != 0); // gone, and reaped by the client's process object
+    QVERIFY(client.activateKeyword(QStringLiteral("zoom"), &error));
+    QTRY_COMPARE(readAll(input), wire("ActivateKeyword zoom\0\n"));
+    QVERIFY(readAll(viewer + QStringLiteral(".pid")).trimmed().toInt() != pid);
 }
 
 QTEST_MAIN(tst_ShellPartsDialogs)
