@@ -5,7 +5,6 @@
 
 class QDesignerFormEditorInterface;
 class QDesignerObjectInspectorInterface;
-class QDesignerWidgetBoxInterface;
 class QExtensionFactory;
 class QExtensionManager;
 class QObject;
@@ -17,7 +16,6 @@ namespace qdesigner_internal {
 // points and of the form editor's internal task-menu factory. Each is
 // defined next to the component it makes.
 
-QDesignerWidgetBoxInterface *createWidgetBoxComponent(QDesignerFormEditorInterface *core, QWidget *parent);
 QDesignerObjectInspectorInterface *createObjectInspectorComponent(QDesignerFormEditorInterface *core,
                                                                   QWidget *parent);
 // Registers the task-menu extension factories of the widgets.

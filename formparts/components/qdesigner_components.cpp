@@ -5,6 +5,7 @@
 #include "propertyeditor.h"
 #include "qdesigner_integration.h"
 #include "qdesignerwidgetboxinterface.h"
+#include "widgetbox.h"
 
 static void registerComponentResources()
 {
@@ -35,7 +36,7 @@ QObject *QDesignerComponents::createTaskMenu(QDesignerFormEditorInterface *core,
 
 QDesignerWidgetBoxInterface *QDesignerComponents::createWidgetBox(QDesignerFormEditorInterface *core, QWidget *parent)
 {
-    QDesignerWidgetBoxInterface *widgetBox = qdesigner_internal::createWidgetBoxComponent(core, parent);
+    auto *widgetBox = new qdesigner_internal::WidgetBox(core, parent, Qt::WindowFlags());
     widgetBox->setFileName(QStringLiteral(":/quillsoft/widgetbox/widgetbox.xml"));
     widgetBox->load();
     return widgetBox;

@@ -8,21 +8,9 @@
 #include "qextensionfactory.h"
 #include "qextensionmanager.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QXmlStreamReader>
-
 namespace qdesigner_internal {
 
 namespace {
-
-bool isWidgetBoxDocument(QXmlStreamReader &reader)
-{
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name() == QLatin1String("widgetbox");
-    }
-    return false;
-}
 
 // For any widget a QDesignerTaskMenu.
 class InternalTaskMenuFactory : public QExtensionFactory
@@ -40,55 +28,6 @@ protected:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------- widget box
-
-StandInWidgetBox::StandInWidgetBox(QDesignerFormEditorInterface *core, QWidget *parent, Qt::WindowFlags flags)
-    : QDesignerWidgetBox(parent, flags), m_core(core)
-{
-}
-
-void StandInWidgetBox::removeCategory(int catIndex)
-{
-    if (catIndex >= 0 && catIndex < m_categories.size())
-        m_categories.removeAt(catIndex);
-}
-
-void StandInWidgetBox::addWidget(int catIndex, const Widget &widget)
-{
-    if (catIndex >= 0 && catIndex < m_categories.size())
-        m_categories[catIndex].addWidget(widget);
-}
-
-void StandInWidgetBox::removeWidget(int catIndex, int wgtIndex)
-{
-    if (catIndex >= 0 && catIndex < m_categories.size())
-        m_categories[catIndex].removeWidget(wgtIndex);
-}
-
-void StandInWidgetBox::dropWidgets(const QList<QDesignerDnDItemInterface *> &, const QPoint &)
-{
-}
-
-bool StandInWidgetBox::load()
-{
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader reader(&file);
-    return isWidgetBoxDocument(reader);
-}
-
-bool StandInWidgetBox::loadContents(const QString &contents)
-{
-    QXmlStreamReader reader(contents);
-    return isWidgetBoxDocument(reader);
-}
-
-QIcon StandInWidgetBox::iconForWidget(const QString &, const QString &) const
-{
-    return QIcon();
-}
 
 // ---------------------------------------------------------------- object inspector
 
@@ -120,11 +59,6 @@ void StandInObjectInspector::clearSelection()
 }
 
 // ---------------------------------------------------------------- makers
-
-QDesignerWidgetBoxInterface *createWidgetBoxComponent(QDesignerFormEditorInterface *core, QWidget *parent)
-{
-    return new StandInWidgetBox(core, parent, Qt::WindowFlags());
-}
 
 QDesignerObjectInspectorInterface *createObjectInspectorComponent(QDesignerFormEditorInterface *core, QWidget *parent)
 {

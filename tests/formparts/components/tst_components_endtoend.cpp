@@ -4,6 +4,7 @@
 // manager. Selecting widgets on the screen must reach the property editor
 // and the object inspector, and the widget box must offer the plug-ins.
 
+#include "formeditorhooks.h"
 #include "formwindow.h"
 #include "formwindowmanager.h"
 #include "pluginmanager.h"
@@ -18,8 +19,13 @@
 #include "qdesignerobjectinspectorinterface.h"
 #include "qdesignerpropertyeditorinterface.h"
 #include "qdesignerwidgetboxinterface.h"
+#include "qdesigner_dnditem.h"
 #include "qextensionmanager.h"
+#include "widgetbox.h"
+#include "widgetboxcategorylistview.h"
+#include "widgetboxtreewidget.h"
 
+#include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QUndoStack>
 #include <QtTest/QSignalSpy>
@@ -156,6 +162,7 @@ class ComponentsEndToEndTest : public QObject
 private slots:
     void toolWindowsFollowTheSelection();
     void taskMenusOfScreenWidgets();
+    void placeAWidgetFromTheWidgetBox();
 };
 
 void ComponentsEndToEndTest::toolWindowsFollowTheSelection()
@@ -229,6 +236,77 @@ void ComponentsEndToEndTest::taskMenusOfScreenWidgets()
     QWidget *box = managedNamed(fw, "box");
     // The form editor's own task menu answers for any widget.
     QVERIFY(d.core->extensionManager()->extension(box, QStringLiteral("QDesignerInternalTaskMenuExtension")));
+}
+
+void ComponentsEndToEndTest::placeAWidgetFromTheWidgetBox()
+{
+    Designer d;
+    FormWindow *fw = d.openScreen();
+    auto *box = qobject_cast<WidgetBox *>(d.widgetBox.get());
+    QVERIFY(box);
+
+    // The plug-ins of the modules folder are entries of the box.
+    int category = -1;
+    int row = -1;
+    for (int c = 0; c < box->categoryCount() && category < 0; ++c) {
+        for (int w = 0; w < box->widgetCount(c); ++w) {
+            if (box->widget(c, w).xml().contains(QLatin1String("class=\"rectangle\""))) {
+                category = c;
+                row = w;
+                break;
+            }
+        }
+    }
+    QVERIFY(category >= 0);
+
+    box->resize(300, 600);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    WidgetBoxCategoryListView *view = box->treeWidget()->viewOfCategory(category);
+    QVERIFY(view);
+    const QPoint entry = view->visualRect(view->model()->index(row, 0)).center();
+
+    // The drag the box starts ends over the screen.
+    QWidget *screen = fw->mainContainer();
+    const QPoint dropPos(200, 150);
+    bool dropped = false;
+    FormEditorHooks::setDragRunner([&](const QDesignerDnDItems &items, QWidget *source) {
+        QDesignerMimeData::execDrag(items, source);
+        const QList<QDrag *> drags = source->findChildren<QDrag *>();
+        if (drags.isEmpty())
+            return Qt::IgnoreAction;
+        const QMimeData *data = drags.last()->mimeData();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(dropPos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &enter);
+        QDropEvent drop(QPointF(dropPos), actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &drop);
+        dropped = drop.isAccepted();
+        return dropped ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    const int widgetsBefore = fw->widgetCount();
+    const int stepsBefore = fw->commandHistory()->count();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    FormEditorHooks::setDragRunner(nullptr);
+
+    QVERIFY(dropped);
+    QCOMPARE(fw->widgetCount(), widgetsBefore + 1);
+    QCOMPARE(fw->commandHistory()->count(), stepsBefore + 1);
+    QCOMPARE(fw->commandHistory()->text(stepsBefore), QStringLiteral("Drop widget"));
+    const QList<QWidget *> selection = fw->selectedWidgetList();
+    QCOMPARE(selection.size(), 1);
+    QWidget *placed = selection.first();
+    QCOMPARE(placed->parentWidget(), screen);
+    QVERIFY(placed->geometry().intersects(QRect(dropPos - QPoint(20, 20), QSize(40, 40))));
+    QHmiProperty left;
+    QVERIFY(qobject_cast<QHmiWidget *>(placed)->getHmiProperty(QStringLiteral("left"), left));
+    QCOMPARE(left.value.toInt(), placed->x());
+    QTRY_COMPARE(d.propertyEditor->object(), placed);
+
+    // One undo takes it off the screen again.
+    fw->commandHistory()->undo();
+    QCOMPARE(fw->widgetCount(), widgetsBefore);
 }
 
 QTEST_MAIN(ComponentsEndToEndTest)
