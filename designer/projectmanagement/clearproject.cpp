@@ -1,5 +1,6 @@
 #include "clearproject.h"
 
+#include "expansionmodule.h"
 #include "qhmiscreenmgr.h"
 
 #include "qhmiproject.h"
@@ -20,7 +21,9 @@ namespace {
 // gives them; none while that manager is not registered.
 QStringList moduleSourceFiles()
 {
-    return QStringList();
+    auto *modules = dynamic_cast<ExpansionModule *>(
+            QHmiProject::getManager(QStringLiteral("expansionmodule_manager")));
+    return modules ? modules->moduleSourceFiles() : QStringList();
 }
 
 // The text between the first and the second double quote of each part of

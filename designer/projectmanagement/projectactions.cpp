@@ -680,7 +680,7 @@ void ProjectActions::showLadderManager()
             QXmlStreamWriter writer(&empty);
             writer.setAutoFormatting(true);
             writer.writeStartDocument();
-            writer.writeEmptyElement(QStringLiteral("ladder"));
+            writer.writeStartElement(QStringLiteral("ladder"));
             writer.writeEndDocument();
             empty.commit();
         }

@@ -1,0 +1,214 @@
+#include "projectfixture.h"
+
+#include "installation.h"
+#include "projectactions.h"
+#include "projectmanagers.h"
+
+#include <QtCore/QTextStream>
+
+class tst_ProjectManagers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registersTwelveInOrder()
+    {
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        QStringList names;
+        for (QHmiProjectManager *manager : std::as_const(QHmiProject::m_managers))
+            names.append(manager->name());
+        QCOMPARE(names, QStringList({ "rtdb_manager", "screen_manager", "realtime_manager",
+                                      "historyrecord_manager", "alarm_manager", "equipment_manager",
+                                      "expansionmodule_manager", "paramer_manager", "printer_manager",
+                                      "functional_manager", "redundancy_manager", "compileproject_manager" }));
+        QCOMPARE(QHmiProject::getManager(QStringLiteral("screen_manager")), QHmiProject::m_managers.at(1));
+        QCOMPARE(static_cast<QHmiProjectManager *>(QHmiProject::m_screenManager), QHmiProject::m_managers.at(1));
+        QCOMPARE(static_cast<QHmiProjectManager *>(QHmiProject::m_rtdbManager), QHmiProject::m_managers.at(0));
+        for (QHmiProjectManager *manager : std::as_const(QHmiProject::m_managers))
+            QCOMPARE(dynamic_cast<QWidget *>(manager)->parentWidget(), &f.host.parent);
+    }
+
+    void showCommandsNeedProject()
+    {
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        ProjectActions actions(&f.host);
+        using Command = void (ProjectActions::*)();
+        const QList<QPair<Command, const char *>> commands = {
+            { &ProjectActions::showRtdbManager, "RtdbManager" },
+            { &ProjectActions::hmiScreenMgr, "QHmiScreenMgr" },
+            { &ProjectActions::showRealManager, "RealTimeDataRecordDialog" },
+            { &ProjectActions::showHistoryManager, "HistoryDialog" },
+            { &ProjectActions::showAlarmManager, "AlarmManagerDialog" },
+            { &ProjectActions::showEquipmentManager, "DeviceDialog" },
+            { &ProjectActions::showExpansionManager, "ExpansionModule" },
+            { &ProjectActions::showParamManager, "paramer" },
+            { &ProjectActions::showPrinterManager, "Printer" },
+            { &ProjectActions::showFunctionalManager, "blockDialog" },
+            { &ProjectActions::showRedundancyManager, "Redundancy" },
+            { &ProjectActions::showCompileManager, "CompileProject" },
+        };
+        for (const auto &command : commands)
+            (actions.*command.first)();
+        QVERIFY(f.dialogClasses.isEmpty());
+
+        f.openProject();
+        for (const auto &command : commands) {
+            f.dialogClasses.clear();
+            (actions.*command.first)();
+            // The runner closes each window as the user would.
+            QCOMPARE(f.dialogClasses, QStringList{ QString::fromLatin1(command.second) });
+        }
+    }
+
+    void broadcastsReachEveryManager()
+    {
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        QHmiProject *project = f.openProject();
+        project->createNewProject();
+        project->saveProject();
+        QVERIFY(QFileInfo::exists(f.filePath(QStringLiteral("hmiwindow.xml"))));
+        QVERIFY(QFileInfo::exists(f.filePath(QStringLiteral("rtdb.xml"))));
+        QCOMPARE(f.readFile(QStringLiteral("hmiwindow.xml")),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow/>\n"));
+        project->closeProject();
+        project->loadProject();
+        // The screen list was read back without a complaint.
+        for (const QString &text : f.gui->texts())
+            QVERIFY2(!text.contains(QStringLiteral("hmiwindow")), qPrintable(text));
+    }
+};
+
+class tst_ProjectCompanions : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A stand-in program that writes its arguments, one per line, and its
+    // working directory.
+    static void standIn(const QString &directory, const QString &name)
+    {
+        QFile script(directory + QLatin1Char('/') + name);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd > \"$0.cwd\"\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                     "mv \"$0.tmp\" \"$0.args\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+    }
+    static QStringList argsOf(const QString &directory, const QString &name)
+    {
+        QFile file(directory + QLatin1Char('/') + name + QStringLiteral(".args"));
+        if (!file.open(QIODevice::ReadOnly))
+            return { QStringLiteral("<not run>") };
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void cleanup() { transfer::setInstallationDirectory(QString()); }
+
+    void programsGetTheirArguments()
+    {
+        ProjectFixture f;
+        QTemporaryDir install;
+        for (const char *name : { "ZQRun", "ZQPLCDEV", "ZQDebug", "ZQMonitor", "ZqZud2Ozi" })
+            standIn(install.path(), QLatin1String(name));
+        transfer::setInstallationDirectory(install.path());
+        ProjectActions actions(&f.host);
+
+        // Without a project only the three tools start.
+        actions.showOfflineSim();
+        actions.showLadderManager();
+        actions.showDebugManager();
+        actions.showZqmonitorManager();
+        actions.showZud2OziManager();
+        QTRY_VERIFY(QFileInfo::exists(install.filePath(QStringLiteral("ZqZud2Ozi.args"))));
+        QTRY_VERIFY(QFileInfo::exists(install.filePath(QStringLiteral("ZQDebug.args"))));
+        QTRY_VERIFY(QFileInfo::exists(install.filePath(QStringLiteral("ZQMonitor.args"))));
+        QCOMPARE(argsOf(install.path(), QStringLiteral("ZQDebug")), QStringList());
+        QVERIFY(!QFileInfo::exists(install.filePath(QStringLiteral("ZQRun.args"))));
+        QVERIFY(!QFileInfo::exists(install.filePath(QStringLiteral("ZQPLCDEV.args"))));
+
+        // A directory with blanks and a quote stays one argument.
+        const QString directory = f.filePath(QStringLiteral("my \"plant\" one"));
+        QDir().mkpath(directory);
+        f.openProject(directory);
+        actions.showOfflineSim();
+        actions.showLadderManager();
+        QTRY_VERIFY(QFileInfo::exists(install.filePath(QStringLiteral("ZQRun.args"))));
+        QTRY_VERIFY(QFileInfo::exists(install.filePath(QStringLiteral("ZQPLCDEV.args"))));
+        QCOMPARE(argsOf(install.path(), QStringLiteral("ZQRun")), QStringList{ directory });
+        QCOMPARE(argsOf(install.path(), QStringLiteral("ZQPLCDEV")),
+                 QStringList{ QLatin1Char('*') + directory + QStringLiteral("*ladder.xml") });
+        QFile cwd(install.filePath(QStringLiteral("ZQRun.cwd")));
+        QVERIFY(cwd.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(cwd.readAll()).trimmed(), QFileInfo(install.path()).canonicalFilePath());
+    }
+
+    void ladderFileCreatedOnce()
+    {
+        ProjectFixture f;
+        f.openProject();
+        QStringList started;
+        ProjectActions::setProgramStarter([&started](const QString &program, const QStringList &, const QString &) {
+            started.append(QFileInfo(program).fileName());
+            return true;
+        });
+        ProjectActions actions(&f.host);
+        actions.showLadderManager();
+        const QByteArray empty = f.readFile(QStringLiteral("ladder.xml"));
+        QCOMPARE(empty, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ladder/>\n"));
+        QVERIFY(f.writeFile(QStringLiteral("ladder.xml"), "<ladder>rungs</ladder>"));
+        actions.showLadderManager();
+        QCOMPARE(f.readFile(QStringLiteral("ladder.xml")), QByteArray("<ladder>rungs</ladder>"));
+        QCOMPARE(started, QStringList({ "ZQPLCDEV", "ZQPLCDEV" }));
+
+        // A star in the directory could not be told from the separators.
+        const QString starred = f.filePath(QStringLiteral("a*b"));
+        QDir().mkpath(starred);
+        f.openProject(starred);
+        actions.showLadderManager();
+        QCOMPARE(started.size(), 2);
+        ProjectActions::setProgramStarter({});
+    }
+
+    void helpAndAbout()
+    {
+        ProjectFixture f;
+        ProjectActions actions(&f.host);
+        actions.helpRequested(QStringLiteral("designer"), QStringLiteral("page.html"));
+        QCOMPARE(f.host.helpUrls, QStringList{ QStringLiteral("qthelp://designer/doc/page.html") });
+        QVERIFY(f.gui->shown.isEmpty());
+        f.host.helpError = QStringLiteral("viewer missing");
+        actions.showHelpPage(QStringLiteral("x"));
+        QCOMPARE(f.gui->shown.size(), 1);
+        QCOMPARE(f.gui->shown.first().title, QStringLiteral("Assistant"));
+        QCOMPARE(f.gui->shown.first().text, QStringLiteral("viewer missing"));
+
+        f.gui->shown.clear();
+        actions.aboutDesigner();
+        QVERIFY(f.gui->shown.isEmpty());
+        f.host.aboutAccepted = true;
+        actions.aboutDesigner();
+        QCOMPARE(f.host.aboutTitles, QStringList({ "About", "About" }));
+        QCOMPARE(f.gui->texts(), QStringList{ QStringLiteral("Easter Egg") });
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        tst_ProjectManagers managers;
+        status |= QTest::qExec(&managers, argc, argv);
+    }
+    {
+        tst_ProjectCompanions companions;
+        status |= QTest::qExec(&companions, argc, argv);
+    }
+    return status;
+}
+
+#include "tst_projectmgmt_managers.moc"
