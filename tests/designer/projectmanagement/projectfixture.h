@@ -21,6 +21,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
@@ -359,6 +360,23 @@ T *field(QObject *dialog, const char *name)
     if (!child)
         qWarning("no field %s", name);
     return child;
+}
+
+// Runs several test classes of one program, each on a fresh object.
+template <typename Case>
+int runTestCase(int argc, char **argv)
+{
+    Case testCase;
+    return QTest::qExec(&testCase, argc, argv);
+}
+
+template <typename... Cases>
+int runTestCases(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    ((status |= runTestCase<Cases>(argc, argv)), ...);
+    return status;
 }
 
 #endif // PROJECTFIXTURE_H

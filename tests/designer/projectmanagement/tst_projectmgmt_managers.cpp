@@ -198,17 +198,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    int status = 0;
-    {
-        tst_ProjectManagers managers;
-        status |= QTest::qExec(&managers, argc, argv);
-    }
-    {
-        tst_ProjectCompanions companions;
-        status |= QTest::qExec(&companions, argc, argv);
-    }
-    return status;
+    return runTestCases<tst_ProjectManagers, tst_ProjectCompanions>(argc, argv);
 }
 
 #include "tst_projectmgmt_managers.moc"
