@@ -1,5 +1,7 @@
 #include "projectactions.h"
 
+#include "clearproject.h"
+#include "compileproject.h"
 #include "importdialog.h"
 #include "installation.h"
 #include "managersupport.h"
@@ -88,9 +90,13 @@ ProjectActions::ProjectActions(ProjectHost *host, QObject *parent)
 {
     connect(m_backupTimer, &QTimer::timeout, this, &ProjectActions::backupForms);
     m_backupTimer->start(BackupInterval);
+    CompileProject::setProjectSaver([this](QHmiProject *) { saveProject(); });
 }
 
-ProjectActions::~ProjectActions() = default;
+ProjectActions::~ProjectActions()
+{
+    CompileProject::setProjectSaver({});
+}
 
 QHmiProject *ProjectActions::project() const
 {
@@ -190,10 +196,13 @@ void ProjectActions::openProject()
 
 void ProjectActions::openRecentProject()
 {
-    auto *action = qobject_cast<QAction *>(sender());
-    if (!action)
-        return;
-    QString directory = action->iconText();
+    if (auto *action = qobject_cast<QAction *>(sender()))
+        openRecentProjectDirectory(action->iconText());
+}
+
+void ProjectActions::openRecentProjectDirectory(const QString &projectDirectory)
+{
+    QString directory = projectDirectory;
     if (!openHmiProject(directory))
         m_host->updateRecentProjectActions();
 }
@@ -513,6 +522,15 @@ void ProjectActions::saveFormAs()
     QDesignerFormWindowInterface *window = m_host->activeScreenWindow();
     if (window && saveFormWindowAs(window))
         m_host->showStatusMessage(tr("Saved %1.").arg(window->fileName()));
+}
+
+void ProjectActions::showclearproManager()
+{
+    QHmiProject *current = project();
+    if (!current)
+        return;
+    clearproject dialog(current, m_host->dialogParent());
+    managersupport::runDialog(&dialog);
 }
 
 // ---------------------------------------------------------------------------

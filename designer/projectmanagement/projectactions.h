@@ -21,7 +21,9 @@ class ProjectActions : public QObject
 {
     Q_OBJECT
 public:
-    // The backup timer starts at once, repeating every 180000 ms.
+    // The backup timer starts at once, repeating every 180000 ms. The
+    // compile manager saves the project through saveProject() while the
+    // object lives.
     explicit ProjectActions(ProjectHost *host, QObject *parent = nullptr);
     ~ProjectActions() override;
 
@@ -34,6 +36,10 @@ public:
     // Asks whether to save a modified project (Yes, No, Cancel); false only
     // for Cancel. Yes saves the project first.
     bool askToSaveProject();
+
+    // Opens a project directory of the recent-project list; when that fails
+    // the list is rebuilt without the directories that lost their project.
+    void openRecentProjectDirectory(const QString &projectDirectory);
 
     // Opens a screen file into a form window (an empty name asks for one
     // first); true when the screen is open.
@@ -73,6 +79,7 @@ public slots:
     void createHmiProject();
     void openProject();
     bool openHmiProject(QString &projectDirectory);
+    // The triggering action's icon text is the directory.
     void openRecentProject();
     void loadUpdateProject(QString &projectDirectory);
     void reloadProject();
@@ -84,6 +91,9 @@ public slots:
     void slotOpenForm();
     void saveForm();
     void saveFormAs();
+
+    // The clean-project tool for the open project.
+    void showclearproManager();
 
     // Writes a backup of every open screen (the backup timer's slot).
     void backupForms();

@@ -21,8 +21,14 @@ class QWidget;
 // slotOpenForm(), saveForm(), saveFormAs(), the twelve manager commands
 // (showRtdbManager() ... showCompileManager()), showOfflineSim(),
 // showLadderManager(), showDebugManager(), showZud2OziManager(),
-// showZqmonitorManager(), aboutDesigner() and helpRequested(QString,QString).
-// ProjectActions owns the periodic backup timer of the open screens.
+// showZqmonitorManager(), showclearproManager(), aboutDesigner() and
+// helpRequested(QString,QString); openRecentProject() reads the directory
+// from the triggering action's icon text (a forwarding caller uses
+// openRecentProjectDirectory()). The workbench reaches openScreenFile(),
+// saveFormWindow() and writeFormFile() directly, and writes the project
+// file with writeProjectFile() (projectfile.h). ProjectActions owns the
+// periodic backup timer of the open screens and is the compile manager's
+// project saver.
 class ProjectHost
 {
 public:

@@ -1,5 +1,6 @@
 #include "projectfixture.h"
 
+#include "compileproject.h"
 #include "installation.h"
 #include "projectactions.h"
 #include "projectmanagers.h"
@@ -60,6 +61,32 @@ private slots:
             // The runner closes each window as the user would.
             QCOMPARE(f.dialogClasses, QStringList{ QString::fromLatin1(command.second) });
         }
+    }
+
+    void compileSavesOpenScreensFirst()
+    {
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        ProjectActions actions(&f.host);
+        f.openProject()->setModified(true);
+        const QString screen = f.filePath(QStringLiteral("s.xml"));
+        f.host.windows << new FakeScreenWindow(&f.core, screen, QStringLiteral("<hmiwidget/>"));
+        auto *compile = dynamic_cast<CompileProject *>(QHmiProject::getManager(QStringLiteral("compileproject_manager")));
+        QVERIFY(compile);
+        compile->compile();
+        QCOMPARE(f.readFile(screen), QByteArray("<hmiwidget/>"));
+        QVERIFY(!f.core.hmiProject()->isModified());
+    }
+
+    void clearToolNeedsProject()
+    {
+        ProjectFixture f;
+        ProjectActions actions(&f.host);
+        actions.showclearproManager();
+        QVERIFY(f.dialogClasses.isEmpty());
+        f.openProject();
+        actions.showclearproManager();
+        QCOMPARE(f.dialogClasses, QStringList{ QStringLiteral("clearproject") });
     }
 
     void broadcastsReachEveryManager()
