@@ -2,6 +2,7 @@
 
 #include "componentfactories.h"
 #include "formeditor.h"
+#include "objectinspector.h"
 #include "propertyeditor.h"
 #include "qdesigner_integration.h"
 #include "qdesignerwidgetboxinterface.h"
@@ -51,5 +52,5 @@ QDesignerPropertyEditorInterface *QDesignerComponents::createPropertyEditor(QDes
 QDesignerObjectInspectorInterface *QDesignerComponents::createObjectInspector(QDesignerFormEditorInterface *core,
                                                                               QWidget *parent)
 {
-    return qdesigner_internal::createObjectInspectorComponent(core, parent);
+    return new qdesigner_internal::ObjectInspector(core, parent);
 }

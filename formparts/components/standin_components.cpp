@@ -1,12 +1,14 @@
-#include "standin_components.h"
+// Stand-ins until the task menus of the components library are built: the
+// task-menu component registers nothing yet, and the form editor's own
+// task-menu factory gives any widget the core's default task menu.
 
 #include "componentfactories.h"
+#include "qabstractextension.h"
 #include "qdesigner_taskmenu.h"
-#include "qdesignerformeditorinterface.h"
-#include "qdesignerformwindowcursorinterface.h"
-#include "qdesignerformwindowinterface.h"
 #include "qextensionfactory.h"
 #include "qextensionmanager.h"
+
+#include <QtWidgets/QWidget>
 
 namespace qdesigner_internal {
 
@@ -28,42 +30,6 @@ protected:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------- object inspector
-
-StandInObjectInspector::StandInObjectInspector(QDesignerFormEditorInterface *core, QWidget *parent)
-    : QDesignerObjectInspector(parent), m_core(core)
-{
-}
-
-bool StandInObjectInspector::selectObject(QObject *)
-{
-    return false;
-}
-
-void StandInObjectInspector::getSelection(Selection &s) const
-{
-    s.clear();
-    QDesignerFormWindowCursorInterface *cursor = m_formWindow ? m_formWindow->cursor() : nullptr;
-    if (!cursor || !cursor->hasSelection())
-        return;
-    const int count = cursor->selectedWidgetCount();
-    for (int i = 0; i < count; ++i) {
-        if (QWidget *w = cursor->selectedWidget(i))
-            s.managedWidgets.append(w);
-    }
-}
-
-void StandInObjectInspector::clearSelection()
-{
-}
-
-// ---------------------------------------------------------------- makers
-
-QDesignerObjectInspectorInterface *createObjectInspectorComponent(QDesignerFormEditorInterface *core, QWidget *parent)
-{
-    return new StandInObjectInspector(core, parent);
-}
 
 QObject *createTaskMenuComponent(QDesignerFormEditorInterface *, QObject *parent)
 {
