@@ -209,6 +209,34 @@ private slots:
         QVERIFY(log.isEmpty());
     }
 
+    void truncatedProjectFileOpensWhatWasRead()
+    {
+        ProjectFixture f;
+        ProjectActions actions(&f.host);
+        QString directory = f.filePath(QStringLiteral("cut"));
+        QDir().mkpath(directory);
+        QVERIFY(f.writeFile(directory + QStringLiteral("/zqrun.xml"),
+                            "<?xml version=\"1.0\"?>\n<zqrun name=\"Cut\" description=\"d\" devicename=\"FullPanel\""));
+        QVERIFY(actions.openHmiProject(directory));
+        QCOMPARE(f.core.hmiProject()->projectPath(), directory);
+        QVERIFY(f.gui->shown.isEmpty());
+    }
+
+    void passwordSurvivesProjectFile()
+    {
+        ProjectFixture f;
+        ProjectActions actions(&f.host);
+        QString directory = makeProject(f, QStringLiteral("Locked"));
+        QVERIFY(actions.openHmiProject(directory));
+        f.core.hmiProject()->setProjectPassword(QStringLiteral("s3cret"));
+        actions.saveProject();
+        QVERIFY(!f.readFile(directory + QStringLiteral("/zqrun.xml")).contains("s3cret"));
+        QHmiProject reread(&f.core);
+        reread.setProjectPath(directory);
+        QVERIFY(readProjectFile(&reread));
+        QCOMPARE(reread.projectPassword(), QStringLiteral("s3cret"));
+    }
+
     void recentEntryOfMissingProjectRefreshesMenu()
     {
         ProjectFixture f;

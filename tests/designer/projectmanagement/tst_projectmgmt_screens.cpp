@@ -3,6 +3,7 @@
 #include "importdialog.h"
 #include "projectactions.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -216,6 +217,21 @@ private slots:
         actions.backupForms();
         QCOMPARE(QDir(backup).entryList(QDir::Files), QStringList{ QStringLiteral("backup0.bak") });
         QCOMPARE(f.host.backupList.size(), 1);
+    }
+
+    void backupDirectoryThatCannotBeMade()
+    {
+        ProjectFixture f;
+        const QByteArray home = qgetenv("HOME");
+        const QString blocker = f.filePath(QStringLiteral("home-is-a-file"));
+        QVERIFY(f.writeFile(blocker, "x"));
+        qputenv("HOME", blocker.toLocal8Bit());
+        ProjectActions actions(&f.host);
+        f.host.windows << new FakeScreenWindow(&f.core, f.filePath(QStringLiteral("a.xml")), QStringLiteral("<a/>"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The backup directory .* could not be created.")));
+        actions.backupForms();
+        qputenv("HOME", home);
+        QCOMPARE(f.host.backupListWrites, 0);
     }
 
     void backupRewritesResourceLocations()
