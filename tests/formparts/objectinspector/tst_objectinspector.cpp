@@ -8,10 +8,12 @@
 #include "objectinspector.h"
 #include "objectinspectormodel.h"
 #include "qdesignermetadatabaseinterface.h"
+#include "taskmenu_component.h"
 #include "textpropertyeditor.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
@@ -93,6 +95,7 @@ private slots:
     void findBar();
     void nameEditorsAndSpace();
     void contextMenu();
+    void treeInput();
 };
 
 void tst_ObjectInspector::rowsAndOrder()
@@ -271,8 +274,8 @@ void tst_ObjectInspector::selectionFollowsForm()
     QVERIFY(s.unmanagedWidgets.isEmpty() && s.objects.isEmpty());
 
     // The main container changing drops the form.
-    QMetaObject::invokeMethod(fw, [&] { emit fw->mainContainerChanged(nullptr); });
-    inspector.setFormWindow(nullptr);
+    QVERIFY(inspector.model()->rowCount() > 0);
+    emit fw->mainContainerChanged(fw->mainContainer());
     QCOMPARE(inspector.model()->rowCount(), 0);
     e.core->setObjectInspector(nullptr);
 }
@@ -398,6 +401,7 @@ void tst_ObjectInspector::nameEditorsAndSpace()
 void tst_ObjectInspector::contextMenu()
 {
     Editor e;
+    qdesigner_internal::TaskMenuComponent taskMenus(e.core);
     ObjectInspector inspector(e.core);
     FormWindow *fw = e.newForm(screen());
     QButtonGroup *group = addGroup(e, fw, QStringLiteral("group1"));
@@ -405,20 +409,57 @@ void tst_ObjectInspector::contextMenu()
     inspector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&inspector));
 
+    QStringList shown;
     int menus = 0;
     qdesigner_internal::FormEditorHooks::setMenuRunner([&](QMenu *menu, const QPoint &) {
         ++menus;
-        return menu ? static_cast<QAction *>(nullptr) : nullptr;
+        shown.clear();
+        for (const QAction *a : menu->actions())
+            shown.append(a->text());
+        return static_cast<QAction *>(nullptr);
     });
+    // A managed widget gets the form's menu; a group its own task menu.
     QWidget *b2 = fetest::widgetNamed(fw, QStringLiteral("b2"));
-    const QRect widgetRow = inspector.treeView()->visualRect(rowOf(*inspector.model(), b2));
-    emit inspector.treeView()->customContextMenuRequested(widgetRow.center());
+    emit inspector.treeView()->customContextMenuRequested(
+        inspector.treeView()->visualRect(rowOf(*inspector.model(), b2)).center());
     QCOMPARE(menus, 1);
+    QVERIFY(!shown.isEmpty());
+    emit inspector.treeView()->customContextMenuRequested(
+        inspector.treeView()->visualRect(rowOf(*inspector.model(), group)).center());
+    QCOMPARE(menus, 2);
+    QCOMPARE(shown, QStringList({ "Break", "Select members" }));
     // Nowhere near a row: nothing.
     emit inspector.treeView()->customContextMenuRequested(QPoint(-5, -5));
-    QCOMPARE(menus, 1);
-    Q_UNUSED(group);
+    QCOMPARE(menus, 2);
     qdesigner_internal::FormEditorHooks::setMenuRunner(nullptr);
+}
+
+void tst_ObjectInspector::treeInput()
+{
+    Editor e;
+    ObjectInspector inspector(e.core);
+    FormWindow *fw = e.newForm(screen());
+    inspector.setFormWindow(fw);
+    inspector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+    QTreeView *tree = inspector.treeView();
+    const QModelIndex first = inspector.model()->index(0, 0, inspector.model()->index(0, 0));
+    tree->setCurrentIndex(first);
+    tree->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    // Shift with the arrow keys does not extend the selection.
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(tree->selectionModel()->selectedRows(0).size(), 1);
+    QCOMPARE(tree->currentIndex(), first);
+    // Space on a row with children (the screen) does not edit it.
+    tree->setCurrentIndex(inspector.model()->index(0, 0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QVERIFY(!tree->findChild<qdesigner_internal::TextPropertyEditor *>());
+
+    // A double click on a header section fits the column to its contents.
+    tree->setColumnWidth(0, 5);
+    emit tree->header()->sectionDoubleClicked(0);
+    QVERIFY(tree->columnWidth(0) > 5);
 }
 
 QTEST_MAIN(tst_ObjectInspector)
