@@ -248,6 +248,23 @@ private slots:
         QCOMPARE(s.f.host.windows.size(), 1);
     }
 
+    void openButtonOpensEachSelectedRowOnce()
+    {
+        Setup s;
+        QVERIFY(s.f.writeFile(QStringLiteral("one.xml"), "<hmiwidget/>"));
+        s.manager->addScreen(QStringLiteral("One"), QString(), QStringLiteral("one.xml"), false, true);
+        s.manager->addScreen(QStringLiteral("Gone"), QString(), QStringLiteral("gone.xml"), false, true);
+        s.manager->table()->item(0, 0)->setSelected(true);
+        s.manager->table()->item(0, 1)->setSelected(true);
+        s.manager->table()->item(1, 1)->setSelected(true);
+        field<QPushButton>(s.manager, "btnOpenScreen")->click();
+        QCOMPARE(s.f.host.opened, QStringList({ s.f.filePath(QStringLiteral("one.xml")),
+                                                s.f.filePath(QStringLiteral("gone.xml")) }));
+        QCOMPARE(s.f.host.windows.size(), 1);
+        QCOMPARE(s.f.gui->shown.size(), 1);
+        QVERIFY(s.f.gui->shown.first().text.contains(QStringLiteral("could not be opened")));
+    }
+
     void newScreenThroughManager()
     {
         Setup s;
