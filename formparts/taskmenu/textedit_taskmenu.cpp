@@ -1,6 +1,14 @@
 #include "textedit_taskmenu.h"
 
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerformwindowinterface.h"
+#include "qdesignerpropertysheetextension.h"
+#include "qextensionmanager.h"
+#include "richtexteditor.h"
+
+#include <QtCore/QDebug>
 #include <QtGui/QAction>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
@@ -43,7 +51,31 @@ QList<QAction *> TextEditTaskMenu::taskActions() const
 
 void TextEditTaskMenu::editText()
 {
-    changeTextProperty(m_property, m_windowTitle, MultiSelectionMode, m_format);
+    if (m_format != Qt::RichText) {
+        changeTextProperty(m_property, m_windowTitle, MultiSelectionMode, m_format);
+        return;
+    }
+    // Rich text goes through the rich-text dialog.
+    QDesignerFormWindowInterface *fw = formWindow();
+    QDesignerFormEditorInterface *core = fw ? fw->core() : nullptr;
+    if (!core)
+        return;
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(core->extensionManager(), widget());
+    const int index = sheet ? sheet->indexOf(m_property) : -1;
+    if (index == -1) {
+        qDebug().noquote() << QStringLiteral("** WARNING Invalid property \"%1\" passed to editText!").arg(m_property);
+        return;
+    }
+    const QString oldText = sheet->property(index).toString();
+    RichTextEditorDialog dialog(core, fw);
+    dialog.setWindowTitle(m_windowTitle);
+    dialog.setDefaultFont(widget()->font());
+    dialog.setText(oldText);
+    if (dialog.showDialog() != QDialog::Accepted)
+        return;
+    const QString newText = dialog.text(Qt::RichText);
+    if (newText != oldText)
+        setProperty(fw, MultiSelectionMode, m_property, QVariant(newText));
 }
 
 } // namespace qdesigner_internal

@@ -87,6 +87,7 @@ private slots:
     void alignment();
     void linkDescription();
     void plainTextDialog();
+    void richTextDialog();
 };
 
 void tst_TaskMenuTextEditors::editorOverButton()
@@ -229,6 +230,32 @@ void tst_TaskMenuTextEditors::plainTextDialog()
     menu->preferredEditAction()->trigger();
     QCOMPARE(edit->toPlainText(), QStringLiteral("new text"));
     QCOMPARE(stack->count(), commands + 1);
+}
+
+void tst_TaskMenuTextEditors::richTextDialog()
+{
+    Screen s;
+    auto *edit = s.add<QTextEdit>(QStringLiteral("te"), QRect(20, 20, 160, 80));
+    edit->setPlainText(QStringLiteral("old"));
+    s.select({ edit });
+    auto *menu = s.taskMenu<qdesigner_internal::TextEditTaskMenu>(edit);
+    QVERIFY(menu);
+    QString title;
+    answerDialog([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    menu->preferredEditAction()->trigger();
+    QCOMPARE(title, QStringLiteral("Edit HTML"));
+    QCOMPARE(edit->toPlainText(), QStringLiteral("old"));
+
+    answerDialog([](QDialog *dialog) {
+        if (auto *text = dialog->findChild<QTextEdit *>())
+            text->setPlainText(QStringLiteral("rich"));
+        dialog->accept();
+    });
+    menu->preferredEditAction()->trigger();
+    QCOMPARE(edit->toPlainText(), QStringLiteral("rich"));
 }
 
 QTEST_MAIN(tst_TaskMenuTextEditors)
