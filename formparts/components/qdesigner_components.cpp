@@ -1,11 +1,11 @@
 #include "qdesigner_components.h"
 
-#include "componentfactories.h"
 #include "formeditor.h"
 #include "objectinspector.h"
 #include "propertyeditor.h"
 #include "qdesigner_integration.h"
 #include "qdesignerwidgetboxinterface.h"
+#include "taskmenu_component.h"
 #include "widgetbox.h"
 
 static void registerComponentResources()
@@ -32,7 +32,7 @@ QDesignerFormEditorInterface *QDesignerComponents::createFormEditor(QObject *par
 
 QObject *QDesignerComponents::createTaskMenu(QDesignerFormEditorInterface *core, QObject *parent)
 {
-    return qdesigner_internal::createTaskMenuComponent(core, parent);
+    return new qdesigner_internal::TaskMenuComponent(core, parent);
 }
 
 QDesignerWidgetBoxInterface *QDesignerComponents::createWidgetBox(QDesignerFormEditorInterface *core, QWidget *parent)

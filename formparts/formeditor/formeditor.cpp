@@ -1,6 +1,5 @@
 #include "formeditor.h"
 
-#include "componentfactories.h"
 #include "dialoggui.h"
 #include "formeditor_optionspage.h"
 #include "formwindowmanager.h"
@@ -10,8 +9,11 @@
 #include "qdesigner_introspection.h"
 #include "qdesigner_propertysheet.h"
 #include "qdesigner_propertysheetfactory.h"
+#include "qdesigner_taskmenu.h"
 #include "qdesignerqsettings.h"
+#include "qdesignertaskmenuextension.h"
 #include "qextensionmanager.h"
+#include "taskmenu_component.h"
 #include "templateoptionspage.h"
 #include "widgetdatabase.h"
 #include "widgetfactory.h"
@@ -41,8 +43,10 @@ FormEditor::FormEditor(QObject *parent) : QDesignerFormEditorInterface(parent)
     extensionManager->registerExtensions(
         new QDesignerPropertySheetFactory<QObject, QDesignerPropertySheet>(extensionManager),
         QStringLiteral(PF_IID_PROPERTYSHEET));
-    extensionManager->registerExtensions(createInternalTaskMenuFactory(extensionManager),
-                                         QStringLiteral(PF_IID_INTERNAL_TASKMENU));
+    // Any widget gets the core's task menu under the form editor's own
+    // identifier.
+    ExtensionFactory<QDesignerTaskMenuExtension, QWidget, QDesignerTaskMenu>::registerExtension(
+        extensionManager, QStringLiteral(PF_IID_INTERNAL_TASKMENU));
     setExtensionManager(extensionManager);
 
     auto *formEditorOptionsPage = new FormEditorOptionsPage(this);

@@ -14,6 +14,7 @@
 #include "qdesigner_components.h"
 #include "qdesigner_integration.h"
 #include "qdesigner_objectinspector.h"
+#include "qdesigner_taskmenu.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowcursorinterface.h"
 #include "qdesignerobjectinspectorinterface.h"
@@ -21,6 +22,7 @@
 #include "qdesignerwidgetboxinterface.h"
 #include "qdesigner_dnditem.h"
 #include "qextensionmanager.h"
+#include "taskmenu_component.h"
 #include "widgetbox.h"
 #include "widgetboxcategorylistview.h"
 #include "widgetboxtreewidget.h"
@@ -242,8 +244,11 @@ void ComponentsEndToEndTest::taskMenusOfScreenWidgets()
     Designer d;
     FormWindow *fw = d.openScreen();
     QWidget *box = managedNamed(fw, "box");
+    QVERIFY(qobject_cast<TaskMenuComponent *>(d.taskMenu));
     // The form editor's own task menu answers for any widget.
-    QVERIFY(d.core->extensionManager()->extension(box, QStringLiteral("QDesignerInternalTaskMenuExtension")));
+    QObject *internal = d.core->extensionManager()->extension(box, QStringLiteral("QDesignerInternalTaskMenuExtension"));
+    QVERIFY(qobject_cast<QDesignerTaskMenu *>(internal));
+    QCOMPARE(qobject_cast<QDesignerTaskMenu *>(internal)->widget(), box);
 }
 
 void ComponentsEndToEndTest::placeAWidgetFromTheWidgetBox()
