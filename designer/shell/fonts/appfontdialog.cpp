@@ -55,8 +55,10 @@ int AppFontManager::addFontFile(const QString &fileName, QString *errorMessage)
 
 bool AppFontManager::removeFontAt(int index, QString *errorMessage)
 {
-    if (index < 0 || index >= m_fonts.size())
+    if (index < 0 || index >= m_fonts.size()) {
+        *errorMessage = tr("'%1' is not a valid font index.").arg(index);
         return false;
+    }
     const Entry entry = m_fonts.at(index);
     if (!QFontDatabase::removeApplicationFont(entry.id)) {
         *errorMessage = tr("The font '%1' (%2) could not be unloaded.").arg(entry.path).arg(entry.id);

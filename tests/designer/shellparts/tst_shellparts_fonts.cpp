@@ -160,6 +160,8 @@ void tst_ShellPartsFonts::removeRefused()
     // The path must be the registered one as it stands.
     QVERIFY(!manager.removeFontFile(QStringLiteral("good.ttf"), &error));
     QCOMPARE(error, QStringLiteral("There is no loaded font matching the id 'good.ttf'."));
+    QVERIFY(!manager.removeFontAt(1, &error));
+    QCOMPARE(error, QStringLiteral("'1' is not a valid font index."));
     QCOMPARE(manager.fonts().size(), 1);
 }
 
