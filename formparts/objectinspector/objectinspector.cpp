@@ -208,15 +208,41 @@ void ObjectInspector::applyFormSelection()
     const int count = cursor->selectedWidgetCount();
     if (!count)
         return;
+    // The rows of the current widget replace the selection (the first of
+    // them becomes current); those of the other selected widgets are
+    // added. All rows go to the selection model at once: row by row, its
+    // merging grows with the square of the selection.
     QWidget *current = cursor->current();
-    if (current)
-        selectRows(m_model->indexesOfObject(current), SetCurrent);
-    else
-        m_treeView->selectionModel()->clearSelection();
+    const QModelIndexList currentRows = current ? m_model->indexesOfObject(current) : QModelIndexList();
+    QItemSelection selection;
+    QModelIndex currentIndex;
+    for (const QModelIndex &index : currentRows) {
+        if (index.column() != 0)
+            continue;
+        if (!currentIndex.isValid())
+            currentIndex = index;
+        selection.select(index, index);
+    }
     for (int i = 0; i < count; ++i) {
         QWidget *w = cursor->selectedWidget(i);
-        if (w && w != current)
-            selectRows(m_model->indexesOfObject(w), KeepSelection);
+        if (!w || w == current)
+            continue;
+        const QModelIndexList rows = m_model->indexesOfObject(w);
+        for (const QModelIndex &index : rows) {
+            if (index.column() == 0)
+                selection.select(index, index);
+        }
+    }
+    // A current widget without rows leaves the selection as it is.
+    const bool replace = !current || !currentRows.isEmpty();
+    QItemSelectionModel *selectionModel = m_treeView->selectionModel();
+    const QItemSelectionModel::SelectionFlags command = QItemSelectionModel::Rows
+        | (replace ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    if (!selection.isEmpty() || replace)
+        selectionModel->select(selection, command);
+    if (currentIndex.isValid()) {
+        selectionModel->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
+        m_treeView->scrollTo(currentIndex, QAbstractItemView::EnsureVisible);
     }
 }
 
