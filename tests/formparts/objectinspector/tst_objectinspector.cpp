@@ -96,6 +96,8 @@ private slots:
     void nameEditorsAndSpace();
     void contextMenu();
     void treeInput();
+    void nestedWidgets();
+    void formWindowDestroyed();
 };
 
 void tst_ObjectInspector::rowsAndOrder()
@@ -460,6 +462,51 @@ void tst_ObjectInspector::treeInput()
     tree->setColumnWidth(0, 5);
     emit tree->header()->sectionDoubleClicked(0);
     QVERIFY(tree->columnWidth(0) > 5);
+}
+
+void tst_ObjectInspector::nestedWidgets()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screen());
+    QWidget *frame = fetest::addFrame(e, fw, fw->mainContainer(), QStringLiteral("frame"), QRect(10, 60, 200, 100));
+    QWidget *a3 = fetest::widgetNamed(fw, QStringLiteral("a3"));
+    fetest::moveInto(e, a3, frame, QRect(5, 5, 40, 30));
+    ObjectInspectorModel model;
+    QCOMPARE(model.syncWithForm(fw), ObjectInspectorModel::TreeRebuilt);
+    // The container's children hang below its row.
+    QCOMPARE(childNames(model), QStringList({ "B1", "b2", "frame" }));
+    const QModelIndex frameRow = rowOf(model, frame);
+    QCOMPARE(model.rowCount(frameRow), 1);
+    QCOMPARE(model.objectOfIndex(model.index(0, 0, frameRow)), a3);
+    const InspectorEntry::BuildContext ctx(e.core);
+    QCOMPARE(InspectorEntry(fw->mainContainer(), frame, ctx).kind(), InspectorEntry::ContainerWidget);
+    QCOMPARE(InspectorEntry(frame, a3, ctx).kind(), InspectorEntry::PlainWidget);
+    // Moving a widget to another parent is a new shape.
+    fetest::moveInto(e, a3, fw->mainContainer(), QRect(110, 10, 40, 30));
+    QCOMPARE(model.syncWithForm(fw), ObjectInspectorModel::TreeRebuilt);
+    QCOMPARE(model.rowCount(rowOf(model, frame)), 0);
+}
+
+void tst_ObjectInspector::formWindowDestroyed()
+{
+    Editor e;
+    ObjectInspector inspector(e.core);
+    FormWindow *fw = e.newForm(screen());
+    inspector.setFormWindow(fw);
+    QWidget *b2 = fetest::widgetNamed(fw, QStringLiteral("b2"));
+    const QModelIndex row = rowOf(*inspector.model(), b2);
+    inspector.treeView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    delete fw;
+    // The rows stay until the next refresh, but hand out no dead object.
+    QVERIFY(!inspector.model()->objectOfIndex(row));
+    qdesigner_internal::Selection s;
+    inspector.getSelection(s);
+    QVERIFY(s.empty());
+    QVERIFY(!inspector.model()->setData(row, QStringLiteral("x")));
+    emit inspector.treeView()->customContextMenuRequested(inspector.treeView()->visualRect(row).center());
+    inspector.treeView()->selectionModel()->clearSelection();
+    inspector.setFormWindow(nullptr);
+    QCOMPARE(inspector.model()->rowCount(), 0);
 }
 
 QTEST_MAIN(tst_ObjectInspector)
