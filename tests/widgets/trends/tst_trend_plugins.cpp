@@ -224,16 +224,16 @@ void TestTrendPlugins::keptCoreReachesTheWidgets()
                                          Q_ARG(int, 120));
     };
 
-    Project first;
+    auto first = std::make_unique<Project>();
     std::unique_ptr<QWidget> early(iface->createWidget(nullptr));
     QVERIFY(resize(early.get()));
-    QVERIFY(first.editor.shown.isEmpty());
+    QVERIFY(first->editor.shown.isEmpty());
     // Without a core the width is still recorded.
     QString widths;
     qobject_cast<QHmiWidget *>(early.get())->getPropertyValue(QStringLiteral("fieldswidth"), widths);
     QCOMPARE(widths.section(u',', 0, 0), QStringLiteral("120"));
 
-    iface->initialize(&first.core);
+    iface->initialize(&first->core);
     QDesignerFormEditorInterface second;
     RecordingPropertyEditor secondEditor;
     second.setPropertyEditor(&secondEditor);
@@ -242,10 +242,22 @@ void TestTrendPlugins::keptCoreReachesTheWidgets()
 
     std::unique_ptr<QWidget> late(iface->createWidget(nullptr));
     QVERIFY(resize(late.get()));
-    QCOMPARE(first.editor.shown.size(), 1);
-    QCOMPARE(first.editor.shown.first().first, QStringLiteral("hmi_fieldswidth"));
-    QCOMPARE(first.editor.changedFlags, QList<bool>{true});
+    QCOMPARE(first->editor.shown.size(), 1);
+    QCOMPARE(first->editor.shown.first().first, QStringLiteral("hmi_fieldswidth"));
+    QCOMPARE(first->editor.changedFlags, QList<bool>{true});
     QVERIFY(secondEditor.shown.isEmpty());
+
+    // Once the kept core is gone the widgets get none, and the next core to
+    // initialise the plug-in is kept.
+    late.reset();
+    early.reset();
+    first.reset();
+    std::unique_ptr<QWidget> orphan(iface->createWidget(nullptr));
+    QVERIFY(resize(orphan.get()));
+    iface->initialize(&second);
+    std::unique_ptr<QWidget> adopted(iface->createWidget(nullptr));
+    QVERIFY(resize(adopted.get()));
+    QCOMPARE(secondEditor.shown.size(), 1);
     second.setPropertyEditor(nullptr);
     delete root;
 }
