@@ -8,10 +8,12 @@
 
 #include "formeditortest.h"
 
+#include "qdesignerpropertyeditorinterface.h"
 #include "qextensionfactory.h"
 #include "taskmenu_component.h"
 
 #include <QtCore/QMetaProperty>
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
@@ -70,6 +72,21 @@ protected:
             return nullptr;
         return new MetaPropertySheet(object, parent);
     }
+};
+
+// A property editor that only remembers the object it shows.
+class RecordingPropertyEditor : public QDesignerPropertyEditorInterface
+{
+public:
+    bool isReadOnly() const override { return false; }
+    QObject *object() const override { return m_object; }
+    QString currentPropertyName() const override { return QString(); }
+    void setObject(QObject *object) override { m_object = object; }
+    void setPropertyValue(const QString &, const QVariant &, bool) override { }
+    void setReadOnly(bool) override { }
+
+private:
+    QPointer<QObject> m_object;
 };
 
 struct Screen

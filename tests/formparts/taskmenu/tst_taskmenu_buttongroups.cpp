@@ -70,6 +70,7 @@ private slots:
     void addToOtherGroup();
     void selectMembers();
     void groupTaskMenu();
+    void breakShownGroup();
     void commandLinkButton();
 };
 
@@ -305,6 +306,24 @@ void tst_TaskMenuButtonGroups::groupTaskMenu()
     stack->undo();
     QVERIFY(registered(s, g));
     QCOMPARE(g->buttons().size(), 2);
+}
+
+void tst_TaskMenuButtonGroups::breakShownGroup()
+{
+    Screen s;
+    tmtest::RecordingPropertyEditor editor;
+    s.e.core->setPropertyEditor(&editor);
+    QPushButton *b1 = button(s, 1), *b2 = button(s, 2), *b3 = button(s, 3);
+    QButtonGroup *g = group(s, QStringLiteral("g"), { b1, b2 });
+    s.select({ b3 });
+    editor.setObject(g);
+    // The group shown in the property editor goes: its buttons are selected.
+    s.taskMenu<ButtonGroupTaskMenu>(g)->taskActions().at(0)->trigger();
+    QVERIFY(!registered(s, g));
+    QDesignerFormWindowCursorInterface *cursor = s.fw->cursor();
+    QCOMPARE(cursor->selectedWidgetCount(), 2);
+    QVERIFY(s.fw->isWidgetSelected(b1) && s.fw->isWidgetSelected(b2) && !s.fw->isWidgetSelected(b3));
+    s.e.core->setPropertyEditor(nullptr);
 }
 
 void tst_TaskMenuButtonGroups::commandLinkButton()
