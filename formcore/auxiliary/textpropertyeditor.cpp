@@ -205,6 +205,13 @@ TextPropertyEditor::TextPropertyEditor(QWidget *parent, EmbeddingMode embeddingM
     setTextPropertyValidationMode(validationMode);
 }
 
+TextPropertyEditor::~TextPropertyEditor()
+{
+    // The line edit is deleted after this part of the object is gone, and
+    // losing the focus on its way out would report to it.
+    m_lineEdit->disconnect(this);
+}
+
 void TextPropertyEditor::replaceValidator(QValidator *validator)
 {
     // Validators made here are children of the line edit; drop the one replaced.

@@ -50,6 +50,7 @@ public:
     explicit TextPropertyEditor(QWidget *parent = nullptr,
                                 EmbeddingMode embeddingMode = NoEmbedding,
                                 TextPropertyValidationMode validationMode = MultiLineValidation);
+    ~TextPropertyEditor() override;
 
     TextPropertyValidationMode textPropertyValidationMode() const { return m_validationMode; }
     void setTextPropertyValidationMode(TextPropertyValidationMode vm);

@@ -57,6 +57,7 @@ private slots:
     void contextMenuOffersLineBreak();
     void ctrlAOverridesShortcuts();
     void embeddingAndFilters();
+    void destroyedWhileFocused();
 };
 
 void tst_TextPropertyEditor::conversions_data()
@@ -382,4 +383,24 @@ void tst_TextPropertyEditor::embeddingAndFilters()
 }
 
 QTEST_MAIN(tst_TextPropertyEditor)
+// An editor destroyed while its line edit has the focus reports nothing on
+// its way out: the line edit outlives the editor part of the object.
+void tst_TextPropertyEditor::destroyedWhileFocused()
+{
+    QWidget window;
+    auto *editor = new TextPropertyEditor(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    int finished = 0;
+    connect(editor, &TextPropertyEditor::editingFinished, this, [&finished] { ++finished; });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    lineEditOf(*editor)->setFocus();
+    QTRY_VERIFY(lineEditOf(*editor)->hasFocus());
+    lineEditOf(*editor)->setText(QStringLiteral("typed"));
+    delete editor;
+    QCOMPARE(finished, 0);
+}
+
 #include "tst_textpropertyeditor.moc"
