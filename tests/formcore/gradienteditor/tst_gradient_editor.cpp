@@ -2,6 +2,7 @@
 #include "qtgradienteditor.h"
 #include "qtgradientstopswidget.h"
 #include "qtgradientwidget.h"
+#include "modalanswer.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
@@ -14,37 +15,6 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
-
-// Answers the next modal dialog: optionally changes it, then presses a button.
-class ModalAnswer : public QObject
-{
-public:
-    ModalAnswer(QDialogButtonBox::StandardButton button, std::function<void(QDialog *)> edit = {})
-        : m_button(button), m_edit(std::move(edit))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ModalAnswer::poll);
-        m_timer.start(10);
-    }
-    bool answered = false;
-    QString title;
-
-private:
-    void poll()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        m_timer.stop();
-        title = dialog->windowTitle();
-        if (m_edit)
-            m_edit(dialog);
-        dialog->findChild<QDialogButtonBox *>()->button(m_button)->click();
-        answered = true;
-    }
-    QDialogButtonBox::StandardButton m_button;
-    std::function<void(QDialog *)> m_edit;
-    QTimer m_timer;
-};
 
 // A control of the editor; hidden details live in a container of their own
 // without parent, so they are looked for among the top-level widgets too.
