@@ -95,13 +95,11 @@ private slots:
     void flowStep();
     void flowCounterKeepsGrowingWhileFixed();
     void flowCounterPastTheLargestNumber();
-    void flowChanged_data();
-    void flowChanged();
     void carPicture();
     void carBladesTurn_data();
     void carBladesTurn();
-    void carChanged_data();
-    void carChanged();
+    void changedWhileMoving_data();
+    void changedWhileMoving();
 };
 
 void TestProcSymMotion::flowPipeBlocks_data()
@@ -228,29 +226,6 @@ void TestProcSymMotion::flowCounterPastTheLargestNumber()
     zq_widget_free(w);
 }
 
-void TestProcSymMotion::flowChanged_data()
-{
-    QTest::addColumn<Props>("props");
-    QTest::addColumn<int>("changed");
-    QTest::newRow("flowing") << Props{{"flowstate", 1}} << 1;
-    QTest::newRow("fixed") << Props{{"flowstate", 0}} << 0;
-    QTest::newRow("any other state") << Props{{"flowstate", 2}} << 1;
-    QTest::newRow("no state") << Props{} << 0;
-}
-
-void TestProcSymMotion::flowChanged()
-{
-    QFETCH(Props, props);
-    QFETCH(int, changed);
-    for (const char *className : {"lineflowpipe1", "lineflowpipe2"}) {
-        hmi_widget_t *w = instance(className, {0, 0, 99, 19}, props);
-        QVERIFY(w);
-        QCOMPARE(zq_widget_changed(w), changed);
-        QCOMPARE(counter(w), 0);
-        zq_widget_free(w);
-    }
-}
-
 void TestProcSymMotion::carPicture()
 {
     const QByteArray fan = color(0xC0C0C0), back = color(0xD0E040), light = color(0x00FF00),
@@ -340,26 +315,39 @@ void TestProcSymMotion::carBladesTurn()
     zq_widget_free(w);
 }
 
-void TestProcSymMotion::carChanged_data()
+void TestProcSymMotion::changedWhileMoving_data()
 {
+    // The changed callback asks for a redraw on every pass while the
+    // motion property is on; it changes no counter.
+    QTest::addColumn<QByteArrayList>("classes");
     QTest::addColumn<Props>("props");
     QTest::addColumn<int>("changed");
-    QTest::newRow("clockwise") << Props{{"direction", 1}} << 1;
-    QTest::newRow("counterclockwise") << Props{{"direction", 2}} << 1;
-    QTest::newRow("any positive") << Props{{"direction", 7}} << 1;
-    QTest::newRow("still") << Props{{"direction", 0}} << 0;
-    QTest::newRow("negative") << Props{{"direction", uint32_t(-1)}} << 0;
-    QTest::newRow("no direction") << Props{} << 0;
+    const QByteArrayList pipes{"lineflowpipe1", "lineflowpipe2"};
+    const QByteArrayList car{"usrcar1"};
+    QTest::newRow("flowing") << pipes << Props{{"flowstate", 1}} << 1;
+    QTest::newRow("fixed") << pipes << Props{{"flowstate", 0}} << 0;
+    QTest::newRow("any other state") << pipes << Props{{"flowstate", 2}} << 1;
+    QTest::newRow("no state") << pipes << Props{} << 0;
+    QTest::newRow("clockwise") << car << Props{{"direction", 1}} << 1;
+    QTest::newRow("counterclockwise") << car << Props{{"direction", 2}} << 1;
+    QTest::newRow("any positive") << car << Props{{"direction", 7}} << 1;
+    QTest::newRow("still") << car << Props{{"direction", 0}} << 0;
+    QTest::newRow("negative") << car << Props{{"direction", uint32_t(-1)}} << 0;
+    QTest::newRow("no direction") << car << Props{} << 0;
 }
 
-void TestProcSymMotion::carChanged()
+void TestProcSymMotion::changedWhileMoving()
 {
+    QFETCH(QByteArrayList, classes);
     QFETCH(Props, props);
     QFETCH(int, changed);
-    hmi_widget_t *w = instance("usrcar1", {0, 0, 199, 99}, props);
-    QVERIFY(w);
-    QCOMPARE(zq_widget_changed(w), changed);
-    zq_widget_free(w);
+    for (const QByteArray &className : classes) {
+        hmi_widget_t *w = instance(className.constData(), {0, 0, 199, 99}, props);
+        QVERIFY(w);
+        QCOMPARE(zq_widget_changed(w), changed);
+        QCOMPARE(counter(w), 0);
+        zq_widget_free(w);
+    }
 }
 
 QTEST_MAIN(TestProcSymMotion)
