@@ -3,6 +3,7 @@
 #include "qtgradientstopsmodel.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QtMath>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QDragEnterEvent>
@@ -43,7 +44,8 @@ public:
 
     QtGradientStopsWidget *q_ptr;
     bool m_backgroundCheckered = true;
-    QtGradientStopsModel *m_model = nullptr;
+    // Borrowed: a model destroyed before the bar leaves it empty, not dangling.
+    QPointer<QtGradientStopsModel> m_model;
     double m_handleSize = 25.0;
     int m_scaleFactor = 1000;
     double m_zoom = 1.0;
@@ -182,7 +184,7 @@ void QtGradientStopsWidgetPrivate::restoreDropTarget()
 {
     if (!m_changedDragStop)
         return;
-    QtGradientStop *original = m_model->stopAt(m_changedDragStop->position());
+    QtGradientStop *original = m_model ? m_model->stopAt(m_changedDragStop->position()) : nullptr;
     if (original)
         m_dragModel->setStopColor(m_changedDragStop, original->color());
     m_changedDragStop = nullptr;
@@ -566,7 +568,7 @@ void QtGradientStopsWidget::paintEvent(QPaintEvent *)
     const double s = d->m_scaleFactor;
     const double from = bar->value() / (bar->maximum() + s);
     const double to = (bar->value() + s) / (bar->maximum() + s);
-    const QtGradientStopsModel *source = d->m_dragModel ? d->m_dragModel : d->m_model;
+    const QtGradientStopsModel *source = d->m_dragModel ? d->m_dragModel : d->m_model.data();
 
     if (h - hs > 0) {
         QLinearGradient gradient(0, 0, w, 0);

@@ -492,7 +492,7 @@ void QtGradientWidget::paintEvent(QPaintEvent *event)
         ringPen.setWidthF(s);
         p.setPen(ringPen);
         p.drawEllipse(QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius));
-        auto tick = [&](qreal angle) {
+        auto tick = [&](qreal angle, bool bothSides) {
             const qreal rad = qDegreesToRadians(angle);
             QPointF u(std::cos(rad) * w / 2, -std::sin(rad) * h / 2);
             const qreal len = std::sqrt(u.x() * u.x() + u.y() * u.y());
@@ -500,14 +500,15 @@ void QtGradientWidget::paintEvent(QPaintEvent *event)
                 return;
             u /= len;
             p.drawLine(c + inner * u, c + outer * u);
-            p.drawLine(c - inner * u, c - outer * u);
+            if (bothSides)
+                p.drawLine(c - inner * u, c - outer * u);
         };
         p.setPen(pen);
-        tick(d->m_angleConical);
-        tick(d->m_angleConical + 90);
+        tick(d->m_angleConical, true);
+        tick(d->m_angleConical + 90, true);
         if (d->m_dragHandle == QtGradientWidgetPrivate::AngleConical) {
             p.setPen(dragPen);
-            tick(d->m_angleConical - d->m_angleOffset);
+            tick(d->m_angleConical - d->m_angleOffset, false);
         }
         p.restore();
         penFor(QtGradientWidgetPrivate::CentralConical);

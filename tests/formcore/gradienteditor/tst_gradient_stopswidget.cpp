@@ -50,6 +50,7 @@ private slots:
     void colourDrops();
     void paintsStripAndHandles();
     void rubberBandSelects();
+    void modelDestroyedFirst();
 };
 
 void tst_GradientStopsWidget::zoomSteps()
@@ -325,6 +326,20 @@ void tst_GradientStopsWidget::rubberBandSelects()
     QTest::mouseMove(f.vp(), QPoint(50, 60));
     QVERIFY(!f.model.isSelected(b));
     QTest::mouseRelease(f.vp(), Qt::LeftButton, {}, QPoint(50, 60));
+}
+
+void tst_GradientStopsWidget::modelDestroyedFirst()
+{
+    QtGradientStopsWidget bar;
+    bar.resize(200, 75);
+    auto *model = new QtGradientStopsModel;
+    bar.setGradientStopsModel(model);
+    model->addStop(0.5, Qt::red);
+    delete model;
+    QTest::mouseClick(bar.viewport(), Qt::LeftButton, {}, QPoint(100, 12));
+    QTest::keyClick(&bar, Qt::Key_Home);
+    const QImage img = bar.viewport()->grab().toImage();
+    QCOMPARE(img.size(), bar.viewport()->size());
 }
 
 QTEST_MAIN(tst_GradientStopsWidget)

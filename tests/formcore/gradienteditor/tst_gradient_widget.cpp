@@ -9,6 +9,7 @@ class tst_GradientWidget : public QObject
 private slots:
     void setterTests();
     void paintsGradientAndHandles();
+    void paintsRadialWithPad();
     void dragLinearStartClamped();
     void radialGrabOrder_data();
     void radialGrabOrder();
@@ -75,6 +76,22 @@ void tst_GradientWidget::paintsGradientAndHandles()
         colours.insert(chk.pixel(x, 60));
     QVERIFY(colours.contains(qRgb(255, 255, 255)));
     QVERIFY(colours.contains(qRgb(0, 0, 0)));
+}
+
+void tst_GradientWidget::paintsRadialWithPad()
+{
+    QScopedPointer<QtGradientWidget> w(makeWidget(QGradient::RadialGradient));
+    w->setGradientStops({ { 0.0, Qt::red }, { 1.0, Qt::blue } });
+    QImage img = w->grab().toImage();
+    const QColor inner = img.pixelColor(125, 125); // off the handles, a quarter out
+    QVERIFY2(inner.red() > 100 && inner.blue() > 40, qPrintable(inner.name()));
+    const QColor corner = img.pixelColor(190, 190); // beyond the radius: padded
+    QVERIFY2(corner.blue() > 230 && corner.red() < 20, qPrintable(corner.name()));
+    w->setGradientSpread(QGradient::ReflectSpread);
+    img = w->grab().toImage();
+    QVERIFY2(img.pixelColor(190, 190).red() > 40, qPrintable(img.pixelColor(190, 190).name()));
+    // The radius handles: grey bands across the centre, lighter than the blue.
+    QVERIFY(img.pixelColor(180, 100).green() > 40);
 }
 
 void tst_GradientWidget::dragLinearStartClamped()
