@@ -150,6 +150,8 @@ private slots:
     void degenerateBoxesAndValuesAreDrawn();
     void previewsPaintPixels_data() { addLibraryRows(); }
     void previewsPaintPixels();
+    void previewPixelsAtTheirPlaces_data();
+    void previewPixelsAtTheirPlaces();
 };
 
 void TestProcSymPlugins::pluginAnswers()
@@ -363,6 +365,48 @@ void TestProcSymPlugins::previewsPaintPixels()
         QCOMPARE(render(tiny.get()).size(), size);
     }
     QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 0);
+}
+
+using Pixels = QList<QPair<QPoint, QRgb>>;
+
+void TestProcSymPlugins::previewPixelsAtTheirPlaces_data()
+{
+    // Points the layouts fix, painted with the designer's painter from the
+    // default properties; the background colour marks a place nothing
+    // paints.
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Pixels>("pixels");
+    const QRgb none = qRgb(255, 0, 255), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    QTest::newRow("valve1, actuator on top") << QStringLiteral("wp_valve1") << QSize(101, 101)
+        << Pixels{{{49, 10}, white}, {{7, 10}, qRgb(77, 77, 255)}, {{3, 10}, none}, {{49, 50}, white},
+                  {{20, 38}, none}};
+    QTest::newRow("elbow, bend top right") << QStringLiteral("wp_pipe1") << QSize(100, 60)
+        << Pixels{{{5, 10}, white}, {{5, 0}, black}, {{5, 20}, black}, {{5, 40}, none}, {{89, 40}, white},
+                  {{99, 40}, black}, {{60, 40}, none}};
+    QTest::newRow("flow pipe, blocks at home") << QStringLiteral("wp_flow_pipe1") << QSize(100, 20)
+        << Pixels{{{10, 10}, qRgb(255, 0, 0)}, {{50, 7}, qRgb(255, 0, 0)}, {{30, 10}, white}, {{30, 0}, black},
+                  {{90, 14}, qRgb(255, 0, 0)}};
+    QTest::newRow("reactor4, rings") << QStringLiteral("wp_reactor4") << QSize(101, 101)
+        << Pixels{{{50, 22}, qRgb(102, 102, 102)}, {{50, 11}, qRgb(40, 40, 40)}, {{50, 40}, white},
+                  {{2, 98}, none}};
+    QTest::newRow("cross2, crossing") << QStringLiteral("wp_pipe2") << QSize(41, 41)
+        << Pixels{{{20, 2}, white}, {{2, 20}, white}, {{30, 2}, black}, {{5, 5}, none}, {{35, 35}, none}};
+}
+
+void TestProcSymPlugins::previewPixelsAtTheirPlaces()
+{
+    QFETCH(QString, library);
+    QFETCH(QSize, size);
+    QFETCH(Pixels, pixels);
+    guibridge_force_host(0);
+    auto widget = create(library, size);
+    QVERIFY(widget);
+    const QImage image = render(widget.get());
+    for (const auto &p : pixels)
+        QVERIFY2(image.pixel(p.first) == p.second,
+                 qPrintable(QStringLiteral("(%1, %2): %3").arg(p.first.x()).arg(p.first.y())
+                                .arg(QColor(image.pixel(p.first)).name())));
 }
 
 QTEST_MAIN(TestProcSymPlugins)
