@@ -96,6 +96,7 @@ private slots:
     void flowCounterKeepsGrowingWhileFixed();
     void flowCounterPastTheLargestNumber();
     void carPicture();
+    void carPreviewShowsTheDirectionAsPosition();
     void carBladesTurn_data();
     void carBladesTurn();
     void changedWhileMoving_data();
@@ -279,6 +280,19 @@ void TestProcSymMotion::carPicture()
     const QByteArrayList lamp = drawn("usrcar1", {0, 0, 199, 99},
                                       kCarColors + Props{{"s_color", 0x00FF00FF}, {"black", 0x000000FF}});
     QCOMPARE(lamp.at(lamp.size() - 6), rectangle({150, 16, 187, 24}, color(0xFF), color(0xFF00FF)));
+}
+
+void TestProcSymMotion::carPreviewShowsTheDirectionAsPosition()
+{
+    // The designer has no counter: the preview draws "direction" itself as
+    // the blade position, so 3 shows no blades.
+    auto widget = create(QStringLiteral("wp_car"), QSize(200, 100));
+    QVERIFY(widget);
+    const QList<int> expected{0, 1, 2, -1};
+    for (int direction = 0; direction <= 3; ++direction) {
+        widget->setPropertyValue(QStringLiteral("direction"), uint(direction));
+        QCOMPARE(bladePhase(previewed(widget.get())), expected.at(direction));
+    }
 }
 
 void TestProcSymMotion::carBladesTurn_data()
