@@ -47,6 +47,8 @@ private slots:
     void managingSignals();
     void toolIndexesAreChecked();
     void closingAFormLeavesTheManager();
+    void resizeBurstGivesOneGeometrySignal();
+    void doubleClickActivatesASelectedWidget();
 
     void cursorOnAnEmptyForm();
     void cursorWrapsAround();
@@ -214,6 +216,40 @@ void FormWindowStateTest::closingAFormLeavesTheManager()
     QCOMPARE(removed.count(), 1);
     QCOMPARE(e.manager->formWindowCount(), 0);
     QVERIFY(!e.manager->activeFormWindow());
+}
+
+void FormWindowStateTest::resizeBurstGivesOneGeometrySignal()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({}));
+    QSignalSpy geometry(fw, &QDesignerFormWindowInterface::geometryChanged);
+    for (int width : { 410, 420, 430 })
+        fw->resize(width, 300);
+    QVERIFY(geometry.wait(2000));
+    QTest::qWait(50);
+    QCOMPARE(geometry.count(), 1);
+}
+
+void FormWindowStateTest::doubleClickActivatesASelectedWidget()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(threeRectangles));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    QWidget *b = widgetNamed(fw, QStringLiteral("b"));
+    QSignalSpy activated(fw, &QDesignerFormWindowInterface::activated);
+    click(a, QPoint(5, 5));
+    sendMouse(a, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    release(a, QPoint(5, 5));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.first().first().value<QWidget *>(), a);
+    QCOMPARE(fw->mouseState(), FormWindow::NoMouseState);
+
+    // A double click that reaches an unselected widget activates nothing.
+    sendMouse(b, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(fw->mouseState(), FormWindow::MouseDoubleClicked);
+    release(b, QPoint(5, 5));
+    QCOMPARE(activated.count(), 1);
+    QVERIFY(!fw->isWidgetSelected(b));
 }
 
 // ---------------------------------------------------------------- cursor
