@@ -9,6 +9,8 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QUndoGroup>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>
@@ -54,6 +56,7 @@ private slots:
     void pasteFollowsTheClipboard();
     void activeFormAndList();
     void removingTheLastFormEnablesTheWidgetBox();
+    void eventFilterWithAndWithoutAnActiveForm();
 
     void align_data();
     void align();
@@ -194,6 +197,50 @@ void FormWindowManagerTest::removingTheLastFormEnablesTheWidgetBox()
     QVERIFY(!widgetBox->isEnabled());
     delete second;
     QVERIFY(widgetBox->isEnabled());
+}
+
+// Counts the events of one type that reach the object itself.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *o, QEvent::Type type) : m_type(type) { o->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == m_type;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QEvent::Type m_type;
+};
+
+void FormWindowManagerTest::eventFilterWithAndWithoutAnActiveForm()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ rect("a", QRect(10, 10, 60, 60)) }));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    // A part of a widget that the screen does not manage may not close.
+    QWidget inner(a);
+    EventCounter closes(&inner, QEvent::Close);
+    QCloseEvent close;
+    QApplication::sendEvent(&inner, &close);
+    QCOMPARE(closes.count, 0);
+    QVERIFY(!close.isAccepted());
+
+    // A wheel over a screen widget is swallowed while a screen is active and
+    // reaches the widget once none is.
+    EventCounter wheels(a, QEvent::Wheel);
+    auto wheel = [a] {
+        QWheelEvent e(QPointF(5, 5), QPointF(a->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(a, &e);
+    };
+    wheel();
+    QCOMPARE(wheels.count, 0);
+    e.manager->setActiveFormWindow(nullptr);
+    wheel();
+    QCOMPARE(wheels.count, 1);
 }
 
 // A reference widget r (left 40, top 10, right 90, bottom 29) made current
