@@ -8,7 +8,12 @@
 #include "qdesigner_formwindow.h"
 #include "qdesigner_formwindowmanager.h"
 #include "qdesigner_workbench.h"
+#include "workbenchprojecthost.h"
 #include "iconloader.h"
+#include "newform.h"
+#include "projectactions.h"
+#include "projectfile/projectfile.h"
+#include "qdesigner_integration.h"
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformeditorplugininterface.h"
@@ -82,7 +87,7 @@ QDesignerActions::QDesignerActions(QDesignerWorkbench *workbench)
     , m_workbench(workbench)
     , m_core(workbench->core())
     , m_settings(workbench->core())
-    , m_backupTimer(new QTimer(this))
+    , m_projectHost(std::make_unique<WorkbenchProjectHost>(workbench, this))
     , m_projectActions(new QActionGroup(this))
     , m_recentProjectActions(new QActionGroup(this))
     , m_screenActions(new QActionGroup(this))
@@ -105,6 +110,8 @@ QDesignerActions::QDesignerActions(QDesignerWorkbench *workbench)
     m_editModeActions->setExclusive(true);
 
     QDesignerFormWindowManagerInterface *formWindowManager = m_core->formWindowManager();
+    // Project management, with the backup timer of the open screens.
+    m_project = new ProjectActions(m_projectHost.get(), this);
 
     // Commands with their texts and icons.
     m_editWidgetsAction = createAction(tr("Edit Widgets"), QStringLiteral("__qt_edit_widgets_action"));
@@ -237,7 +244,7 @@ QDesignerActions::QDesignerActions(QDesignerWorkbench *workbench)
         auto *entry = new QAction(this);
         entry->setVisible(false);
         entry->setIcon(QIcon(QStringLiteral(":/orvane/designer/recentfile")));
-        connect(entry, &QAction::triggered, this, &QDesignerActions::openRecentProject);
+        connect(entry, &QAction::triggered, m_project, &ProjectActions::openRecentProject);
         m_recentProjectActions->addAction(entry);
         m_recentProjectMenu->addAction(entry);
         m_recentEntries.append(entry);
@@ -415,9 +422,6 @@ QDesignerActions::QDesignerActions(QDesignerWorkbench *workbench)
 
     activeFormWindowChanged(formWindowManager->activeFormWindow());
 
-    m_backupTimer->start(BackupInterval);
-    connect(m_backupTimer, &QTimer::timeout, this, &QDesignerActions::backupForms);
-
     connect(formWindowManager, &QDesignerFormWindowManagerInterface::formWindowAdded, this,
             &QDesignerActions::formWindowCountChanged);
     connect(formWindowManager, &QDesignerFormWindowManagerInterface::formWindowRemoved, this,
@@ -427,6 +431,8 @@ QDesignerActions::QDesignerActions(QDesignerWorkbench *workbench)
 
 QDesignerActions::~QDesignerActions()
 {
+    delete m_project;
+    m_project = nullptr;
     delete m_recentProjectMenu;
 }
 
@@ -510,19 +516,21 @@ void QDesignerActions::updateCloseAction()
 
 void QDesignerActions::hmiProjectChanged()
 {
-    QHmiProject *project = m_core->hmiProject();
-    const bool open = project != nullptr;
-    m_reloadProjectAction->setEnabled(open);
-    m_saveProjectAction->setEnabled(open);
-    m_modifyProjectAction->setEnabled(open);
-    m_screenActions->setEnabled(open);
-    m_managerActions->setEnabled(open);
-    m_toolActions->setEnabled(open);
-    if (!open)
+    m_project->hmiProjectChanged();
+}
+
+void QDesignerActions::setProjectCommandsEnabled(bool projectOpen, bool redundancyEnabled, bool ladderEnabled)
+{
+    m_reloadProjectAction->setEnabled(projectOpen);
+    m_saveProjectAction->setEnabled(projectOpen);
+    m_modifyProjectAction->setEnabled(projectOpen);
+    m_screenActions->setEnabled(projectOpen);
+    m_managerActions->setEnabled(projectOpen);
+    m_toolActions->setEnabled(projectOpen);
+    if (!projectOpen)
         return;
-    const PanelModelInfo *model = findPanelModel(project->hmiType());
-    m_redundancyManagerAction->setEnabled(!model || model->redundancy);
-    m_ladderAction->setEnabled(!model || model->ladder);
+    m_redundancyManagerAction->setEnabled(redundancyEnabled);
+    m_ladderAction->setEnabled(ladderEnabled);
 }
 
 // ---------------------------------------------------------------- screen commands
@@ -534,8 +542,16 @@ void QDesignerActions::createForm()
 
 void QDesignerActions::showNewFormDialog(const QString &)
 {
-    // The new-screen dialog belongs to project management, which offers it
-    // through its own command once a project is open.
+    runNewFormDialog();
+}
+
+void QDesignerActions::runNewFormDialog()
+{
+    auto *dialog = new NewForm(m_projectHost.get(), dialogParent(), m_core->hmiProject());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAttribute(Qt::WA_ShowModal);
+    dialog->setGeometry(fixDialogRect(QRect(QPoint(0, 0), dialog->size())));
+    dialog->exec();
 }
 
 void QDesignerActions::editWidgetsSlot()
@@ -569,9 +585,14 @@ void QDesignerActions::closeForm()
 
 void QDesignerActions::closeProject()
 {
+    closeProjectAndScreens();
+}
+
+bool QDesignerActions::closeProjectAndScreens()
+{
     QHmiProject *project = m_core->hmiProject();
     if (!project)
-        return;
+        return true;
     // The screens first: a cancelled save question keeps the project open
     // with them, rather than leaving screens of a closed project behind.
     QDesignerFormWindowManagerInterface *manager = m_core->formWindowManager();
@@ -581,9 +602,10 @@ void QDesignerActions::closeProject()
         formWindows.append(manager->formWindow(i));
     for (const QPointer<QDesignerFormWindowInterface> &formWindow : std::as_const(formWindows)) {
         if (formWindow && !closeFrameOf(formWindow))
-            return;
+            return false;
     }
     project->closeProject();
+    return true;
 }
 
 void QDesignerActions::shutdown()
@@ -705,149 +727,112 @@ void QDesignerActions::clearRecentFiles()
 
 bool QDesignerActions::openScreenFile(const QString &fileName)
 {
-    QString name = fileName;
-    if (name.isEmpty()) {
-        name = m_core->dialogGui()->getOpenFileName(dialogParent(), tr("Open Window"), m_openDirectory,
-                                                    tr("Window files (*.%1)").arg(screenFileSuffix()));
-        if (name.isEmpty())
-            return false;
+    // A project file named on the command line or dropped opens its project.
+    const QFileInfo info(fileName);
+    if (info.fileName() == QLatin1String("zqrun.xml") && info.isFile()) {
+        QString directory = info.absolutePath();
+        return m_project->openHmiProject(directory);
     }
-    if (QDesignerFormWindow *frame = m_workbench->findFormWindowByFileName(name)) {
-        frame->raise();
-        m_core->formWindowManager()->setActiveFormWindow(frame->editor());
-        return true;
-    }
-    QString errorMessage;
-    if (!m_workbench->openScreenWindow(name, errorMessage)) {
-        m_core->dialogGui()->message(dialogParent(), QDesignerDialogGuiInterface::FormLoadFailureMessage,
-                                     QMessageBox::Warning, tr("Read error"), errorMessage, QMessageBox::Ok);
-        return false;
-    }
-    m_openDirectory = QFileInfo(name).absolutePath();
-    return true;
+    return m_project->openScreenFile(fileName);
 }
 
 bool QDesignerActions::saveFormWindow(QDesignerFormWindowInterface *formWindow)
 {
-    if (!formWindow)
-        return false;
-    QString fileName = formWindow->fileName();
-    if (fileName.isEmpty()) {
-        fileName = m_core->dialogGui()->getSaveFileName(dialogParent(), tr("Save Window As"), m_saveDirectory,
-                                                        tr("Window files (*.%1)").arg(screenFileSuffix()));
-        if (fileName.isEmpty())
-            return false;
-        m_saveDirectory = QFileInfo(fileName).absolutePath();
-    }
-    return writeFormFile(formWindow, fileName);
+    return m_project->saveFormWindow(formWindow);
 }
 
 bool QDesignerActions::writeFormFile(QDesignerFormWindowInterface *formWindow, const QString &fileName)
 {
-    m_workbench->removeFormBackup(formWindow);
-    const QByteArray contents = formWindow->contents().toUtf8();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
-        m_core->dialogGui()->message(dialogParent(), QDesignerDialogGuiInterface::FormSaveFailureMessage,
-                                     QMessageBox::Warning, tr("Save Form?"),
-                                     tr("Could not write file '%1': %2").arg(fileName, file.errorString()),
-                                     QMessageBox::Ok);
-        return false;
-    }
-    if (formWindow->fileName() != fileName)
-        formWindow->setFileName(fileName);
-    formWindow->setDirty(false);
-    return true;
+    return m_project->writeFormFile(formWindow, fileName);
 }
 
 bool QDesignerActions::writeProjectFile()
 {
-    // Project files are written by project management.
-    return false;
+    QString error;
+    const bool written = ::writeProjectFile(m_core->hmiProject(), &error);
+    if (!written && !error.isEmpty())
+        m_core->dialogGui()->message(dialogParent(), QDesignerDialogGuiInterface::ProjectMessage, QMessageBox::Warning,
+                                     tr("Project"), error, QMessageBox::Ok);
+    return written;
 }
 
-void QDesignerActions::saveForm()
-{
-    QDesignerFormWindowInterface *formWindow = activeFormWindow();
-    if (formWindow && saveFormWindow(formWindow))
-        showStatusMessage(tr("Saved %1.").arg(QFileInfo(formWindow->fileName()).fileName()));
-}
-
-void QDesignerActions::saveFormAs()
-{
-    QDesignerFormWindowInterface *formWindow = activeFormWindow();
-    if (!formWindow)
-        return;
-    const QString fileName = m_core->dialogGui()->getSaveFileName(
-        dialogParent(), tr("Save Window As"), formWindow->fileName(), tr("Window files (*.%1)").arg(screenFileSuffix()));
-    if (!fileName.isEmpty() && writeFormFile(formWindow, fileName))
-        m_saveDirectory = QFileInfo(fileName).absolutePath();
-}
-
-void QDesignerActions::slotOpenForm()
-{
-    const QStringList files = m_core->dialogGui()->getOpenFileNames(
-        dialogParent(), tr("Open Window"), m_openDirectory, tr("Window files (*.%1)").arg(screenFileSuffix()));
-    m_lastOpenSelection = files;
-    for (const QString &file : files)
-        openScreenFile(file);
-}
-
-void QDesignerActions::backupForms()
-{
-    // The backup copies are written by project management.
-}
+void QDesignerActions::saveForm() { m_project->saveForm(); }
+void QDesignerActions::saveFormAs() { m_project->saveFormAs(); }
+void QDesignerActions::slotOpenForm() { m_project->slotOpenForm(); }
+void QDesignerActions::backupForms() { m_project->backupForms(); }
 
 void QDesignerActions::viewCode()
 {
 }
 
 // ---------------------------------------------------------------- project commands
-// Project management connects its own commands to these actions; until a
-// project library is present they do nothing.
 
-void QDesignerActions::createHmiProject() {}
-void QDesignerActions::openProject() {}
-bool QDesignerActions::openHmiProject(QString &) { return false; }
-void QDesignerActions::modifyHmiProject() {}
-void QDesignerActions::loadUpdateProject(QString &) {}
-void QDesignerActions::reloadProject() {}
-void QDesignerActions::saveProject() {}
-void QDesignerActions::openRecentProject() {}
-void QDesignerActions::showDesignerHelp() {}
-void QDesignerActions::showWhatsNew() {}
-void QDesignerActions::aboutDesigner() {}
-void QDesignerActions::showWidgetSpecificHelp() {}
-void QDesignerActions::helpRequested(const QString &, const QString &) {}
-void QDesignerActions::showOfflineSim() {}
-void QDesignerActions::showLadderManager() {}
-void QDesignerActions::showDebugManager() {}
-void QDesignerActions::showZud2OziManager() {}
-void QDesignerActions::showZqmonitorManager() {}
-void QDesignerActions::showclearproManager() {}
+void QDesignerActions::createHmiProject() { m_project->createHmiProject(); }
+void QDesignerActions::openProject() { m_project->openProject(); }
+bool QDesignerActions::openHmiProject(QString &directory) { return m_project->openHmiProject(directory); }
+void QDesignerActions::modifyHmiProject() { m_project->modifyHmiProject(); }
+void QDesignerActions::loadUpdateProject(QString &directory) { m_project->loadUpdateProject(directory); }
+void QDesignerActions::reloadProject() { m_project->reloadProject(); }
+void QDesignerActions::saveProject() { m_project->saveProject(); }
+
+void QDesignerActions::openRecentProject()
+{
+    if (auto *entry = qobject_cast<QAction *>(sender()))
+        m_project->openRecentProjectDirectory(entry->iconText());
+}
+
+void QDesignerActions::showDesignerHelp()
+{
+    m_project->showHelpPage(AssistantClient::designerDocumentationUrl(0) + QStringLiteral("designer-manual.html"));
+}
+
+void QDesignerActions::showWhatsNew()
+{
+    m_project->showHelpPage(AssistantClient::qtDocumentationUrl(0) + QStringLiteral("qt4-designer.html"));
+}
+
+void QDesignerActions::aboutDesigner() { m_project->aboutDesigner(); }
+
+void QDesignerActions::showWidgetSpecificHelp()
+{
+    auto *integration = qobject_cast<qdesigner_internal::QDesignerIntegration *>(m_core->integration());
+    const QString helpId = integration ? integration->contextHelpId() : QString();
+    if (helpId.isEmpty()) {
+        showDesignerHelp();
+        return;
+    }
+    QString error;
+    if (!m_assistantClient.activateIdentifier(helpId, &error))
+        m_core->dialogGui()->message(dialogParent(), QDesignerDialogGuiInterface::OtherMessage, QMessageBox::Warning,
+                                     tr("Assistant"), error, QMessageBox::Ok);
+}
+
+void QDesignerActions::helpRequested(const QString &manual, const QString &document)
+{
+    m_project->helpRequested(manual, document);
+}
+
+void QDesignerActions::showOfflineSim() { m_project->showOfflineSim(); }
+void QDesignerActions::showLadderManager() { m_project->showLadderManager(); }
+void QDesignerActions::showDebugManager() { m_project->showDebugManager(); }
+void QDesignerActions::showZud2OziManager() { m_project->showZud2OziManager(); }
+void QDesignerActions::showZqmonitorManager() { m_project->showZqmonitorManager(); }
+void QDesignerActions::showclearproManager() { m_project->showclearproManager(); }
 
 // ---------------------------------------------------------------- managers
 
-void QDesignerActions::showManager(const char *name)
-{
-    if (!m_core->hmiProject())
-        return;
-    if (QHmiProjectManager *manager = QHmiProject::getManager(QString::fromLatin1(name)))
-        manager->show(0);
-}
-
-void QDesignerActions::hmiScreenMgr() { showManager("screen_manager"); }
-void QDesignerActions::showRtdbManager() { showManager("rtdb_manager"); }
-void QDesignerActions::showRealManager() { showManager("realtime_manager"); }
-void QDesignerActions::showHistoryManager() { showManager("historyrecord_manager"); }
-void QDesignerActions::showAlarmManager() { showManager("alarm_manager"); }
-void QDesignerActions::showEquipmentManager() { showManager("equipment_manager"); }
-void QDesignerActions::showExpansionManager() { showManager("expansionmodule_manager"); }
-void QDesignerActions::showParamManager() { showManager("paramer_manager"); }
-void QDesignerActions::showPrinterManager() { showManager("printer_manager"); }
-void QDesignerActions::showFunctionalManager() { showManager("functional_manager"); }
-void QDesignerActions::showRedundancyManager() { showManager("redundancy_manager"); }
-void QDesignerActions::showCompileManager() { showManager("compileproject_manager"); }
+void QDesignerActions::hmiScreenMgr() { m_project->hmiScreenMgr(); }
+void QDesignerActions::showRtdbManager() { m_project->showRtdbManager(); }
+void QDesignerActions::showRealManager() { m_project->showRealManager(); }
+void QDesignerActions::showHistoryManager() { m_project->showHistoryManager(); }
+void QDesignerActions::showAlarmManager() { m_project->showAlarmManager(); }
+void QDesignerActions::showEquipmentManager() { m_project->showEquipmentManager(); }
+void QDesignerActions::showExpansionManager() { m_project->showExpansionManager(); }
+void QDesignerActions::showParamManager() { m_project->showParamManager(); }
+void QDesignerActions::showPrinterManager() { m_project->showPrinterManager(); }
+void QDesignerActions::showFunctionalManager() { m_project->showFunctionalManager(); }
+void QDesignerActions::showRedundancyManager() { m_project->showRedundancyManager(); }
+void QDesignerActions::showCompileManager() { m_project->showCompileManager(); }
 
 // ---------------------------------------------------------------- transfer dialogs
 

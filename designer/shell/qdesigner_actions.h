@@ -9,9 +9,13 @@
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
 
+#include <memory>
+
 class QAction;
 class QActionGroup;
 class AppFontDialog;
+class ProjectActions;
+class WorkbenchProjectHost;
 class QDesignerFormEditorInterface;
 class QDesignerFormWindowInterface;
 class QDesignerWorkbench;
@@ -33,8 +37,6 @@ class QDesignerActions : public QObject
 public:
     // The number of entries of the "Recent Project" submenu.
     enum { MaxRecentProjects = 10 };
-    // The interval of the backup of open screens.
-    enum { BackupInterval = 180000 };
 
     explicit QDesignerActions(QDesignerWorkbench *workbench);
     ~QDesignerActions() override;
@@ -72,6 +74,17 @@ public:
     bool saveFormWindow(QDesignerFormWindowInterface *formWindow);
     bool writeFormFile(QDesignerFormWindowInterface *formWindow, const QString &fileName);
     bool writeProjectFile();
+
+    // Project management: the project, screen-file, manager, companion and
+    // help commands run there; the host is what it sees of the designer.
+    ProjectActions *projectActionsObject() const { return m_project; }
+    WorkbenchProjectHost *projectHost() const { return m_projectHost.get(); }
+    // The project-dependent commands on or off.
+    void setProjectCommandsEnabled(bool projectOpen, bool redundancyEnabled, bool ladderEnabled);
+    // Closes every screen frame (their own questions may keep one open),
+    // then the project's data; false when a screen stayed open.
+    bool closeProjectAndScreens();
+    void runNewFormDialog();
 
     void showStatusMessage(const QString &message) const;
     QRect fixDialogRect(const QRect &rect) const;
@@ -147,7 +160,6 @@ private slots:
 private:
     QAction *createAction(const QString &text, const QString &objectName, const QString &icon = QString());
     QAction *createSeparator(QObject *parent);
-    void showManager(const char *name);
     QWidget *dialogParent() const;
     QDesignerFormWindowInterface *activeFormWindow() const;
     template <class Dialog>
@@ -157,11 +169,11 @@ private:
     QDesignerFormEditorInterface *m_core;
     QDesignerAppSettings m_settings;
     AssistantClient m_assistantClient;
+    std::unique_ptr<WorkbenchProjectHost> m_projectHost;
     QString m_openDirectory;
     QString m_saveDirectory;
     QString m_backupPath;
     QString m_backupTmpPath;
-    QTimer *m_backupTimer;
 
     QActionGroup *m_projectActions;
     QActionGroup *m_recentProjectActions;
@@ -233,6 +245,7 @@ private:
     QAction *m_clearMenuAction;
     QStringList m_lastOpenSelection;
     QPointer<AppFontDialog> m_appFontDialog;
+    ProjectActions *m_project = nullptr;
 };
 
 #endif // QDESIGNER_ACTIONS_H

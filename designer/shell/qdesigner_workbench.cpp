@@ -5,10 +5,12 @@
 #include "qdesigner_actions.h"
 #include "qdesigner_formwindow.h"
 #include "qdesigner_toolwindow.h"
+#include "workbenchprojecthost.h"
 #include "fonts/appfontdialog.h"
 #include "options/qdesigner_appearanceoptions.h"
 #include "formwindowbase.h"
 #include "installation.h"
+#include "projectmanagers.h"
 #include "qdesigner_components.h"
 #include "qdesigner_integration.h"
 #include "qdesignerdialogguiinterface.h"
@@ -99,12 +101,28 @@ void WindowPosition::applyToMdiSubWindow(QMdiSubWindow *subWindow, const QPoint 
 
 // ---------------------------------------------------------------- construction
 
+static QDesignerWorkbench::DialogGuiFactory &dialogGuiFactory()
+{
+    static QDesignerWorkbench::DialogGuiFactory factory;
+    return factory;
+}
+
+void QDesignerWorkbench::setDialogGuiFactory(DialogGuiFactory factory)
+{
+    dialogGuiFactory() = std::move(factory);
+}
+
 QDesignerWorkbench::QDesignerWorkbench()
     : QObject(nullptr)
     , m_core(QDesignerComponents::createFormEditor(this))
     , m_windowActions(new QActionGroup(this))
     , m_menuBar(new QMenuBar)
 {
+    if (dialogGuiFactory())
+        m_core->setDialogGui(dialogGuiFactory()());
+    // The managers' messages go through the core's dialog services also
+    // before a project is open.
+    QHmiProject::m_core = m_core;
     QDesignerComponents::createTaskMenu(m_core, this);
     initializeCorePlugins();
     QDesignerComponents::initializePlugins(m_core);
@@ -167,6 +185,11 @@ QDesignerWorkbench::QDesignerWorkbench()
     restoreUISettings();
     AppFontWidget::restore(m_core->settingsManager(), QStringLiteral("AppFonts"));
     m_state = StateUp;
+
+    // The file choosers of the transfer dialogs share the designer's last
+    // directory.
+    transfer::setLastOpenDirectoryHooks(&::lastOpenDirectory, &::setLastOpenDirectory);
+    registerProjectManagers(m_core->topLevel(), m_actions->projectHost());
 }
 
 QDesignerWorkbench::~QDesignerWorkbench()
@@ -192,6 +215,8 @@ QDesignerWorkbench::~QDesignerWorkbench()
     delete m_dockedMainWindow.data();
     qDeleteAll(m_topLevelToolBars);
     delete m_menuBar;
+    if (QHmiProject::m_core == m_core)
+        QHmiProject::m_core = nullptr;
 }
 
 void QDesignerWorkbench::initializeCorePlugins()
@@ -401,7 +426,7 @@ QDesignerFormWindow *QDesignerWorkbench::openScreenWindow(const QString &fileNam
 
 // ---------------------------------------------------------------- closing
 
-bool QDesignerWorkbench::closeFrame(QDesignerFormWindow *frame)
+bool QDesignerWorkbench::closeFormWindow(QDesignerFormWindow *frame)
 {
     if (QMdiSubWindow *subWindow = mdiSubWindowOf(frame))
         return subWindow->close();
@@ -425,12 +450,16 @@ bool QDesignerWorkbench::prepareToClose()
             switch (answer) {
             case QMessageBox::Yes:
                 project->saveProject();
-                m_actions->writeProjectFile();
+                // A project file that could not be written keeps the designer open.
+                if (!m_actions->writeProjectFile()) {
+                    m_state = StateUp;
+                    return false;
+                }
                 for (QDesignerFormWindow *frame : std::as_const(modified)) {
                     m_actions->saveFormWindow(frame->editor());
                     frame->show();
                     frame->raise();
-                    if (!closeFrame(frame)) {
+                    if (!closeFormWindow(frame)) {
                         m_state = StateUp;
                         return false;
                     }
@@ -452,7 +481,7 @@ bool QDesignerWorkbench::prepareToClose()
     // running: closing anyway would lose its changes.
     const QList<QPointer<QDesignerFormWindow>> frames(m_formWindows.cbegin(), m_formWindows.cend());
     for (const QPointer<QDesignerFormWindow> &frame : frames) {
-        if (frame && !closeFrame(frame)) {
+        if (frame && !closeFormWindow(frame)) {
             m_state = StateUp;
             return false;
         }
@@ -635,6 +664,10 @@ void QDesignerWorkbench::switchToNeutralMode()
     storeWindowGeometries(settings);
     rememberPositionsForModeSwitch();
 
+    // The managers leave the old main window before it loses that role.
+    if (QWidget *oldMainWindow = m_core->topLevel())
+        moveProjectManagers(oldMainWindow, nullptr);
+
     if (m_mode == TopLevelMode) {
         delete m_topLevelToolBarManager;
         m_topLevelToolBarManager = nullptr;
@@ -657,8 +690,6 @@ void QDesignerWorkbench::switchToNeutralMode()
     if (auto *designer = qobject_cast<QDesigner *>(qApp))
         designer->setActiveMainWindow(nullptr);
 
-    if (m_dockedMainWindow)
-        moveProjectManagers(m_dockedMainWindow, nullptr);
     delete m_dockedMainWindow.data();
 }
 

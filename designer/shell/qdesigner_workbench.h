@@ -11,10 +11,13 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 
+#include <functional>
+
 class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QDesignerActions;
+class QDesignerDialogGuiInterface;
 class QDesignerFormEditorInterface;
 class QDesignerFormWindow;
 class QDesignerFormWindowInterface;
@@ -63,6 +66,11 @@ public:
     QDesignerWorkbench();
     ~QDesignerWorkbench() override;
 
+    // Makes the message boxes and file choosers of the next workbench from
+    // the start on (tests answer them); an empty function keeps the core's.
+    using DialogGuiFactory = std::function<QDesignerDialogGuiInterface *()>;
+    static void setDialogGuiFactory(DialogGuiFactory factory);
+
     QDesignerFormEditorInterface *core() const { return m_core; }
     QDesignerActions *designerActions() const { return m_actions; }
     UIMode uiMode() const { return m_mode; }
@@ -86,6 +94,8 @@ public:
     bool saveFormWindow(QDesignerFormWindowInterface *editor);
     void removeFormBackup(QDesignerFormWindowInterface *editor);
 
+    // Closes the frame, or in docked mode its sub-window; false when refused.
+    bool closeFormWindow(QDesignerFormWindow *frame);
     bool prepareToClose();
     void saveWindowSettings();
 
@@ -127,8 +137,7 @@ private:
     QDesignerFormWindow *loadScreenWindow(const QString &fileName, bool detectLineTermiantorMode,
                                           bool *uic3Converted, QString *errorMessage);
     QMdiSubWindow *mdiSubWindowOf(const QWidget *frame) const;
-    // Closes the frame, or in docked mode its sub-window; false when refused.
-    bool closeFrame(QDesignerFormWindow *frame);
+
     QDockWidget *dockWidgetOf(const QWidget *widget) const;
     void fitFormToContainer(QDesignerFormWindow *frame, QWidget *mainContainer);
     void storeWindowGeometries(QDesignerAppSettings &settings);

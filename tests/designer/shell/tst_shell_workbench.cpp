@@ -133,6 +133,7 @@ private slots:
     void backupCopyTakesTheNextFreeName();
     void dialogPlacement();
     void toolBarsCarryOnlyIconActions();
+    void projectFileOpensTheProject();
     void quitClosesScreensAndStoresLayout();
 
 private:
@@ -149,8 +150,8 @@ void tst_ShellWorkbench::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(designer());
     QVERIFY(workbench());
-    m_gui = new AnsweringDialogGui;
-    workbench()->core()->setDialogGui(m_gui);
+    m_gui = dynamic_cast<AnsweringDialogGui *>(workbench()->core()->dialogGui());
+    QVERIFY(m_gui);
 }
 
 QString tst_ShellWorkbench::writeScreen(const QString &name, const QByteArray &contents)
@@ -626,6 +627,14 @@ void tst_ShellWorkbench::topLevelModeAndBack()
     QTRY_VERIFY(subWindow->isVisible());
     QVERIFY(subWindow->x() >= 0 && subWindow->y() >= 0);
     QCOMPARE(wb->toolWindowCount(), 3);
+
+    // The project managers outlive the main windows they were made for.
+    QCOMPARE(QHmiProject::m_managers.size(), 12);
+    for (QHmiProjectManager *manager : std::as_const(QHmiProject::m_managers)) {
+        auto *widget = dynamic_cast<QWidget *>(manager);
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget(), static_cast<QWidget *>(wb->dockedMainWindow()));
+    }
 }
 
 void tst_ShellWorkbench::toolWindowDefaultRectangles()
@@ -760,6 +769,38 @@ void tst_ShellWorkbench::toolBarsCarryOnlyIconActions()
     qDeleteAll(toolBars);
 }
 
+void tst_ShellWorkbench::projectFileOpensTheProject()
+{
+    // A copy of the demo project, so that nothing is written into the sources.
+    const QString source = QFileInfo(sampleScreen()).absolutePath();
+    const QString copy = m_dir.filePath(QStringLiteral("demo"));
+    QVERIFY(QDir().mkpath(copy));
+    const QStringList files = QDir(source).entryList(QDir::Files);
+    for (const QString &file : files)
+        QVERIFY(QFile::copy(source + QLatin1Char('/') + file, copy + QLatin1Char('/') + file));
+
+    // As the command line hands them over: the project, then its screen.
+    m_gui->answers.clear();
+    QVERIFY(workbench()->openFormFile(copy + QStringLiteral("/zqrun.xml")));
+    QVERIFY(workbench()->openFormFile(copy + QStringLiteral("/main.xml")));
+    QVERIFY(workbench()->findFormWindowByFileName(copy + QStringLiteral("/main.xml")));
+    QHmiProject *project = workbench()->core()->hmiProject();
+    QVERIFY(project);
+    QCOMPARE(project->projectName(), QStringLiteral("demo"));
+    QVERIFY(workbench()->core()->topLevel()->windowTitle().endsWith(QStringLiteral(" - demo")));
+    QDesignerActions *actions = workbench()->designerActions();
+    QVERIFY(actions->screenActions()->isEnabled());
+    QVERIFY(actions->managerActions()->isEnabled());
+
+    for (int i = 0; i < workbench()->formWindowCount(); ++i)
+        workbench()->formWindow(i)->editor()->setDirty(false);
+    project->setModified(false);
+    workbench()->core()->setHmiProject(nullptr);
+    actions->hmiProjectChanged();
+    QVERIFY(!actions->screenActions()->isEnabled());
+    closeAllButSample();
+}
+
 void tst_ShellWorkbench::quitClosesScreensAndStoresLayout()
 {
     QDesignerActions *actions = workbench()->designerActions();
@@ -788,6 +829,8 @@ int main(int argc, char *argv[])
     // A fresh settings store: the layout of an earlier run must not count.
     QSettings(QStringLiteral("OrVane"), QStringLiteral("PanelForge")).clear();
     Q_INIT_RESOURCE(designer);
+    // Every question of the start-up is answered, none waits for a user.
+    QDesignerWorkbench::setDialogGuiFactory([]() { return new AnsweringDialogGui; });
     const QByteArray sample = sampleScreen().toLocal8Bit();
     QByteArray program(argv[0]);
     std::vector<char *> args = { program.data(), const_cast<char *>(sample.constData()) };
