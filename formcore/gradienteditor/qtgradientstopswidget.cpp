@@ -196,6 +196,9 @@ void QtGradientStopsWidgetPrivate::recolorDropTarget(double pos)
     QtGradientStop *target = m_dragModel->stopAt(pos);
     if (!target)
         return;
+    // Passing from one handle to the next gives the first its colour back.
+    if (m_changedDragStop && m_changedDragStop != target)
+        restoreDropTarget();
     m_dragModel->setStopColor(target, m_dragColor);
     m_changedDragStop = target;
     m_changedModelStop = m_model->stopAt(target->position());

@@ -48,6 +48,7 @@ private slots:
     void contextMenuDeleteDisabled();
     void colourDrops_data();
     void colourDrops();
+    void colourDragPreview();
     void paintsStripAndHandles();
     void rubberBandSelects();
     void modelDestroyedFirst();
@@ -285,6 +286,32 @@ void tst_GradientStopsWidget::colourDrops()
     QCOMPARE(f.model.stopAt(0.5)->color(), colorAtHalf);
     if (positions.contains(0.75))
         QCOMPARE(f.model.stopAt(0.75)->color(), QColor(Qt::yellow));
+}
+
+void tst_GradientStopsWidget::colourDragPreview()
+{
+    Fixture f;
+    f.model.addStop(0.0, Qt::red);
+    f.model.addStop(0.5, Qt::green);
+    f.model.addStop(1.0, Qt::blue);
+    QMimeData mime;
+    mime.setColorData(QColor(Qt::yellow));
+    auto moveTo = [&](const QPoint &point) {
+        QDragMoveEvent move(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(f.vp(), &move);
+    };
+    QDragEnterEvent enter(QPoint(100, 12), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.vp(), &enter);
+    moveTo(QPoint(100, 12));
+    QColor strip = f.vp()->grab().toImage().pixelColor(100, 60);
+    QVERIFY2(strip.red() > 200 && strip.green() > 200, qPrintable(strip.name()));
+    moveTo(QPoint(198, 12)); // on to the next handle
+    strip = f.vp()->grab().toImage().pixelColor(100, 60);
+    QVERIFY2(strip.red() < 60 && strip.green() > 100, qPrintable(strip.name()));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(f.vp(), &leave);
+    QCOMPARE(f.model.stopAt(0.5)->color(), QColor(Qt::green));
+    QCOMPARE(f.model.stopAt(1.0)->color(), QColor(Qt::blue));
 }
 
 void tst_GradientStopsWidget::paintsStripAndHandles()
