@@ -26,6 +26,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtGui/QFileOpenEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QDockWidget>
@@ -134,6 +135,7 @@ private slots:
     void dialogPlacement();
     void toolBarsCarryOnlyIconActions();
     void projectFileOpensTheProject();
+    void applicationEvents();
     void quitClosesScreensAndStoresLayout();
 
 private:
@@ -781,9 +783,11 @@ void tst_ShellWorkbench::projectFileOpensTheProject()
 
     // As the command line hands them over: the project, then its screen.
     m_gui->answers.clear();
+    m_gui->titles.clear();
     QVERIFY(workbench()->openFormFile(copy + QStringLiteral("/zqrun.xml")));
     QVERIFY(workbench()->openFormFile(copy + QStringLiteral("/main.xml")));
     QVERIFY(workbench()->findFormWindowByFileName(copy + QStringLiteral("/main.xml")));
+    QVERIFY2(m_gui->titles.isEmpty(), qPrintable(m_gui->titles.join(QLatin1Char(','))));
     QHmiProject *project = workbench()->core()->hmiProject();
     QVERIFY(project);
     QCOMPARE(project->projectName(), QStringLiteral("demo"));
@@ -798,6 +802,27 @@ void tst_ShellWorkbench::projectFileOpensTheProject()
     workbench()->core()->setHmiProject(nullptr);
     actions->hmiProjectChanged();
     QVERIFY(!actions->screenActions()->isEnabled());
+    closeAllButSample();
+}
+
+void tst_ShellWorkbench::applicationEvents()
+{
+    // A name handed over by another program arrives as a file-open event.
+    const QString path = writeScreen(QStringLiteral("handed_over.xml"), emptyScreen);
+    QCoreApplication::postEvent(qApp, new QFileOpenEvent(path));
+    QTRY_VERIFY(workbench()->findFormWindowByFileName(path));
+
+    // A close request refused by a screen's own question leaves everything open.
+    QPointer<QDesignerFormWindow> frame = workbench()->findFormWindowByFileName(path);
+    frame->editor()->setDirty(true);
+    m_gui->titles.clear();
+    m_gui->answers = { QMessageBox::Cancel };
+    QCloseEvent event;
+    QCoreApplication::sendEvent(qApp, &event);
+    QVERIFY(!event.isAccepted());
+    QCOMPARE(m_gui->titles, QStringList{ QStringLiteral("Save?") });
+    QVERIFY(frame);
+    QVERIFY(workbench()->dockedMainWindow()->isVisible());
     closeAllButSample();
 }
 
