@@ -44,6 +44,12 @@ QDesignerFormWindow::QDesignerFormWindow(QDesignerFormWindowInterface *editor, Q
 
 QDesignerFormWindow::~QDesignerFormWindow()
 {
+    // The editor goes with the children of the base: its undo stack, cleared
+    // on the way, must not reach this half-destroyed frame.
+    if (m_editor) {
+        m_editor->commandHistory()->disconnect(this);
+        m_editor->disconnect(this);
+    }
     if (m_workbench)
         m_workbench->removeFormWindow(this);
 }

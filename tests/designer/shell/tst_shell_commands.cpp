@@ -1,0 +1,654 @@
+// The whole designer on a copy of the demo project, driven through every
+// command of its menus and tool bars. Each dialog that a command opens is
+// closed by a watcher; after each command the designer must still hold the
+// project and its screen, with a usable undo stack. Then the screen is
+// edited (select, copy, paste, undo, redo), every manager is opened through
+// its command and closed, and project and screen are saved and read back.
+
+#include "mainwindow.h"
+#include "qdesigner.h"
+#include "qdesigner_actions.h"
+#include "qdesigner_formwindow.h"
+#include "qdesigner_workbench.h"
+
+#include "dialoggui.h"
+#include "projectactions.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerformwindowcursorinterface.h"
+#include "qdesignerformwindowinterface.h"
+#include "qdesignerformwindowmanagerinterface.h"
+#include "qhmiproject.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QActionGroup>
+#include <QtGui/QUndoStack>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QToolBar>
+#include <QtTest/QtTest>
+#include <QtXml/QDomDocument>
+
+namespace {
+
+// Answers every question and chooser of the dialog services: questions with
+// Cancel (the safe answer), choosers with nothing chosen.
+class CancellingDialogGui : public qdesigner_internal::DialogGui
+{
+public:
+    QStringList titles;
+
+    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
+                                        const QString &, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override
+    {
+        return answer(title, buttons);
+    }
+    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
+                                        const QString &, const QString &, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override
+    {
+        return answer(title, buttons);
+    }
+    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
+                                        const QString &, const QString &, const QString &,
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
+    {
+        return answer(title, buttons);
+    }
+    QString getExistingDirectory(QWidget *, const QString &caption, const QString &, QFileDialog::Options) override
+    {
+        titles.append(caption);
+        return QString();
+    }
+    QString getOpenFileName(QWidget *, const QString &caption, const QString &, const QString &, QString *,
+                            QFileDialog::Options) override
+    {
+        titles.append(caption);
+        return QString();
+    }
+    QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &, const QString &, QString *,
+                                 QFileDialog::Options) override
+    {
+        titles.append(caption);
+        return QStringList();
+    }
+    QString getSaveFileName(QWidget *, const QString &caption, const QString &, const QString &, QString *,
+                            QFileDialog::Options) override
+    {
+        titles.append(caption);
+        return QString();
+    }
+
+private:
+    QMessageBox::StandardButton answer(const QString &title, QMessageBox::StandardButtons buttons)
+    {
+        titles.append(title);
+        for (QMessageBox::StandardButton safe : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok })
+            if (buttons & safe)
+                return safe;
+        return QMessageBox::NoButton;
+    }
+};
+
+// Closes every dialog that opens: the active modal widget is rejected and
+// any visible top-level dialog closed. Records what it closed; a message box
+// or file dialog here has bypassed the dialog services.
+class DialogWatcher : public QObject
+{
+public:
+    DialogWatcher()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &DialogWatcher::sweep);
+        m_timer.start();
+    }
+
+    QStringList closed;   // class name and title of each dialog closed
+    QStringList bypassed; // message boxes and file dialogs among them
+    int stuck = 0;        // sweeps that found the same modal widget again
+
+    void clear()
+    {
+        closed.clear();
+        bypassed.clear();
+        stuck = 0;
+    }
+
+private:
+    void note(QWidget *widget)
+    {
+        const QString entry = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+            + widget->windowTitle();
+        if (closed.isEmpty() || closed.last() != entry)
+            closed.append(entry);
+        if (qobject_cast<QMessageBox *>(widget) || qobject_cast<QFileDialog *>(widget))
+            bypassed.append(entry);
+    }
+
+    void sweep()
+    {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (modal == m_lastModal)
+                ++stuck;
+            m_lastModal = modal;
+            note(modal);
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else {
+            m_lastModal = nullptr;
+        }
+        const QWidgetList topLevels = QApplication::topLevelWidgets();
+        for (QWidget *widget : topLevels) {
+            if (widget->isVisible() && (qobject_cast<QDialog *>(widget) || qobject_cast<QMessageBox *>(widget))) {
+                note(widget);
+                widget->close();
+            }
+        }
+    }
+
+    QTimer m_timer;
+    QPointer<QWidget> m_lastModal;
+};
+
+QDesigner *designer()
+{
+    return qobject_cast<QDesigner *>(qApp);
+}
+
+QDesignerWorkbench *workbench()
+{
+    return designer()->workbench();
+}
+
+// The copy of the demo project the designer runs on.
+QTemporaryDir &projectCopy()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString projectDirectory()
+{
+    return projectCopy().filePath(QStringLiteral("demo"));
+}
+
+QString screenPath()
+{
+    return projectDirectory() + QStringLiteral("/main.xml");
+}
+
+bool copyDemoProject()
+{
+    if (!projectCopy().isValid())
+        return false;
+    const QString source = QString::fromLocal8Bit(qgetenv("PF_SOURCE_DIR")) + QStringLiteral("/samples/demo");
+    if (!QDir().mkpath(projectDirectory()))
+        return false;
+    const QStringList files = QDir(source).entryList(QDir::Files);
+    for (const QString &file : files) {
+        if (!QFile::copy(source + QLatin1Char('/') + file, projectDirectory() + QLatin1Char('/') + file))
+            return false;
+    }
+    return !files.isEmpty();
+}
+
+// Commands left out of the sweep: the one that ends the program and those
+// that start a companion program (checked on their own, below).
+const QStringList &leftOut()
+{
+    static const QStringList names = {
+        QStringLiteral("__qt_quit_action"),          QStringLiteral("__qt_offline_project__action"),
+        QStringLiteral("__qt_ladder_action"),        QStringLiteral("__qt_debug_action"),
+        QStringLiteral("__qt_historydata_converter_action"), QStringLiteral("__qt_database_monitor_action"),
+    };
+    return names;
+}
+
+// Every command of the menus (submenus included) and of the tool bars of
+// the main window, once each, in menu order.
+QList<QAction *> allCommands()
+{
+    QList<QAction *> result;
+    QList<QMenu *> menus;
+    const QList<QAction *> top = workbench()->menuBar()->actions();
+    for (QAction *action : top) {
+        if (action->menu())
+            menus.append(action->menu());
+    }
+    const auto add = [&result](QAction *action) {
+        // Hidden commands are out of the user's reach.
+        if (!action->isSeparator() && !action->menu() && action->isVisible() && !result.contains(action))
+            result.append(action);
+    };
+    for (int i = 0; i < menus.size(); ++i) {
+        const QList<QAction *> actions = menus.at(i)->actions();
+        for (QAction *action : actions) {
+            if (QMenu *sub = action->menu()) {
+                if (!menus.contains(sub))
+                    menus.append(sub);
+                continue;
+            }
+            add(action);
+        }
+    }
+    const QList<QToolBar *> toolBars =
+        designer()->activeMainWindow()->findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QToolBar *toolBar : toolBars) {
+        const QList<QAction *> actions = toolBar->actions();
+        for (QAction *action : actions)
+            add(action);
+    }
+    return result;
+}
+
+QString commandName(const QAction *action)
+{
+    return action->objectName().isEmpty() ? action->text() : action->objectName();
+}
+
+// The widgets the screen manages, its top widget left out.
+int childWidgetCount(QDesignerFormWindowInterface *editor)
+{
+    return editor->cursor()->widgetCount() - 1;
+}
+
+// Triggers a command once it is enabled (the form editor updates its
+// commands when the selection change has been announced).
+bool triggerWhenEnabled(QAction *action)
+{
+    if (!QTest::qWaitFor([action]() { return action->isEnabled(); }, 2000))
+        return false;
+    action->trigger();
+    return true;
+}
+
+} // namespace
+
+class tst_ShellCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyCommand_data();
+    void everyCommand();
+    void companionProgramsStartWithoutAShell();
+    void companionProgramMissing();
+    void copyPasteUndoRedo();
+    void managersOpenAndClose_data();
+    void managersOpenAndClose();
+    void saveAndReadBack();
+    void frameDestroyedWithUndoHistory();
+    void cleanupTestCase();
+
+private:
+    QDesignerFormWindowInterface *screen() const;
+    void ensureProjectAndScreen();
+    void checkConsistent();
+    QAction *command(const QString &name) const;
+
+    DialogWatcher *m_watcher = nullptr;
+    CancellingDialogGui *m_gui = nullptr;
+};
+
+QDesignerFormWindowInterface *tst_ShellCommands::screen() const
+{
+    QDesignerFormWindow *frame = workbench()->findFormWindowByFileName(QFileInfo(screenPath()).absoluteFilePath());
+    return frame ? frame->editor() : nullptr;
+}
+
+QAction *tst_ShellCommands::command(const QString &name) const
+{
+    const QList<QAction *> all = allCommands();
+    for (QAction *action : all) {
+        if (commandName(action) == name)
+            return action;
+    }
+    return nullptr;
+}
+
+void tst_ShellCommands::ensureProjectAndScreen()
+{
+    QDesignerFormEditorInterface *core = workbench()->core();
+    if (!core->hmiProject() || QDir(core->hmiProject()->projectPath()) != QDir(projectDirectory()))
+        QVERIFY(workbench()->openFormFile(projectDirectory() + QStringLiteral("/zqrun.xml")));
+    if (!screen())
+        QVERIFY(workbench()->openFormFile(screenPath()));
+    QVERIFY(screen());
+    core->formWindowManager()->setActiveFormWindow(screen());
+}
+
+void tst_ShellCommands::checkConsistent()
+{
+    QDesignerWorkbench *wb = workbench();
+    QCOMPARE(wb->state(), int(QDesignerWorkbench::StateUp));
+    QVERIFY(designer()->activeMainWindow());
+    QVERIFY(wb->core()->hmiProject());
+    QDesignerFormWindowInterface *editor = screen();
+    QVERIFY(editor);
+    QVERIFY(editor->mainContainer());
+    QUndoStack *stack = editor->commandHistory();
+    QVERIFY(stack);
+    QVERIFY(stack->index() <= stack->count());
+    QCOMPARE(wb->formWindowManager()->formWindowCount(), wb->formWindowCount());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_ShellCommands::initTestCase()
+{
+    m_gui = dynamic_cast<CancellingDialogGui *>(workbench()->core()->dialogGui());
+    QVERIFY(m_gui);
+    QVERIFY(workbench()->core()->hmiProject());
+    QCOMPARE(workbench()->core()->hmiProject()->projectName(), QStringLiteral("demo"));
+    QVERIFY(screen());
+    m_watcher = new DialogWatcher;
+}
+
+void tst_ShellCommands::cleanupTestCase()
+{
+    // Nothing is to be saved on the way out.
+    for (int i = 0; i < workbench()->formWindowCount(); ++i)
+        workbench()->formWindow(i)->editor()->setDirty(false);
+    if (QHmiProject *project = workbench()->core()->hmiProject())
+        project->setModified(false);
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+void tst_ShellCommands::everyCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    const QList<QAction *> all = allCommands();
+    QStringList names;
+    for (QAction *action : all) {
+        const QString name = commandName(action);
+        if (leftOut().contains(name) || names.contains(name))
+            continue;
+        names.append(name);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void tst_ShellCommands::everyCommand()
+{
+    QFETCH(QString, name);
+    ensureProjectAndScreen();
+    QAction *action = command(name);
+    QVERIFY(action);
+    m_watcher->clear();
+    m_gui->titles.clear();
+    const QPointer<QAction> guard(action);
+    if (action->isEnabled())
+        action->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(m_watcher->bypassed.isEmpty(), qPrintable(m_watcher->bypassed.join(QStringLiteral(", "))));
+    QVERIFY2(m_watcher->stuck == 0, qPrintable(m_watcher->closed.join(QStringLiteral(", "))));
+    if (!m_watcher->closed.isEmpty() || !m_gui->titles.isEmpty())
+        qInfo("%s: closed %s; asked %s", qPrintable(name), qPrintable(m_watcher->closed.join(QStringLiteral(", "))),
+              qPrintable(m_gui->titles.join(QStringLiteral(", "))));
+    // Closing commands take the screen or project with them; bring them back.
+    if (name == QLatin1String("__qt_close_form_action")) {
+        QTRY_VERIFY(!screen());
+        ensureProjectAndScreen();
+    }
+    if (name.startsWith(QLatin1String("__qt_reload_project_action")) || !screen())
+        ensureProjectAndScreen();
+    checkConsistent();
+    // The undo stack still reverts and repeats its last change.
+    QUndoStack *stack = screen()->commandHistory();
+    if (stack->canUndo()) {
+        const int index = stack->index();
+        stack->undo();
+        QCOMPARE(stack->index(), index - 1);
+        stack->redo();
+        QCOMPARE(stack->index(), index);
+    }
+    QVERIFY(guard);
+}
+
+void tst_ShellCommands::companionProgramsStartWithoutAShell()
+{
+    ensureProjectAndScreen();
+    QStringList started;
+    QList<QStringList> argumentLists;
+    ProjectActions::setProgramStarter([&](const QString &program, const QStringList &arguments, const QString &) {
+        started.append(QFileInfo(program).fileName());
+        argumentLists.append(arguments);
+        return false; // as if the program were missing
+    });
+    const QStringList commands = { QStringLiteral("__qt_offline_project__action"), QStringLiteral("__qt_ladder_action"),
+                                   QStringLiteral("__qt_debug_action"), QStringLiteral("__qt_historydata_converter_action"),
+                                   QStringLiteral("__qt_database_monitor_action") };
+    for (const QString &name : commands) {
+        QAction *action = command(name);
+        QVERIFY2(action, qPrintable(name));
+        QVERIFY2(action->isEnabled(), qPrintable(name));
+        action->trigger();
+        checkConsistent();
+    }
+    ProjectActions::setProgramStarter({});
+    QCOMPARE(started, (QStringList{ QStringLiteral("ZQRun"), QStringLiteral("ZQPLCDEV"), QStringLiteral("ZQDebug"),
+                                    QStringLiteral("ZqZud2Ozi"), QStringLiteral("ZQMonitor") }));
+    QCOMPARE(argumentLists.at(0), QStringList{ workbench()->core()->hmiProject()->projectPath() });
+    QVERIFY(argumentLists.at(1).first().endsWith(QStringLiteral("*ladder.xml")));
+    // The logic editor's empty file was made for it.
+    QVERIFY(QFile::exists(projectDirectory() + QStringLiteral("/ladder.xml")));
+}
+
+void tst_ShellCommands::companionProgramMissing()
+{
+    // The real starter, for a program that is not installed beside the
+    // test: nothing happens, nothing is asked.
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ZqZud2Ozi");
+    if (QFile::exists(program))
+        QSKIP("the program is installed here");
+    ensureProjectAndScreen();
+    m_gui->titles.clear();
+    command(QStringLiteral("__qt_historydata_converter_action"))->trigger();
+    QVERIFY(m_gui->titles.isEmpty());
+    checkConsistent();
+}
+
+void tst_ShellCommands::copyPasteUndoRedo()
+{
+    ensureProjectAndScreen();
+    QDesignerFormWindowInterface *editor = screen();
+    QDesignerFormWindowManagerInterface *manager = workbench()->formWindowManager();
+    QUndoStack *stack = editor->commandHistory();
+    const int widgets = childWidgetCount(editor);
+    QVERIFY(widgets >= 2);
+
+    // Select the screen's widgets through the Edit menu and copy them.
+    QVERIFY(triggerWhenEnabled(manager->actionSelectAll()));
+    QCOMPARE(editor->cursor()->selectedWidgetCount(), widgets);
+    QAction *copy = manager->actionCopy();
+    QVERIFY(triggerWhenEnabled(copy));
+
+    const int index = stack->index();
+    QAction *paste = manager->actionPaste();
+    QVERIFY(triggerWhenEnabled(paste));
+    QCOMPARE(childWidgetCount(editor), 2 * widgets);
+    QVERIFY(stack->index() > index);
+    QVERIFY(editor->isDirty());
+
+    QAction *undo = manager->actionUndo();
+    QAction *redo = manager->actionRedo();
+    while (stack->index() > index) {
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+    }
+    QCOMPARE(childWidgetCount(editor), widgets);
+    QVERIFY(redo->isEnabled());
+    QVERIFY(triggerWhenEnabled(redo));
+    QCOMPARE(childWidgetCount(editor), 2 * widgets);
+    QVERIFY(triggerWhenEnabled(undo));
+    QCOMPARE(childWidgetCount(editor), widgets);
+
+    // Cut and delete through the commands, each undone.
+    QVERIFY(triggerWhenEnabled(manager->actionSelectAll()));
+    QVERIFY(triggerWhenEnabled(manager->actionCut()));
+    QCOMPARE(childWidgetCount(editor), 0);
+    QVERIFY(triggerWhenEnabled(undo));
+    QCOMPARE(childWidgetCount(editor), widgets);
+    QVERIFY(triggerWhenEnabled(manager->actionSelectAll()));
+    QVERIFY(triggerWhenEnabled(manager->actionDelete()));
+    QCOMPARE(childWidgetCount(editor), 0);
+    QVERIFY(triggerWhenEnabled(undo));
+    QCOMPARE(childWidgetCount(editor), widgets);
+    checkConsistent();
+}
+
+void tst_ShellCommands::managersOpenAndClose_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("manager");
+    const QList<QAction *> managers = workbench()->designerActions()->managerActions()->actions();
+    const QStringList registered = { QStringLiteral("rtdb_manager"), QStringLiteral("realtime_manager"),
+                                     QStringLiteral("historyrecord_manager"), QStringLiteral("alarm_manager"),
+                                     QStringLiteral("equipment_manager"), QStringLiteral("expansionmodule_manager"),
+                                     QStringLiteral("paramer_manager"), QStringLiteral("printer_manager"),
+                                     QStringLiteral("functional_manager"), QStringLiteral("redundancy_manager") };
+    QCOMPARE(managers.size(), registered.size());
+    for (int i = 0; i < managers.size(); ++i)
+        QTest::newRow(qPrintable(registered.at(i))) << managers.at(i)->objectName() << registered.at(i);
+    QTest::newRow("screen_manager") << QStringLiteral("__qt_screen_manager_action") << QStringLiteral("screen_manager");
+    QTest::newRow("compileproject_manager") << QStringLiteral("__qt_complie_project_action")
+                                            << QStringLiteral("compileproject_manager");
+}
+
+void tst_ShellCommands::managersOpenAndClose()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, manager);
+    ensureProjectAndScreen();
+    QHmiProjectManager *registered = QHmiProject::getManager(manager);
+    QVERIFY(registered);
+    auto *window = dynamic_cast<QWidget *>(registered);
+    QVERIFY(window);
+    QAction *action = workbench()->designerActions()->findChild<QAction *>(name);
+    QVERIFY(action);
+    if (!action->isEnabled())
+        QSKIP("the panel model does not offer it");
+    m_watcher->clear();
+    action->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // The manager's own window was the one shown, and it is closed again.
+    QVERIFY2(!m_watcher->closed.isEmpty(), "no manager window opened");
+    QCOMPARE(m_watcher->closed.first(),
+             QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle());
+    QVERIFY(!window->isVisible());
+    QVERIFY(m_watcher->bypassed.isEmpty());
+    checkConsistent();
+}
+
+void tst_ShellCommands::saveAndReadBack()
+{
+    ensureProjectAndScreen();
+    QDesignerFormWindowInterface *editor = screen();
+    QDesignerFormWindowManagerInterface *manager = workbench()->formWindowManager();
+    const int widgets = childWidgetCount(editor);
+
+    // One change to the screen: its widgets pasted once more.
+    QVERIFY(triggerWhenEnabled(manager->actionSelectAll()));
+    QVERIFY(triggerWhenEnabled(manager->actionCopy()));
+    QVERIFY(triggerWhenEnabled(manager->actionPaste()));
+    QCOMPARE(childWidgetCount(editor), 2 * widgets);
+    QVERIFY(editor->isDirty());
+
+    m_gui->titles.clear();
+    m_watcher->clear();
+    command(QStringLiteral("__qt_save_form_action"))->trigger();
+    QVERIFY2(!editor->isDirty(), qPrintable(m_gui->titles.join(QStringLiteral(", "))));
+    command(QStringLiteral("__qt_save_project_action"))->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(m_watcher->bypassed.isEmpty(), qPrintable(m_watcher->bypassed.join(QStringLiteral(", "))));
+    QVERIFY(!workbench()->core()->hmiProject()->isModified());
+
+    // The files read back: every project file is well-formed XML, and the
+    // screen holds the pasted widgets.
+    const QStringList files = QDir(projectDirectory()).entryList({ QStringLiteral("*.xml") }, QDir::Files);
+    QVERIFY(files.contains(QStringLiteral("zqrun.xml")));
+    for (const QString &name : files) {
+        QFile file(projectDirectory() + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        const QByteArray contents = file.readAll();
+        if (contents.trimmed().isEmpty())
+            continue; // an empty manager file
+        QVERIFY2(bool(document.setContent(contents)), qPrintable(name));
+    }
+
+    // A screen closed and opened again shows what was written.
+    QPointer<QDesignerFormWindow> frame = workbench()->formWindowOfEditor(editor);
+    QVERIFY(frame);
+    frame->parentWidget()->close();
+    QTRY_VERIFY(!frame);
+    QVERIFY(workbench()->openFormFile(screenPath()));
+    QVERIFY(screen());
+    QCOMPARE(childWidgetCount(screen()), 2 * widgets);
+    QVERIFY(!screen()->isDirty());
+
+    // The project opened again from its file reads as saved.
+    command(QStringLiteral("__qt_reload_project_action"))->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    ensureProjectAndScreen();
+    QCOMPARE(workbench()->core()->hmiProject()->projectName(), QStringLiteral("demo"));
+    QVERIFY(!workbench()->core()->hmiProject()->isModified());
+    checkConsistent();
+}
+
+void tst_ShellCommands::frameDestroyedWithUndoHistory()
+{
+    // A screen with changes in its undo history, destroyed with its frame
+    // as the main window destroys it: the history's clearing reaches no
+    // part of the frame.
+    const QString path = projectDirectory() + QStringLiteral("/second.xml");
+    QVERIFY(QFile::copy(screenPath(), path));
+    QVERIFY(workbench()->openFormFile(path));
+    QPointer<QDesignerFormWindow> frame = workbench()->findFormWindowByFileName(path);
+    QVERIFY(frame);
+    QDesignerFormWindowInterface *editor = frame->editor();
+    workbench()->formWindowManager()->setActiveFormWindow(editor);
+    QVERIFY(triggerWhenEnabled(workbench()->formWindowManager()->actionSelectAll()));
+    QVERIFY(triggerWhenEnabled(workbench()->formWindowManager()->actionDelete()));
+    QVERIFY(editor->commandHistory()->canUndo());
+    editor->setDirty(false);
+    delete frame->parentWidget();
+    QVERIFY(!frame);
+    QVERIFY(!workbench()->findFormWindowByFileName(path));
+    checkConsistent();
+}
+
+int main(int argc, char *argv[])
+{
+    // A fresh settings store: the layout and recent list of another run must not count.
+    QSettings(QStringLiteral("OrVane"), QStringLiteral("PanelForge")).clear();
+    if (!copyDemoProject()) {
+        fprintf(stderr, "cannot copy the demo project\n");
+        return 1;
+    }
+    Q_INIT_RESOURCE(designer);
+    QDesignerWorkbench::setDialogGuiFactory([]() { return new CancellingDialogGui; });
+    // As the program is started on a project: its file, then its screen.
+    const QByteArray project = (projectDirectory() + QStringLiteral("/zqrun.xml")).toLocal8Bit();
+    const QByteArray screen = screenPath().toLocal8Bit();
+    QByteArray program(argv[0]);
+    std::vector<char *> args = { program.data(), const_cast<char *>(project.constData()),
+                                 const_cast<char *>(screen.constData()) };
+    int designerArgc = 3;
+    QDesigner app(designerArgc, args.data());
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    tst_ShellCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shell_commands.moc"
