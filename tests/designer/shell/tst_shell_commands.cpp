@@ -114,12 +114,14 @@ public:
     QStringList closed;   // class name and title of each dialog closed
     QStringList bypassed; // message boxes and file dialogs among them
     int stuck = 0;        // sweeps that found the same modal widget again
+    bool accept = false;  // dialogs are accepted rather than rejected
 
     void clear()
     {
         closed.clear();
         bypassed.clear();
         stuck = 0;
+        m_lastModal = nullptr;
     }
 
 private:
@@ -140,7 +142,10 @@ private:
                 ++stuck;
             m_lastModal = modal;
             note(modal);
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
+            auto *dialog = qobject_cast<QDialog *>(modal);
+            if (dialog && accept && !qobject_cast<QMessageBox *>(modal) && stuck == 0)
+                dialog->accept();
+            else if (dialog)
                 dialog->reject();
             else
                 modal->close();
@@ -257,6 +262,24 @@ QString commandName(const QAction *action)
 }
 
 // The widgets the screen manages, its top widget left out.
+// The number of elements and attributes below a node.
+int xmlItemCount(const QDomNode &node)
+{
+    int count = node.isElement() ? 1 + node.attributes().count() : 0;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        count += xmlItemCount(child);
+    return count;
+}
+
+int xmlItemCount(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return -1;
+    return xmlItemCount(document);
+}
+
 int childWidgetCount(QDesignerFormWindowInterface *editor)
 {
     return editor->cursor()->widgetCount() - 1;
@@ -367,6 +390,14 @@ void tst_ShellCommands::cleanupTestCase()
 void tst_ShellCommands::everyCommand_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accept");
+    // Accepted as they stand: the dialogs that write nothing outside the
+    // project and talk to no panel.
+    const QStringList noAccept = { QStringLiteral("__qt_new_project_action"), QStringLiteral("__qt_modify_project_action"),
+                                   QStringLiteral("__qt_online_project__action"), QStringLiteral("__qt_download_project__action"),
+                                   QStringLiteral("__qt_upload_project__action"), QStringLiteral("__qt_upgrade_action"),
+                                   QStringLiteral("__qt_splash_action"), QStringLiteral("__qt_monitoring_project_action"),
+                                   QStringLiteral("__qt_correction_time_action") };
     const QList<QAction *> all = allCommands();
     QStringList names;
     for (QAction *action : all) {
@@ -374,22 +405,33 @@ void tst_ShellCommands::everyCommand_data()
         if (leftOut().contains(name) || names.contains(name))
             continue;
         names.append(name);
-        QTest::newRow(qPrintable(name)) << name;
+        QTest::addRow("%s", qPrintable(name)) << name << false;
+        if (!noAccept.contains(name))
+            QTest::addRow("%s accepted", qPrintable(name)) << name << true;
     }
 }
 
 void tst_ShellCommands::everyCommand()
 {
     QFETCH(QString, name);
+    QFETCH(bool, accept);
     ensureProjectAndScreen();
     QAction *action = command(name);
     QVERIFY(action);
+    // The screen's widgets selected, so that the layout commands act.
+    screen()->clearSelection(false);
+    for (QWidget *widget : screen()->mainContainer()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (screen()->isManaged(widget))
+            screen()->selectWidget(widget, true);
+    }
     m_watcher->clear();
+    m_watcher->accept = accept;
     m_gui->titles.clear();
     const QPointer<QAction> guard(action);
     if (action->isEnabled())
         action->trigger();
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_watcher->accept = false;
     QVERIFY2(m_watcher->bypassed.isEmpty(), qPrintable(m_watcher->bypassed.join(QStringLiteral(", "))));
     QVERIFY2(m_watcher->stuck == 0, qPrintable(m_watcher->closed.join(QStringLiteral(", "))));
     if (!m_watcher->closed.isEmpty() || !m_gui->titles.isEmpty())
@@ -585,6 +627,18 @@ void tst_ShellCommands::saveAndReadBack()
         if (contents.trimmed().isEmpty())
             continue; // an empty manager file
         QVERIFY2(bool(document.setContent(contents)), qPrintable(name));
+    }
+
+    // The project's data went through every manager, each dialog opened,
+    // cancelled and accepted: nothing of it may be lost on the way.
+    const QString source = QString::fromLocal8Bit(qgetenv("PF_SOURCE_DIR")) + QStringLiteral("/samples/demo/");
+    for (const QString &name : files) {
+        if (name == QLatin1String("main.xml") || !QFile::exists(source + name))
+            continue;
+        const int before = xmlItemCount(source + name);
+        if (before <= 0)
+            continue;
+        QVERIFY2(xmlItemCount(projectDirectory() + QLatin1Char('/') + name) >= before, qPrintable(name));
     }
 
     // A screen closed and opened again shows what was written.
