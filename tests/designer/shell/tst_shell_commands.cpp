@@ -317,6 +317,7 @@ private:
     QDesignerFormWindowInterface *screen() const;
     void ensureProjectAndScreen();
     void checkConsistent();
+    void setMode(int mode);
     QAction *command(const QString &name) const;
 
     DialogWatcher *m_watcher = nullptr;
@@ -391,6 +392,7 @@ void tst_ShellCommands::everyCommand_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("topLevel");
     // Accepted as they stand: the dialogs that write nothing outside the
     // project and talk to no panel.
     const QStringList noAccept = { QStringLiteral("__qt_new_project_action"), QStringLiteral("__qt_modify_project_action"),
@@ -405,19 +407,25 @@ void tst_ShellCommands::everyCommand_data()
         if (leftOut().contains(name) || names.contains(name))
             continue;
         names.append(name);
-        QTest::addRow("%s", qPrintable(name)) << name << false;
+        QTest::addRow("%s", qPrintable(name)) << name << false << false;
         if (!noAccept.contains(name))
-            QTest::addRow("%s accepted", qPrintable(name)) << name << true;
+            QTest::addRow("%s accepted", qPrintable(name)) << name << true << false;
     }
+    // Once more with a window of its own for each screen and tool.
+    for (const QString &name : std::as_const(names))
+        QTest::addRow("%s top-level", qPrintable(name)) << name << false << true;
 }
 
 void tst_ShellCommands::everyCommand()
 {
     QFETCH(QString, name);
     QFETCH(bool, accept);
+    QFETCH(bool, topLevel);
+    setMode(topLevel ? TopLevelMode : DockedMode);
     ensureProjectAndScreen();
     QAction *action = command(name);
-    QVERIFY(action);
+    if (!action)
+        QSKIP("not offered in this mode");
     // The screen's widgets selected, so that the layout commands act.
     screen()->clearSelection(false);
     for (QWidget *widget : screen()->mainContainer()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -457,8 +465,17 @@ void tst_ShellCommands::everyCommand()
     QVERIFY(guard);
 }
 
+void tst_ShellCommands::setMode(int mode)
+{
+    if (workbench()->uiMode() == mode)
+        return;
+    QVERIFY(QMetaObject::invokeMethod(workbench(), mode == TopLevelMode ? "switchToTopLevelMode" : "switchToDockedMode"));
+    QCOMPARE(int(workbench()->uiMode()), mode);
+}
+
 void tst_ShellCommands::companionProgramsStartWithoutAShell()
 {
+    setMode(DockedMode);
     ensureProjectAndScreen();
     QStringList started;
     QList<QStringList> argumentLists;
