@@ -311,6 +311,7 @@ private slots:
     void managersOpenAndClose();
     void saveAndReadBack();
     void frameDestroyedWithUndoHistory();
+    void periodicBackupOfAChangedScreen();
     void cleanupTestCase();
 
 private:
@@ -696,6 +697,38 @@ void tst_ShellCommands::frameDestroyedWithUndoHistory()
     delete frame->parentWidget();
     QVERIFY(!frame);
     QVERIFY(!workbench()->findFormWindowByFileName(path));
+    checkConsistent();
+}
+
+void tst_ShellCommands::periodicBackupOfAChangedScreen()
+{
+    // The backup timer's work while a changed screen is open: a readable
+    // copy of the screen as it stands, in the user's backup folder.
+    setMode(DockedMode);
+    ensureProjectAndScreen();
+    QDesignerFormWindowInterface *editor = screen();
+    QDesignerFormWindowManagerInterface *manager = workbench()->formWindowManager();
+    const int widgets = childWidgetCount(editor);
+    QVERIFY(triggerWhenEnabled(manager->actionSelectAll()));
+    QVERIFY(triggerWhenEnabled(manager->actionDelete()));
+    QCOMPARE(childWidgetCount(editor), 0);
+    QVERIFY(QMetaObject::invokeMethod(workbench()->designerActions(), "backupForms"));
+    const QDir backups(QDir::homePath() + QStringLiteral("/.zqdev/backup"));
+    const QStringList files = backups.entryList({ QStringLiteral("*.bak") }, QDir::Files);
+    QVERIFY2(!files.isEmpty(), qPrintable(backups.path()));
+    bool found = false;
+    for (const QString &name : files) {
+        QFile file(backups.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QDomDocument document;
+        QVERIFY2(bool(document.setContent(&file)), qPrintable(name));
+        const QDomNodeList list = document.elementsByTagName(QStringLiteral("widget"));
+        for (int i = 0; i < list.size(); ++i)
+            found = found || list.at(i).toElement().attribute(QStringLiteral("name")) == QLatin1String("window");
+    }
+    QVERIFY(found);
+    QVERIFY(triggerWhenEnabled(manager->actionUndo()));
+    QCOMPARE(childWidgetCount(editor), widgets);
     checkConsistent();
 }
 
