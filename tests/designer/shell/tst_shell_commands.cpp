@@ -394,6 +394,7 @@ void tst_ShellCommands::everyCommand_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("topLevel");
+    QTest::addColumn<int>("without"); // 0 everything open, 1 no screen, 2 no project either
     // Accepted as they stand: the dialogs that write nothing outside the
     // project and talk to no panel.
     const QStringList noAccept = { QStringLiteral("__qt_new_project_action"), QStringLiteral("__qt_modify_project_action"),
@@ -408,13 +409,18 @@ void tst_ShellCommands::everyCommand_data()
         if (leftOut().contains(name) || names.contains(name))
             continue;
         names.append(name);
-        QTest::addRow("%s", qPrintable(name)) << name << false << false;
+        QTest::addRow("%s", qPrintable(name)) << name << false << false << 0;
         if (!noAccept.contains(name))
-            QTest::addRow("%s accepted", qPrintable(name)) << name << true << false;
+            QTest::addRow("%s accepted", qPrintable(name)) << name << true << false << 0;
     }
     // Once more with a window of its own for each screen and tool.
     for (const QString &name : std::as_const(names))
-        QTest::addRow("%s top-level", qPrintable(name)) << name << false << true;
+        QTest::addRow("%s top-level", qPrintable(name)) << name << false << true << 0;
+    // And with no screen open, then with no project either.
+    for (const QString &name : std::as_const(names))
+        QTest::addRow("%s without screen", qPrintable(name)) << name << false << false << 1;
+    for (const QString &name : std::as_const(names))
+        QTest::addRow("%s without project", qPrintable(name)) << name << false << false << 2;
 }
 
 void tst_ShellCommands::everyCommand()
@@ -422,17 +428,32 @@ void tst_ShellCommands::everyCommand()
     QFETCH(QString, name);
     QFETCH(bool, accept);
     QFETCH(bool, topLevel);
+    QFETCH(int, without);
     setMode(topLevel ? TopLevelMode : DockedMode);
     ensureProjectAndScreen();
-    QAction *action = command(name);
-    if (!action)
-        QSKIP("not offered in this mode");
     // The screen's widgets selected, so that the layout commands act.
     screen()->clearSelection(false);
     for (QWidget *widget : screen()->mainContainer()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (screen()->isManaged(widget))
             screen()->selectWidget(widget, true);
     }
+    if (without >= 1) {
+        for (int i = workbench()->formWindowCount() - 1; i >= 0; --i) {
+            QPointer<QDesignerFormWindow> frame = workbench()->formWindow(i);
+            frame->editor()->setDirty(false);
+            frame->parentWidget()->close();
+            QTRY_VERIFY(!frame);
+        }
+    }
+    if (without >= 2) {
+        workbench()->core()->hmiProject()->setModified(false);
+        QVERIFY(QMetaObject::invokeMethod(workbench()->designerActions(), "closeProject"));
+        workbench()->core()->setHmiProject(nullptr);
+        workbench()->designerActions()->hmiProjectChanged();
+    }
+    QAction *action = command(name);
+    if (!action)
+        QSKIP("not offered in this state");
     m_watcher->clear();
     m_watcher->accept = accept;
     m_gui->titles.clear();
