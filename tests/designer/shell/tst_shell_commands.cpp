@@ -44,6 +44,7 @@ class CancellingDialogGui : public qdesigner_internal::DialogGui
 {
 public:
     QStringList titles;
+    QList<QMessageBox::StandardButton> answers; // taken first, before the safe answer
 
     QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
                                         const QString &, QMessageBox::StandardButtons buttons,
@@ -91,6 +92,8 @@ private:
     QMessageBox::StandardButton answer(const QString &title, QMessageBox::StandardButtons buttons)
     {
         titles.append(title);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
         for (QMessageBox::StandardButton safe : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok })
             if (buttons & safe)
                 return safe;
@@ -691,9 +694,20 @@ void tst_ShellCommands::saveAndReadBack()
     QVERIFY(!screen()->isDirty());
 
     // The project opened again from its file reads as saved.
+    QPointer<QHmiProject> before = workbench()->core()->hmiProject();
+    m_gui->titles.clear();
+    m_gui->answers = { QMessageBox::Ok };
     command(QStringLiteral("__qt_reload_project_action"))->trigger();
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_gui->titles, QStringList{ QStringLiteral("Project") });
+    QVERIFY(m_gui->answers.isEmpty());
+    QVERIFY(workbench()->core()->hmiProject());
+    QVERIFY(workbench()->core()->hmiProject() != before);
+    // The project's screens were closed with it; their frames go once the
+    // events are processed.
+    QTRY_VERIFY(!screen());
     ensureProjectAndScreen();
+    QCOMPARE(childWidgetCount(screen()), 2 * widgets);
     QCOMPARE(workbench()->core()->hmiProject()->projectName(), QStringLiteral("demo"));
     QVERIFY(!workbench()->core()->hmiProject()->isModified());
     checkConsistent();
