@@ -9,9 +9,9 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
-static void registerAlarmResources()
+static void registerManagerResources()
 {
-    Q_INIT_RESOURCE(alarm);
+    Q_INIT_RESOURCE(managersupport);
 }
 
 namespace managersupport {
@@ -145,7 +145,7 @@ WriteResult writeXmlFile(const QString &path, bool endDocument,
 
 void initResources()
 {
-    static const bool registered = (registerAlarmResources(), true);
+    static const bool registered = (registerManagerResources(), true);
     Q_UNUSED(registered);
 }
 

@@ -15,7 +15,7 @@ class QLineEdit;
 class QWidget;
 class QXmlStreamWriter;
 
-// What the alarm, history and data-log manager windows share: the open
+// What every project manager window shares: the open
 // project, the modified flag, message boxes, modal runs and picks from the
 // real-time database editor.
 namespace managersupport {
