@@ -438,6 +438,9 @@ void CZQPLCDevView::OnCopy()
 
 void CZQPLCDevView::OnCut()
 {
+    // While monitoring the view deletes nothing.
+    if (m_doc->isMonitoring)
+        return;
     m_doc->UpdateAllViews(this, CZQPLCDevDoc::DropFromSelection, nullptr, &m_selection);
     invalidateSelection();
     if (!m_selection.empty()) {
