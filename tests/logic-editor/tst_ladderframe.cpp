@@ -84,11 +84,20 @@ struct Editor {
 
 } // namespace
 
+// Every start in these tests is a first start of the window, whatever an
+// earlier run saved.
+static void forgetWindowGeometry()
+{
+    std::unique_ptr<QSettings> settings(LadderSettings());
+    settings->remove(QStringLiteral("ProfUIS-Bars/ZQPLCDev/Geometry"));
+}
+
 class TestLadderFrame : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { forgetWindowGeometry(); }
     void starForm_data()
     {
         QTest::addColumn<QString>("argument");
@@ -515,9 +524,7 @@ private slots:
 
     void opensAtAUsableSize()
     {
-        std::unique_ptr<QSettings> settings(LadderSettings());
-        settings->remove(QStringLiteral("ProfUIS-Bars/ZQPLCDev/Geometry"));
-        settings.reset();
+        forgetWindowGeometry();
         {
             // A first start: most of the screen, maximised.
             Editor e;
@@ -529,10 +536,13 @@ private slots:
             e.frame()->setGeometry(40, 30, 700, 500);
             QTRY_COMPARE(e.frame()->size(), QSize(700, 500));
         }
-        // The next start takes the size of the last.
-        Editor again;
-        QTRY_COMPARE(again.frame()->size(), QSize(700, 500));
-        QVERIFY(!again.frame()->isMaximized());
+        {
+            // The next start takes the size of the last.
+            Editor again;
+            QTRY_COMPARE(again.frame()->size(), QSize(700, 500));
+            QVERIFY(!again.frame()->isMaximized());
+        }
+        forgetWindowGeometry();
     }
 };
 
