@@ -726,9 +726,15 @@ void CZQPLCDevDoc::BeginEdit()
     CLadderRung *rung = currentRung;
     if (!rung)
         return;
-    // The oldest edits are forgotten first.
+    // At most 50 edits, keeping at most 200,000 element copies in all (some
+    // 13 copies of the largest rung filled): the oldest are forgotten first.
     constexpr size_t kUndoDepth = 50;
-    if (m_undo.size() >= kUndoDepth) {
+    constexpr size_t kUndoElements = 200000;
+    size_t kept = rung->elements.size();
+    for (const RungState &s : m_undo)
+        kept += s.elements.size();
+    while (!m_undo.empty() && (m_undo.size() >= kUndoDepth || kept > kUndoElements)) {
+        kept -= m_undo.front().elements.size();
         for (CPLCElement *e : m_undo.front().elements)
             e->Delete();
         m_undo.erase(m_undo.begin());
