@@ -71,6 +71,27 @@ void measure(const char *name, int rungs, int rows, int columns, int elements)
     std::printf("  %zu bytes\n", text.size());
 }
 
+// A small file of empty rows whose last row is wide: refused on reading
+// instead of being saved as rows x columns cells.
+void hostile()
+{
+    QByteArray text = "<ladder><section name=\"S\" enable_var=\"\"><rung name=\"R\">";
+    while (text.size() < 40 * 1024)
+        text += "<row/>";
+    text += "<row>";
+    for (int j = 0; j < 1000; ++j)
+        text += "<col/>";
+    text += "</row></rung></section></ladder>";
+    std::printf("a %lld-byte file of empty rows and one of 1,000 cells\n", (long long)text.size());
+    CZQPLCDevDoc doc;
+    bool read = true;
+    run("  read through the document (refused)", [&] { read = doc.ReadLadderData(text); });
+    run("  anchor: libxml2 parse of the bytes", [&] {
+        xmlFreeDoc(xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET));
+    });
+    std::printf("  %s\n", read ? "read" : "refused");
+}
+
 class Quiet : public LadderMessages
 {
 public:
@@ -86,7 +107,8 @@ int main(int argc, char *argv[])
     SetLadderMessages(&quiet);
     RegisterElementTypes();
     measure("1,000 rungs of 6 x 10, every cell but the last filled", 1000, 6, 10, 54);
-    measure("one rung of 200 x 50 with 5,000 elements", 1, 50, 200, 5000);
+    measure("one rung of the largest size, 124 x 125, with 5,000 elements", 1, kMaxRungRows, kMaxRungColumns, 5000);
+    hostile();
     FreeElementTypes();
     return 0;
 }

@@ -23,6 +23,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
     bool EditProperties() override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 
     std::string variable;
 };
@@ -37,6 +38,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
     bool EditProperties() override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 
     std::string variable;
 };
@@ -48,6 +50,7 @@ class CPLCElementConn : public CPLCElement
 public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 };
 
 // A contact passing power while its expression holds: "compare" (integer),
@@ -60,6 +63,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
     bool EditProperties() override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 
     const char *title = "COMPARE";
     std::string expression;
@@ -75,6 +79,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
     bool EditProperties() override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 
     const char *title = "OPERATE";
     std::string expression;
@@ -91,6 +96,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
     bool EditProperties() override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
 
     std::string preset;
     std::string elapsed;
@@ -105,6 +111,7 @@ public:
     bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const override;        \
     void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;                                          \
     bool EditProperties() override;                                                            \
+    CPLCElement *Clone() const override { return CloneElement(*this); }                        \
     /* The attributes in the order they are written. */                                        \
     ElementFields FileFields();                                                                \
     /* The dialog rows in their order, with their descriptions. */                             \

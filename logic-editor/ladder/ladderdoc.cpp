@@ -29,6 +29,7 @@ CZQPLCDevDoc::~CZQPLCDevDoc()
     // The monitor thread and a force in flight end first.
     delete m_monitor;
     m_monitor = nullptr;
+    forgetUndo(nullptr);
     for (CLadderSection *s : m_sections)
         delete s;
 }
@@ -156,6 +157,11 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
         Messages().error(QStringLiteral("This rung is exist!"));
         return false;
     }
+    const CLadderRung fresh;
+    if (!m_reading && ProgramCells() + (long long)(fresh.rows) * fresh.columns > kMaxProgramCells) {
+        Messages().error(QStringLiteral("The program has reached its largest size of %1 cells!").arg(kMaxProgramCells));
+        return false;
+    }
     auto *r = new CLadderRung;
     r->name = name;
     r->section = section;
@@ -183,6 +189,8 @@ void CZQPLCDevDoc::DeleteSection()
     m_selected = ProgramItem();
     // The view lets go of its selection while the elements still exist.
     emit rungViewRefresh();
+    for (const CLadderRung *r : s->rungs)
+        forgetUndo(r);
     emit sectionRemoved(s);
     m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), s), m_sections.end());
     delete s;
@@ -200,6 +208,7 @@ void CZQPLCDevDoc::DeleteRung()
     currentRung = nullptr;
     m_selected = ProgramItem();
     emit rungViewRefresh();
+    forgetUndo(r);
     emit rungRemoved(r);
     s->rungs.erase(std::remove(s->rungs.begin(), s->rungs.end(), r), s->rungs.end());
     delete r;
@@ -302,6 +311,7 @@ void CZQPLCDevDoc::ClearProgram()
     m_selected = ProgramItem();
     // Views drop their selection before the elements go.
     emit programCleared();
+    forgetUndo(nullptr);
     for (CLadderSection *s : m_sections)
         delete s;
     m_sections.clear();
@@ -345,10 +355,30 @@ bool CZQPLCDevDoc::inGrid(int c, int r) const
     return currentRung && c >= 0 && c < currentRung->columns && r >= 0 && r < currentRung->rows;
 }
 
+bool CZQPLCDevDoc::mayGrow(int rows, int columns) const
+{
+    const CLadderRung *rung = currentRung;
+    if (rung->rows + rows > kMaxRungRows) {
+        Messages().error(QStringLiteral("A rung has at most %1 rows!").arg(kMaxRungRows));
+        return false;
+    }
+    if (rung->columns + columns > kMaxRungColumns) {
+        Messages().error(QStringLiteral("A rung has at most %1 columns!").arg(kMaxRungColumns));
+        return false;
+    }
+    const long long added = (long long)(rows) * rung->columns + (long long)(columns) * (rung->rows + rows);
+    if (ProgramCells() + added > kMaxProgramCells) {
+        Messages().error(QStringLiteral("The program has reached its largest size of %1 cells!").arg(kMaxProgramCells));
+        return false;
+    }
+    return true;
+}
+
 void CZQPLCDevDoc::InsertRow(int c, int r)
 {
-    if (!inGrid(c, r))
+    if (!inGrid(c, r) || !mayGrow(1, 0))
         return;
+    BeginEdit();
     CLadderRung *rung = currentRung;
     rung->rows += 1;
     const ElementList before = rung->elements;
@@ -376,6 +406,7 @@ void CZQPLCDevDoc::DeleteRow(int c, int r)
             return;
         }
     }
+    BeginEdit();
     rung->rows -= 1;
     const ElementList before = rung->elements;
     for (CPLCElement *e : before) {
@@ -395,8 +426,9 @@ void CZQPLCDevDoc::DeleteRow(int c, int r)
 
 void CZQPLCDevDoc::InsertColumn(int c, int r)
 {
-    if (!inGrid(c, r))
+    if (!inGrid(c, r) || !mayGrow(0, 1))
         return;
+    BeginEdit();
     CLadderRung *rung = currentRung;
     rung->columns += 1;
     const ElementList before = rung->elements;
@@ -425,6 +457,7 @@ void CZQPLCDevDoc::DeleteColumn(int c, int r)
             return;
         }
     }
+    BeginEdit();
     rung->columns -= 1;
     const ElementList before = rung->elements;
     for (CPLCElement *e : before) {
@@ -442,8 +475,9 @@ void CZQPLCDevDoc::DeleteColumn(int c, int r)
 
 void CZQPLCDevDoc::AppendRow()
 {
-    if (!currentRung)
+    if (!currentRung || !mayGrow(1, 0))
         return;
+    BeginEdit();
     currentRung->rows += 1;
     SetModifiedFlag(true);
     UpdateAllViews(nullptr, RepaintAll);
@@ -467,7 +501,8 @@ bool CZQPLCDevDoc::OnNewDocument()
 bool CZQPLCDevDoc::OnOpenDocument(const QString &path)
 {
     ClearProgram();
-    const bool ok = ReadLadderFile(path);
+    QString beyondLimits;
+    const bool ok = ReadLadderFile(path, &beyondLimits);
     SetModifiedFlag(false);
     if (!ok) {
         // An unreadable file is not taken as the document's file, so that
@@ -476,7 +511,9 @@ bool CZQPLCDevDoc::OnOpenDocument(const QString &path)
         m_pathName.clear();
         emit pathNameChanged();
         UpdateAllViews(nullptr, RepaintAll);
-        Messages().error(QStringLiteral("Cannot read the ladder program %1!").arg(path));
+        Messages().error(beyondLimits.isEmpty()
+                             ? QStringLiteral("Cannot read the ladder program %1!").arg(path)
+                             : QStringLiteral("Cannot read the ladder program %1: %2").arg(path, beyondLimits));
         return false;
     }
     ladderPath = path;
@@ -584,4 +621,179 @@ void CZQPLCDevDoc::OnRtdbMonitor()
 std::optional<CellMonitorState> CZQPLCDevDoc::GetCellMonitorState(int row, int column, bool verticalLink) const
 {
     return m_monitor->GetCellMonitorState(row, column, verticalLink);
+}
+
+namespace {
+
+// The cells from (c, r) on in reading order, to the end of the rung.
+template<class Visit>
+bool scanFrom(const CLadderRung *rung, int c, int r, Visit visit)
+{
+    for (int y = std::max(r, 0); y < rung->rows; ++y)
+        for (int x = y == r ? std::max(c, 0) : 0; x < rung->columns; ++x)
+            if (visit(x, y))
+                return true;
+    return false;
+}
+
+// True when the element may stand with its anchor at (x, y) of the rung:
+// inside the grid, in a column its class takes, and on cells that neither
+// the rung nor the copies placed before hold (a vertical link shares its
+// cell with one other element, never with another link).
+bool fitsAt(const CPLCElement *e, int x, int y, const CLadderRung *rung, const ElementList &placed)
+{
+    if (x < 0 || y < 0 || x + e->spanColumns > rung->columns || y + e->spanRows > rung->rows
+        || !e->CanPlaceAt(x, y, rung->rows, rung->columns))
+        return false;
+    const bool link = e->IsVerticalLink();
+    for (int dy = 0; dy < e->spanRows; ++dy)
+        for (int dx = 0; dx < e->spanColumns; ++dx)
+            if (FindElementAtCell(x + dx, y + dy, rung->elements, link)
+                || FindElementAtCell(x + dx, y + dy, placed, link))
+                return false;
+    return true;
+}
+
+void moveTo(CPLCElement *e, int x, int y)
+{
+    e->column = x;
+    e->row = y;
+    UpdateElementBounds(e);
+}
+
+} // namespace
+
+ElementList CZQPLCDevDoc::PasteElements(const ElementList &elements, int c, int r)
+{
+    ElementList placed;
+    CLadderRung *rung = currentRung;
+    if (!rung || elements.empty())
+        return placed;
+    ElementList copies;
+    int left = 0, top = 0;
+    for (const CPLCElement *e : elements) {
+        if (CPLCElement *copy = e->Clone()) {
+            left = copies.empty() ? copy->column : std::min(left, copy->column);
+            top = copies.empty() ? copy->row : std::min(top, copy->row);
+            copies.push_back(copy);
+        }
+    }
+    // The copies together, their top-left corner at the first cell that
+    // takes all of them.
+    scanFrom(rung, c, r, [&](int x, int y) {
+        ElementList trial;
+        for (CPLCElement *e : copies) {
+            if (!fitsAt(e, e->column - left + x, e->row - top + y, rung, trial))
+                return false;
+            trial.push_back(e);
+        }
+        for (CPLCElement *e : copies)
+            moveTo(e, e->column - left + x, e->row - top + y);
+        placed = copies;
+        return true;
+    });
+    // Else one by one.
+    int leftOut = 0;
+    if (placed.empty()) {
+        for (CPLCElement *e : copies) {
+            const bool found = scanFrom(rung, c, r, [&](int x, int y) {
+                if (!fitsAt(e, x, y, rung, placed))
+                    return false;
+                moveTo(e, x, y);
+                return true;
+            });
+            if (found) {
+                placed.push_back(e);
+            } else {
+                ++leftOut;
+                e->Delete();
+            }
+        }
+    }
+    if (!placed.empty()) {
+        BeginEdit();
+        for (CPLCElement *e : placed)
+            AddElement(e);
+        UpdateAllViews(nullptr, RepaintAll);
+    }
+    if (leftOut > 0)
+        Messages().error(QStringLiteral("No free cell for %1 of the %2 pasted elements!").arg(leftOut).arg(copies.size()));
+    return placed;
+}
+
+void CZQPLCDevDoc::BeginEdit()
+{
+    CLadderRung *rung = currentRung;
+    if (!rung)
+        return;
+    // At most 50 edits, keeping at most 200,000 element copies in all (some
+    // 13 copies of the largest rung filled): the oldest are forgotten first.
+    constexpr size_t kUndoDepth = 50;
+    constexpr size_t kUndoElements = 200000;
+    size_t kept = rung->elements.size();
+    for (const RungState &s : m_undo)
+        kept += s.elements.size();
+    while (!m_undo.empty() && (m_undo.size() >= kUndoDepth || kept > kUndoElements)) {
+        kept -= m_undo.front().elements.size();
+        for (CPLCElement *e : m_undo.front().elements)
+            e->Delete();
+        m_undo.erase(m_undo.begin());
+    }
+    RungState state { rung, rung->rows, rung->columns, {} };
+    for (const CPLCElement *e : rung->elements)
+        if (CPLCElement *copy = e->Clone())
+            state.elements.push_back(copy);
+    m_undo.push_back(std::move(state));
+    emit undoChanged();
+}
+
+void CZQPLCDevDoc::CancelEdit()
+{
+    if (m_undo.empty())
+        return;
+    for (CPLCElement *e : m_undo.back().elements)
+        e->Delete();
+    m_undo.pop_back();
+    emit undoChanged();
+}
+
+void CZQPLCDevDoc::forgetUndo(const CLadderRung *rung)
+{
+    const size_t before = m_undo.size();
+    for (auto it = m_undo.begin(); it != m_undo.end();) {
+        if (rung && it->rung != rung) {
+            ++it;
+            continue;
+        }
+        for (CPLCElement *e : it->elements)
+            e->Delete();
+        it = m_undo.erase(it);
+    }
+    if (m_undo.size() != before)
+        emit undoChanged();
+}
+
+void CZQPLCDevDoc::Undo()
+{
+    if (m_undo.empty() || isMonitoring)
+        return;
+    RungState state = std::move(m_undo.back());
+    m_undo.pop_back();
+    CLadderRung *rung = state.rung;
+    // The views let go of the elements before they go.
+    const ElementList gone = rung->elements;
+    UpdateAllViews(nullptr, DropFromSelection, nullptr, &gone);
+    rung->elements.clear();
+    for (CPLCElement *e : gone)
+        e->Delete();
+    rung->rows = state.rows;
+    rung->columns = state.columns;
+    rung->elements = std::move(state.elements);
+    for (CPLCElement *e : rung->elements)
+        e->document = this;
+    SetModifiedFlag(true);
+    emit undoChanged();
+    if (currentRung != rung)
+        ShowRung(ProgramItem::of(rung));
+    UpdateAllViews(nullptr, RepaintAll);
 }

@@ -16,6 +16,19 @@
 
 class CLadderSection;
 class LadderMonitor;
+class QByteArray;
+
+// The largest program the editor works with. The view scrolls over
+// kLadderExtent pixels each way and a grid cell is at least kMinGridCell
+// pixels, so a rung has at most 124 columns (the origin keeps 10 pixels
+// left of column 0) and 125 rows. The whole program holds at most
+// kMaxProgramCells cells: some 64 rungs of the largest size, or 16,000 of
+// the default 6 x 10.
+constexpr int kLadderExtent = 5000;
+constexpr int kMinGridCell = 40;
+constexpr int kMaxRungColumns = (kLadderExtent - 10) / kMinGridCell;
+constexpr int kMaxRungRows = kLadderExtent / kMinGridCell;
+constexpr long long kMaxProgramCells = 1000000;
 
 class CLadderRung
 {
@@ -115,9 +128,31 @@ public:
     void DeleteColumn(int c, int r);
     void AppendRow();
 
-    // The file.
+    // Places copies of the elements in free cells of the current rung from
+    // the cell (c, r) on, in reading order: the copies keep their
+    // arrangement where they fit together, else each takes the first cell
+    // that holds it. Answers the copies placed; one that fits nowhere is
+    // left out, with a message. The paste is one edit to undo.
+    ElementList PasteElements(const ElementList &elements, int c, int r);
+
+    // Undo of the element and grid edits of a rung: BeginEdit keeps the
+    // current rung as it is before an edit, CancelEdit forgets that when
+    // the edit changed nothing, Undo puts the rung of the last edit back
+    // and shows it.
+    void BeginEdit();
+    void CancelEdit();
+    bool CanUndo() const { return !m_undo.empty(); }
+    void Undo();
+
+    // The file. The readers fill the program (emptied before) from a file or
+    // from the bytes of one, without any window; false when it does not
+    // parse, has another root, or holds a rung beyond the editor's limits
+    // (then error says why and the program is left empty).
     void WriteLadderFile(std::string &out) const;
-    bool ReadLadderFile(const QString &path);
+    bool ReadLadderFile(const QString &path, QString *error = nullptr);
+    bool ReadLadderData(const QByteArray &data, QString *error = nullptr);
+    // Cells of every rung of the program.
+    long long ProgramCells() const;
     // The first text of the program that GB2312 cannot hold, if any.
     std::optional<std::string> FindUnwritableText() const;
 
@@ -159,6 +194,7 @@ signals:
     void modifiedChanged(bool modified);
     void pathNameChanged();
     void monitoringChanged(bool monitoring);
+    void undoChanged();
 
 private:
     CLadderSection *targetSection() const;
@@ -167,6 +203,22 @@ private:
     bool inGrid(int c, int r) const;
     void moveRung(int kind);
     void readSection(void *node, bool gb2312);
+    bool readDocument(void *doc, QString *error);
+    // False, with a message, when the current rung may not grow by the rows
+    // and columns.
+    bool mayGrow(int rows, int columns) const;
+    void forgetUndo(const CLadderRung *rung);
+
+    // A rung as it was before an edit.
+    struct RungState {
+        CLadderRung *rung;
+        int rows;
+        int columns;
+        ElementList elements;
+    };
+    std::vector<RungState> m_undo;
+    // While a file is read its sizes have been checked as a whole.
+    bool m_reading = false;
 
     std::vector<CLadderSection *> m_sections;
     ProgramItem m_selected;

@@ -5,13 +5,16 @@
 #include "ladderdoc.h"
 #include "xmlconf.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <iconv.h>
 
 namespace {
@@ -248,17 +251,94 @@ void CZQPLCDevDoc::readSection(void *sectionNode, bool gb2312)
     }
 }
 
-bool CZQPLCDevDoc::ReadLadderFile(const QString &path)
+namespace {
+
+// The first rung of the file beyond the editor's limits, as a message;
+// empty when every rung is within them. Columns count as the reader takes
+// them: the last row's col elements.
+QString checkLimits(const xmlNode *root)
 {
-    xmlconf::Document doc(ParseEditorXml(QFile::encodeName(path).toStdString()));
+    long long cells = 0;
+    for (const xmlNode *section = root->children; section; section = section->next) {
+        if (!IsXmlElement(section, "section"))
+            continue;
+        for (const xmlNode *rung = section->children; rung; rung = rung->next) {
+            if (!IsXmlElement(rung, "rung"))
+                continue;
+            const int rows = countChildren(rung, "row");
+            int columns = CLadderRung().columns;
+            int widest = 0;
+            for (const xmlNode *row = rung->children; row; row = row->next) {
+                if (!IsXmlElement(row, "row"))
+                    continue;
+                columns = countChildren(row, "col");
+                widest = std::max(widest, columns);
+            }
+            cells += (long long)(rows) * columns;
+            const auto name = [rung](const char *attribute) {
+                return QString::fromUtf8(xmlconf::attribute(rung, attribute, false).value_or(std::string()).c_str());
+            };
+            if (rows > kMaxRungRows || widest > kMaxRungColumns)
+                return QStringLiteral("The rung \"%1\" has %2 rows and %3 columns; a rung has at most %4 rows and %5 "
+                                      "columns.")
+                    .arg(name("name"))
+                    .arg(rows)
+                    .arg(widest)
+                    .arg(kMaxRungRows)
+                    .arg(kMaxRungColumns);
+            if (cells > kMaxProgramCells)
+                return QStringLiteral("The program has more than %1 cells.").arg(kMaxProgramCells);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+bool CZQPLCDevDoc::readDocument(void *parsed, QString *error)
+{
+    xmlconf::Document doc(static_cast<xmlDoc *>(parsed));
     if (!doc)
         return false;
     const xmlNode *root = xmlDocGetRootElement(doc.get());
     if (!IsXmlElement(root, "ladder"))
         return false;
+    // A rung beyond the limits would make every save write rows x columns
+    // cells: such a file is refused before anything is read.
+    const QString beyond = checkLimits(root);
+    if (!beyond.isEmpty()) {
+        if (error)
+            *error = beyond;
+        return false;
+    }
     const bool gb2312 = DeclaresGb2312(doc.get());
+    m_reading = true;
     for (const xmlNode *n = root->children; n; n = n->next)
         if (IsXmlElement(n, "section"))
             readSection(const_cast<xmlNode *>(n), gb2312);
+    m_reading = false;
     return true;
+}
+
+bool CZQPLCDevDoc::ReadLadderFile(const QString &path, QString *error)
+{
+    return readDocument(ParseEditorXml(QFile::encodeName(path).toStdString()), error);
+}
+
+bool CZQPLCDevDoc::ReadLadderData(const QByteArray &data, QString *error)
+{
+    if (std::atoi(xmlParserVersion) < kOldestLibxml || data.size() > std::numeric_limits<int>::max())
+        return false;
+    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr,
+                                      XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+                        error);
+}
+
+long long CZQPLCDevDoc::ProgramCells() const
+{
+    long long cells = 0;
+    for (const CLadderSection *s : m_sections)
+        for (const CLadderRung *r : s->rungs)
+            cells += (long long)(std::max(r->rows, 0)) * std::max(r->columns, 0);
+    return cells;
 }

@@ -54,7 +54,9 @@ bool CPLCElement::CoversCell(int x, int y) const
 
 CPLCElement *CPLCElement::Clone() const
 {
-    return nullptr;
+    auto *copy = new CPLCElement(*this);
+    copy->document = nullptr;
+    return copy;
 }
 
 void CPLCElement::Draw(PlcDC &, CZQPLCDevDoc *) {}

@@ -41,7 +41,6 @@ class CPLCElement
 public:
     CPLCElement() = default;
     virtual ~CPLCElement();
-    CPLCElement(const CPLCElement &) = delete;
     CPLCElement &operator=(const CPLCElement &) = delete;
 
     // Appends the element's attributes of its col element, each followed by
@@ -51,7 +50,8 @@ public:
     virtual void SetAttribute(const std::string &name, const std::string &value);
     virtual bool CanPlaceAt(int column, int row, int rungRows, int rungColumns) const;
     virtual bool CoversCell(int x, int y) const;
-    // No element type can be copied: every class answers null.
+    // A copy with the same type, cell, span, bounds and fields, belonging to
+    // no document; every class answers one.
     virtual CPLCElement *Clone() const;
     virtual void Draw(PlcDC &dc, CZQPLCDevDoc *doc);
     // Destroys the element; it has been removed from its list before.
@@ -86,7 +86,19 @@ public:
     std::string subtype;
     CZQPLCDevDoc *document = nullptr;
 
+protected:
+    // Copies are made by Clone only.
+    CPLCElement(const CPLCElement &) = default;
 };
+
+// The copy of an element of class T for Clone: everything but the document.
+template<class T>
+CPLCElement *CloneElement(const T &element)
+{
+    T *copy = new T(element);
+    copy->document = nullptr;
+    return copy;
+}
 
 using ElementList = std::vector<CPLCElement *>;
 using ElementFactory = CPLCElement *(*)();

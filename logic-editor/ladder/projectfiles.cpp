@@ -141,3 +141,8 @@ bool ReadFunctionBlockCatalogue(const QString &path, std::vector<FunctionBlockGr
     }
     return true;
 }
+
+QString FunctionBlockCataloguePath(const QString &programDirectory)
+{
+    return programDirectory + QStringLiteral("/config/fbdtree.xml");
+}

@@ -54,5 +54,8 @@ struct FunctionBlockGroup {
 };
 
 bool ReadFunctionBlockCatalogue(const QString &path, std::vector<FunctionBlockGroup> &groups);
+// Where the catalogue is installed for the programs of a folder:
+// "config/fbdtree.xml" below it.
+QString FunctionBlockCataloguePath(const QString &programDirectory);
 
 #endif

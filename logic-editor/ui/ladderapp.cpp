@@ -36,6 +36,11 @@ QPageLayout g_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMargi
 
 } // namespace
 
+const QPageLayout &PrintPageLayout()
+{
+    return g_pageLayout;
+}
+
 QSettings *LadderSettings()
 {
     return new QSettings(QStringLiteral("Tovalix"), QStringLiteral("ZQPLCDEV"));
@@ -195,7 +200,10 @@ bool CZQPLCDevApp::InitInstance(const QStringList &arguments)
     std::string address;
     if (ReadProjectAddress(projectDirectory + QStringLiteral("zqrun.xml"), address))
         SetPanelAddress(address);
-    m_frame->showMaximized();
+    // A usable size even where the window system leaves the window as
+    // made: the size of the last run, or most of the screen, maximised.
+    m_frame->RestoreWindowGeometry();
+    m_frame->show();
     return true;
 }
 

@@ -68,4 +68,8 @@ private:
 class QSettings;
 QSettings *LadderSettings();
 
+// The page size and orientation of "Print Setting", used by printing.
+class QPageLayout;
+const QPageLayout &PrintPageLayout();
+
 #endif

@@ -1,6 +1,7 @@
 #include "ladderdialogs.h"
 
 #include "imagebutton.h"
+#include "ladderdoc.h"
 #include "ladderfile.h"
 #include "ladderresources.h"
 #include "messages.h"
@@ -380,7 +381,7 @@ BlockListDialog::BlockListDialog(QWidget *parent)
         g_catalogueRead = true;
         ++g_catalogueReads;
         const QString path = g_cataloguePath.isEmpty()
-            ? QCoreApplication::applicationDirPath() + QStringLiteral("/fbdtree.xml")
+            ? FunctionBlockCataloguePath(QCoreApplication::applicationDirPath())
             : g_cataloguePath;
         g_catalogue.clear();
         if (!ReadFunctionBlockCatalogue(path, g_catalogue))
@@ -445,7 +446,7 @@ void GridDialog::accept()
     int32_t length, width;
     if (!readInteger(m_lengthEdit, length) || !readInteger(m_widthEdit, width))
         return;
-    if (length < 40 || width < 40) {
+    if (length < kMinGridCell || width < kMinGridCell) {
         Messages().error(QStringLiteral("Grid size is too small,must >= 40 pixels!"));
         return;
     }

@@ -127,7 +127,8 @@ public:
     explicit BlockListDialog(QWidget *parent = nullptr);
     void accept() override;
 
-    // Where the catalogue is read from (beside the program by default), and
+    // Where the catalogue is read from (config/fbdtree.xml of the program's
+    // folder by default, where the build installs it), and
     // forgetting the catalogue of this run.
     static void SetCataloguePath(const QString &path);
     static void ResetCatalogue();

@@ -186,6 +186,7 @@ void CZQPLCDevView::onViewUpdate(QObject *, int hint, CPLCElement *element, cons
 
 void CZQPLCDevView::refreshRungView()
 {
+    m_cursor = QPoint();
     SelectElement(nullptr, false);
     viewport()->update();
 }
@@ -276,6 +277,7 @@ void CZQPLCDevView::OnLButtonDown(const QPoint &client)
         viewport()->update();
         return;
     }
+    m_cursor = QPoint(c, r);
     const std::string tool = currentToolType;
     const std::pair<int, int> span = DefaultElementSpan(tool);
     const int w = span.first, h = span.second;
@@ -312,13 +314,19 @@ void CZQPLCDevView::OnLButtonDown(const QPoint &client)
         for (int k = c; k < rung->columns; ++k) {
             if (m_doc->FindElementInArea(k, r, w, h))
                 break;
-            m_doc->AddElement(CreateElementAt(k, r, rung->rows, rung->columns, "connection", std::string()));
+            CPLCElement *line = CreateElementAt(k, r, rung->rows, rung->columns, "connection", std::string());
+            if (!line)
+                break;
+            if (k == c)
+                m_doc->BeginEdit();
+            m_doc->AddElement(line);
         }
         viewport()->update();
         return;
     }
     CPLCElement *e = CreateElementAt(c, r, rung->rows, rung->columns, tool, currentToolSubtype);
     if (e) {
+        m_doc->BeginEdit();
         m_doc->AddElement(e);
         SelectElement(e, false);
     } else {
@@ -332,8 +340,11 @@ void CZQPLCDevView::OnProperty()
     if (m_selection.empty())
         return;
     CPLCElement *e = m_selection.front();
+    m_doc->BeginEdit();
     if (e->EditProperties())
         m_doc->SetModifiedFlag(true);
+    else
+        m_doc->CancelEdit();
     InvalidateElement(e);
     viewport()->update();
 }
@@ -343,6 +354,8 @@ void CZQPLCDevView::DeleteSelection()
     if (m_doc->isMonitoring)
         return;
     const ElementList gone = m_selection;
+    if (!gone.empty())
+        m_doc->BeginEdit();
     m_doc->UpdateAllViews(this, CZQPLCDevDoc::DropFromSelection, nullptr, &gone);
     invalidateSelection();
     m_selection.clear();
@@ -425,6 +438,9 @@ void CZQPLCDevView::OnCopy()
 
 void CZQPLCDevView::OnCut()
 {
+    // While monitoring the view deletes nothing.
+    if (m_doc->isMonitoring)
+        return;
     m_doc->UpdateAllViews(this, CZQPLCDevDoc::DropFromSelection, nullptr, &m_selection);
     invalidateSelection();
     if (!m_selection.empty()) {
@@ -432,6 +448,7 @@ void CZQPLCDevView::OnCut()
         clearClipboard(clip);
         const ElementList cut = m_selection;
         m_selection.clear();
+        m_doc->BeginEdit();
         for (CPLCElement *e : cut) {
             if (CPLCElement *copy = e->Clone()) {
                 clip.push_back(copy);
@@ -446,21 +463,12 @@ void CZQPLCDevView::OnCut()
 
 void CZQPLCDevView::OnPaste()
 {
-    ElementList &clip = Clipboard();
-    if (clip.empty())
+    const ElementList &clip = Clipboard();
+    if (clip.empty() || m_doc->isMonitoring)
         return;
     SelectElement(nullptr, false);
-    for (CPLCElement *e : clip) {
-        CPLCElement *copy = e->Clone();
-        if (!copy)
-            continue;
-        copy->bounds.left += 5;
-        copy->bounds.right += 5;
-        copy->bounds.top += 5;
-        copy->bounds.bottom += 5;
-        m_doc->AddElement(copy);
-        m_selection.push_back(copy);
-    }
+    for (CPLCElement *e : m_doc->PasteElements(clip, m_cursor.x(), m_cursor.y()))
+        SelectElement(e, true);
     viewport()->update();
 }
 
@@ -473,6 +481,10 @@ void CZQPLCDevView::SetContextMenus(QMenu *operation, QMenu *forced)
 void CZQPLCDevView::OnContextMenu(const QPoint &screen)
 {
     m_contextPoint = screen;
+    const QPoint cell = contextCell();
+    if (const CLadderRung *rung = m_doc->currentRung)
+        if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < rung->columns && cell.y() < rung->rows)
+            m_cursor = cell;
     QMenu *menu = m_doc->isMonitoring ? m_forcedMenu : m_operationMenu;
     if (!menu)
         return;

@@ -24,13 +24,16 @@ public:
     CZQPLCDevDoc *GetDocument() const { return m_doc; }
 
     // Scroll extent in pixels.
-    static constexpr int kExtent = 5000;
+    static constexpr int kExtent = kLadderExtent;
 
     const ElementList &Selection() const { return m_selection; }
     bool IsActive() const { return m_active; }
     void SetActive(bool active);
     int MonitorStatus() const { return m_monitorStatus; }
     QPoint ContextPoint() const { return m_contextPoint; }
+    // The cell from which Paste looks for free cells: the cell last clicked
+    // or where the context menu was opened, (0, 0) for a rung just shown.
+    QPoint Cursor() const { return m_cursor; }
     QPoint ScrollPosition() const;
     void SetScrollPosition(const QPoint &p);
 
@@ -104,6 +107,7 @@ private:
     int m_cellWidth;
     int m_cellHeight;
     QPoint m_contextPoint;
+    QPoint m_cursor;
     int m_monitorStatus = 0;
     QMenu *m_operationMenu = nullptr;
     QMenu *m_forcedMenu = nullptr;

@@ -18,14 +18,17 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,6 +55,14 @@ QString itemText(const std::string &name)
 {
     return ProgramText(name);
 }
+
+CMainFrame::KeyStateReader &keyStateReader()
+{
+    static CMainFrame::KeyStateReader reader;
+    return reader;
+}
+
+const char *const kGeometryKey = "ProfUIS-Bars/ZQPLCDev/Geometry";
 
 } // namespace
 
@@ -273,6 +284,7 @@ CMainFrame::CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc) : m_app(app), m_doc
         setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
     });
     connect(doc, &CZQPLCDevDoc::monitoringChanged, this, &CMainFrame::UpdateCommands);
+    connect(doc, &CZQPLCDevDoc::undoChanged, this, &CMainFrame::UpdateCommands);
     connect(doc->Monitor(), &LadderMonitor::forceFinished, this, &CMainFrame::UpdateCommands);
     connect(m_view, &CZQPLCDevView::mousePositionChanged, this, [this](const QString &t) { m_panes[0]->setText(t); });
     setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
@@ -282,6 +294,8 @@ CMainFrame::CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc) : m_app(app), m_doc
 CMainFrame::~CMainFrame()
 {
     SaveBarState();
+    if (isVisible())
+        SaveWindowGeometry();
 }
 
 QAction *CMainFrame::makeAction(int id, const QString &text, const QString &prompt, std::function<void()> handler)
@@ -349,16 +363,17 @@ void CMainFrame::buildMenus()
     makeAction(cmd::AppExit, QStringLiteral("Exit(&X)"), QStringLiteral("Quit the application; prompts to save documents"),
                [this] { close(); });
     // Edit.
-    QAction *undo = makeAction(cmd::EditUndo, QStringLiteral("Undo(&U)\tCtrl+Z"), QStringLiteral("Undo the last action"), nullptr);
+    QAction *undo = makeAction(cmd::EditUndo, QStringLiteral("Undo(&U)\tCtrl+Z"), QStringLiteral("Undo the last action"),
+                               [this, d] { editCommand([d] { d->Undo(); }); });
     undo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Z")), QKeySequence(QStringLiteral("Alt+Backspace")) });
     makeAction(cmd::EditCut, QStringLiteral("Cut(&T)\tCtrl+X"), QStringLiteral("Cut the selection and put it on the Clipboard"),
-               [v] { v->OnCut(); })
+               [this, v] { editCommand([v] { v->OnCut(); }); })
         ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del")) });
     makeAction(cmd::EditCopy, QStringLiteral("Copy(&C)\tCtrl+C"), QStringLiteral("Copy the selection and put it on the Clipboard"),
                [v] { v->OnCopy(); })
         ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins")) });
     makeAction(cmd::EditPaste, QStringLiteral("Paste(&P)\tCtrl+V"), QStringLiteral("Insert Clipboard contents"),
-               [v] { v->OnPaste(); })
+               [this, v] { editCommand([v] { v->OnPaste(); }); })
         ->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+V")), QKeySequence(QStringLiteral("Shift+Ins")) });
     makeAction(cmd::GridSetting, QStringLiteral("Grid Setting..."), QStringLiteral("Set Grid Size"), [v] { v->OnGridSetting(); });
     // View.
@@ -493,6 +508,12 @@ void CMainFrame::buildBars()
         m_panes.push_back(pane);
     }
     statusBar()->showMessage(QStringLiteral("Ready"));
+    // The lock keys change outside the window too: their panes follow the
+    // keyboard while the window is shown.
+    m_keyTimer = new QTimer(this);
+    m_keyTimer->setInterval(250);
+    connect(m_keyTimer, &QTimer::timeout, this, &CMainFrame::UpdateKeyPanes);
+    UpdateKeyPanes();
 
     m_toolboxBar = new QDockWidget(QStringLiteral("Toolbox"), this);
     m_toolboxBar->setObjectName(QStringLiteral("bar_102"));
@@ -557,7 +578,7 @@ void CMainFrame::UpdateCommands()
     const bool force = m_view->CanForce();
     m_actions[cmd::SetTo1]->setEnabled(force);
     m_actions[cmd::SetTo0]->setEnabled(force);
-    m_actions[cmd::EditUndo]->setEnabled(false);
+    m_actions[cmd::EditUndo]->setEnabled(!monitoring && m_doc->CanUndo());
     m_actions[cmd::ViewMenuBar]->setChecked(menuBar()->isVisible());
     m_actions[cmd::ViewToolBar]->setChecked(m_toolBar->isVisible());
     m_actions[cmd::ViewStatusBar]->setChecked(statusBar()->isVisible());
@@ -617,52 +638,151 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         return;
     }
     m_doc->OnStopMonitor();
+    SaveWindowGeometry();
     event->accept();
+}
+
+bool CMainFrame::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        m_keyTimer->start();
+        UpdateKeyPanes();
+        break;
+    case QEvent::Hide:
+        m_keyTimer->stop();
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        UpdateKeyPanes();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::SetKeyStateReader(KeyStateReader reader)
+{
+    keyStateReader() = std::move(reader);
+}
+
+LockKeys CMainFrame::ReadLockKeys()
+{
+    if (keyStateReader())
+        return keyStateReader()();
+    LockKeys keys;
+    ReadX11LockKeys(keys);
+    return keys;
+}
+
+void CMainFrame::UpdateKeyPanes()
+{
+    const LockKeys keys = ReadLockKeys();
+    const std::pair<bool, const char *> panes[] = { { keys.caps, "CAP" }, { keys.num, "NUM" }, { keys.scroll, "SCRL" } };
+    for (size_t i = 0; i < 3; ++i)
+        m_panes[i + 1]->setText(panes[i].first ? QString::fromLatin1(panes[i].second) : QString());
+}
+
+QSize CMainFrame::DefaultWindowSize(const QSize &available)
+{
+    // Most of the screen, and never less than a grid of some eight columns
+    // and rows beside the bars, as far as the screen has room for it.
+    const QSize wanted(std::max(available.width() * 4 / 5, 1024), std::max(available.height() * 4 / 5, 720));
+    return wanted.boundedTo(available);
+}
+
+void CMainFrame::RestoreWindowGeometry()
+{
+    QSettings *s = LadderSettings();
+    const QByteArray geometry = s->value(QString::fromLatin1(kGeometryKey)).toByteArray();
+    delete s;
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
+        return;
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 720);
+    const QSize size = DefaultWindowSize(available.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::SaveWindowGeometry()
+{
+    QSettings *s = LadderSettings();
+    s->setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+    delete s;
+}
+
+void CMainFrame::PrintPage(QPainter &painter, const QSize &page, int resolution)
+{
+    CLadderRung *rung = m_doc->currentRung;
+    if (!rung)
+        return;
+    // The view draws in screen pixels of 96 per inch: the rung is printed at
+    // that size, scaled down when the page is too small for it.
+    const int w = gridOrigin.x + rung->columns * gridCellWidth + 10;
+    const int h = gridOrigin.y + rung->rows * gridCellHeight + 10;
+    const double actual = double(resolution) / 96.0;
+    const double scale = std::min(actual, std::min(double(page.width()) / w, double(page.height()) / h));
+    painter.save();
+    painter.scale(scale, scale);
+    m_view->Render(painter, QRect(0, 0, w, h), true);
+    painter.restore();
 }
 
 QImage CMainFrame::RenderPage(const QSize &page)
 {
     QImage image(page, QImage::Format_RGB32);
     image.fill(Qt::white);
-    CLadderRung *rung = m_doc->currentRung;
     QPainter p(&image);
-    if (rung) {
-        const int w = gridOrigin.x + rung->columns * gridCellWidth + 10;
-        const int h = gridOrigin.y + rung->rows * gridCellHeight + 10;
-        const double scale = std::min(1.0, std::min(double(page.width()) / w, double(page.height()) / h));
-        p.scale(scale, scale);
-        m_view->Render(p, QRect(0, 0, w, h), true);
-    }
+    PrintPage(p, page, 96);
     return image;
 }
 
+bool CMainFrame::PrintDocument(QPrinter *printer)
+{
+    QPainter p;
+    if (!p.begin(printer)) {
+        Messages().error(QStringLiteral("Cannot print on %1!")
+                             .arg(printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName()));
+        return false;
+    }
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    PrintPage(p, page.size(), printer->resolution());
+    return p.end();
+}
+
+namespace {
+
+void preparePrinter(QPrinter &printer, const CZQPLCDevDoc *doc)
+{
+    printer.setPageLayout(PrintPageLayout());
+    printer.setDocName(doc->Title());
+}
+
+} // namespace
+
 void CMainFrame::OnFilePrint()
 {
-    const QString path = ChooseFile(true, m_doc->PathName().isEmpty() ? QStringLiteral("ladder.pdf")
-                                                                      : m_doc->PathName() + QStringLiteral(".pdf"));
-    if (path.isEmpty())
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, m_doc);
+    // The dialog offers the printers and printing to a PDF file.
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    QPdfWriter writer(path);
-    writer.setResolution(96);
-    QPainter p(&writer);
-    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-    p.drawImage(0, 0, RenderPage(page.size()));
+    PrintDocument(&printer);
 }
 
 void CMainFrame::OnFilePrintPreview()
 {
-    QDialog preview(this);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, m_doc);
+    QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("printPreview"));
     preview.setWindowTitle(QString::fromLatin1(kLadderAppTitle));
-    auto *layout = new QVBoxLayout(&preview);
-    auto *area = new QScrollArea(&preview);
-    auto *label = new QLabel;
-    label->setPixmap(QPixmap::fromImage(RenderPage(QSize(794, 1123))));
-    area->setWidget(label);
-    layout->addWidget(area);
-    auto *close = new QPushButton(QStringLiteral("Close"), &preview);
-    connect(close, &QPushButton::clicked, &preview, &QDialog::accept);
-    layout->addWidget(close);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { PrintDocument(p); });
     preview.resize(840, 900);
     RunDialog(preview);
 }

@@ -5,6 +5,7 @@
 #define MAINFRAME_H
 
 #include "ladderdoc.h"
+#include "lockkeys.h"
 
 #include <QMainWindow>
 #include <QTreeWidget>
@@ -18,6 +19,9 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QMenu;
+class QPainter;
+class QPrinter;
+class QTimer;
 class QToolBar;
 
 // Command identifiers of the menus, tool bar and pop-ups.
@@ -111,13 +115,36 @@ public:
     // Writes the bars' arrangement to the settings.
     void SaveBarState();
 
-    // Printing: the rung on a page, as PDF, and the preview.
+    // Printing: the print dialog (a printer, or a PDF file, among its
+    // choices) and the preview; a page shows the current rung without grid
+    // and selection marks, scaled down to fit.
     void OnFilePrint();
     void OnFilePrintPreview();
+    // Prints the document on the printer; false, with a message, when the
+    // printer cannot be drawn on.
+    bool PrintDocument(QPrinter *printer);
+    // The page of a printer with the resolution (dots per inch) drawn on a
+    // painter over the page's rectangle.
+    void PrintPage(QPainter &painter, const QSize &page, int resolution);
     QImage RenderPage(const QSize &page);
+
+    // The lock-key panes "CAP", "NUM" and "SCRL": the key's name while it
+    // is on, empty while off. The reader gives the keyboard's state (the X
+    // server's indicators by default; none reads all off).
+    using KeyStateReader = std::function<LockKeys()>;
+    static void SetKeyStateReader(KeyStateReader reader);
+    static LockKeys ReadLockKeys();
+    void UpdateKeyPanes();
+
+    // The size of a first start on a screen of that size, before the window
+    // is maximised; later starts take the size saved at the end.
+    static QSize DefaultWindowSize(const QSize &available);
+    void RestoreWindowGeometry();
+    void SaveWindowGeometry();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     QMenu *createPopupMenu() override;
 
 private:
@@ -141,6 +168,7 @@ private:
     std::map<int, QAction *> m_actions;
     std::map<int, QMenu *> m_popups;
     std::vector<QLabel *> m_panes;
+    QTimer *m_keyTimer = nullptr;
 };
 
 #endif

@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
 
 using namespace laddertest;
 
@@ -403,6 +405,37 @@ private slots:
         QCOMPARE(child<QTreeWidget>(again, 1025)->topLevelItemCount(), 0);
         QCOMPARE(BlockListDialog::CatalogueReads(), 1);
         BlockListDialog::ResetCatalogue();
+    }
+
+    void installedCatalogue()
+    {
+        // The build installs the catalogue once, beside the programs in
+        // config/fbdtree.xml; the editor's default lookup finds it there.
+        const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+        QVERIFY(QFileInfo(bin + QStringLiteral("/ZQPLCDEV")).isExecutable());
+        const QString path = FunctionBlockCataloguePath(bin);
+        QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(bin + QStringLiteral("/config/fbdtree.xml")).canonicalFilePath());
+        std::vector<FunctionBlockGroup> groups;
+        QVERIFY(ReadFunctionBlockCatalogue(path, groups));
+        QVERIFY(!groups.empty());
+        BlockListDialog::ResetCatalogue();
+        BlockListDialog::SetCataloguePath(path);
+        BlockListDialog d;
+        auto *tree = child<QTreeWidget>(d, 1025);
+        QCOMPARE(tree->topLevelItemCount(), int(groups.size()));
+        for (size_t i = 0; i < groups.size(); ++i) {
+            QTreeWidgetItem *group = tree->topLevelItem(int(i));
+            QCOMPARE(group->text(0), ProgramText(groups[i].name));
+            QCOMPARE(group->childCount(), int(groups[i].blocks.size()));
+            QVERIFY(group->childCount() > 0);
+        }
+        // Choosing a block makes its type and subtype the tool.
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        d.accept();
+        QCOMPARE(currentToolType, groups[0].blocks[0].type);
+        QCOMPARE(currentToolSubtype, groups[0].blocks[0].subtype);
+        BlockListDialog::ResetCatalogue();
+        BlockListDialog::SetCataloguePath(QString());
     }
 
     void sectionDialog()

@@ -328,6 +328,58 @@ private slots:
         QVERIFY(doc.IsModified());
     }
 
+    void gridEditsUndo()
+    {
+        RecordingMessages messages;
+        CZQPLCDevDoc doc;
+        CLadderRung *rung = addRung(doc);
+        place(doc, 3, 0, "input");
+        place(doc, 4, 2, "connect_to_top");
+        place(doc, 5, 1, "connection");
+        const QStringList before = cells(rung);
+        doc.InsertColumn(3, 0);
+        doc.InsertRow(0, 2);
+        const QStringList grown = cells(rung);
+        QCOMPARE(QSize(rung->columns, rung->rows), QSize(11, 7));
+        // A refused command is no edit to undo.
+        doc.DeleteRow(0, 1);
+        QCOMPARE(messages.errors, QStringList { "Please delete all elements in this row first!" });
+        doc.DeleteColumn(6, 1);
+        QCOMPARE(QSize(rung->columns, rung->rows), QSize(10, 7));
+        doc.Undo();
+        QCOMPARE(cells(rung), grown);
+        QCOMPARE(QSize(rung->columns, rung->rows), QSize(11, 7));
+        doc.Undo();
+        doc.Undo();
+        QCOMPARE(cells(rung), before);
+        QCOMPARE(QSize(rung->columns, rung->rows), QSize(10, 6));
+        QVERIFY(!doc.CanUndo());
+        // Restored elements are the rung's own: bounds, document, lookups.
+        CPLCElement *contact = doc.FindElementInRung(3, 0, nullptr, false);
+        QVERIFY(contact);
+        QCOMPARE(contact->document, &doc);
+        QCOMPARE(contact->bounds.left, 3 * 80 + 10);
+    }
+
+    void undoKeepsTheLastFiftyEdits()
+    {
+        CZQPLCDevDoc doc;
+        CLadderRung *rung = addRung(doc);
+        for (int i = 0; i < 60; ++i)
+            doc.AppendRow();
+        QCOMPARE(rung->rows, 66);
+        int undone = 0;
+        for (; doc.CanUndo(); ++undone)
+            doc.Undo();
+        QCOMPARE(undone, 50);
+        QCOMPARE(rung->rows, 16);
+        // A program read or made afresh has nothing to undo.
+        doc.AppendRow();
+        QVERIFY(doc.CanUndo());
+        doc.OnNewDocument();
+        QVERIFY(!doc.CanUndo());
+    }
+
     void clearing()
     {
         CZQPLCDevDoc doc;

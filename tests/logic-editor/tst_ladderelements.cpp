@@ -4,7 +4,10 @@
 #include "laddermonitor.h"
 #include "laddertestkit.h"
 
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <typeinfo>
 
 using namespace laddertest;
 
@@ -230,6 +233,49 @@ private slots:
         for (int i = 0; i + 1 < given.size(); i += 2)
             e->SetAttribute(given[i].toStdString(), given[i + 1].toStdString());
         QCOMPARE(attributeText(e.get()), written);
+    }
+
+    void cloneCopiesEveryClass_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const std::string &keyword : RegisteredElementTypes())
+            QTest::newRow(keyword.c_str()) << QString::fromStdString(keyword);
+    }
+
+    void cloneCopiesEveryClass()
+    {
+        QFETCH(QString, type);
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        CPLCElement *e = place(doc, 0, 1, type.toStdString(), "sub");
+        if (!e)
+            e = place(doc, 9, 1, type.toStdString(), "sub");
+        QVERIFY(e);
+        // Every attribute the class writes gets a value of its own.
+        static const QRegularExpression names(QStringLiteral("(\\w+)=\""));
+        for (const QRegularExpressionMatch &m : names.globalMatch(attributeText(e)))
+            e->SetAttribute(m.captured(1).toStdString(), (m.captured(1) + "-v").toStdString());
+        const QString attributes = attributeText(e);
+        const std::string subtype = e->subtype;
+        ElementPtr copy(e->Clone());
+        QVERIFY(copy);
+        QVERIFY(copy.get() != e);
+        QCOMPARE(typeid(*copy).name(), typeid(*e).name());
+        QCOMPARE(copy->type, e->type);
+        QCOMPARE(copy->subtype, e->subtype);
+        QCOMPARE(QPoint(copy->column, copy->row), QPoint(e->column, e->row));
+        QCOMPARE(QSize(copy->spanColumns, copy->spanRows), QSize(e->spanColumns, e->spanRows));
+        QVERIFY(copy->bounds == e->bounds);
+        QCOMPARE(attributeText(copy.get()), attributes);
+        QCOMPARE(drawElement(copy, &doc), drawElement(e, &doc));
+        // The copy belongs to no document and shares no field.
+        QCOMPARE(e->document, &doc);
+        QVERIFY(!copy->document);
+        for (const QRegularExpressionMatch &m : names.globalMatch(attributes))
+            copy->SetAttribute(m.captured(1).toStdString(), "changed");
+        copy->subtype = "other";
+        QCOMPARE(attributeText(e), attributes);
+        QCOMPARE(e->subtype, subtype);
     }
 
     void escape()

@@ -377,6 +377,102 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "ladder.xml" });
     }
 
+    void rungSizeLimits_data()
+    {
+        // Rungs given as (rows, columns of each row except the last, columns
+        // of the last row), repeated.
+        QTest::addColumn<int>("rungs");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("lastColumns");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("largest rung") << 1 << kMaxRungRows << 0 << kMaxRungColumns << true;
+        QTest::newRow("one row too many") << 1 << kMaxRungRows + 1 << 0 << 1 << false;
+        QTest::newRow("last row too wide") << 1 << 2 << 1 << kMaxRungColumns + 1 << false;
+        QTest::newRow("an earlier row too wide") << 1 << 2 << kMaxRungColumns + 1 << 1 << false;
+        QTest::newRow("program at its largest") << 64 << kMaxRungRows << 0 << kMaxRungColumns << true;
+        QTest::newRow("program too large") << 65 << kMaxRungRows << 0 << kMaxRungColumns << false;
+    }
+
+    void rungSizeLimits()
+    {
+        QFETCH(int, rungs);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, lastColumns);
+        QFETCH(bool, readable);
+        // Empty rows declare rows x the last row's columns cells to write:
+        // a few kilobytes could make a save take gigabytes.
+        QByteArray text = "<ladder><section name=\"S\" enable_var=\"\">";
+        for (int k = 0; k < rungs; ++k) {
+            text += "<rung name=\"R" + QByteArray::number(k) + "\">";
+            for (int i = 0; i < rows; ++i) {
+                text += "<row>";
+                for (int j = 0, n = i + 1 < rows ? columns : lastColumns; j < n; ++j)
+                    text += "<col/>";
+                text += "</row>";
+            }
+            text += "</rung>";
+        }
+        text += "</section></ladder>";
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        writeFile(path, text);
+        CZQPLCDevDoc doc;
+        QString error;
+        QCOMPARE(doc.ReadLadderData(text, &error), readable);
+        QCOMPARE(error.isEmpty(), readable);
+        QCOMPARE(doc.Sections().empty(), !readable);
+        if (readable) {
+            QCOMPARE(doc.ProgramCells(), (long long)(rungs) * rows * lastColumns);
+            if (rungs > 1)
+                return;
+            std::string out;
+            doc.WriteLadderFile(out);
+            QCOMPARE(QByteArray::fromStdString(out).count("<col "), qsizetype(rungs) * rows * lastColumns);
+            return;
+        }
+        // Opening it says why and leaves the program empty, without a file
+        // to save over.
+        QVERIFY(!doc.OnOpenDocument(path));
+        QVERIFY(doc.Sections().empty());
+        QVERIFY(doc.PathName().isEmpty());
+        QCOMPARE(messages.errors, QStringList { QStringLiteral("Cannot read the ladder program %1: %2").arg(path, error) });
+        QVERIFY(error.contains(rungs > 1 ? QStringLiteral("1000000 cells") : QStringLiteral("\"R0\"")));
+    }
+
+    void readingBytesAndFilesAlike()
+    {
+        CZQPLCDevDoc built;
+        buildProgram(built);
+        const QByteArray text = written(built);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("ladder.xml"), text);
+        CZQPLCDevDoc fromFile, fromBytes;
+        QVERIFY(fromFile.ReadLadderFile(dir.filePath("ladder.xml")));
+        QVERIFY(fromBytes.ReadLadderData(text));
+        QCOMPARE(written(fromBytes), text);
+        QCOMPARE(written(fromFile), text);
+        QVERIFY(!fromBytes.ReadLadderData(text.left(text.size() / 2)));
+    }
+
+    void editsStayWithinTheLimits()
+    {
+        RecordingMessages messages;
+        CZQPLCDevDoc doc;
+        CLadderRung *rung = addRung(doc, kMaxRungRows, kMaxRungColumns);
+        doc.InsertRow(0, 0);
+        doc.AppendRow();
+        QCOMPARE(rung->rows, kMaxRungRows);
+        doc.InsertColumn(0, 0);
+        QCOMPARE(rung->columns, kMaxRungColumns);
+        QCOMPARE(messages.errors, QStringList({ QStringLiteral("A rung has at most %1 rows!").arg(kMaxRungRows),
+                                                QStringLiteral("A rung has at most %1 rows!").arg(kMaxRungRows),
+                                                QStringLiteral("A rung has at most %1 columns!").arg(kMaxRungColumns) }));
+        QVERIFY(!doc.CanUndo());
+    }
+
     void attributeConversion()
     {
         QCOMPARE(Utf8ToGb2312("abc"), std::optional<std::string>("abc"));

@@ -17,6 +17,12 @@
 #include <QLabel>
 #include <QLocalSocket>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -78,11 +84,20 @@ struct Editor {
 
 } // namespace
 
+// Every start in these tests is a first start of the window, whatever an
+// earlier run saved.
+static void forgetWindowGeometry()
+{
+    std::unique_ptr<QSettings> settings(LadderSettings());
+    settings->remove(QStringLiteral("ProfUIS-Bars/ZQPLCDev/Geometry"));
+}
+
 class TestLadderFrame : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { forgetWindowGeometry(); }
     void starForm_data()
     {
         QTest::addColumn<QString>("argument");
@@ -385,20 +400,149 @@ private slots:
     {
         Editor e;
         e.doc()->ShowRung(ProgramItem::of(e.doc()->Sections()[0]->rungs[0]));
+        e.frame()->View()->SelectElement(e.doc()->currentRung->elements[0], false);
         const QImage page = e.frame()->RenderPage(QSize(800, 400));
-        // The contact at (0, 0) is on the page, the grid is not.
+        // The contact at (0, 0) is on the page, the grid and the selection
+        // marks are not.
         QCOMPARE(at(page, 35, 30), kBlack);
         QVERIFY(isWhite(page, 400, 50));
+        QVERIFY(isWhite(page, 10, 0));
+        // At 300 dots per inch the rung is printed at its size on screen.
+        QImage fine(2400, 1200, QImage::Format_RGB32);
+        fine.fill(Qt::white);
+        {
+            QPainter p(&fine);
+            e.frame()->PrintPage(p, fine.size(), 300);
+        }
+        QCOMPARE(at(fine, 35 * 300 / 96, 30 * 300 / 96), kBlack);
+        QVERIFY(isWhite(fine, 400 * 300 / 96, 50 * 300 / 96));
+
+        // Print goes through the print dialog; here it is answered with a
+        // PDF file, one of its choices.
         const QString pdf = e.dir.filePath("out.pdf");
-        SetFileChooser([pdf](bool save, const QString &) { return save ? pdf : QString(); });
+        DialogScript script;
+        int pageSize = -1;
+        bool accept = false;
+        script.on("Print", [&](QDialog &d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(&d);
+            QVERIFY(dialog);
+            QPrinter *printer = dialog->printer();
+            pageSize = int(printer->pageLayout().pageSize().id());
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            d.setResult(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
         e.frame()->OnFilePrint();
-        SetFileChooser(nullptr);
+        // Cancelled: nothing printed.
+        QCOMPARE(pageSize, int(PrintPageLayout().pageSize().id()));
+        QVERIFY(!QFile::exists(pdf));
+        accept = true;
+        e.frame()->OnFilePrint();
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(f.read(5) == "%PDF-");
-        DialogScript script;
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(bytes.count("/Type /Page\n"), 1);
+        // A printer that cannot be written says so.
+        const QString nowhere = e.dir.filePath("missing/out.pdf");
+        script.on("Print", [&](QDialog &d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(&d);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(nowhere);
+            d.setResult(QDialog::Accepted);
+        });
+        e.frame()->OnFilePrint();
+        QCOMPARE(e.messages.errors, QStringList { QStringLiteral("Cannot print on %1!").arg(nowhere) });
+
+        // The preview draws the same page.
+        int pages = -1;
+        script.on("Kestrol Ladder Editor", [&pages](QDialog &d) {
+            auto *widget = d.findChild<QPrintPreviewWidget *>();
+            QVERIFY(widget);
+            widget->updatePreview();
+            pages = widget->pageCount();
+        });
         e.frame()->OnFilePrintPreview();
-        QCOMPARE(script.shown, QStringList { "Kestrol Ladder Editor" });
+        QCOMPARE(script.shown, QStringList({ "Print", "Print", "Print", "Kestrol Ladder Editor" }));
+        QCOMPARE(pages, 1);
+    }
+
+    void lockKeyPanes_data()
+    {
+        QTest::addColumn<bool>("caps");
+        QTest::addColumn<bool>("num");
+        QTest::addColumn<bool>("scroll");
+        QTest::addColumn<QStringList>("panes");
+        QTest::newRow("all off") << false << false << false << QStringList { "", "", "" };
+        QTest::newRow("caps lock") << true << false << false << QStringList { "CAP", "", "" };
+        QTest::newRow("num lock") << false << true << false << QStringList { "", "NUM", "" };
+        QTest::newRow("scroll lock") << false << false << true << QStringList { "", "", "SCRL" };
+        QTest::newRow("all on") << true << true << true << QStringList { "CAP", "NUM", "SCRL" };
+    }
+
+    void lockKeyPanes()
+    {
+        QFETCH(bool, caps);
+        QFETCH(bool, num);
+        QFETCH(bool, scroll);
+        QFETCH(QStringList, panes);
+        // Without an X server (the offscreen platform) every lock reads off.
+        CMainFrame::SetKeyStateReader(nullptr);
+        QCOMPARE(CMainFrame::ReadLockKeys(), LockKeys());
+        Editor e;
+        auto paneTexts = [&e] {
+            return QStringList { e.frame()->Pane(1)->text(), e.frame()->Pane(2)->text(), e.frame()->Pane(3)->text() };
+        };
+        QCOMPARE(paneTexts(), QStringList({ "", "", "" }));
+        // The panes follow the keyboard while the window is shown.
+        LockKeys keys;
+        keys.caps = caps;
+        keys.num = num;
+        keys.scroll = scroll;
+        CMainFrame::SetKeyStateReader([&keys] { return keys; });
+        QTRY_COMPARE(paneTexts(), panes);
+        keys = LockKeys();
+        QTRY_COMPARE(paneTexts(), QStringList({ "", "", "" }));
+        CMainFrame::SetKeyStateReader(nullptr);
+    }
+
+    void defaultWindowSize_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large screen") << QSize(1920, 1040) << QSize(1536, 832);
+        QTest::newRow("laptop screen") << QSize(1366, 728) << QSize(1092, 720);
+        QTest::newRow("small screen") << QSize(800, 600) << QSize(800, 600);
+    }
+
+    void defaultWindowSize()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, size);
+        QCOMPARE(CMainFrame::DefaultWindowSize(available), size);
+    }
+
+    void opensAtAUsableSize()
+    {
+        forgetWindowGeometry();
+        {
+            // A first start: most of the screen, maximised.
+            Editor e;
+            const QSize available = e.frame()->screen()->availableGeometry().size();
+            QVERIFY(e.frame()->isVisible());
+            QVERIFY(e.frame()->isMaximized());
+            QCOMPARE(e.frame()->normalGeometry().size(), CMainFrame::DefaultWindowSize(available));
+            e.frame()->showNormal();
+            e.frame()->setGeometry(40, 30, 700, 500);
+            QTRY_COMPARE(e.frame()->size(), QSize(700, 500));
+        }
+        {
+            // The next start takes the size of the last.
+            Editor again;
+            QTRY_COMPARE(again.frame()->size(), QSize(700, 500));
+            QVERIFY(!again.frame()->isMaximized());
+        }
+        forgetWindowGeometry();
     }
 };
 

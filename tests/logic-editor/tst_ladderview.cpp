@@ -38,6 +38,12 @@ struct Fixture {
     QPoint screen(int x, int y) const { return view.viewport()->mapToGlobal(QPoint(x, y)); }
 };
 
+// A point inside the cell, clear of its left edge.
+QPoint cellPoint(int column, int row)
+{
+    return QPoint(10 + column * 80 + 40, row * 50 + 25);
+}
+
 void setUp(CZQPLCDevDoc &doc, const QStringList &entries)
 {
     for (const QString &e : entries) {
@@ -281,17 +287,155 @@ private slots:
         QCOMPARE(gridCellWidth, 40);
     }
 
-    void clipboardCopiesNothing()
+    void copyAndPasteIntoFreeCells()
+    {
+        RecordingMessages messages;
+        Fixture f;
+        setUp(f.doc, { "input@0,0", "connection@1,0", "output@9,0" });
+        static_cast<CPLCElementInput *>(f.rung->elements[0])->variable = "X1";
+        f.view.SelectElement(f.rung->elements[0], false);
+        f.view.SelectElement(f.rung->elements[1], true);
+        f.view.OnCopy();
+        QCOMPARE(CZQPLCDevView::Clipboard().size(), size_t(2));
+        // The cursor is the cell last clicked, (3, 2).
+        f.view.OnLButtonDown(cellPoint(3, 2));
+        QCOMPARE(f.view.Cursor(), QPoint(3, 2));
+        f.doc.SetModifiedFlag(false);
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung).mid(3), QStringList({ "input@3,2", "connection@4,2" }));
+        QCOMPARE(f.selection(), QStringLiteral("input@3,2 connection@4,2"));
+        QVERIFY(f.doc.IsModified());
+        auto *copy = static_cast<CPLCElementInput *>(f.rung->elements[3]);
+        QCOMPARE(copy->variable, std::string("X1"));
+        QCOMPARE(copy->document, &f.doc);
+        QVERIFY((copy->bounds == PlcRect { 250, 100, 329, 149 }));
+        // Again: the next cells from the cursor on that take both.
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung).mid(5), QStringList({ "input@5,2", "connection@6,2" }));
+        // A copy of a contact and its coil keeps them in their columns: the
+        // first row after the cursor that is free in both.
+        f.view.SelectElement(f.rung->elements[0], false);
+        f.view.SelectElement(f.rung->elements[2], true);
+        f.view.OnCopy();
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung).mid(7), QStringList({ "input@0,3", "output@9,3" }));
+        QVERIFY(messages.errors.isEmpty());
+        // One cell holds one element, and the file keeps every copy.
+        std::string text;
+        f.doc.WriteLadderFile(text);
+        CZQPLCDevDoc back;
+        QVERIFY(back.ReadLadderData(QByteArray::fromStdString(text)));
+        QStringList expected = cells(f.rung), read = cells(back.currentRung);
+        expected.sort();
+        read.sort();
+        QCOMPARE(read, expected);
+    }
+
+    void pasteWhereTheCopiesDoNotFitTogether()
+    {
+        RecordingMessages messages;
+        Fixture f(1, 10);
+        setUp(f.doc, { "input@0,0", "output@9,0" });
+        f.view.SelectElement(f.rung->elements[0], false);
+        f.view.SelectElement(f.rung->elements[1], true);
+        f.view.OnCopy();
+        // No row takes both: the contact goes to the first free cell, the
+        // coil finds none and is left out with a message.
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung), QStringList({ "input@0,0", "output@9,0", "input@1,0" }));
+        QCOMPARE(messages.errors, QStringList { "No free cell for 1 of the 2 pasted elements!" });
+        // A vertical link shares its cell with the contact under it.
+        f.doc.AppendRow();
+        f.doc.AppendRow();
+        CPLCElement *link = place(f.doc, 2, 1, "connect_to_top");
+        CPLCElement *contact = place(f.doc, 2, 1, "input");
+        f.view.SelectElement(link, false);
+        f.view.SelectElement(contact, true);
+        f.view.OnCopy();
+        f.view.OnLButtonDown(cellPoint(4, 1));
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung).mid(5), QStringList({ "connect_to_top@4,1", "input@4,1" }));
+        // While monitoring nothing is pasted.
+        f.doc.isMonitoring = true;
+        const QStringList before = cells(f.rung);
+        f.view.OnPaste();
+        f.doc.isMonitoring = false;
+        QCOMPARE(cells(f.rung), before);
+    }
+
+    void cutAndPaste()
     {
         Fixture f;
         setUp(f.doc, { "input@0,0", "output@9,0" });
         f.view.SelectElement(f.rung->elements[0], false);
-        f.view.OnCopy();
-        QVERIFY(CZQPLCDevView::Clipboard().empty());
-        f.view.OnPaste();
         f.view.OnCut();
         QVERIFY(f.view.Selection().empty());
-        QCOMPARE(cells(f.rung), QStringList({ "input@0,0", "output@9,0" }));
+        QCOMPARE(cells(f.rung), QStringList({ "output@9,0" }));
+        QCOMPARE(CZQPLCDevView::Clipboard().size(), size_t(1));
+        f.view.OnLButtonDown(cellPoint(2, 4));
+        f.view.OnPaste();
+        QCOMPARE(cells(f.rung), QStringList({ "output@9,0", "input@2,4" }));
+    }
+
+    void undoOfTheEdits()
+    {
+        Fixture f;
+        QVERIFY(!f.doc.CanUndo());
+        // Placing, property changes, deleting, cutting, pasting and the grid
+        // commands each undo to the rung as it was before.
+        SetCurrentTool("input", std::string());
+        f.view.OnLButtonDown(cellPoint(1, 1));
+        SetCurrentTool("free", std::string());
+        const QStringList placed = cells(f.rung);
+        QCOMPARE(placed, QStringList({ "input@1,1" }));
+        static_cast<CPLCElementInput *>(f.rung->elements[0])->variable = "X";
+        f.view.SelectElement(f.rung->elements[0], false);
+        f.view.OnCopy();
+        f.view.OnPaste();
+        f.doc.InsertRow(0, 0);
+        f.view.SelectElement(f.rung->elements[0], false);
+        f.view.DeleteSelection();
+        QCOMPARE(cells(f.rung), QStringList({ "input@2,2" }));
+        QCOMPARE(f.rung->rows, 7);
+        f.doc.Undo();
+        QCOMPARE(cells(f.rung), QStringList({ "input@1,2", "input@2,2" }));
+        QCOMPARE(static_cast<CPLCElementInput *>(f.rung->elements[0])->variable, std::string("X"));
+        f.doc.Undo();
+        QCOMPARE(cells(f.rung), QStringList({ "input@1,1", "input@2,1" }));
+        QCOMPARE(f.rung->rows, 6);
+        f.doc.Undo();
+        QCOMPARE(cells(f.rung), placed);
+        f.doc.Undo();
+        QVERIFY(f.rung->elements.empty());
+        QVERIFY(!f.doc.CanUndo());
+        f.doc.Undo();
+        QVERIFY(f.rung->elements.empty());
+    }
+
+    void undoShowsItsRungAndForgetsDeletedOnes()
+    {
+        RecordingMessages messages;
+        Fixture f;
+        CLadderRung *first = f.rung;
+        f.view.OnLButtonDown(cellPoint(0, 0));
+        setUp(f.doc, { "input@0,0" });
+        f.view.SelectElement(first->elements[0], false);
+        f.view.OnCut();
+        CLadderRung *second = addRung(f.doc, 6, 10, "S", "R2");
+        f.doc.ShowRung(ProgramItem::of(second));
+        f.doc.AppendRow();
+        QCOMPARE(second->rows, 7);
+        f.doc.Undo();
+        QCOMPARE(second->rows, 6);
+        // The cut in the first rung comes back, and that rung is shown.
+        f.doc.Undo();
+        QCOMPARE(f.doc.currentRung, first);
+        QCOMPARE(cells(first), QStringList({ "input@0,0" }));
+        f.doc.ShowRung(ProgramItem::of(second));
+        f.doc.AppendRow();
+        f.doc.SelectItem(ProgramItem::of(second));
+        f.doc.DeleteRung();
+        QVERIFY(!f.doc.CanUndo());
     }
 
     void drawing()
