@@ -421,7 +421,23 @@ void TestDeviceManager::linkDialogChecks_data()
     QTest::newRow("name of another link") << 0 << QStringList{ "L2", "50", "300" } << "Link name already exist!";
     QTest::newRow("other letter case") << 0 << QStringList{ "l2", "50", "300" } << "";
     QTest::newRow("unchanged name of the link itself") << 1 << QStringList{ "L1", "50", "300" } << "";
-    QTest::newRow("client complete, two-digit port") << 2 << QStringList{ "N", "50", "300", "10.0", "50" } << "";
+    // An address or port that is not valid is refused, however it came in.
+    QTest::newRow("client: incomplete address") << 2 << QStringList{ "N", "50", "300", "10.0", "50" }
+                                                << "Server IP address 10.0 is invalid (four numbers from 0 to 255), "
+                                                   "Please setting!";
+    QTest::newRow("client: number above 255") << 2 << QStringList{ "N", "50", "300", "300.1.1.1", "5020" }
+                                              << "Server IP address 300.1.1.1 is invalid (four numbers from 0 to "
+                                                 "255), Please setting!";
+    QTest::newRow("client: two-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "50" }
+                                            << "Server port 50 is invalid (a number from 1000 to 9999), Please setting!";
+    QTest::newRow("client: five-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "99999" }
+                                             << "Server port 99999 is invalid (a number from 1000 to 9999), Please "
+                                                "setting!";
+    QTest::newRow("server: port with a leading zero") << 3 << QStringList{ "N", "50", "300", "", "", "0123" }
+                                                      << "Server port 0123 is invalid (a number from 1000 to 9999), "
+                                                         "Please setting!";
+    QTest::newRow("client complete") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "5020" } << "";
+    QTest::newRow("server complete") << 3 << QStringList{ "N", "50", "300", "", "", "9999" } << "";
 }
 
 void TestDeviceManager::linkDialogChecks()
@@ -460,10 +476,14 @@ void TestDeviceManager::fieldsFilterWhatIsTyped_data()
     };
     row("link", "scanEdit", "050", "50");
     row("link", "timeoutEdit", "1000", "1000");
-    row("link", "portEdit", "0123", "123");
-    row("link", "portEdit", "50201", "5020");
+    // Digits and dots stay as typed: a value that is not valid is refused on
+    // OK, never cut into another one.
+    row("link", "portEdit", "0123", "0123");
+    row("link", "portEdit", "50201", "50201");
     row("link", "serportEdit", "8a0", "80");
-    row("link", "ipEdit", "192.168.0.256", "192.168.0.25");
+    row("link", "ipEdit", "192.168.0.256", "192.168.0.256");
+    row("link", "ipEdit", "300.1.1.1", "300.1.1.1");
+    row("link", "ipEdit", "10.x0.0.1", "10.0.0.1");
     row("device", "deviceaddressEdit", "123", "12");
     row("batch", "countlineEdit", "007", "0");
     row("batch", "countlineEdit", "700", "700");
