@@ -116,6 +116,7 @@ private slots:
     void autoGroupDialogChecks();
     void picksVariables();
     void closingStoresTheRows();
+    void foreignRowsDoNotHoldTheUser();
 
     void bindingDialog();
     void bindingDialogChoices();
@@ -1163,6 +1164,47 @@ void TestDeviceManager::closingStoresTheRows()
     }
     QVERIFY(!window.isVisible());
     QCOMPARE(dataTexts(d1).at(2), QStringLiteral("R|11|3|db.n||Cycle Read|enable"));
+}
+
+// Device data read from a file the designer did not write may fail the
+// check (here an empty group and an address the driver refuses). Closing
+// says what is wrong and closes; the data stay as read and are saved back
+// unchanged. Once a row is edited the check holds again.
+void TestDeviceManager::foreignRowsDoNotHoldTheUser()
+{
+    DeviceFixture fixture;
+    DeviceDialog window;
+    const QByteArray foreign = R"(<?xml version="1.0" encoding="UTF-8"?>
+<devices>
+    <link name="L1" period="500" status_var="" control_var="" enable="1" redundtype="master" masterlink="" timeout="500" params="" driver="serial" devname="COM1" baudrate="19200" data_bits="8" parity="1" stop_bits="1">
+        <device name="D1" address="01" driver="mewtocol" manufacturer="" product="" params="" status_var="" control_var="" enable="1">
+            <data type="DT" address="100" dataname="db.a" status_var="" group="" mode="read" enable="1"/>
+            <data type="ZZ" address="7" dataname="db.b" status_var="" group="0" mode="read" enable="1"/>
+        </device>
+    </link>
+</devices>)";
+    loadProject(fixture, window, foreign);
+    window.deviceTree()->setCurrentItem(item(window, 0, 0));
+    QCOMPARE(window.dataTable()->rowCount(), 2);
+    window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(fixture.gui->texts(), QStringList{ "Data group can not be empty!" });
+    QVERIFY(!window.isVisible());
+    window.saveProject(fixture.project);
+    QCOMPARE(fixture.readFile(QStringLiteral("device.xml")), foreign);
+
+    // Edited, the rows must be mended before the window goes.
+    fixture.gui->shown.clear();
+    window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.dataTable()->item(0, DeviceDataTable::GroupColumn)->setText(QStringLiteral("1"));
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(fixture.gui->texts().size(), 1);
+    QVERIFY(fixture.gui->texts().first().startsWith(QStringLiteral("Invalid device data, please check!")));
+    window.hide();
 }
 
 void TestDeviceManager::bindingDialog()
