@@ -394,6 +394,10 @@ void DataTable::mouseCellDoubleClick(int row, int column)
         return QStringList{ onLink, onDevice, rest }.join(QLatin1Char(';'));
     };
 
+    // A binding the device data check refuses (an area that cannot hold the
+    // variable, an address the driver does not know) changes nothing.
+    if (!link.isEmpty() && !devices->checkDeviceData(link, device, qualifiedName, binding(link, device)))
+        return;
     if (old.isEmpty()) {
         if (link.isEmpty())
             return;

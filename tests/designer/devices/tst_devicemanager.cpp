@@ -117,6 +117,8 @@ private slots:
     void picksVariables();
     void closingStoresTheRows();
     void foreignRowsDoNotHoldTheUser();
+    void bindingsAreChecked_data();
+    void bindingsAreChecked();
 
     void bindingDialog();
     void bindingDialogChoices();
@@ -1205,6 +1207,50 @@ void TestDeviceManager::foreignRowsDoNotHoldTheUser()
     QCOMPARE(fixture.gui->texts().size(), 1);
     QVERIFY(fixture.gui->texts().first().startsWith(QStringLiteral("Invalid device data, please check!")));
     window.hide();
+}
+
+// A binding made from the real-time database editor is checked as the
+// device's rows would be with it: the item it adds or changes must pass
+// (faults of other items are not its business).
+void TestDeviceManager::bindingsAreChecked_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QTest::newRow("short to a 16-bit area") << "D1" << "db.s" << "L1;D1;DT;0;102;Cycle Read" << "";
+    QTest::newRow("float to a 16-bit area")
+            << "D1" << "db.f" << "L1;D1;DT;0;102;Cycle Read"
+            << "Data type mismatch in row 3, please check!\n\nData name: DT102 holds 16-bit integer values, "
+               "Realtime database name: db.f is of type float";
+    QTest::newRow("bound item changed to a 32-bit area")
+            << "D1" << "db.a" << "L1;D1;DT_LONG;0;4;Cycle Read"
+            << "Data type mismatch in row 1, please check!\n\nData name: DT_LONG4 holds 32-bit integer values, "
+               "Realtime database name: db.a is of type short";
+    QTest::newRow("address the driver refuses")
+            << "D1" << "db.s" << "L1;D1;ZZ;0;1;Cycle Read"
+            << "Invalid device data, please check!\n\nData name: ZZ1, Realtime database name: db.s, "
+               "Access mode: Cycle Read";
+    QTest::newRow("device without driver module") << "D2" << "db.f" << "L1;D2;W;0;3;Cycle Read" << "";
+}
+
+void TestDeviceManager::bindingsAreChecked()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, variable);
+    QFETCH(QString, binding);
+    QFETCH(QString, message);
+
+    DeviceFixture fixture;
+    fixture.devicesRtdb.types = { { "db.a", "short" }, { "db.b", "short" }, { "db.s", "short" }, { "db.f", "float" } };
+    DeviceDialog window;
+    loadProject(fixture, window);
+    QCOMPARE(window.checkDeviceData(QStringLiteral("L1"), device, variable, binding), message.isEmpty());
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    // The check changes nothing.
+    QCOMPARE(window.findDataBinding(QStringLiteral("db.f")), QString());
+    QCOMPARE(dataTexts(window.root()->links().at(0)->devices().at(0)).size(), 2);
 }
 
 void TestDeviceManager::bindingDialog()
