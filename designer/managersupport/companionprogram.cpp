@@ -38,8 +38,7 @@ void sayNotInstalled(QWidget *parent, const QString &program)
 class RuntimeProcess : public QProcess
 {
 public:
-    RuntimeProcess(QWidget *parent, const QString &program)
-        : QProcess(QCoreApplication::instance()), m_parent(parent), m_program(program)
+    explicit RuntimeProcess(QWidget *parent) : QProcess(QCoreApplication::instance()), m_parent(parent)
     {
         m_errors.open();
         setStandardInputFile(QProcess::nullDevice());
@@ -73,14 +72,13 @@ private:
     }
 
     QPointer<QWidget> m_parent;
-    QString m_program;
     QTemporaryFile m_errors;
 };
 
 bool startRuntime(QWidget *parent, const QString &program, const QStringList &arguments,
                   const QString &directory)
 {
-    auto *process = new RuntimeProcess(parent, program);
+    auto *process = new RuntimeProcess(parent);
     process->setWorkingDirectory(directory);
     process->start(program, arguments);
     if (process->waitForStarted()) // returns at once for a program that cannot be run
