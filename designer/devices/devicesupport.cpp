@@ -79,6 +79,15 @@ QStringList rtdbDatabaseNames()
     return names;
 }
 
+QString rtdbDataType(const QString &qualifiedName)
+{
+    QString keyword;
+    if (QObject *object = rtdbObjectWith("dataTypeOf(QString)"))
+        QMetaObject::invokeMethod(object, "dataTypeOf", Qt::DirectConnection, Q_RETURN_ARG(QString, keyword),
+                                  Q_ARG(QString, qualifiedName));
+    return keyword;
+}
+
 void clearRtdbTypeFilters()
 {
     if (QObject *object = rtdbObjectWith("clearTypeFilters()"))

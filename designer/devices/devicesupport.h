@@ -34,12 +34,16 @@ QString readErrorText(const QString &format, const QXmlStreamReader &reader);
 // besides its manager interface, these operations as invokable methods of
 // its object:
 //   QStringList databaseNames()          the project's databases in order
+//   QString dataTypeOf(QString)          a variable's type keyword
 //   void clearTypeFilters()              filter switch off, type boxes off
 //   void setTypeFilterEnabled(bool)      the "Filter Setting:" switch
 //   void checkTypeFilter(QString)        ticks the box of one type word
 // Without such an editor, or when it lacks an operation, the call does
 // nothing (databaseNames() answers an empty list).
 QStringList rtdbDatabaseNames();
+// The type keyword of the variable "database.data", empty when the editor
+// does not know it.
+QString rtdbDataType(const QString &qualifiedName);
 void clearRtdbTypeFilters();
 // Switches the filter on and ticks the box of each word.
 void presetRtdbTypeFilter(const QStringList &typeWords);

@@ -1,5 +1,7 @@
 #include "projectactions.h"
 
+#include "companionprogram.h"
+
 #include "clearproject.h"
 #include "compileproject.h"
 #include "importdialog.h"
@@ -24,7 +26,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
-#include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamWriter>
@@ -46,12 +47,6 @@ QString tr(const char *text)
 QString screenFilter()
 {
     return tr("Hmi window xml files (*.%1);;All Files (*)").arg(QStringLiteral("xml"));
-}
-
-ProjectActions::ProgramStarter &programStarter()
-{
-    static ProjectActions::ProgramStarter starter;
-    return starter;
 }
 
 QDesignerDialogGuiInterface *dialogGui(ProjectHost *host)
@@ -105,7 +100,7 @@ QHmiProject *ProjectActions::project() const
 
 void ProjectActions::setProgramStarter(ProgramStarter starter)
 {
-    programStarter() = std::move(starter);
+    managersupport::setProgramStarter(std::move(starter));
 }
 
 // ---------------------------------------------------------------------------
@@ -668,21 +663,17 @@ void ProjectActions::showCompileManager() { showManager("compileproject_manager"
 // ---------------------------------------------------------------------------
 // Companion programs
 
-void ProjectActions::startProgram(const QString &programName, const QStringList &arguments)
+void ProjectActions::startProgram(const QString &programName, const QStringList &arguments,
+                                  managersupport::StartMode mode)
 {
-    const QString directory = transfer::installationDirectory();
-    const QString program = directory + QLatin1Char('/') + programName;
-    // The result is not examined: a missing program shows nothing.
-    if (const ProgramStarter &starter = programStarter())
-        starter(program, arguments, directory);
-    else
-        QProcess::startDetached(program, arguments, directory);
+    managersupport::startCompanionProgram(m_host->dialogParent(), transfer::installationDirectory(), programName,
+                                          arguments, mode);
 }
 
 void ProjectActions::showOfflineSim()
 {
     if (QHmiProject *current = project())
-        startProgram(QStringLiteral("ZQRun"), { current->projectPath() });
+        startProgram(QStringLiteral("ZQRun"), { current->projectPath() }, managersupport::StartMode::Runtime);
 }
 
 void ProjectActions::showLadderManager()

@@ -1,6 +1,8 @@
 #ifndef PROJECTACTIONS_H
 #define PROJECTACTIONS_H
 
+#include "companionprogram.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -65,11 +67,11 @@ public:
     QString fixBackupResourcePaths(QDesignerFormWindowInterface *window,
                                    const QString &backupDirectory) const;
 
-    // The companion programs, started detached from the installation
-    // directory with their arguments as a list (no command shell).
+    // The companion programs, started from the installation directory with
+    // their arguments as a list (no command shell); one that is not
+    // installed is said so (managersupport::startCompanionProgram()).
     // Tests replace the starter; an empty function restores the default.
-    using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments,
-                                              const QString &workingDirectory)>;
+    using ProgramStarter = managersupport::ProgramStarter;
     static void setProgramStarter(ProgramStarter starter);
 
     void showHelpPage(const QString &url);
@@ -128,7 +130,8 @@ private:
     bool openProjectDirectory(const QString &projectDirectory);
     void setProjectTitle(const QString &projectName);
     void showManager(const char *name);
-    void startProgram(const QString &programName, const QStringList &arguments);
+    void startProgram(const QString &programName, const QStringList &arguments,
+                      managersupport::StartMode mode = managersupport::StartMode::Detached);
     QByteArray screenBytes(QDesignerFormWindowInterface *window, const QString &text) const;
 
     ProjectHost *m_host;

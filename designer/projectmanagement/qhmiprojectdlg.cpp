@@ -1,5 +1,6 @@
 #include "qhmiprojectdlg.h"
 
+#include "fieldvalidator.h"
 #include "installation.h"
 #include "managersupport.h"
 #include "panelmodelcatalog.h"
@@ -165,6 +166,14 @@ void QHmiProjectDlg::accept()
     }
     if (m_path->text().isEmpty()) {
         warn(tr("Please select project path!"));
+        return;
+    }
+    // The address is free text, but one that is not an address is said so
+    // rather than saved.
+    const QString address = m_address->text();
+    if (!address.isEmpty() && !FieldValidator::isIpv4Address(address)) {
+        warn(tr("The default HMI IP address %1 is invalid (four numbers from 0 to 255)!").arg(address));
+        m_address->setFocus();
         return;
     }
     if (m_password->text() != m_password2->text()) {

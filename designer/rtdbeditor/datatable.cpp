@@ -192,6 +192,33 @@ bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
     return true;
 }
 
+bool DataTable::rowsAsStored(bool *lossless) const
+{
+    if (lossless)
+        *lossless = false;
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    const QObject *object = shown ? shown->dataObject() : nullptr;
+    if (!object || m_manager->typeFilterOn())
+        return false;
+    const QList<RtdbData *> variables = managersupport::childrenOfClass<RtdbData>(object);
+    if (variables.size() != rowCount())
+        return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        const RtdbData *data = variables.at(row);
+        // The type as shown: a keyword the designer does not know shows empty.
+        if (cellText(row, NameColumn) != data->name() || cellText(row, TypeColumn) != factory()->displayNameOf(data->type())
+            || cellText(row, LengthColumn) != data->length() || cellText(row, InitColumn) != data->init()
+            || cellText(row, DescriptionColumn) != data->description())
+            return false;
+    }
+    if (lossless) {
+        *lossless = true;
+        for (int row = 0; row < rowCount(); ++row)
+            *lossless = *lossless && typeKeywordAt(row) == variables.at(row)->type();
+    }
+    return true;
+}
+
 bool DataTable::isNameTaken(const QString &name) const
 {
     if (m_seenNames.contains(name))
@@ -277,12 +304,17 @@ void DataTable::rtdbTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *pr
 {
     if (current == m_treeItem)
         return;
+    // Rows as they were read or stored hold nothing new: they are not
+    // checked, so that rows of a file the designer did not write never keep
+    // the user on their item, and stored again only when that keeps them.
     if (!m_manager->databaseTree()->deleting()) {
-        if (!checkRows()) {
+        bool lossless = false;
+        const bool asStored = rowsAsStored(&lossless);
+        if (!asStored && !checkRows()) {
             emit rtdbDataCheckInvalid(previous);
             return;
         }
-        if (!m_manager->typeFilterOn())
+        if (!m_manager->typeFilterOn() && (!asStored || lossless))
             storeRows();
     }
     clearTable();
@@ -362,6 +394,10 @@ void DataTable::mouseCellDoubleClick(int row, int column)
         return QStringList{ onLink, onDevice, rest }.join(QLatin1Char(';'));
     };
 
+    // A binding the device data check refuses (an area that cannot hold the
+    // variable, an address the driver does not know) changes nothing.
+    if (!link.isEmpty() && !devices->checkDeviceData(link, device, qualifiedName, binding(link, device)))
+        return;
     if (old.isEmpty()) {
         if (link.isEmpty())
             return;

@@ -39,6 +39,12 @@ public:
     // True when every row passes; otherwise the failing row, column and
     // message are given back, the message is shown and the cell made current.
     bool checkRows(int *row = nullptr, int *column = nullptr, QString *message = nullptr);
+    // True when the rows are still those of the shown item's variables, as
+    // they were read or last stored (nothing typed, added or removed since).
+    // *lossless tells whether storing them would give the same variables
+    // (false when a type keyword the designer does not know shows empty).
+    bool rowsAsStored(bool *lossless = nullptr) const;
+
     void clearTable();
     void updateEditTriggers(QTreeWidgetItem *item);
 

@@ -220,13 +220,24 @@ bool RtdbManager::hasDatabase(const QString &name)
     return findDatabase(name, nullptr);
 }
 
-bool RtdbManager::hasData(const QString &qualifiedName)
+RtdbData *RtdbManager::findQualifiedData(const QString &qualifiedName) const
 {
     const int stop = qualifiedName.indexOf(QLatin1Char('.'));
     const QString databaseName = stop < 0 ? qualifiedName : qualifiedName.left(stop);
     const QString dataName = stop < 0 ? QString() : qualifiedName.mid(stop + 1);
     const RtdbDatabase *database = findDatabase(databaseName, nullptr);
-    return database && database->findData(dataName, nullptr);
+    return database ? database->findData(dataName, nullptr) : nullptr;
+}
+
+bool RtdbManager::hasData(const QString &qualifiedName)
+{
+    return findQualifiedData(qualifiedName) != nullptr;
+}
+
+QString RtdbManager::dataTypeOf(const QString &qualifiedName)
+{
+    const RtdbData *data = findQualifiedData(qualifiedName);
+    return data ? data->type() : QString();
 }
 
 QString RtdbManager::selectedName()
@@ -325,7 +336,7 @@ RtdbDatabase *RtdbManager::findDatabase(const QString &name, const RtdbDatabase 
 bool RtdbManager::checkAndStore()
 {
     if (!m_table->checkRows())
-        return false;
+        return m_table->rowsAsStored();
     if (!typeFilterOn())
         m_table->storeRows();
     return true;

@@ -17,6 +17,7 @@ class QSplitter;
 class QToolBar;
 class QTreeWidgetItem;
 class QVBoxLayout;
+class RtdbData;
 class RtdbDatabase;
 class UserDatabase;
 
@@ -26,8 +27,8 @@ class UserDatabase;
 // It owns the project's UserDatabase and keeps it in "rtdb.xml".
 //
 // Besides its manager interface it offers the device manager, by name, the
-// operations databaseNames(), clearTypeFilters(), setTypeFilterEnabled(bool)
-// and checkTypeFilter(QString): the device manager prepares the type filter
+// operations databaseNames(), dataTypeOf(QString), clearTypeFilters(),
+// setTypeFilterEnabled(bool) and checkTypeFilter(QString): the device manager prepares the type filter
 // before a pick and sets its property "keepTypeFilter" for the pick, which
 // then keeps that filter.
 class RtdbManager : public QDialog, public QHmiRtdbManager
@@ -57,6 +58,9 @@ public:
 
     // The project's database names in order (no system database).
     Q_INVOKABLE QStringList databaseNames();
+    // The type keyword of the variable "database.data" (a project or a
+    // system database), empty when there is no such variable.
+    Q_INVOKABLE QString dataTypeOf(const QString &qualifiedName);
     // Filter switch off; the eleven type boxes unticked and disabled.
     Q_INVOKABLE void clearTypeFilters();
     // Ticks or unticks "Filter Setting:", as the user would.
@@ -100,6 +104,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The variable "database.data[.more]", the data name being everything
+    // after the first ".", or null.
+    RtdbData *findQualifiedData(const QString &qualifiedName) const;
     // The project's item current (which stores and empties the table).
     void showProjectItem();
     // Drops the project's database, its tree items and the table's rows.

@@ -63,8 +63,7 @@ QDesigner::QDesigner(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    auto splash = std::make_unique<QSplashScreen>(QPixmap(appDir + QStringLiteral("/splash.png")),
-                                                  Qt::WindowStaysOnTopHint);
+    auto splash = std::make_unique<QSplashScreen>(splashPicture(appDir), Qt::WindowStaysOnTopHint);
     splash->show();
 
     setOrganizationName(QStringLiteral("OrVane"));
@@ -88,6 +87,27 @@ QDesigner::~QDesigner()
         previousMessageHandler = nullptr;
         messageHandlerInstalled = false;
     }
+}
+
+QPixmap QDesigner::splashPicture(const QString &directory)
+{
+    return QPixmap(directory + QStringLiteral("/splash.png"));
+}
+
+QList<QTranslator *> QDesigner::installTranslations(QCoreApplication *app, const QString &directory,
+                                                    const QString &translationDirectory)
+{
+    const QSettings languageSettings(directory + QStringLiteral("/lang.ini"), QSettings::IniFormat);
+    const QString language = languageSettings.value(QStringLiteral("language/name")).toString();
+    QList<QTranslator *> translators;
+    for (const QString &prefix : { QStringLiteral("designer_"), QStringLiteral("qt_") }) {
+        auto *translator = new QTranslator(app);
+        // A missing translation leaves its translator empty.
+        (void)translator->load(prefix + language, translationDirectory);
+        app->installTranslator(translator);
+        translators.append(translator);
+    }
+    return translators;
 }
 
 QMainWindow *QDesigner::activeMainWindow() const
@@ -154,15 +174,7 @@ void QDesigner::initialize()
     QStringList files;
     parseCommandLine(files, resourceDir);
 
-    const QSettings languageSettings(appDir + QStringLiteral("/lang.ini"), QSettings::IniFormat);
-    const QString language = languageSettings.value(QStringLiteral("language/name")).toString();
-    auto *designerTranslator = new QTranslator(this);
-    // A missing translation leaves its translator empty.
-    (void)designerTranslator->load(QStringLiteral("designer_") + language, resourceDir);
-    auto *qtTranslator = new QTranslator(this);
-    (void)qtTranslator->load(QStringLiteral("qt_") + language, resourceDir);
-    installTranslator(designerTranslator);
-    installTranslator(qtTranslator);
+    installTranslations(this, appDir, resourceDir);
 
     loadPanelModelCatalog();
 

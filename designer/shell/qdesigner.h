@@ -11,6 +11,8 @@ class QDesignerServer;
 class QDesignerWorkbench;
 class QErrorMessage;
 class QMainWindow;
+class QPixmap;
+class QTranslator;
 
 // The designer's application object: splash screen, settings store names,
 // command line, translations, the workbench, the screens named on the
@@ -37,6 +39,17 @@ public:
     QErrorMessage *warningDialog() const { return m_errorMessageDialog; }
     QDesignerServer *server() const { return m_server; }
     QDesignerClient *client() const { return m_client; }
+
+    // The start-up picture: "splash.png" in `directory` (the program's
+    // directory); a null picture when there is none.
+    static QPixmap splashPicture(const QString &directory);
+    // Installs into `app` the translations of the language that "lang.ini"
+    // in `directory` names under key "language/name": "designer_" and "qt_"
+    // followed by the name, from `translationDirectory`. A file that is
+    // missing leaves its translator empty. Returns the two translators,
+    // children of `app`.
+    static QList<QTranslator *> installTranslations(QCoreApplication *app, const QString &directory,
+                                                    const QString &translationDirectory);
 
     // The text of the messages the warning dialog takes.
     static const char *designerWarningPrefix() { return "Designer: "; }

@@ -1,10 +1,10 @@
 #include "online.h"
 #include "ui_online.h"
 
+#include "companionprogram.h"
 #include "installation.h"
 #include "qhmiproject.h"
 
-#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QRegularExpressionValidator>
 
@@ -74,10 +74,11 @@ void Online::running()
             return;
         }
     }
-    const QString launcher = transfer::installationDirectory() + QStringLiteral("/ZQRun");
-    QProcess::startDetached(launcher, { m_project->projectPath(), QStringLiteral("1"),
-                                        m_ui->IplineEdit->text(), m_ui->portlineEdit->text(),
-                                        m_ui->TimeoutlineEdit->text(), m_ui->CyclelineEdit->text() });
+    managersupport::startCompanionProgram(parentWidget(), transfer::installationDirectory(), QStringLiteral("ZQRun"),
+                                          { m_project->projectPath(), QStringLiteral("1"), m_ui->IplineEdit->text(),
+                                            m_ui->portlineEdit->text(), m_ui->TimeoutlineEdit->text(),
+                                            m_ui->CyclelineEdit->text() },
+                                          managersupport::StartMode::Runtime);
     reject();
 }
 

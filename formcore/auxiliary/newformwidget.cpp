@@ -3,6 +3,7 @@
 #include "qdesignerformeditorinterface.h"
 #include "qdesignersharedsettings.h"
 #include "qdesignerwidgetdatabaseinterface.h"
+#include "sheet_delegate.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -224,6 +225,7 @@ NewFormWidget::NewFormWidget(QDesignerFormEditorInterface *core, QWidget *parent
     : QDesignerNewFormWidgetInterface(parentWidget), m_core(core), m_ui(new Ui_NewFormWidget)
 {
     m_ui->setupUi(this);
+    m_ui->treeWidget->setItemDelegate(new SheetDelegate(m_ui->treeWidget, this));
     m_ui->treeWidget->header()->hide();
     m_ui->treeWidget->header()->setStretchLastSection(true);
     m_ui->lblPreview->setBackgroundRole(QPalette::Base);

@@ -291,9 +291,9 @@ void Ui_QtGradientEditor::retranslateUi(QWidget *editor)
     colorLabel->setText(tr("Color"));
     colorButton->setToolTip(tr("Current stop's color"));
     colorButton->setText(QString());
-    hsvRadioButton->setToolTip(tr("Show HSV components"));
+    hsvRadioButton->setToolTip(tr("Show HSV specification"));
     hsvRadioButton->setText(tr("HSV"));
-    rgbRadioButton->setToolTip(tr("Show RGB components"));
+    rgbRadioButton->setToolTip(tr("Show RGB specification"));
     rgbRadioButton->setText(tr("RGB"));
     positionSpinBox->setToolTip(tr("Current stop's position"));
     zoomSpinBox->setSuffix(tr("%"));

@@ -8,6 +8,8 @@
 #ifndef LAUNCHERS_H
 #define LAUNCHERS_H
 
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -27,6 +29,24 @@ int dispmode_read(const char *dir);
  * "display mode : %d\n" and returns the mode; with any other number of
  * arguments prints nothing and returns 0. */
 int dispmode_main(int argc, char **argv);
+
+/* ---- the runtime core ----------------------------------------------- */
+
+/* The exit status of a launcher that found no panel runtime to hand over
+ * to. */
+#define LAUNCHER_RUNTIME_MISSING 3
+
+/* 1 when the runtime core library the launchers are linked with is the
+ * panel runtime; 0 when it is the suite's own stand-in, which runs no
+ * project (it is told by the stand-in's own test interface, zq_reset).
+ * path (may be null) receives, cut to size bytes, the file of the library
+ * that was loaded in its place, or "libZqRun.so" when it cannot be told. */
+int launcher_runtime_installed(char *path, size_t size);
+
+/* Writes to the standard error stream that the panel runtime is not
+ * installed and where it was looked for, the message starting with
+ * "program: ". */
+void launcher_report_missing_runtime(const char *program);
 
 /* ---- cfggen --------------------------------------------------------- */
 

@@ -3,6 +3,7 @@
 #include "devicedialog.h"
 #include "devicemodel.h"
 #include "devicesupport.h"
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "ui_deviceconfigdialog.h"
@@ -34,10 +35,11 @@ DeviceConfigCom::DeviceConfigCom(QWidget *parent, DeviceDialog *manager, int kin
     m_ui->scanEdit->setText(QStringLiteral("50"));
     m_ui->timeoutEdit->setValidator(validator("^[1-9]\\d*", this));
     m_ui->timeoutEdit->setText(QStringLiteral("300"));
-    m_ui->ipEdit->setValidator(
-            validator("^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$", this));
-    m_ui->portEdit->setValidator(validator("^[1-9]\\d{3}$", this));
-    m_ui->serportEdit->setValidator(validator("^[1-9]\\d{3}$", this));
+    // The address and the ports take whatever digits are typed; one that is
+    // not valid is refused on OK, never cut into another one.
+    m_ui->ipEdit->setValidator(FieldValidator::ipv4Address(this));
+    m_ui->portEdit->setValidator(FieldValidator::fourDigitPort(this));
+    m_ui->serportEdit->setValidator(FieldValidator::fourDigitPort(this));
 
     connect(m_ui->stateButton, &QPushButton::clicked, this, &DeviceConfigCom::stateview);
     connect(m_ui->controlButton, &QPushButton::clicked, this, &DeviceConfigCom::controlview);
@@ -95,8 +97,17 @@ void DeviceConfigCom::okAccept()
         message = tr("Server IP address can not be empty, Please setting!");
     else if (m_kind == DeviceLink::TcpClient && m_ui->portEdit->text().isEmpty())
         message = tr("Server port can not be empty, Please setting!");
+    else if (m_kind == DeviceLink::TcpClient && !m_ui->ipEdit->hasAcceptableInput())
+        message = tr("Server IP address %1 is invalid (four numbers from 0 to 255), Please setting!")
+                          .arg(m_ui->ipEdit->text());
+    else if (m_kind == DeviceLink::TcpClient && !m_ui->portEdit->hasAcceptableInput())
+        message = tr("Server port %1 is invalid (a number from 1000 to 9999), Please setting!")
+                          .arg(m_ui->portEdit->text());
     else if (m_kind == DeviceLink::TcpServer && m_ui->serportEdit->text().isEmpty())
         message = tr("Server port can not be empty, Please setting!");
+    else if (m_kind == DeviceLink::TcpServer && !m_ui->serportEdit->hasAcceptableInput())
+        message = tr("Server port %1 is invalid (a number from 1000 to 9999), Please setting!")
+                          .arg(m_ui->serportEdit->text());
     else if (m_manager && m_manager->root() && m_manager->root()->findLink(m_ui->linkEdit->text(), m_link))
         message = tr("Link name already exist!");
     if (!message.isEmpty()) {

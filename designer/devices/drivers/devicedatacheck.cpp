@@ -2,6 +2,65 @@
 
 #include "devicedriver.h"
 #include "devicemodel.h"
+#include "devicesupport.h"
+
+namespace {
+
+// What a real-time variable or a controller area holds.
+enum class ValueKind { None, Bit, Integer, Real };
+
+struct ValueShape {
+    ValueKind kind = ValueKind::None;
+    int size = 0;
+};
+
+// The shape of a variable type keyword; texts and arrays have none.
+ValueShape variableShape(const QString &keyword)
+{
+    static const struct {
+        const char *keyword;
+        ValueKind kind;
+        int size;
+    } shapes[] = {
+        { "bit", ValueKind::Bit, 1 },       { "char", ValueKind::Integer, 1 },  { "uchar", ValueKind::Integer, 1 },
+        { "short", ValueKind::Integer, 2 }, { "ushort", ValueKind::Integer, 2 }, { "long", ValueKind::Integer, 4 },
+        { "ulong", ValueKind::Integer, 4 }, { "float", ValueKind::Real, 4 },     { "double", ValueKind::Real, 8 },
+    };
+    for (const auto &shape : shapes) {
+        if (keyword == QLatin1String(shape.keyword))
+            return { shape.kind, shape.size };
+    }
+    return {};
+}
+
+// The kind of a real-time database type id as drivers report it.
+ValueKind areaKind(int dataType)
+{
+    switch (dataType) {
+    case 1:
+        return ValueKind::Bit;
+    case 2: case 3: case 4: case 5: case 6: case 7:
+        return ValueKind::Integer;
+    case 9: case 10:
+        return ValueKind::Real;
+    default:
+        return ValueKind::None;
+    }
+}
+
+QString areaText(ValueKind kind, int size)
+{
+    switch (kind) {
+    case ValueKind::Bit:
+        return DeviceDataCheck::tr("bit");
+    case ValueKind::Integer:
+        return DeviceDataCheck::tr("%1-bit integer").arg(size * 8);
+    default:
+        return DeviceDataCheck::tr("%1-bit floating-point").arg(size * 8);
+    }
+}
+
+} // namespace
 
 DeviceDataCheck::DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items)
     : m_driverName(driverName)
@@ -31,6 +90,10 @@ bool DeviceDataCheck::check(bool groupOptional)
         if (!driver.checkArea(*item) || !driver.parseAddress(*item, &areaType, &element)) {
             m_message = tr("Invalid device data, please check!\n\nData name: %1%2, Realtime database name: %3, Access mode: %4")
                                 .arg(item->type, item->address, item->dataName, item->mode.displayText());
+            m_errorRow = row;
+            return false;
+        }
+        if (!checkType(driver, *item, areaType, row)) {
             m_errorRow = row;
             return false;
         }
@@ -66,6 +129,26 @@ bool DeviceDataCheck::checkFields(const DeviceData &item, bool groupOptional)
         m_message = tr("Realtime data name can not be empty!");
     else
         return true;
+    return false;
+}
+
+bool DeviceDataCheck::checkType(const DeviceDriver &driver, const DeviceData &item, int areaType, int row)
+{
+    int dataType = 0;
+    int size = 0;
+    if (!driver.areaInfo(areaType, &dataType, &size))
+        return true;
+    const ValueKind area = areaKind(dataType);
+    const QString keyword = devicesupport::rtdbDataType(item.dataName);
+    const ValueShape variable = variableShape(keyword);
+    if (area == ValueKind::None || variable.kind == ValueKind::None)
+        return true;
+    if (variable.kind == area && (area == ValueKind::Bit || variable.size == size))
+        return true;
+    m_message = tr("Data type mismatch in row %1, please check!\n\nData name: %2%3 holds %4 values, "
+                   "Realtime database name: %5 is of type %6")
+                        .arg(QString::number(row + 1), item.type, item.address, areaText(area, size),
+                             item.dataName, keyword);
     return false;
 }
 

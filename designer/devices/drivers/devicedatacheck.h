@@ -8,12 +8,19 @@
 #include <QtCore/QString>
 
 class DeviceData;
+class DeviceDriver;
 
 // Checks the device data of one device before the designer takes them:
 // every item has its fields filled in; and, when the device's driver offers
 // its address operations, the driver accepts every binding, no real-time
 // variable is read cyclically from two addresses and no address is written
 // cyclically from two variables. It never changes an item.
+//
+// What the driver says an area holds (its data type and element size)
+// decides which real-time variables it takes: a bit area bit variables, an
+// integer area integer variables of its size, a floating-point area
+// floating-point variables of its size. Texts and arrays, and variables
+// whose type the real-time database editor does not tell, are not tested.
 class DeviceDataCheck : public QObject
 {
     Q_OBJECT
@@ -36,6 +43,9 @@ private:
     using ElementKey = QPair<int, int>;
 
     bool checkFields(const DeviceData &item, bool groupOptional);
+    // False with the message set when the area cannot hold the item's
+    // variable.
+    bool checkType(const DeviceDriver &driver, const DeviceData &item, int areaType, int row);
     bool checkRead(DeviceData *item, ElementKey key);
     bool checkWrite(DeviceData *item, ElementKey key);
     static QString keyText(const DeviceData &item);

@@ -202,12 +202,19 @@ bool DeviceDriver::parseAddress(const DeviceData &data, int *areaType, int *elem
 
 bool DeviceDriver::dataType(int areaType, int *dataType) const
 {
+    int size = 0;
+    return areaInfo(areaType, dataType, &size);
+}
+
+bool DeviceDriver::areaInfo(int areaType, int *dataType, int *size) const
+{
     DeviceDriverEntry::TypeInfo info = typeInfoFunction();
     if (!info)
         return false;
-    int type = 0, size = 0, flagA = 0, flagB = 0;
-    if (!info(areaType, &type, &size, &flagA, &flagB))
+    int type = 0, bytes = 0, flagA = 0, flagB = 0;
+    if (!info(areaType, &type, &bytes, &flagA, &flagB))
         return false;
     *dataType = type;
+    *size = bytes;
     return true;
 }

@@ -100,6 +100,9 @@ public:
     bool checkArea(const DeviceData &data) const;
     bool parseAddress(const DeviceData &data, int *areaType, int *element) const;
     bool dataType(int areaType, int *dataType) const;
+    // The data type id and element size in bytes that the driver gives for
+    // an area type.
+    bool areaInfo(int areaType, int *dataType, int *size) const;
 
 private:
     const DeviceDriverEntry *m_entry = nullptr;

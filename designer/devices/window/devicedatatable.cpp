@@ -185,7 +185,23 @@ bool DeviceDataTable::checkCurrentDevice()
         return true;
     QList<DeviceData *> items = rowsToDeviceData();
     const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
-    return checkRows(device->driver, &items, false);
+    if (checkRows(device->driver, &items, false))
+        return true;
+    // Rows as they were read (a file the designer did not write) are kept
+    // unchanged once the message has said what is wrong: the user is not
+    // held in the window.
+    const QList<DeviceData *> stored = managersupport::childrenOfClass<DeviceData>(device);
+    if (stored.size() != items.size())
+        return false;
+    for (int row = 0; row < items.size(); ++row) {
+        const DeviceData &typed = *items.at(row);
+        const DeviceData &kept = *stored.at(row);
+        if (typed.type != kept.type || typed.group != kept.group || typed.address != kept.address
+            || typed.dataName != kept.dataName || typed.statusVar != kept.statusVar
+            || typed.mode.displayText() != kept.mode.displayText() || typed.enable != kept.enable)
+            return false;
+    }
+    return true;
 }
 
 void DeviceDataTable::storeCurrentDevice()

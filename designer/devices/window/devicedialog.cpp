@@ -1,6 +1,7 @@
 #include "devicedialog.h"
 
 #include "deviceautogroup.h"
+#include "devicedatacheck.h"
 #include "devicedatatable.h"
 #include "devicemodel.h"
 #include "devicesupport.h"
@@ -9,6 +10,7 @@
 #include "managersupport.h"
 #include "systemdeviceinfo.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
@@ -181,6 +183,20 @@ QString DeviceDialog::findDataBinding(const QString &dataName) const
     return QString();
 }
 
+namespace {
+
+// The area, group, address and access mode of a binding text.
+void takeBinding(DeviceData *data, const QString &binding)
+{
+    const QStringList sections = bindingSections(binding);
+    data->type = section(sections, 2);
+    data->group = section(sections, 3);
+    data->address = section(sections, 4);
+    data->mode.setByDisplay(section(sections, 5));
+}
+
+} // namespace
+
 void DeviceDialog::addDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
                                  const QString &binding)
 {
@@ -188,13 +204,43 @@ void DeviceDialog::addDeviceData(const QString &linkName, const QString &deviceN
     DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
     if (!device)
         return;
-    const QStringList sections = bindingSections(binding);
     auto *data = new DeviceData(device);
-    data->type = section(sections, 2);
-    data->group = section(sections, 3);
-    data->address = section(sections, 4);
+    takeBinding(data, binding);
     data->dataName = dataName;
-    data->mode.setByDisplay(section(sections, 5));
+}
+
+bool DeviceDialog::checkDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
+                                   const QString &binding)
+{
+    DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
+    const DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
+    if (!device)
+        return true;
+    QList<DeviceData *> items;
+    const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
+    int row = -1;
+    for (const DeviceData *listed : managersupport::childrenOfClass<DeviceData>(device)) {
+        auto *copy = new DeviceData;
+        copy->copyFrom(*listed);
+        if (listed->dataName == dataName && row < 0) {
+            takeBinding(copy, binding);
+            row = int(items.size());
+        }
+        items.append(copy);
+    }
+    if (row < 0) {
+        auto *added = new DeviceData;
+        takeBinding(added, binding);
+        added->dataName = dataName;
+        row = int(items.size());
+        items.append(added);
+    }
+    // The group may still be given by the automatic grouping.
+    DeviceDataCheck check(device->driver, &items);
+    if (check.check(true) || check.errorRow() != row)
+        return true;
+    managersupport::showAbout(this, tr("Error"), check.message());
+    return false;
 }
 
 void DeviceDialog::removeDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName)
@@ -213,11 +259,7 @@ void DeviceDialog::updateDeviceData(const QString &linkName, const QString &devi
     DeviceData *data = device ? findData(device, dataName) : nullptr;
     if (!data)
         return;
-    const QStringList sections = bindingSections(binding);
-    data->type = section(sections, 2);
-    data->group = section(sections, 3);
-    data->address = section(sections, 4);
-    data->mode.setByDisplay(section(sections, 5));
+    takeBinding(data, binding);
 }
 
 void DeviceDialog::autoGroupDeviceData(const QString &linkName, const QString &deviceName)

@@ -58,6 +58,12 @@ public:
     void addDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
                        const QString &binding);
     void removeDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName);
+    // Runs the device data check over the device's data as they would be
+    // with `binding` for `dataName` (its item replaced, or a new one
+    // appended); false, after the message, when the check fails at that
+    // item. True without such a device.
+    bool checkDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
+                         const QString &binding);
     void updateDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
                           const QString &binding);
     void autoGroupDeviceData(const QString &linkName, const QString &deviceName);

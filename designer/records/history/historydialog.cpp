@@ -309,8 +309,11 @@ bool HistoryDialog::checkAndStore()
     int row = 0;
     int column = 0;
     QString message;
+    // Entries that fail but are as they were read (a file the designer did
+    // not write) stay unchanged once the message has said what is wrong:
+    // the user is not held in the window.
     if (!m_table->checkHistoryData(row, column, message))
-        return false;
+        return m_table->rowsAsStored();
     m_table->storeHistoryData();
     return true;
 }

@@ -124,7 +124,7 @@ public:
     QToolBar *toolBar() const { return m_toolBar; }
 
     // Checks the table and stores it into its record; false (the table
-    // pointing at the fault) when the check fails.
+    // pointing at the fault) when the check fails on rows the user changed.
     bool checkAndStore();
 
 protected:

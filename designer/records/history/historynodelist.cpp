@@ -333,11 +333,34 @@ int HistoryNodeList::storeHistoryData()
     return rowCount();
 }
 
+bool HistoryNodeList::rowsAsStored() const
+{
+    if (!showsRecord())
+        return false;
+    const QList<HistoryData *> entries = m_shownItem->historyRecord()->entries();
+    if (entries.size() != rowCount())
+        return false;
+    for (int row = 0; row < rowCount(); ++row) {
+        const HistoryData *entry = entries.at(row);
+        const QString texts[ColumnCount] = { entry->dbname, entry->dataname, typeText(entry->type),
+                                             entry->periodvalue, entry->changevalue, entry->trigvarname,
+                                             entry->queryvarname, entry->description };
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (cellText(row, column) != texts[column])
+                return false;
+        }
+    }
+    return true;
+}
+
 void HistoryNodeList::historyTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     if (current == m_shownItem)
         return;
-    if (!m_manager->recordTree()->removingRecord()) {
+    // Entries as they were read or stored hold nothing new: they are neither
+    // checked nor stored again, so that entries of a file the designer did
+    // not write never keep the user on their record.
+    if (!m_manager->recordTree()->removingRecord() && !rowsAsStored()) {
         int row = 0;
         int column = 0;
         QString message;

@@ -89,6 +89,9 @@ public:
     // Replaces the shown record's entries by the rows; the number of rows
     // stored (0 when no record is shown).
     int storeHistoryData();
+    // True when the rows are still the shown record's entries as they were
+    // read or last stored (nothing typed, added or removed since).
+    bool rowsAsStored() const;
     void fillDataRow(int row, const QStringList &texts);
     void clearTable();
 

@@ -3,13 +3,14 @@
 
 // The manager fixture of the record managers' tests (core, open project in
 // a temporary directory, recorded messages, driven modal runs), with a
-// real-time database editor that also offers the type filter and the
-// database list, and the device manager's catalogue.
+// real-time database editor that also offers the type filter, the database
+// list and the variables' types, and the device manager's catalogue.
 
 #include "devicedialog.h"
 #include "managerfixture.h"
 #include "systemdeviceinfo.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtWidgets/QApplication>
 
@@ -23,7 +24,11 @@ public:
     // The device manager's keep-type-filter flag at each pick.
     QList<bool> keptFilter;
 
+    // The variables' type keywords the device data check asks for.
+    QHash<QString, QString> types;
+
     Q_INVOKABLE QStringList databaseNames() { return databases; }
+    Q_INVOKABLE QString dataTypeOf(const QString &name) { return types.value(name); }
     Q_INVOKABLE void clearTypeFilters() { filterCalls.append(QStringLiteral("clear")); }
     Q_INVOKABLE void setTypeFilterEnabled(bool on)
     {

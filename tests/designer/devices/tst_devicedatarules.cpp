@@ -8,7 +8,9 @@
 #include "devicedriver.h"
 #include "devicemodel.h"
 #include "devicetestsupport.h"
+#include "qhmiproject.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -44,6 +46,26 @@ QStringList groups(const QList<DeviceData *> &items)
     return texts;
 }
 
+// A real-time database editor that knows the types of a few variables, as
+// the device manager asks them.
+class TypedRtdb : public QObject, public QHmiRtdbManager
+{
+    Q_OBJECT
+public:
+    QHash<QString, QString> types;
+
+    QString name() override { return QStringLiteral("rtdb_manager"); }
+    void createNewProject(QHmiProject *) override { }
+    void loadProject(QHmiProject *) override { }
+    void saveProject(QHmiProject *) override { }
+    void closeProject(QHmiProject *) override { }
+    int execMode(int) override { return 0; }
+    bool hasDatabase(const QString &) override { return true; }
+    bool hasData(const QString &name) override { return types.contains(name); }
+    QString selectedName() override { return QString(); }
+    Q_INVOKABLE QString dataTypeOf(const QString &name) { return types.value(name); }
+};
+
 } // namespace
 
 class TestDeviceDataRules : public QObject
@@ -62,6 +84,8 @@ private slots:
 
     void check_data();
     void check();
+    void variableTypeFitsTheArea_data();
+    void variableTypeFitsTheArea();
 
 private:
     QTemporaryDir m_dir;
@@ -244,6 +268,74 @@ void TestDeviceDataRules::check()
     QCOMPARE(check.message(), message);
     QCOMPARE(groups(list), before);
     qDeleteAll(list);
+}
+
+// What the driver says an area holds decides which variables it takes
+// (mewtocol: R bits, DT 16-bit, DT_LONG 32-bit, DT_FLOAT 32-bit float).
+void TestDeviceDataRules::variableTypeFitsTheArea_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("variableType");
+    QTest::addColumn<QString>("holds");
+
+    const struct {
+        const char *area;
+        const char *type;
+        const char *holds; // empty: accepted
+    } rows[] = {
+        { "R", "bit", "" },
+        { "R", "short", "bit" },
+        { "DT", "short", "" },
+        { "DT", "ushort", "" },
+        { "DT", "float", "16-bit integer" },
+        { "DT", "long", "16-bit integer" },
+        { "DT", "bit", "16-bit integer" },
+        { "DT", "uchar", "16-bit integer" },
+        { "DT_LONG", "ulong", "" },
+        { "DT_LONG", "short", "32-bit integer" },
+        { "DT_LONG", "float", "32-bit integer" },
+        { "DT_FLOAT", "float", "" },
+        { "DT_FLOAT", "double", "32-bit floating-point" },
+        { "DT_FLOAT", "long", "32-bit floating-point" },
+        // Texts, arrays and variables of unknown type are left alone.
+        { "DT", "string", "" },
+        { "DT", "array", "" },
+        { "DT", "", "" },
+    };
+    for (const auto &row : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row.area), QLatin1String(row.type))))
+                << QString::fromLatin1(row.area) << QString::fromLatin1(row.type) << QString::fromLatin1(row.holds);
+}
+
+void TestDeviceDataRules::variableTypeFitsTheArea()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, variableType);
+    QFETCH(QString, holds);
+
+    TypedRtdb rtdb;
+    rtdb.types.insert(QStringLiteral("db.level"), QStringLiteral("short"));
+    if (!variableType.isEmpty())
+        rtdb.types.insert(QStringLiteral("db.v"), variableType);
+    QHmiProject::m_rtdbManager = &rtdb;
+    const auto restore = qScopeGuard([] { QHmiProject::m_rtdbManager = nullptr; });
+
+    // The second row is the one tested; the first always fits.
+    QList<DeviceData *> list = makeItems({ QStringLiteral("DT,1,0,1,db.level,0"),
+                                           area + QStringLiteral(",10,0,1,db.v,0") });
+    DeviceDataCheck check(QStringLiteral("mewtocol"), &list);
+    const bool accepted = check.check(false);
+    qDeleteAll(list);
+    if (holds.isEmpty()) {
+        QVERIFY2(accepted, qPrintable(check.message()));
+        return;
+    }
+    QVERIFY(!accepted);
+    QCOMPARE(check.errorRow(), 1);
+    QCOMPARE(check.message(),
+             QStringLiteral("Data type mismatch in row 2, please check!\n\nData name: %1%2 holds %3 values, "
+                            "Realtime database name: db.v is of type %4")
+                     .arg(area, QStringLiteral("10"), holds, variableType));
 }
 
 QTEST_MAIN(TestDeviceDataRules)

@@ -116,6 +116,9 @@ private slots:
     void autoGroupDialogChecks();
     void picksVariables();
     void closingStoresTheRows();
+    void foreignRowsDoNotHoldTheUser();
+    void bindingsAreChecked_data();
+    void bindingsAreChecked();
 
     void bindingDialog();
     void bindingDialogChoices();
@@ -421,7 +424,23 @@ void TestDeviceManager::linkDialogChecks_data()
     QTest::newRow("name of another link") << 0 << QStringList{ "L2", "50", "300" } << "Link name already exist!";
     QTest::newRow("other letter case") << 0 << QStringList{ "l2", "50", "300" } << "";
     QTest::newRow("unchanged name of the link itself") << 1 << QStringList{ "L1", "50", "300" } << "";
-    QTest::newRow("client complete, two-digit port") << 2 << QStringList{ "N", "50", "300", "10.0", "50" } << "";
+    // An address or port that is not valid is refused, however it came in.
+    QTest::newRow("client: incomplete address") << 2 << QStringList{ "N", "50", "300", "10.0", "50" }
+                                                << "Server IP address 10.0 is invalid (four numbers from 0 to 255), "
+                                                   "Please setting!";
+    QTest::newRow("client: number above 255") << 2 << QStringList{ "N", "50", "300", "300.1.1.1", "5020" }
+                                              << "Server IP address 300.1.1.1 is invalid (four numbers from 0 to "
+                                                 "255), Please setting!";
+    QTest::newRow("client: two-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "50" }
+                                            << "Server port 50 is invalid (a number from 1000 to 9999), Please setting!";
+    QTest::newRow("client: five-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "99999" }
+                                             << "Server port 99999 is invalid (a number from 1000 to 9999), Please "
+                                                "setting!";
+    QTest::newRow("server: port with a leading zero") << 3 << QStringList{ "N", "50", "300", "", "", "0123" }
+                                                      << "Server port 0123 is invalid (a number from 1000 to 9999), "
+                                                         "Please setting!";
+    QTest::newRow("client complete") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "5020" } << "";
+    QTest::newRow("server complete") << 3 << QStringList{ "N", "50", "300", "", "", "9999" } << "";
 }
 
 void TestDeviceManager::linkDialogChecks()
@@ -460,10 +479,14 @@ void TestDeviceManager::fieldsFilterWhatIsTyped_data()
     };
     row("link", "scanEdit", "050", "50");
     row("link", "timeoutEdit", "1000", "1000");
-    row("link", "portEdit", "0123", "123");
-    row("link", "portEdit", "50201", "5020");
+    // Digits and dots stay as typed: a value that is not valid is refused on
+    // OK, never cut into another one.
+    row("link", "portEdit", "0123", "0123");
+    row("link", "portEdit", "50201", "50201");
     row("link", "serportEdit", "8a0", "80");
-    row("link", "ipEdit", "192.168.0.256", "192.168.0.25");
+    row("link", "ipEdit", "192.168.0.256", "192.168.0.256");
+    row("link", "ipEdit", "300.1.1.1", "300.1.1.1");
+    row("link", "ipEdit", "10.x0.0.1", "10.0.0.1");
     row("device", "deviceaddressEdit", "123", "12");
     row("batch", "countlineEdit", "007", "0");
     row("batch", "countlineEdit", "700", "700");
@@ -1143,6 +1166,91 @@ void TestDeviceManager::closingStoresTheRows()
     }
     QVERIFY(!window.isVisible());
     QCOMPARE(dataTexts(d1).at(2), QStringLiteral("R|11|3|db.n||Cycle Read|enable"));
+}
+
+// Device data read from a file the designer did not write may fail the
+// check (here an empty group and an address the driver refuses). Closing
+// says what is wrong and closes; the data stay as read and are saved back
+// unchanged. Once a row is edited the check holds again.
+void TestDeviceManager::foreignRowsDoNotHoldTheUser()
+{
+    DeviceFixture fixture;
+    DeviceDialog window;
+    const QByteArray foreign = R"(<?xml version="1.0" encoding="UTF-8"?>
+<devices>
+    <link name="L1" period="500" status_var="" control_var="" enable="1" redundtype="master" masterlink="" timeout="500" params="" driver="serial" devname="COM1" baudrate="19200" data_bits="8" parity="1" stop_bits="1">
+        <device name="D1" address="01" driver="mewtocol" manufacturer="" product="" params="" status_var="" control_var="" enable="1">
+            <data type="DT" address="100" dataname="db.a" status_var="" group="" mode="read" enable="1"/>
+            <data type="ZZ" address="7" dataname="db.b" status_var="" group="0" mode="read" enable="1"/>
+        </device>
+    </link>
+</devices>)";
+    loadProject(fixture, window, foreign);
+    window.deviceTree()->setCurrentItem(item(window, 0, 0));
+    QCOMPARE(window.dataTable()->rowCount(), 2);
+    window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(fixture.gui->texts(), QStringList{ "Data group can not be empty!" });
+    QVERIFY(!window.isVisible());
+    window.saveProject(fixture.project);
+    QCOMPARE(fixture.readFile(QStringLiteral("device.xml")), foreign);
+
+    // Edited, the rows must be mended before the window goes.
+    fixture.gui->shown.clear();
+    window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.dataTable()->item(0, DeviceDataTable::GroupColumn)->setText(QStringLiteral("1"));
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(fixture.gui->texts().size(), 1);
+    QVERIFY(fixture.gui->texts().first().startsWith(QStringLiteral("Invalid device data, please check!")));
+    window.hide();
+}
+
+// A binding made from the real-time database editor is checked as the
+// device's rows would be with it: the item it adds or changes must pass
+// (faults of other items are not its business).
+void TestDeviceManager::bindingsAreChecked_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QTest::newRow("short to a 16-bit area") << "D1" << "db.s" << "L1;D1;DT;0;102;Cycle Read" << "";
+    QTest::newRow("float to a 16-bit area")
+            << "D1" << "db.f" << "L1;D1;DT;0;102;Cycle Read"
+            << "Data type mismatch in row 3, please check!\n\nData name: DT102 holds 16-bit integer values, "
+               "Realtime database name: db.f is of type float";
+    QTest::newRow("bound item changed to a 32-bit area")
+            << "D1" << "db.a" << "L1;D1;DT_LONG;0;4;Cycle Read"
+            << "Data type mismatch in row 1, please check!\n\nData name: DT_LONG4 holds 32-bit integer values, "
+               "Realtime database name: db.a is of type short";
+    QTest::newRow("address the driver refuses")
+            << "D1" << "db.s" << "L1;D1;ZZ;0;1;Cycle Read"
+            << "Invalid device data, please check!\n\nData name: ZZ1, Realtime database name: db.s, "
+               "Access mode: Cycle Read";
+    QTest::newRow("device without driver module") << "D2" << "db.f" << "L1;D2;W;0;3;Cycle Read" << "";
+}
+
+void TestDeviceManager::bindingsAreChecked()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, variable);
+    QFETCH(QString, binding);
+    QFETCH(QString, message);
+
+    DeviceFixture fixture;
+    fixture.devicesRtdb.types = { { "db.a", "short" }, { "db.b", "short" }, { "db.s", "short" }, { "db.f", "float" } };
+    DeviceDialog window;
+    loadProject(fixture, window);
+    QCOMPARE(window.checkDeviceData(QStringLiteral("L1"), device, variable, binding), message.isEmpty());
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    // The check changes nothing.
+    QCOMPARE(window.findDataBinding(QStringLiteral("db.f")), QString());
+    QCOMPARE(dataTexts(window.root()->links().at(0)->devices().at(0)).size(), 2);
 }
 
 void TestDeviceManager::bindingDialog()

@@ -51,12 +51,47 @@ private slots:
         QTest::addColumn<bool>("path");
         QTest::addColumn<QString>("password2");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << 0 << true << "pw" << "Please input project name!";
-        QTest::newRow("no model") << "P" << -1 << true << "pw" << "Please select HMI machine type!";
-        QTest::newRow("no path") << "P" << 0 << false << "pw" << "Please select project path!";
-        QTest::newRow("passwords differ in case") << "P" << 0 << true << "PW" << "Password is not the same!";
-        QTest::newRow("existing directory") << "taken" << 0 << true << "pw" << "Project path has already existed!";
-        QTest::newRow("missing middle level") << "a/b" << 0 << true << "pw" << "Can't create project directory!";
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no name") << "" << 0 << true << "pw" << "Please input project name!" << "";
+        QTest::newRow("no model") << "P" << -1 << true << "pw" << "Please select HMI machine type!" << "";
+        QTest::newRow("no path") << "P" << 0 << false << "pw" << "Please select project path!" << "";
+        QTest::newRow("passwords differ in case") << "P" << 0 << true << "PW" << "Password is not the same!" << "";
+        QTest::newRow("existing directory") << "taken" << 0 << true << "pw" << "Project path has already existed!"
+                                            << "";
+        QTest::newRow("missing middle level") << "a/b" << 0 << true << "pw" << "Can't create project directory!"
+                                              << "";
+        const char *const badAddresses[] = { "999.1.1", "300.1.1.1", "10.0.0", "10.0.0.1.", "a.b.c.d", " 10.0.0.1" };
+        for (const char *address : badAddresses)
+            QTest::newRow(address) << "P" << 0 << true << "pw"
+                                   << QStringLiteral("The default HMI IP address %1 is invalid (four numbers from 0 "
+                                                     "to 255)!").arg(QLatin1String(address))
+                                   << address;
+    }
+
+    // An address is kept as typed; no directory is made for a refused one.
+    void validAddresses_data()
+    {
+        QTest::addColumn<QString>("address");
+        for (const char *address : { "", "10.0.0.7", "0.0.0.0", "255.255.255.255", "192.168.001.010" })
+            QTest::newRow(*address ? address : "empty") << QString::fromLatin1(address);
+    }
+
+    void validAddresses()
+    {
+        QFETCH(QString, address);
+        ProjectFixture f;
+        QHmiProjectDlg dialog(1, nullptr);
+        field<QLineEdit>(&dialog, "txtProjectName")->setText(QStringLiteral("Line"));
+        field<QLineEdit>(&dialog, "txtIPAddr")->setText(address);
+        f.gui->paths.enqueue(f.dir.path());
+        dialog.selectProjectPath();
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(f.gui->shown.isEmpty());
+        QString name, description, model, path, kept, password;
+        int mode = -1;
+        dialog.getProjectInfo(name, description, model, path, kept, password, mode);
+        QCOMPARE(kept, address);
     }
 
     void refusals()
@@ -66,10 +101,12 @@ private slots:
         QFETCH(bool, path);
         QFETCH(QString, password2);
         QFETCH(QString, message);
+        QFETCH(QString, address);
         ProjectFixture f;
         QDir().mkpath(f.filePath(QStringLiteral("taken")));
         QHmiProjectDlg dialog(1, nullptr);
         field<QLineEdit>(&dialog, "txtProjectName")->setText(name);
+        field<QLineEdit>(&dialog, "txtIPAddr")->setText(address);
         field<QComboBox>(&dialog, "cmbMachType")->setCurrentIndex(model);
         if (path) {
             f.gui->paths.enqueue(f.dir.path());
@@ -81,6 +118,9 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(f.gui->texts(), QStringList{ message });
         QCOMPARE(f.gui->shown.first().title, QStringLiteral("Warning"));
+        QCOMPARE(field<QLineEdit>(&dialog, "txtIPAddr")->text(), address);
+        if (!address.isEmpty())
+            QVERIFY(!QFileInfo::exists(f.filePath(QStringLiteral("P"))));
     }
 
     void newModeCreatesDirectories()

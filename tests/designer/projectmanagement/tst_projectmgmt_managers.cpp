@@ -5,6 +5,7 @@
 #include "projectactions.h"
 #include "projectmanagers.h"
 
+#include <QtCore/QProcess>
 #include <QtCore/QTextStream>
 
 class tst_ProjectManagers : public QObject
@@ -171,6 +172,93 @@ private slots:
         QFile cwd(install.filePath(QStringLiteral("ZQRun.cwd")));
         QVERIFY(cwd.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(cwd.readAll()).trimmed(), QFileInfo(install.path()).canonicalFilePath());
+    }
+
+    // A program that is not there is said so, naming where it was looked
+    // for; nothing else happens.
+    void missingProgramsAreSaidSo()
+    {
+        ProjectFixture f;
+        QTemporaryDir install;
+        transfer::setInstallationDirectory(install.path());
+        f.openProject();
+        ProjectActions actions(&f.host);
+        using Command = void (ProjectActions::*)();
+        const QList<QPair<Command, QString>> commands = {
+            { &ProjectActions::showOfflineSim, QStringLiteral("ZQRun") },
+            { &ProjectActions::showLadderManager, QStringLiteral("ZQPLCDEV") },
+            { &ProjectActions::showDebugManager, QStringLiteral("ZQDebug") },
+            { &ProjectActions::showZqmonitorManager, QStringLiteral("ZQMonitor") },
+            { &ProjectActions::showZud2OziManager, QStringLiteral("ZqZud2Ozi") },
+        };
+        for (const auto &command : commands) {
+            f.gui->shown.clear();
+            (actions.*command.first)();
+            QCOMPARE(f.gui->texts(), QStringList{ QStringLiteral("The program %1 is not installed: it was looked for at %2.")
+                                                          .arg(command.second, install.filePath(command.second)) });
+            QCOMPARE(f.gui->shown.first().title, QStringLiteral("Warning"));
+        }
+        // A file that cannot be run is not a program either.
+        QVERIFY(f.writeFile(install.filePath(QStringLiteral("ZQDebug")), "#!/bin/sh\n"));
+        f.gui->shown.clear();
+        actions.showDebugManager();
+        QCOMPARE(f.gui->shown.size(), 1);
+    }
+
+    // The simulation's launcher says when there is no panel runtime behind
+    // it; the designer shows its reason once it has ended, and nothing when
+    // it ran.
+    void simulationWithoutRuntimeIsSaidSo_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no runtime") << QByteArray("#!/bin/sh\necho \"ZQRun: no runtime at /opt/x\" >&2\nexit 3\n")
+                                    << "ZQRun: no runtime at /opt/x";
+        QTest::newRow("silent") << QByteArray("#!/bin/sh\nexit 3\n") << "The panel runtime is not installed.";
+        QTest::newRow("ran") << QByteArray("#!/bin/sh\necho chatter >&2\ntouch \"$0.ran\"\n") << "";
+        QTest::newRow("other failure") << QByteArray("#!/bin/sh\necho bad >&2\ntouch \"$0.ran\"\nexit 1\n") << "";
+    }
+
+    void simulationWithoutRuntimeIsSaidSo()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, message);
+        ProjectFixture f;
+        QTemporaryDir install;
+        transfer::setInstallationDirectory(install.path());
+        const QString launcher = install.filePath(QStringLiteral("ZQRun"));
+        QVERIFY(f.writeFile(launcher, script));
+        QFile(launcher).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.openProject();
+        ProjectActions actions(&f.host);
+        actions.showOfflineSim();
+        if (message.isEmpty()) {
+            QTRY_VERIFY(QFileInfo::exists(launcher + QStringLiteral(".ran")));
+            // Its end has been seen when the watching process is gone.
+            QTRY_VERIFY(qApp->findChildren<QProcess *>().isEmpty());
+            QVERIFY(f.gui->shown.isEmpty());
+        } else {
+            QTRY_COMPARE(f.gui->texts(), QStringList{ message });
+            QCOMPARE(f.gui->shown.first().title, QStringLiteral("Warning"));
+        }
+    }
+
+    // The launcher that is built is the stand-in's: offline simulation says
+    // that the panel runtime is not installed.
+    void builtLauncherSaysRuntimeIsMissing()
+    {
+        const QString bin = QString::fromLocal8Bit(qgetenv("PF_BIN_DIR"));
+        if (!QFileInfo(bin + QStringLiteral("/ZQRun")).isExecutable())
+            QSKIP("the launchers are not built");
+        ProjectFixture f;
+        transfer::setInstallationDirectory(bin);
+        f.openProject();
+        ProjectActions actions(&f.host);
+        actions.showOfflineSim();
+        QTRY_COMPARE_WITH_TIMEOUT(f.gui->shown.size(), 1, 30000);
+        QVERIFY2(f.gui->texts().first().startsWith(QStringLiteral("ZQRun: The panel runtime is not installed.")),
+                 qPrintable(f.gui->texts().first()));
+        QVERIFY(f.gui->texts().first().contains(QStringLiteral("libZqRun.so")));
     }
 
     void ladderFileCreatedOnce()

@@ -95,6 +95,7 @@ private slots:
     void tableCheck();
     void failedCheckReturnsToThePreviousRecord();
     void closingStoresTheTable();
+    void foreignEntriesDoNotHoldTheUser();
     void cellEditorsFollowTheSavingMode();
     void periodCellsTakeDecimalOrHexadecimal_data();
     void periodCellsTakeDecimalOrHexadecimal();
@@ -516,6 +517,45 @@ void TestHistoryManager::closingStoresTheTable()
     QVERIFY(!w.window.isVisible());
     QCOMPARE(w.window.recordDataList(QStringLiteral("r")), QStringList { "db.x(level)" });
     QCOMPARE(entryTexts(record), QStringList { "db|x|change||2.5|||level" });
+}
+
+// Entries read from a file the designer did not write may fail the check
+// (here a timed entry without its interval). Moving to another record
+// checks nothing that was not changed; closing says what is wrong and
+// closes. The entries stay as they were read. Once a row is edited the
+// check holds again.
+void TestHistoryManager::foreignEntriesDoNotHoldTheUser()
+{
+    ManagerFixture fixture;
+    managersupport::setDialogRunner({});
+    HistoryWindow w(fixture);
+    HistoryRecord *first = addRecord(w.window, QStringLiteral("first"), { { "db", "a", "period", "" } });
+    addRecord(w.window, QStringLiteral("second"), { { "db", "z", "period", "1" } });
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    w.window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    w.tree()->setCurrentItem(recordItem(w.window, 1));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.table()->shownItem(), static_cast<QTreeWidgetItem *>(recordItem(w.window, 1)));
+    QVERIFY(fixture.gui->shown.isEmpty());
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+
+    QTest::keyClick(&w.window, Qt::Key_Escape);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Timed saving interval is empty in 1 row. Please check!" });
+    QVERIFY(!w.window.isVisible());
+    QCOMPARE(entryTexts(first), QStringList { "db|a|period|||||" });
+
+    // Edited, the entry must be mended before the window goes.
+    fixture.gui->shown.clear();
+    w.window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.table()->item(0, 7)->setText(QStringLiteral("edited"));
+    QVERIFY(!w.window.close());
+    QVERIFY(w.window.isVisible());
+    QCOMPARE(fixture.gui->texts(), QStringList { "Timed saving interval is empty in 1 row. Please check!" });
+    QCOMPARE(entryTexts(first), QStringList { "db|a|period|||||" });
+    w.window.hide();
 }
 
 void TestHistoryManager::cellEditorsFollowTheSavingMode()

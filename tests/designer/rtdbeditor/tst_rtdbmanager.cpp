@@ -66,6 +66,8 @@ private slots:
     void queries();
     void closingPaths_data();
     void closingPaths();
+    void foreignRowsDoNotHoldTheUser_data();
+    void foreignRowsDoNotHoldTheUser();
     void deviceManagerPresetsTheFilter();
 };
 
@@ -419,6 +421,84 @@ void TestRtdbManager::closingPaths()
     QCOMPARE(fixture.tree()->currentItem(), fixture.tree()->userRootItem());
     QCOMPARE(window->dataTable()->rowCount(), 0);
     QVERIFY(window->hasData(QStringLiteral("db1.b")));
+}
+
+// A file the designer did not write may hold rows its rules refuse (a type
+// it does not know, an empty length). On closing, the message says what is
+// wrong, but the window goes; moving to another item checks nothing that
+// was not changed. The rows stay as they were read and a save writes them
+// back unchanged. Once a row is edited the rules hold again.
+void TestRtdbManager::foreignRowsDoNotHoldTheUser_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("close button") << 0;
+    QTest::newRow("escape") << 1;
+    QTest::newRow("window's close button") << 2;
+    QTest::newRow("another item") << 3;
+}
+
+void TestRtdbManager::foreignRowsDoNotHoldTheUser()
+{
+    QFETCH(int, path);
+
+    const QByteArray foreign = QByteArrayLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<rtdbs>\n"
+            "    <rtdb name=\"plant\" sync=\"0\">\n"
+            "        <datagroup name=\"tank\">\n"
+            "            <data name=\"level\" type=\"short\" length=\"\" init=\"0\" description=\"\"/>\n"
+            "            <data name=\"pump\" type=\"bool\" length=\"\" init=\"0\" description=\"\"/>\n"
+            "        </datagroup>\n"
+            "        <data name=\"x\" type=\"short\" length=\"2\" init=\"0\" description=\"\"/>\n"
+            "    </rtdb>\n"
+            "</rtdbs>");
+    RtdbFixture fixture;
+    RtdbManager *window = fixture.window.get();
+    QVERIFY(fixture.loadProject(foreign));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    fixture.show({ "plant", "tank" });
+    QCOMPARE(rtdbtest::rowNames(window->dataTable()), (QStringList{ "level", "pump" }));
+    QSignalSpy finished(window, &QDialog::finished);
+    const auto leave = [&] {
+        if (path == 0)
+            window->closeButton()->click();
+        else if (path == 1)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else if (path == 2)
+            window->close();
+        else
+            fixture.show({ "plant" });
+    };
+
+    leave();
+    if (path == 3) {
+        // Nothing was changed, so there is nothing to check on the way.
+        QCOMPARE(fixture.gui->texts(), QStringList());
+        QCoreApplication::processEvents();
+        QCOMPARE(window->dataTable()->treeItem(), fixture.tree()->currentItem());
+        QCOMPARE(fixture.tree()->currentItem()->text(0), QStringLiteral("plant"));
+        window->hide();
+    } else {
+        QCOMPARE(fixture.gui->texts(), QStringList{ "Type field is invalid in 2 row. Please check!" });
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(finished.size(), 1);
+    }
+    window->saveProject(fixture.project);
+    QCOMPARE(fixture.readFile(QStringLiteral("rtdb.xml")), foreign);
+
+    // An edited table is checked as before: the user mends it or stays.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    fixture.show({ "plant", "tank" });
+    fixture.gui->shown.clear();
+    rtdbtest::setCell(window->dataTable(), 0, DataTable::DescriptionColumn, QStringLiteral("edited"));
+    leave();
+    QCOMPARE(fixture.gui->texts(), QStringList{ "Type field is invalid in 2 row. Please check!" });
+    QCoreApplication::processEvents();
+    QVERIFY(window->isVisible());
+    QCOMPARE(fixture.tree()->currentItem()->text(0), QStringLiteral("tank"));
+    window->hide();
 }
 
 void TestRtdbManager::deviceManagerPresetsTheFilter()

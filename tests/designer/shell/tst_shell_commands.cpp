@@ -531,14 +531,14 @@ void tst_ShellCommands::companionProgramsStartWithoutAShell()
 void tst_ShellCommands::companionProgramMissing()
 {
     // The real starter, for a program that is not installed beside the
-    // test: nothing happens, nothing is asked.
+    // test: nothing is started, and the user is told so.
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ZqZud2Ozi");
     if (QFile::exists(program))
         QSKIP("the program is installed here");
     ensureProjectAndScreen();
     m_gui->titles.clear();
     command(QStringLiteral("__qt_historydata_converter_action"))->trigger();
-    QVERIFY(m_gui->titles.isEmpty());
+    QCOMPARE(m_gui->titles, QStringList{ QStringLiteral("Warning") });
     checkConsistent();
 }
 

@@ -2,10 +2,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <QTreeWidget>
 
 #include "memorysettings.h"
 #include "newformwidget.h"
+#include "sheet_delegate.h"
 #include "qdesignerformeditorinterface.h"
 
 using namespace qdesigner_internal;
@@ -113,6 +115,7 @@ private slots:
     void sizedVariantsAndScaling();
     void classEntries();
     void treeReactions();
+    void categoriesDrawnAsBars();
     void destructionStoresChoice();
     void unreadableTemplate();
     void previewPicture();
@@ -225,6 +228,37 @@ void tst_NewFormWidget::treeReactions()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).toBool(), false);
     QCOMPARE(w.currentTemplate(), QString("<form class=\"QFrame\"/>"));
+}
+
+// The categories are bars across the whole row, as in the widget box; the
+// templates under them are drawn as plain rows.
+void tst_NewFormWidget::categoriesDrawnAsBars()
+{
+    Fixture f;
+    f.source.classes = QStringList{"QFrame"};
+    NewFormWidget w(&f.core, nullptr);
+    QTreeWidget *tree = treeOf(w);
+    QAbstractItemDelegate *delegate = tree->itemDelegate();
+    QVERIFY(qobject_cast<SheetDelegate *>(delegate));
+    QCOMPARE(delegate->parent(), &w);
+
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = QRect(0, 0, 300, 24);
+    const auto render = [&](const QModelIndex &index) {
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, index);
+        painter.end();
+        return image;
+    };
+    const QModelIndex category = tree->model()->index(1, 0);
+    const QImage bar = render(category);
+    QVERIFY(qAlpha(bar.pixel(1, 12)) != 0);
+    QVERIFY(qAlpha(bar.pixel(298, 12)) != 0);
+    const QImage plain = render(tree->model()->index(0, 0, category));
+    QCOMPARE(qAlpha(plain.pixel(298, 12)), 0);
 }
 
 void tst_NewFormWidget::destructionStoresChoice()

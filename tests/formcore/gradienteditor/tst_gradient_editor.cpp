@@ -51,6 +51,8 @@ class tst_GradientEditor : public QObject
     Q_OBJECT
 private slots:
     void newEditorState();
+    void toolTips_data();
+    void toolTips();
     void setGradientIgnoresEqualAndNone();
     void setGradientLoadsInStretchMode_data();
     void setGradientLoadsInStretchMode();
@@ -89,6 +91,52 @@ void tst_GradientEditor::newEditorState()
     QVERIFY(e.isDetailsButtonVisible());
     QCOMPARE(e.objectName(), QStringLiteral("QtGradientEditor"));
     QCOMPARE(e.colorSpec(), QColor::Hsv);
+}
+
+void tst_GradientEditor::toolTips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toolTip");
+    const char *const rows[][2] = {
+        { "gradientWidget", "Gradient Editor" },
+        { "gradientStopsWidget", "Gradient Stops Editor" },
+        { "typeComboBox", "Type" },
+        { "spreadComboBox", "Spread" },
+        { "linearButton", "Linear Type" },
+        { "radialButton", "Radial Type" },
+        { "conicalButton", "Conical Type" },
+        { "padButton", "Pad Spread" },
+        { "repeatButton", "Repeat Spread" },
+        { "reflectButton", "Reflect Spread" },
+        { "detailsButton", "Toggle details extension" },
+        { "colorButton", "Current stop's color" },
+        { "hsvRadioButton", "Show HSV specification" },
+        { "rgbRadioButton", "Show RGB specification" },
+        { "hLabel", "Hue" },
+        { "hueColorLine", "Hue" },
+        { "sLabel", "Saturation" },
+        { "saturationColorLine", "Saturation" },
+        { "vLabel", "Value" },
+        { "valueColorLine", "Value" },
+        { "aLabel", "Alpha" },
+        { "alphaColorLine", "Alpha" },
+        { "positionSpinBox", "Current stop's position" },
+        { "zoomInButton", "Zoom In" },
+        { "zoomOutButton", "Zoom Out" },
+        { "zoomAllButton", "Reset Zoom" },
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1]);
+}
+
+// The controls' own tool tips, word for word (they are what translators and
+// users know the controls by).
+void tst_GradientEditor::toolTips()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, toolTip);
+    QtGradientEditor e;
+    QCOMPARE(child<QWidget>(&e, name.toLatin1().constData())->toolTip(), toolTip);
 }
 
 void tst_GradientEditor::setGradientIgnoresEqualAndNone()

@@ -14,6 +14,7 @@
 #include "widgetboxtreewidget.h"
 
 #include <QtCore/QMimeData>
+#include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -99,6 +100,38 @@ private:
     QWidget m_widget;
 };
 
+// An item of a designer drag: a screen widget (moved or copied), or an entry
+// of the widget box itself, which has no widget yet.
+class DraggedItem : public QDesignerDnDItemInterface
+{
+public:
+    DraggedItem(const QString &name, bool screenWidget, DropType type) : m_ui(new DomUI), m_type(type)
+    {
+        auto *top = new DomWidget;
+        top->setAttributeClass(QStringLiteral("QWidget"));
+        auto *child = new DomWidget;
+        child->setAttributeClass(QStringLiteral("WbAlpha"));
+        child->setAttributeName(name);
+        top->setElementWidget({ child });
+        m_ui->setElementWidget(top);
+        if (screenWidget) {
+            m_widget = std::make_unique<QWidget>();
+            m_widget->setObjectName(name);
+        }
+    }
+    DomUI *domUi() const override { return m_ui.get(); }
+    QWidget *widget() const override { return m_widget.get(); }
+    QWidget *decoration() const override { return nullptr; }
+    QPoint hotSpot() const override { return QPoint(); }
+    DropType type() const override { return m_type; }
+    QWidget *source() const override { return nullptr; }
+
+private:
+    std::unique_ptr<DomUI> m_ui;
+    std::unique_ptr<QWidget> m_widget;
+    DropType m_type;
+};
+
 struct Box
 {
     explicit Box(QDesignerFormEditorInterface *core, const QString &file = builtIn) : box(core)
@@ -134,6 +167,8 @@ private slots:
     void scratchpadRename();
     void dropWithoutChildAddsNothing();
     void foreignDragIgnored();
+    void designerDrops_data();
+    void designerDrops();
     void dragStartsOnLeftPress();
     void decorationSize_data();
     void decorationSize();
@@ -540,6 +575,68 @@ void tst_WidgetBoxTree::foreignDragIgnored()
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&b.box, &drop);
     QCOMPARE(b.tree()->findScratchpad(), -1);
+}
+
+// The box takes the data of a designer drag as the drag runs them: it
+// accepts them on entering and moving with the items' own action, and a
+// drop of screen widgets makes them scratchpad entries, while a drop of
+// its own entries (no widget yet) is refused and adds nothing.
+void tst_WidgetBoxTree::designerDrops_data()
+{
+    QTest::addColumn<bool>("screenWidgets");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("entries"); // empty: refused
+    QTest::newRow("screen widgets moved") << true << int(QDesignerDnDItemInterface::MoveDrop)
+                                          << int(Qt::MoveAction) << QStringList{ "w1", "w2" };
+    QTest::newRow("screen widgets copied") << true << int(QDesignerDnDItemInterface::CopyDrop)
+                                           << int(Qt::CopyAction) << QStringList{ "w1", "w2" };
+    QTest::newRow("entries of the box") << false << int(QDesignerDnDItemInterface::CopyDrop)
+                                        << int(Qt::CopyAction) << QStringList();
+}
+
+void tst_WidgetBoxTree::designerDrops()
+{
+    QFETCH(bool, screenWidgets);
+    QFETCH(int, type);
+    QFETCH(int, action);
+    QFETCH(QStringList, entries);
+
+    wbtest::Core core;
+    Box b(core.core);
+    QWidget source;
+    const auto dropType = QDesignerDnDItemInterface::DropType(type);
+    const qdesigner_internal::QDesignerDnDItems items = { new DraggedItem(QStringLiteral("w1"), screenWidgets, dropType),
+                                                          new DraggedItem(QStringLiteral("w2"), screenWidgets, dropType) };
+    // The drag itself ends at once here; its data stay with the source.
+    qdesigner_internal::QDesignerMimeData::execDrag(items, &source);
+    const QList<QDrag *> drags = source.findChildren<QDrag *>();
+    QCOMPARE(drags.size(), 1);
+    const QMimeData *data = drags.first()->mimeData();
+    QVERIFY(qobject_cast<const qdesigner_internal::QDesignerMimeData *>(data));
+
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(5, 5), offered, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b.box, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(int(enter.dropAction()), action);
+    QDragMoveEvent move(QPoint(6, 6), offered, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&b.box, &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(int(move.dropAction()), action);
+
+    QDropEvent drop(QPointF(6, 6), offered, data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&b.box, &drop);
+    QCOMPARE(drop.isAccepted(), !entries.isEmpty());
+    const int scratchpad = b.tree()->findScratchpad();
+    if (entries.isEmpty()) {
+        QCOMPARE(scratchpad, -1);
+        return;
+    }
+    QVERIFY(scratchpad >= 0);
+    QCOMPARE(int(drop.dropAction()), action);
+    QCOMPARE(entryNames(b.box, scratchpad), entries);
 }
 
 void tst_WidgetBoxTree::dragStartsOnLeftPress()

@@ -4,6 +4,7 @@
 #include "launchers.h"
 #include "zqrun.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,13 +150,16 @@ private slots:
     }
 
     // Both launchers start with the runtime core library beside them and
-    // end with their own exit codes.
+    // end with their own exit codes. What is built beside them is the
+    // stand-in, which runs no project: they say that the panel runtime is
+    // not installed and where it was looked for, and ZQRun ends with the
+    // status that tells the designer so.
     void launcherPrograms_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("cfggen") << "cfggen" << 1;
-        QTest::newRow("ZQRun") << "ZQRun" << 0;
+        QTest::newRow("ZQRun") << "ZQRun" << LAUNCHER_RUNTIME_MISSING;
     }
 
     void launcherPrograms()
@@ -167,6 +171,12 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), exitCode);
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(errors.startsWith(name + QStringLiteral(": The panel runtime is not installed.")), qPrintable(errors));
+        char path[4096];
+        QCOMPARE(launcher_runtime_installed(path, sizeof path), 0);
+        QVERIFY2(QFileInfo(QString::fromLocal8Bit(path)).fileName().startsWith(QStringLiteral("libZqRun.so")), path);
+        QVERIFY2(errors.contains(QString::fromLocal8Bit(path)), qPrintable(errors));
     }
 };
 

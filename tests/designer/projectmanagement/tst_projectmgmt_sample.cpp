@@ -1,0 +1,151 @@
+// The sample project of the source tree, opened as a user opens it: every
+// manager reads it without a word, each window is walked through and
+// closed as the user would, and a save writes every file back byte for
+// byte (the sample is in the managers' own formats). Its variables are
+// bound on the screen, mapped to a device, watched by an alarm and kept in
+// a history record.
+
+#include "projectfixture.h"
+
+#include "blockcatalog.h"
+#include "devicedriver.h"
+#include "printercatalog.h"
+#include "projectactions.h"
+#include "projectmanagers.h"
+
+#include <QtCore/QXmlStreamReader>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+
+QString sampleDirectory()
+{
+    return qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/samples/demo");
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Each property value of the screen file that names a variable of the
+// sample's database "plant", after its widget's class.
+QStringList boundVariables(const QString &screenPath)
+{
+    QFile file(screenPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return { QStringLiteral("<missing>") };
+    QXmlStreamReader xml(&file);
+    QString widgetClass;
+    QStringList bound;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("widget"))
+            widgetClass = xml.attributes().value(QLatin1String("class")).toString();
+        if (xml.name() == QLatin1String("property")) {
+            const QString value = xml.attributes().value(QLatin1String("value")).toString();
+            if (value.startsWith(QLatin1String("plant.")))
+                bound.append(widgetClass + QLatin1Char(' ') + value);
+        }
+    }
+    return bound;
+}
+
+} // namespace
+
+class tst_SampleProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The installed layout: the device data are checked by the real
+        // Modbus driver, the catalogues are the installed ones.
+        const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+        setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
+        PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
+        FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
+    }
+
+    void opensClosesAndSavesUnchanged()
+    {
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        const QString directory = f.filePath(QStringLiteral("demo"));
+        QVERIFY(QDir().mkpath(directory));
+        const QStringList files = QDir(sampleDirectory()).entryList(QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("rtdb.xml")));
+        for (const QString &name : files)
+            QVERIFY(QFile::copy(sampleDirectory() + QLatin1Char('/') + name, directory + QLatin1Char('/') + name));
+
+        ProjectActions actions(&f.host);
+        actions.openRecentProjectDirectory(directory);
+        QHmiProject *project = f.core.hmiProject();
+        QVERIFY(project);
+        QCOMPARE(project->projectPath(), directory);
+        QCOMPARE(f.gui->texts().join(QLatin1Char('\n')), QString());
+
+        // Each window: every item of its trees made current in turn (which
+        // checks the rows shown before), then closed by its window's close
+        // as the user would; it must go.
+        QStringList refused;
+        managersupport::setDialogRunner([&](QDialog *dialog) {
+            for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    tree->setCurrentItem(*it);
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (!dialog->close())
+                refused.append(QString::fromLatin1(dialog->metaObject()->className()));
+            return int(QDialog::Rejected);
+        });
+        using Command = void (ProjectActions::*)();
+        const Command commands[] = {
+            &ProjectActions::showRtdbManager,       &ProjectActions::hmiScreenMgr,
+            &ProjectActions::showRealManager,       &ProjectActions::showHistoryManager,
+            &ProjectActions::showAlarmManager,      &ProjectActions::showEquipmentManager,
+            &ProjectActions::showExpansionManager,  &ProjectActions::showParamManager,
+            &ProjectActions::showPrinterManager,    &ProjectActions::showFunctionalManager,
+            &ProjectActions::showRedundancyManager, &ProjectActions::showCompileManager,
+        };
+        for (Command command : commands)
+            (actions.*command)();
+        QCOMPARE(refused, QStringList());
+        QCOMPARE(f.gui->texts().join(QLatin1Char('\n')), QString());
+
+        project->saveProject();
+        QCOMPARE(f.gui->texts().join(QLatin1Char('\n')), QString());
+        for (const QString &name : files)
+            QVERIFY2(contents(directory + QLatin1Char('/') + name) == contents(sampleDirectory() + QLatin1Char('/') + name),
+                     qPrintable(name + QStringLiteral(":\n") + QString::fromUtf8(contents(directory + QLatin1Char('/') + name))));
+    }
+
+    // What the suite does, in the sample: a level shown by a bar and a pump
+    // switch on the screen, both variables mapped to a Modbus TCP device, an
+    // alarm on a high level and a history record of the level.
+    void showsWhatTheSuiteDoes()
+    {
+        const QString directory = sampleDirectory();
+        QCOMPARE(boundVariables(directory + QStringLiteral("/main.xml")),
+                 (QStringList{ "BarGraph plant.level", "Switch1 plant.pump" }));
+        const QByteArray device = contents(directory + QStringLiteral("/device.xml"));
+        QVERIFY(device.contains("driver=\"tcpclient\""));
+        QVERIFY(device.contains("<device name=\"tankplc\" address=\"01\" driver=\"vorda\""));
+        for (const char *mapped : { "dataname=\"plant.level\"", "dataname=\"plant.pump\"" })
+            QVERIFY2(device.contains(mapped), mapped);
+        QVERIFY(contents(directory + QStringLiteral("/alarm.xml"))
+                        .contains("<High enable_var=\"\" value_var=\"plant.highlevel\""));
+        QVERIFY(contents(directory + QStringLiteral("/history.xml")).contains("dataname=\"level\""));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    return runTestCases<tst_SampleProject>(argc, argv);
+}
+
+#include "tst_projectmgmt_sample.moc"

@@ -1,0 +1,193 @@
+// What the designer takes from beside itself at start-up: the picture
+// "splash.png" and the translations of the language that "lang.ini" names,
+// read from the translations folder; and that the build puts both files
+// beside the program.
+#include "qdesigner.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtTest/QtTest>
+
+#include <algorithm>
+
+namespace {
+
+struct Message {
+    QByteArray context;
+    QByteArray source;
+    QString translation;
+};
+
+void put8(QByteArray &bytes, quint8 value)
+{
+    bytes.append(char(value));
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    const quint32 big = qToBigEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&big), 4);
+}
+
+// The hash a translation file files a source text under.
+quint32 elfHash(const QByteArray &text)
+{
+    quint32 h = 0;
+    for (const char c : text) {
+        h = (h << 4) + quint8(c);
+        const quint32 g = h & 0xf0000000u;
+        if (g)
+            h ^= g >> 24;
+        h &= ~g;
+    }
+    return h ? h : 1;
+}
+
+// A compiled translation file holding the messages (no plural forms).
+QByteArray translationFile(const QList<Message> &messages)
+{
+    static const quint8 magic[16] = { 0x3c, 0xb8, 0x64, 0x18, 0xca, 0xef, 0x9c, 0x95,
+                                      0xcd, 0x21, 0x1c, 0xbf, 0x60, 0xa1, 0xbd, 0xdd };
+    QByteArray records;
+    QList<QPair<quint32, quint32>> offsets;
+    for (const Message &message : messages) {
+        offsets.append({ elfHash(message.source), quint32(records.size()) });
+        put8(records, 3); // translation, UTF-16 big-endian
+        put32(records, quint32(message.translation.size() * 2));
+        for (const QChar character : message.translation) {
+            const quint16 big = qToBigEndian(character.unicode());
+            records.append(reinterpret_cast<const char *>(&big), 2);
+        }
+        put8(records, 6); // source text
+        put32(records, quint32(message.source.size()));
+        records.append(message.source);
+        put8(records, 7); // context
+        put32(records, quint32(message.context.size()));
+        records.append(message.context);
+        put8(records, 1); // end
+    }
+    std::sort(offsets.begin(), offsets.end());
+    QByteArray hashes;
+    for (const auto &entry : std::as_const(offsets)) {
+        put32(hashes, entry.first);
+        put32(hashes, entry.second);
+    }
+    QByteArray file(reinterpret_cast<const char *>(magic), 16);
+    put8(file, 0x42);
+    put32(file, quint32(hashes.size()));
+    file.append(hashes);
+    put8(file, 0x69);
+    put32(file, quint32(records.size()));
+    file.append(records);
+    return file;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_ShellStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translationsOfTheNamedLanguage_data();
+    void translationsOfTheNamedLanguage();
+    void splashPicture();
+    void filesBesideTheProgram();
+};
+
+void tst_ShellStartup::translationsOfTheNamedLanguage_data()
+{
+    QTest::addColumn<QByteArray>("langIni"); // empty: no file
+    QTest::addColumn<QString>("designerText");
+    QTest::addColumn<QString>("qtText");
+
+    QTest::newRow("named language") << QByteArray("[language]\nname=fr\n") << "Simulation hors ligne" << "Annuler";
+    QTest::newRow("another language") << QByteArray("[language]\nname=de\n") << "Offline-Simulation" << "Abbrechen";
+    QTest::newRow("as shipped: no name") << QByteArray("[language]\nname=\n") << "Offline Simulation" << "Cancel";
+    QTest::newRow("language without files") << QByteArray("[language]\nname=it\n") << "Offline Simulation"
+                                            << "Cancel";
+    QTest::newRow("key in another section") << QByteArray("[general]\nname=fr\n") << "Offline Simulation"
+                                            << "Cancel";
+    QTest::newRow("no lang.ini") << QByteArray() << "Offline Simulation" << "Cancel";
+}
+
+void tst_ShellStartup::translationsOfTheNamedLanguage()
+{
+    QFETCH(QByteArray, langIni);
+    QFETCH(QString, designerText);
+    QFETCH(QString, qtText);
+
+    QTemporaryDir program;
+    const QString translations = program.filePath(QStringLiteral("translations"));
+    QVERIFY(QDir().mkpath(translations));
+    const struct {
+        const char *language;
+        const char *designer;
+        const char *qt;
+    } languages[] = { { "fr", "Simulation hors ligne", "Annuler" }, { "de", "Offline-Simulation", "Abbrechen" } };
+    for (const auto &language : languages) {
+        QVERIFY(writeFile(translations + QStringLiteral("/designer_%1.qm").arg(QLatin1String(language.language)),
+                          translationFile({ { "QDesignerActions", "Offline Simulation",
+                                              QString::fromUtf8(language.designer) } })));
+        QVERIFY(writeFile(translations + QStringLiteral("/qt_%1.qm").arg(QLatin1String(language.language)),
+                          translationFile({ { "QPlatformTheme", "Cancel", QString::fromUtf8(language.qt) } })));
+    }
+    if (!langIni.isEmpty())
+        QVERIFY(writeFile(program.filePath(QStringLiteral("lang.ini")), langIni));
+
+    const QList<QTranslator *> translators = QDesigner::installTranslations(qApp, program.path(), translations);
+    QCOMPARE(translators.size(), 2);
+    QCOMPARE(QCoreApplication::translate("QDesignerActions", "Offline Simulation"), designerText);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qtText);
+    // Each file reaches its own translator only.
+    QCOMPARE(translators.at(0)->translate("QPlatformTheme", "Cancel"), QString());
+    for (QTranslator *translator : translators) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(QCoreApplication::translate("QDesignerActions", "Offline Simulation"), QStringLiteral("Offline Simulation"));
+}
+
+void tst_ShellStartup::splashPicture()
+{
+    QTemporaryDir program;
+    QVERIFY(QDesigner::splashPicture(program.path()).isNull());
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setPixel(29, 19, qRgb(0, 0, 255));
+    QVERIFY(image.save(program.filePath(QStringLiteral("splash.png"))));
+    // Another picture file is not the splash picture.
+    QVERIFY(image.save(program.filePath(QStringLiteral("splash.bmp"))));
+    const QImage shown = QDesigner::splashPicture(program.path()).toImage();
+    QCOMPARE(shown.size(), QSize(30, 20));
+    QCOMPARE(shown.pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(shown.pixel(29, 19), qRgb(0, 0, 255));
+}
+
+// The build puts the picture and the language choice beside the designer,
+// and the translations folder the choice is read from.
+void tst_ShellStartup::filesBesideTheProgram()
+{
+    const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+    if (!QFileInfo::exists(bin + QStringLiteral("/ZqStavio")))
+        QSKIP("the designer is not built");
+    QVERIFY(!QDesigner::splashPicture(bin).isNull());
+    const QSettings languages(bin + QStringLiteral("/lang.ini"), QSettings::IniFormat);
+    QCOMPARE(languages.status(), QSettings::NoError);
+    QVERIFY(languages.contains(QStringLiteral("language/name")));
+    QVERIFY(QFileInfo(bin + QStringLiteral("/translations")).isDir());
+}
+
+QTEST_MAIN(tst_ShellStartup)
+#include "tst_shell_startup.moc"
