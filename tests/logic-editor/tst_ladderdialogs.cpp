@@ -418,6 +418,22 @@ private slots:
         std::vector<FunctionBlockGroup> groups;
         QVERIFY(ReadFunctionBlockCatalogue(path, groups));
         QVERIFY(!groups.empty());
+        // Every listed block is one the editor places, and the operation it
+        // names is one the block draws: a block of an operation it does not
+        // know shows its pins only.
+        for (const FunctionBlockGroup &group : groups) {
+            for (const FunctionBlockInfo &block : group.blocks) {
+                const char *what = block.description.c_str();
+                ElementPtr placed = create(0, 0, block.type, block.subtype);
+                if (!placed)
+                    placed = create(9, 0, block.type, block.subtype);
+                QVERIFY2(placed, what);
+                if (block.type == "arithm" || block.type == "logic" || block.type == "compare_fbd") {
+                    ElementPtr unknown = create(placed->column, 0, block.type, "system.None");
+                    QVERIFY2(drawElement(placed, nullptr) != drawElement(unknown, nullptr), what);
+                }
+            }
+        }
         BlockListDialog::ResetCatalogue();
         BlockListDialog::SetCataloguePath(path);
         BlockListDialog d;
