@@ -123,11 +123,8 @@ static int read_column(reader_t *r, history_column_t *c, int version12)
     if (c->size < numeric_width(type))
         return 0;
     c->value_class = value_class_of(type);
-    if (type == 11) {
-        uint32_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
-        if (!(c->string_buf = calloc((size_t)room + 1, 1)))
-            return 0;
-    }
+    /* A string column's buffer is made with its first value: the size a
+     * header declares costs nothing until a record of that size is read. */
     return 1;
 }
 
@@ -275,6 +272,8 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
     }
     case 11: {
         size_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
+        if (!c->string_buf && !(c->string_buf = malloc(room + 1)))
+            return NULL;
         const unsigned char *end = memchr(value, '\0', room);
         size_t n = end ? (size_t)(end - value) : room;
         memcpy(c->string_buf, value, n);

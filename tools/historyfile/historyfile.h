@@ -49,7 +49,8 @@ typedef struct history_column {
     uint32_t size;              /* bytes of the value in a record */
     unsigned char value_class;  /* HISTORY_CLASS_INTEGER, _REAL or 0 */
     char value_buf[HISTORY_VALUE_TEXT_SIZE];
-    char *string_buf;           /* type 11: room for the string and its NUL */
+    char *string_buf;           /* type 11: room for the string and its NUL,
+                                   made when the column's first value is read */
     const char *value_text;     /* latest value text, or null */
 } history_column_t;
 
