@@ -3,11 +3,12 @@
 // it can by itself and prints a dump that must be byte for byte the same
 // on both machines:
 //
-//   modules DIR          every panel, driver and system-window module of
-//                        the build folder DIR: load result, classes,
+//   modules DIR BLOCKS   every panel, driver and system-window module of
+//                        the build folder DIR and the module of the other
+//                        runtime blocks in BLOCKS: load result, classes,
 //                        drivers with their type table, exported symbols
-//   draw DIR             sample instances of every class of the panel
-//                        modules, with what they drew
+//   draw DIR BLOCKS      sample instances of every class of those modules,
+//                        with what they drew
 //   history SRC WORK     history files to CSV: the history tests' golden
 //                        files, and a file of every type over the years
 //   probe                the probe responder on 127.0.0.1
@@ -91,12 +92,12 @@ void forgetDrivers()
         zq_driver_unregister(d);
 }
 
-int commandModules(const std::string &dir)
+int commandModules(const std::string &dir, const std::string &blocks)
 {
     std::string out;
     int classes = 0;
-    for (const char *sub : {"panel", "modules"}) {
-        const std::string folder = dir + "/" + sub;
+    for (const char *sub : {"panel", "modules", "blocks"}) {
+        const std::string folder = std::strcmp(sub, "blocks") == 0 ? blocks : dir + "/" + sub;
         const std::vector<std::string> files = samples::moduleFiles(folder);
         TR_CHECK_MSG(!files.empty(), folder);
         for (const std::string &file : files) {
@@ -111,7 +112,7 @@ int commandModules(const std::string &dir)
             for (int i = 0; i < drivers; ++i)
                 dumpDriver(zq_driver_at(i), &out);
             // A panel module brings widget classes, a driver module a driver.
-            if (std::strcmp(sub, "panel") == 0)
+            if (std::strcmp(sub, "modules") != 0)
                 TR_CHECK_MSG(!m.classes.empty(), file);
             else
                 TR_CHECK_MSG(drivers >= 1, file);
@@ -130,11 +131,17 @@ int commandModules(const std::string &dir)
     return runner::failures();
 }
 
-int commandDraw(const std::string &dir)
+int commandDraw(const std::string &dir, const std::string &blocks)
 {
     std::string out;
-    const std::string folder = dir + "/panel";
-    for (const std::string &file : samples::moduleFiles(folder)) {
+    std::vector<std::string> paths;
+    for (const std::string &folder : {dir + "/panel", blocks})
+        for (const std::string &file : samples::moduleFiles(folder))
+            paths.push_back(folder + "/" + file);
+    TR_CHECK(paths.size() > 1);
+    for (const std::string &path : paths) {
+        const std::string file = path.substr(path.rfind('/') + 1);
+        const std::string folder = path.substr(0, path.rfind('/'));
         samples::Module m = samples::load(folder + "/" + file);
         TR_CHECK_MSG(m.handle && m.init == 1, file);
         out += "module " + file + "\n";
@@ -294,7 +301,7 @@ int commandDriver(const std::string &module, const std::string &keyword, const s
 
 int usage()
 {
-    std::fputs("usage: tgt_runner modules DIR | draw DIR | history SRC WORK | probe |"
+    std::fputs("usage: tgt_runner modules DIR BLOCKS | draw DIR BLOCKS | history SRC WORK | probe |"
                " driver MODULE KEYWORD STATION TTY TYPE ADDRESS\n",
                stderr);
     return 2;
@@ -309,10 +316,10 @@ int main(int argc, char **argv)
         return usage();
     const std::string cmd = argv[1];
     int failed;
-    if (cmd == "modules" && argc == 3)
-        failed = commandModules(argv[2]);
-    else if (cmd == "draw" && argc == 3)
-        failed = commandDraw(argv[2]);
+    if (cmd == "modules" && argc == 4)
+        failed = commandModules(argv[2], argv[3]);
+    else if (cmd == "draw" && argc == 4)
+        failed = commandDraw(argv[2], argv[3]);
     else if (cmd == "history" && argc == 4)
         failed = commandHistory(argv[2], argv[3]);
     else if (cmd == "probe" && argc == 2)
