@@ -42,7 +42,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's count of the bytes the program holds.
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 namespace {
@@ -222,6 +223,17 @@ void declaredSizesCostNothing(const std::string &work)
         }
     }
     zqhis_release_history_file_header(h);
+
+    // A header that declares more columns than the file holds is refused,
+    // and says so.
+    const std::string cut = dat.substr(0, 16 + 4 + 4 * 30000 + 100);
+    TR_CHECK(writeAll(path, cut));
+    TR_CHECK(!zqhis_read_history_file_header(path.c_str()));
+    TR_CHECK_MSG(std::strstr(zqhis_last_error(), "30000 columns declared"), zqhis_last_error());
+    // A numeric column narrower than its type.
+    TR_CHECK(writeAll(path, hiswriter::header("ZQHisdat1.1", {{"d", 10, 4, {}}})));
+    TR_CHECK(!zqhis_read_history_file_header(path.c_str()));
+    TR_CHECK_MSG(std::strstr(zqhis_last_error(), "column 0: 4 bytes are too few"), zqhis_last_error());
 }
 
 int commandHistory(const std::string &src, const std::string &work)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -24,11 +25,31 @@ QStringList names(const std::vector<std::string> &v)
     return out;
 }
 
-// Symbols the linker defines in every shared object.
+// Symbols the linker defines in every shared object, and the address
+// sanitizer's markers of exported data.
 bool linkerSymbol(const std::string &n)
 {
     static const std::set<std::string> s = {"_edata", "_end", "__bss_start", "_init", "_fini"};
-    return s.count(n) != 0;
+    return s.count(n) != 0 || n.rfind("__odr_asan", 0) == 0;
+}
+
+// What a C++ plug-in cannot help exporting: the type information and the
+// inline members of the toolkit's and the suite's exported classes (all
+// named Q...), which its headers give default visibility.
+bool toolkitSymbol(const std::string &n)
+{
+    size_t start = 0;
+    for (const char *prefix : {"_ZTI", "_ZTS", "_ZTV", "_ZNK", "_ZN"})
+        if (n.rfind(prefix, 0) == 0) {
+            start = std::strlen(prefix);
+            break;
+        }
+    if (start == 0)
+        return false;
+    size_t at = start;
+    while (at < n.size() && n[at] >= '0' && n[at] <= '9')
+        ++at;
+    return at > start && at < n.size() && n[at] == 'Q';
 }
 
 std::vector<std::string> exportsOf(const QString &path, bool *ok)
@@ -120,7 +141,8 @@ private slots:
                 QVERIFY2(have.count(f), qPrintable(plugin + QStringLiteral(" lacks ") + QString::fromStdString(f)));
             for (const std::string &n : got) {
                 const bool routine = n.rfind("gui_", 0) == 0 || (n.size() > 5 && n.compare(n.size() - 5, 5, "_init") == 0);
-                QVERIFY2(frame.count(n) || routine, qPrintable(plugin + QStringLiteral(" exports ") + QString::fromStdString(n)));
+                QVERIFY2(frame.count(n) || routine || toolkitSymbol(n),
+                         qPrintable(plugin + QStringLiteral(" exports ") + QString::fromStdString(n)));
             }
         }
     }
