@@ -245,6 +245,18 @@ int commandHistory(const std::string &src, const std::string &work)
     TR_CHECK(convert(work, "mixed", hiswriter::mixedFile()) == mixed);
     TR_CHECK(convert(work, "plain", hiswriter::plainFile()) == plain);
     declaredSizesCostNothing(work);
+    // The runtime core's date-time text of an unsigned second count, past
+    // 2038 as well.
+    const struct {
+        uint32_t count;
+        const char *text;
+    } times[] = {{0u, "1970-01-01 00:00:00"},
+                 {2147483647u, "2038-01-19 03:14:07"},
+                 {2147483648u, "2038-01-19 03:14:08"},
+                 {4102444799u, "2099-12-31 23:59:59"},
+                 {4294967295u, "2106-02-07 06:28:15"}};
+    for (const auto &t : times)
+        TR_CHECK_MSG(std::strcmp(datetime2str(t.count), t.text) == 0, datetime2str(t.count));
     // Written here, converted here: the other machine must give the same text.
     const std::string wide = convert(work, "wide", hiswriter::wideFile());
     TR_CHECK(wide.find("2106-2-7 6:28:15") != std::string::npos);
