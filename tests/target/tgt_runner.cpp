@@ -125,8 +125,12 @@ int commandModules(const std::string &dir, const std::string &blocks)
             zq_module_unload(m.handle);
         }
     }
+    // The system windows' library loads beside the runtime core.
+    void *syswindows = zq_module_load((dir + "/libpm_syswindows.so").c_str(), nullptr);
+    TR_CHECK_MSG(syswindows, zq_module_error());
     out += "lib/libpm_syswindows.so\n";
     dumpExports(dir + "/libpm_syswindows.so", &out);
+    zq_module_unload(syswindows);
     std::fputs(out.c_str(), stdout);
     std::fprintf(stderr, "%d widget classes\n", classes);
     return runner::failures();
