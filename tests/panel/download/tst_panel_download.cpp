@@ -72,6 +72,9 @@ private slots:
     {
         const QString hmi = binDir() + QStringLiteral("/modules/hmi");
         const QStringList modules = QDir(hmi).entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
+        // scripts/test asks for them once the panel build is there.
+        if (modules.isEmpty() && qEnvironmentVariableIsSet("PF_REQUIRE_PANEL_MODULES"))
+            QFAIL(qPrintable(hmi + QStringLiteral(" holds no panel module")));
         if (modules.isEmpty())
             QSKIP("no panel build (scripts/panel-build) beside this build");
         for (const char *expected : {"pm_switches.so", "pm_meters.so", "vorda.so", "drv_lg_cnet.so", "libpm_syswindows.so"})
