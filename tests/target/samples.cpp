@@ -1,5 +1,5 @@
 // Sample instances: three boxes (one reaching left of and above the
-// window) and three property sets: none (every value neutral) and two
+// window) and five property sets: none (every value neutral) and four
 // seeds that give each property the block asks for a value of its own,
 // derived from the property's name, so that every block gets values
 // without a table per class.
@@ -31,7 +31,9 @@ struct Seed {
 };
 
 // Colours get a full colour word, every other property a small number (an
-// index, a width, a flag or a count that keeps the drawing small).
+// index, a width, a flag or a count that keeps the drawing small); seed 3
+// gives only 0 and 1, the values of the two-state choices, and seed 4 the
+// numbers 96 to 99 of the choices counted from 96 (the pipe elbows' bends).
 hmi_widget_prop_t *sampleProperty(hmi_widget_t *widget, const char *name, void *context)
 {
     const Seed *seed = static_cast<const Seed *>(context);
@@ -40,7 +42,9 @@ hmi_widget_prop_t *sampleProperty(hmi_widget_t *widget, const char *name, void *
     const uint32_t h = nameHash(name, seed->value);
     if (std::strstr(name, "color") || std::strstr(name, "Color"))
         return zq_widget_set_ulong(widget, name, h & 0xFFFFFFu);
-    return zq_widget_set_ulong(widget, name, h % 7u);
+    if (seed->value == 4)
+        return zq_widget_set_ulong(widget, name, 96u + h % 4u);
+    return zq_widget_set_ulong(widget, name, h % (seed->value == 3 ? 2u : 7u));
 }
 
 void appendLog(int log, std::string *out)
@@ -89,7 +93,7 @@ std::vector<std::string> moduleFiles(const std::string &dir)
 int drawClass(const std::string &className, std::string *out)
 {
     static const int boxes[][4] = {{10, 20, 129, 99}, {-15, -8, 44, 51}, {0, 0, 300, 24}};
-    static const uint32_t seeds[] = {0, 1, 2};
+    static const uint32_t seeds[] = {0, 1, 2, 3, 4};
     hmi_window_t *window = zq_window("main");
     int drawn = 0;
     for (const auto &box : boxes) {

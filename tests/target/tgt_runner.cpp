@@ -150,12 +150,13 @@ int commandDraw(const std::string &dir, const std::string &blocks)
         samples::Module m = samples::load(folder + "/" + file);
         TR_CHECK_MSG(m.handle && m.init == 1, file);
         out += "module " + file + "\n";
-        std::string drawn;
-        for (const std::string &c : m.classes)
+        for (const std::string &c : m.classes) {
+            std::string drawn;
             TR_CHECK_MSG(samples::drawClass(c, &drawn) > 0, c);
-        // The module's routines draw something for some sample.
-        TR_CHECK_MSG(drawn.find("  draw ") != std::string::npos, file);
-        out += drawn;
+            // Every class draws something for some sample.
+            TR_CHECK_MSG(drawn.find("  draw ") != std::string::npos, c);
+            out += drawn;
+        }
         zq_module_unload(m.handle);
     }
     std::fputs(out.c_str(), stdout);
