@@ -9,9 +9,19 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 # in "modules" find the libraries one folder up.
 set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/..")
 set(CMAKE_INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
-set(CMAKE_AUTOMOC ON)
-set(CMAKE_AUTOUIC ON)
-set(CMAKE_AUTORCC ON)
+if(NOT PF_RUNTIME_ONLY)
+  set(CMAKE_AUTOMOC ON)
+  set(CMAKE_AUTOUIC ON)
+  set(CMAKE_AUTORCC ON)
+endif()
+
+# On a 32-bit target (the panel) file sizes, offsets, inode numbers and
+# times are 64-bit as on this machine: a history record's unsigned 32-bit
+# time goes past 2038, and directory listings carry inode numbers beyond
+# 32 bits.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_definitions(_FILE_OFFSET_BITS=64 _TIME_BITS=64)
+endif()
 
 add_compile_options(-Wall -Wextra)
 if(PF_WERROR)

@@ -4,31 +4,19 @@
  */
 #include "minigui_gui.h"
 
+#include "uicore.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#define EDIT_TEXT_MAX 1024
-#define LOG_KEEP 4096
-#define MESSAGE_KEEP 4096
-#define ANSWER_KEEP 64
-#define FOREIGN_KEEP 64
 #define MEMDC_SIDE_MAX 8192
 
+/* An edit window: the common record, then what only this library keeps. */
 typedef struct window {
-    struct window *next;
+    uicore_window_t base;
     char class_name[16];
-    DWORD style;
-    DWORD ex_style;
-    int id;
-    int x, y, w, h;
-    HWND parent;
-    void *font;
-    char text[EDIT_TEXT_MAX];
-    int length;
-    int caret;
-    int password_char;
     int ncpaints;
 } window_t;
 
@@ -38,41 +26,14 @@ typedef struct memdc {
     gal_pixel *pixels;
 } memdc_t;
 
-static window_t *g_windows;
-static HWND g_focus;
+static uicore_t g_ui;
 static memdc_t *g_memdcs;
 static int g_memdc_failures;
 static int g_pings;
 
-static minigui_message_t g_messages[MESSAGE_KEEP];
-static int g_message_count;
-
-static char *g_log[LOG_KEEP];
-static int g_log_count;
-
-static int g_answers[ANSWER_KEEP];
-static int g_answer_count;
-
-static HWND g_foreign_hidden[FOREIGN_KEEP];
-static int g_foreign_hidden_count;
-
 /* ---- logs ------------------------------------------------------------ */
 
-static void log_line(const char *format, ...)
-{
-    if (g_log_count >= LOG_KEEP)
-        return;
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    char *copy = malloc(strlen(line) + 1);
-    if (!copy)
-        return;
-    strcpy(copy, line);
-    g_log[g_log_count++] = copy;
-}
+#define log_line(...) uicore_log(&g_ui, __VA_ARGS__)
 
 /* text (at most len bytes, len < 0: to the NUL) in double quotes, bytes
  * outside 0x20-0x7E and '"', '\' as \xNN. */
@@ -96,47 +57,39 @@ static void quote(char *out, size_t size, const char *text, int len)
 
 void minigui_log_clear(void)
 {
-    for (int i = 0; i < g_log_count; ++i)
-        free(g_log[i]);
-    g_log_count = 0;
+    uicore_log_clear(&g_ui);
 }
 
 int minigui_log_count(void)
 {
-    return g_log_count;
+    return uicore_log_count(&g_ui);
 }
 
 int minigui_log_get(int i, char *buf, size_t size)
 {
-    if (i < 0 || i >= g_log_count)
-        return -1;
-    if (buf && size > 0)
-        snprintf(buf, size, "%s", g_log[i]);
-    return (int)strlen(g_log[i]);
+    return uicore_log_get(&g_ui, i, buf, size);
 }
 
 static void record_message(HWND hwnd, int message, WPARAM wparam, LPARAM lparam, int posted)
 {
-    if (g_message_count >= MESSAGE_KEEP)
-        return;
-    minigui_message_t *m = &g_messages[g_message_count++];
-    m->hwnd = hwnd;
-    m->message = message;
-    m->wparam = wparam;
-    m->lparam = lparam;
-    m->posted = posted;
+    uicore_record(&g_ui, hwnd, (unsigned)message, wparam, lparam, posted);
 }
 
 int minigui_message_count(void)
 {
-    return g_message_count;
+    return g_ui.message_count;
 }
 
 int minigui_message_get(int i, minigui_message_t *out)
 {
-    if (i < 0 || i >= g_message_count || !out)
+    const uicore_message_t *m = uicore_message(&g_ui, i);
+    if (!m || !out)
         return 0;
-    *out = g_messages[i];
+    out->hwnd = m->hwnd;
+    out->message = (int)m->message;
+    out->wparam = m->wparam;
+    out->lparam = m->lparam;
+    out->posted = m->posted;
     return 1;
 }
 
@@ -144,10 +97,7 @@ int minigui_message_get(int i, minigui_message_t *out)
 
 static window_t *find(HWND hwnd)
 {
-    for (window_t *w = g_windows; w; w = w->next)
-        if ((HWND)w == hwnd)
-            return w;
-    return NULL;
+    return (window_t *)uicore_find(&g_ui, hwnd);
 }
 
 HWND CreateWindowEx(const char *class_name, const char *caption, DWORD style, DWORD ex_style, int id, int x,
@@ -156,73 +106,36 @@ HWND CreateWindowEx(const char *class_name, const char *caption, DWORD style, DW
     (void)add_data;
     if (!class_name || strcmp(class_name, "sledit") != 0)
         return 0;
-    window_t *win = calloc(1, sizeof *win);
+    const uicore_place_t place = {style, ex_style, x, y, w, h, parent, id};
+    window_t *win = uicore_window_add(&g_ui, sizeof *win, &place, caption);
     if (!win)
         return 0;
     snprintf(win->class_name, sizeof win->class_name, "%s", class_name);
-    win->style = style;
-    win->ex_style = ex_style;
-    win->id = id;
-    win->x = x;
-    win->y = y;
-    win->w = w;
-    win->h = h;
-    win->parent = parent;
-    if (caption) {
-        snprintf(win->text, sizeof win->text, "%s", caption);
-        win->length = (int)strlen(win->text);
-        win->caret = win->length;
-    }
-    /* Appended, so that the list keeps the order of creation. */
-    window_t **tail = &g_windows;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = win;
     return (HWND)win;
 }
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    for (window_t **p = &g_windows; *p; p = &(*p)->next) {
-        if ((HWND)*p == hwnd) {
-            window_t *w = *p;
-            *p = w->next;
-            if (g_focus == hwnd)
-                g_focus = 0;
-            free(w);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return uicore_window_destroy(&g_ui, hwnd) ? TRUE : FALSE;
 }
 
 /* Bytes of the character before offset i: two for a GB2312 character (both
  * bytes 0xA1 or above), one otherwise. */
-static int char_before(const window_t *w, int i)
+static int char_before(const uicore_window_t *w, int i)
 {
     if (i >= 2 && (unsigned char)w->text[i - 1] >= 0xA1 && (unsigned char)w->text[i - 2] >= 0xA1)
         return 2;
     return i >= 1 ? 1 : 0;
 }
 
-static int char_at(const window_t *w, int i)
+static int char_at(const uicore_window_t *w, int i)
 {
     if (i + 1 < w->length && (unsigned char)w->text[i] >= 0xA1 && (unsigned char)w->text[i + 1] >= 0xA1)
         return 2;
     return i < w->length ? 1 : 0;
 }
 
-static void edit_insert(window_t *w, const unsigned char *bytes, int n)
-{
-    if (w->length + n >= EDIT_TEXT_MAX)
-        return;
-    memmove(w->text + w->caret + n, w->text + w->caret, (size_t)(w->length - w->caret) + 1);
-    memcpy(w->text + w->caret, bytes, (size_t)n);
-    w->length += n;
-    w->caret += n;
-}
-
-static void edit_delete(window_t *w, int at, int n)
+static void edit_delete(uicore_window_t *w, int at, int n)
 {
     if (n <= 0)
         return;
@@ -230,16 +143,17 @@ static void edit_delete(window_t *w, int at, int n)
     w->length -= n;
 }
 
-static int edit_procedure(window_t *w, int message, WPARAM wparam, LPARAM lparam)
+static int edit_procedure(window_t *win, int message, WPARAM wparam, LPARAM lparam)
 {
     (void)lparam;
+    uicore_window_t *w = &win->base;
     switch (message) {
     case MSG_CHAR: {
-        unsigned char bytes[2] = {(unsigned char)(wparam & 0xFF), (unsigned char)((wparam >> 8) & 0xFF)};
+        const char bytes[2] = {(char)(wparam & 0xFF), (char)((wparam >> 8) & 0xFF)};
         if (bytes[1] != 0)
-            edit_insert(w, bytes, 2);
-        else if (bytes[0] >= 0x20 && bytes[0] != 0x7F)
-            edit_insert(w, bytes, 1);
+            uicore_insert(w, bytes, 2);
+        else if ((unsigned char)bytes[0] >= 0x20 && (unsigned char)bytes[0] != 0x7F)
+            uicore_insert(w, bytes, 1);
         return 0;
     }
     case MSG_KEYDOWN:
@@ -270,13 +184,13 @@ static int edit_procedure(window_t *w, int message, WPARAM wparam, LPARAM lparam
         }
         return 0;
     case MSG_SETFOCUS:
-        g_focus = (HWND)w;
+        g_ui.focus = (HWND)win;
         return 0;
     case EM_SETPASSWORDCHAR:
         w->password_char = (int)(wparam & 0xFF);
         return 0;
     case MSG_NCPAINT:
-        ++w->ncpaints;
+        ++win->ncpaints;
         return 0;
     default:
         return 0;
@@ -300,41 +214,26 @@ BOOL PostMessage(HWND hwnd, int message, WPARAM wparam, LPARAM lparam)
     return TRUE;
 }
 
-static int foreign_hidden_index(HWND hwnd)
-{
-    for (int i = 0; i < g_foreign_hidden_count; ++i)
-        if (g_foreign_hidden[i] == hwnd)
-            return i;
-    return -1;
-}
-
 BOOL ShowWindow(HWND hwnd, int how)
 {
     window_t *w = find(hwnd);
     if (!w)
         return FALSE;
     if (how == SW_HIDE)
-        w->style &= ~(DWORD)WS_VISIBLE;
+        w->base.style &= ~(DWORD)WS_VISIBLE;
     else
-        w->style |= WS_VISIBLE;
+        w->base.style |= WS_VISIBLE;
     return TRUE;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    window_t *w = find(hwnd);
-    if (w)
-        return (w->style & WS_VISIBLE) != 0;
-    return hwnd != 0 && foreign_hidden_index(hwnd) < 0;
+    return uicore_is_visible(&g_ui, hwnd, WS_VISIBLE) ? TRUE : FALSE;
 }
 
 void minigui_set_foreign_visible(HWND hwnd, BOOL shown)
 {
-    const int i = foreign_hidden_index(hwnd);
-    if (shown && i >= 0)
-        g_foreign_hidden[i] = g_foreign_hidden[--g_foreign_hidden_count];
-    else if (!shown && i < 0 && g_foreign_hidden_count < FOREIGN_KEEP)
-        g_foreign_hidden[g_foreign_hidden_count++] = hwnd;
+    uicore_set_foreign_visible(&g_ui, hwnd, shown);
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase)
@@ -349,7 +248,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase)
 DWORD GetWindowStyle(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->style : 0;
+    return w ? w->base.style : 0;
 }
 
 BOOL IncludeWindowStyle(HWND hwnd, DWORD style)
@@ -357,7 +256,7 @@ BOOL IncludeWindowStyle(HWND hwnd, DWORD style)
     window_t *w = find(hwnd);
     if (!w)
         return FALSE;
-    w->style |= style;
+    w->base.style |= style;
     return TRUE;
 }
 
@@ -366,7 +265,7 @@ BOOL ExcludeWindowStyle(HWND hwnd, DWORD style)
     window_t *w = find(hwnd);
     if (!w)
         return FALSE;
-    w->style &= ~style;
+    w->base.style &= ~style;
     return TRUE;
 }
 
@@ -375,29 +274,20 @@ void *SetWindowFont(HWND hwnd, void *font)
     window_t *w = find(hwnd);
     if (!w)
         return NULL;
-    void *old = w->font;
-    w->font = font;
+    void *old = w->base.font;
+    w->base.font = font;
     return old;
 }
 
 int GetWindowText(HWND hwnd, char *buffer, int max)
 {
-    window_t *w = find(hwnd);
-    if (!buffer || max <= 0)
-        return 0;
-    buffer[0] = '\0';
-    if (!w)
-        return 0;
-    int n = w->length < max - 1 ? w->length : max - 1;
-    memcpy(buffer, w->text, (size_t)n);
-    buffer[n] = '\0';
-    return n;
+    return uicore_get_text(&g_ui, hwnd, buffer, max);
 }
 
 int GetWindowTextLength(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->length : 0;
+    return w ? w->base.length : 0;
 }
 
 BOOL SetWindowText(HWND hwnd, const char *text)
@@ -405,9 +295,7 @@ BOOL SetWindowText(HWND hwnd, const char *text)
     window_t *w = find(hwnd);
     if (!w)
         return FALSE;
-    snprintf(w->text, sizeof w->text, "%s", text ? text : "");
-    w->length = (int)strlen(w->text);
-    w->caret = w->length;
+    uicore_set_text(&w->base, text, 1);
     return TRUE;
 }
 
@@ -417,18 +305,12 @@ int MessageBox(HWND owner, const char *text, const char *caption, DWORD style)
     quote(t, sizeof t, text, -1);
     quote(c, sizeof c, caption, -1);
     log_line("MessageBox(%s,%s,0x%X,%s)", t, c, (unsigned)style, find(owner) ? "edit" : "other");
-    if (g_answer_count > 0) {
-        const int answer = g_answers[0];
-        memmove(g_answers, g_answers + 1, (size_t)(--g_answer_count) * sizeof g_answers[0]);
-        return answer;
-    }
-    return IDOK;
+    return uicore_answer_pop(&g_ui, IDOK);
 }
 
 void minigui_msgbox_push(int answer)
 {
-    if (g_answer_count < ANSWER_KEEP)
-        g_answers[g_answer_count++] = answer;
+    uicore_answer_push(&g_ui, answer);
 }
 
 void Ping(void)
@@ -566,86 +448,63 @@ int GetSysCharHeight(void)
 
 void minigui_gui_reset(void)
 {
-    while (g_windows)
-        DestroyWindow((HWND)g_windows);
+    uicore_reset(&g_ui);
     while (g_memdcs) {
         memdc_t *m = g_memdcs;
         g_memdcs = m->next;
         free(m->pixels);
         free(m);
     }
-    g_focus = 0;
     g_memdc_failures = 0;
     g_pings = 0;
-    g_message_count = 0;
-    g_answer_count = 0;
-    g_foreign_hidden_count = 0;
-    minigui_log_clear();
 }
 
 int minigui_window_count(void)
 {
-    int n = 0;
-    for (window_t *w = g_windows; w; w = w->next)
-        ++n;
-    return n;
+    return uicore_window_count(&g_ui);
 }
 
 HWND minigui_window_at(int i)
 {
-    for (window_t *w = g_windows; w; w = w->next, --i)
-        if (i == 0)
-            return (HWND)w;
-    return 0;
+    return uicore_window_at(&g_ui, i);
 }
 
 int minigui_edit_caret(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->caret : -1;
+    return w ? w->base.caret : -1;
 }
 
 int minigui_edit_password_char(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->password_char : 0;
+    return w ? w->base.password_char : 0;
 }
 
 void *minigui_window_font(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->font : NULL;
+    return w ? w->base.font : NULL;
 }
 
 int minigui_window_id(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->id : -1;
+    return w ? (int)w->base.id : -1;
 }
 
 HWND minigui_window_parent(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->parent : 0;
+    return w ? w->base.parent : 0;
 }
 
 int minigui_window_box(HWND hwnd, int *x, int *y, int *w, int *h)
 {
-    window_t *win = find(hwnd);
-    if (!win)
-        return 0;
-    if (x)
-        *x = win->x;
-    if (y)
-        *y = win->y;
-    if (w)
-        *w = win->w;
-    if (h)
-        *h = win->h;
-    return 1;
+    return uicore_window_box(&g_ui, hwnd, x, y, w, h);
 }
 
 HWND minigui_focus(void)
 {
-    return g_focus;
+    return g_ui.focus;
 }

@@ -178,14 +178,19 @@ typedef struct widget_class_ops {
     int (*event)(hmi_widget_t *widget, const char *event, unsigned int point);
 } widget_class_ops;
 
-/* A runtime window. */
+/* A runtime window. A widget routine reads only the name, the second
+   32-bit word on the panel. */
 struct hmi_window {
     int id;
     const char *name;   /* what hmi_window_show, _hide and hmi_move_window take */
 };
 
-/* A runtime widget instance. The two corner words, (y << 16) | (x & 0xFFFF)
-   each, lie side by side and read as the widget's rectangle. */
+/* A runtime widget instance. A widget routine reads only the owning
+   window, the corner words and priv; on the 32-bit panel these lie at the
+   byte offsets 12, 16, 20 and 40 of the core's record, so the words
+   between them stay the core's own. The two corner words,
+   (y << 16) | (x & 0xFFFF) each, lie side by side and read as the
+   widget's rectangle. */
 struct hmi_widget {
     void *core;                 /* the runtime core's own data */
     const char *class_name;
@@ -195,6 +200,7 @@ struct hmi_widget {
         uint32_t corner[2];     /* [0] top-left, [1] bottom-right */
         _hmi_rect_t rect;
     };
+    uint32_t core_words[4];     /* the runtime core's own */
     void *priv;                 /* the widget routine's word, 0 at creation */
 };
 
@@ -202,13 +208,32 @@ struct hmi_widget {
    and "long" 32 bits, "float" a single-precision number, "double" 64 bits,
    "ushort" and "short" 16 bits, "uchar" and "char" 8 bits, "string" (and
    any other type word) NUL-terminated text in a buffer of `length` bytes.
-   A widget routine may write through value. */
+   A widget routine may write through value, which on the 32-bit panel is
+   the word at byte offset 16 of the core's record. */
 typedef struct hmi_widget_prop {
     const char *name;
     const char *type;
     int length;
+    int core_word;              /* the runtime core's own */
     void *value;
 } hmi_widget_prop_t;
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+/* The panel's layout, which runtime blocks built for it rely on. */
+#  ifdef __cplusplus
+#    define ZQRUN_LAYOUT_ASSERT static_assert
+#  else
+#    define ZQRUN_LAYOUT_ASSERT _Static_assert
+#  endif
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_window, name) == 4, "hmi_window_t name");
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_widget, window) == 12, "hmi_widget_t window");
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_widget, corner) == 16, "hmi_widget_t corner 1");
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_widget, corner) + sizeof(uint32_t) == 20, "hmi_widget_t corner 2");
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_widget, priv) == 40, "hmi_widget_t priv");
+ZQRUN_LAYOUT_ASSERT(offsetof(struct hmi_widget_prop, value) == 16, "hmi_widget_prop_t value");
+ZQRUN_LAYOUT_ASSERT(sizeof(_hmi_rect_t) == 8 && sizeof(_hmi_color_t) == 3, "drawing records");
+#  undef ZQRUN_LAYOUT_ASSERT
+#endif
 
 /* Registers a class under its name; the table must stay valid while the
    module is loaded. A name registered again takes the new table. */
@@ -248,6 +273,11 @@ ZQRUN_API hmi_widget_prop_t *zq_widget_set_ulong(hmi_widget_t *widget, const cha
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_float(hmi_widget_t *widget, const char *name, float value);
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_string(hmi_widget_t *widget, const char *name, const char *value);
 ZQRUN_API int zq_widget_remove_property(hmi_widget_t *widget, const char *name);
+/* Called by hmi_widget_get_property for a name the instance lacks, with
+   the context given here; it may add the property (zq_widget_set_...) and
+   return its record, or return null. Null stops it. */
+typedef hmi_widget_prop_t *(*zq_property_source_fn)(hmi_widget_t *widget, const char *name, void *context);
+ZQRUN_API void zq_set_property_source(zq_property_source_fn source, void *context);
 /* The callbacks of the instance's class, as the runtime core calls them. A
    class without create counts as created (1); a missing draw, changed or
    event callback gives 0. gc null means zq_gc(). */

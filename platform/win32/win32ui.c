@@ -4,24 +4,17 @@
  */
 #include "win32ui.h"
 
+#include "uicore.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#define TEXT_MAX 1024
-#define KEEP 4096
-#define SMALL_KEEP 64
-
+/* An edit window: the common record, then what only this library keeps. */
 typedef struct window {
-    struct window *next;
-    DWORD style, ex_style;
-    int x, y, w, h;
-    HWND parent;
-    intptr_t id;
-    void *font;
-    char text[TEXT_MAX];
-    int length, caret, password_char, undo_steps;
+    uicore_window_t base;
+    int undo_steps;
 } window_t;
 
 /* A memory context or a bitmap. */
@@ -32,38 +25,15 @@ typedef struct gdi_object {
     struct gdi_object *selected; /* a context's bitmap */
 } gdi_object_t;
 
-static window_t *g_windows;
+static uicore_t g_ui;
 static gdi_object_t *g_objects;
-static HWND g_focus;
-static win32_message_t g_messages[KEEP];
-static int g_message_count;
-static char *g_log[KEEP];
-static int g_log_count;
-static int g_answers[SMALL_KEEP], g_answer_count;
-static HWND g_hidden[SMALL_KEEP];
-static int g_hidden_count;
 static int g_fail_dc, g_fail_bitmap;
 
-static void log_line(const char *format, ...)
-{
-    if (g_log_count >= KEEP)
-        return;
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    g_log[g_log_count] = malloc(strlen(line) + 1);
-    if (g_log[g_log_count])
-        strcpy(g_log[g_log_count++], line);
-}
+#define log_line(...) uicore_log(&g_ui, __VA_ARGS__)
 
 static window_t *find(HWND hwnd)
 {
-    for (window_t *w = g_windows; w; w = w->next)
-        if ((HWND)w == hwnd)
-            return w;
-    return NULL;
+    return (window_t *)uicore_find(&g_ui, (uicore_handle_t)hwnd);
 }
 
 static gdi_object_t *find_object(const void *handle)
@@ -83,54 +53,23 @@ HWND CreateWindowExA(DWORD ex_style, const char *class_name, const char *text, D
     (void)param;
     if (!class_name || strcmp(class_name, "edit") != 0)
         return NULL;
-    window_t *win = calloc(1, sizeof *win);
-    if (!win)
-        return NULL;
-    win->ex_style = ex_style;
-    win->style = style;
-    win->x = x;
-    win->y = y;
-    win->w = w;
-    win->h = h;
-    win->parent = parent;
-    win->id = (intptr_t)id;
-    snprintf(win->text, sizeof win->text, "%s", text ? text : "");
-    win->length = win->caret = (int)strlen(win->text);
-    window_t **tail = &g_windows;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = win;
-    return (HWND)win;
+    const uicore_place_t place = {style, ex_style, x, y, w, h, (uicore_handle_t)parent, (intptr_t)id};
+    return (HWND)uicore_window_add(&g_ui, sizeof(window_t), &place, text);
 }
 
 BOOL DestroyWindow(HWND hwnd)
 {
-    for (window_t **p = &g_windows; *p; p = &(*p)->next) {
-        if ((HWND)*p == hwnd) {
-            window_t *w = *p;
-            *p = w->next;
-            if (g_focus == hwnd)
-                g_focus = NULL;
-            free(w);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return uicore_window_destroy(&g_ui, (uicore_handle_t)hwnd) ? TRUE : FALSE;
 }
 
-static LRESULT edit_procedure(window_t *w, UINT message, WPARAM wparam, LPARAM lparam)
+static LRESULT edit_procedure(window_t *win, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    uicore_window_t *w = &win->base;
     switch (message) {
     case EM_REPLACESEL: {
         const char *text = (const char *)lparam;
-        const int n = text ? (int)strlen(text) : 0;
-        if (n == 0 || w->length + n >= TEXT_MAX)
-            return 0;
-        memmove(w->text + w->caret + n, w->text + w->caret, (size_t)(w->length - w->caret) + 1);
-        memcpy(w->text + w->caret, text, (size_t)n);
-        w->length += n;
-        w->caret += n;
-        w->undo_steps += wparam ? 1 : 0;
+        if (text && uicore_insert(w, text, (int)strlen(text)))
+            win->undo_steps += wparam ? 1 : 0;
         return 0;
     }
     case WM_KEYDOWN:
@@ -177,14 +116,7 @@ static LRESULT edit_procedure(window_t *w, UINT message, WPARAM wparam, LPARAM l
 
 static void record(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int posted)
 {
-    if (g_message_count >= KEEP)
-        return;
-    win32_message_t *m = &g_messages[g_message_count++];
-    m->hwnd = hwnd;
-    m->message = message;
-    m->wparam = wparam;
-    m->lparam = lparam;
-    m->posted = posted;
+    uicore_record(&g_ui, (uicore_handle_t)hwnd, message, wparam, (uintptr_t)lparam, posted);
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -207,7 +139,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 LONG GetWindowLongA(HWND hwnd, int index)
 {
     window_t *w = find(hwnd);
-    return w && index == GWL_STYLE ? (LONG)w->style : 0;
+    return w && index == GWL_STYLE ? (LONG)w->base.style : 0;
 }
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value)
@@ -215,54 +147,32 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
     window_t *w = find(hwnd);
     if (!w || index != GWL_STYLE)
         return 0;
-    const LONG old = (LONG)w->style;
-    w->style = (DWORD)value;
+    const LONG old = (LONG)w->base.style;
+    w->base.style = (DWORD)value;
     return old;
 }
 
 HWND SetFocus(HWND hwnd)
 {
-    const HWND old = g_focus;
+    const HWND old = (HWND)g_ui.focus;
     if (find(hwnd))
-        g_focus = hwnd;
+        g_ui.focus = (uicore_handle_t)hwnd;
     return old;
-}
-
-static int hidden_index(HWND hwnd)
-{
-    for (int i = 0; i < g_hidden_count; ++i)
-        if (g_hidden[i] == hwnd)
-            return i;
-    return -1;
 }
 
 BOOL IsWindowVisible(HWND hwnd)
 {
-    window_t *w = find(hwnd);
-    if (w)
-        return (w->style & WS_VISIBLE) != 0;
-    return hwnd != NULL && hidden_index(hwnd) < 0;
+    return uicore_is_visible(&g_ui, (uicore_handle_t)hwnd, WS_VISIBLE) ? TRUE : FALSE;
 }
 
 void win32_set_foreign_visible(HWND hwnd, BOOL shown)
 {
-    const int i = hidden_index(hwnd);
-    if (shown && i >= 0)
-        g_hidden[i] = g_hidden[--g_hidden_count];
-    else if (!shown && i < 0 && g_hidden_count < SMALL_KEEP)
-        g_hidden[g_hidden_count++] = hwnd;
+    uicore_set_foreign_visible(&g_ui, (uicore_handle_t)hwnd, shown);
 }
 
 int GetWindowTextA(HWND hwnd, char *buffer, int max)
 {
-    window_t *w = find(hwnd);
-    if (!buffer || max <= 0)
-        return 0;
-    const int n = w ? (w->length < max - 1 ? w->length : max - 1) : 0;
-    if (n > 0)
-        memcpy(buffer, w->text, (size_t)n);
-    buffer[n] = '\0';
-    return n;
+    return uicore_get_text(&g_ui, (uicore_handle_t)hwnd, buffer, max);
 }
 
 BOOL SetWindowTextA(HWND hwnd, const char *text)
@@ -270,9 +180,7 @@ BOOL SetWindowTextA(HWND hwnd, const char *text)
     window_t *w = find(hwnd);
     if (!w)
         return FALSE;
-    snprintf(w->text, sizeof w->text, "%s", text ? text : "");
-    w->length = (int)strlen(w->text);
-    w->caret = 0;
+    uicore_set_text(&w->base, text, 0);
     return TRUE;
 }
 
@@ -280,12 +188,7 @@ int MessageBoxA(HWND owner, const char *text, const char *caption, UINT type)
 {
     log_line("MessageBoxA(\"%s\",\"%s\",0x%X,%s)", text ? text : "", caption ? caption : "", type,
              find(owner) ? "edit" : "other");
-    if (g_answer_count > 0) {
-        const int answer = g_answers[0];
-        memmove(g_answers, g_answers + 1, (size_t)(--g_answer_count) * sizeof g_answers[0]);
-        return answer;
-    }
-    return IDOK;
+    return uicore_answer_pop(&g_ui, IDOK);
 }
 
 /* ---- GDI -------------------------------------------------------------- */
@@ -383,121 +286,97 @@ BOOL DeleteObject(HGDIOBJ object)
 
 void win32_reset(void)
 {
-    while (g_windows)
-        DestroyWindow((HWND)g_windows);
+    uicore_reset(&g_ui);
     while (g_objects) {
         gdi_object_t *o = g_objects;
         g_objects = o->next;
         free(o);
     }
-    g_focus = NULL;
-    g_message_count = 0;
-    g_answer_count = 0;
-    g_hidden_count = 0;
     g_fail_dc = g_fail_bitmap = 0;
-    win32_log_clear();
 }
 
 int win32_message_count(void)
 {
-    return g_message_count;
+    return g_ui.message_count;
 }
 
 int win32_message_get(int i, win32_message_t *out)
 {
-    if (i < 0 || i >= g_message_count || !out)
+    const uicore_message_t *m = uicore_message(&g_ui, i);
+    if (!m || !out)
         return 0;
-    *out = g_messages[i];
+    out->hwnd = (HWND)m->hwnd;
+    out->message = m->message;
+    out->wparam = m->wparam;
+    out->lparam = (LPARAM)m->lparam;
+    out->posted = m->posted;
     return 1;
 }
 
 int win32_log_count(void)
 {
-    return g_log_count;
+    return uicore_log_count(&g_ui);
 }
 
 int win32_log_get(int i, char *buf, size_t size)
 {
-    if (i < 0 || i >= g_log_count)
-        return -1;
-    if (buf && size > 0)
-        snprintf(buf, size, "%s", g_log[i]);
-    return (int)strlen(g_log[i]);
+    return uicore_log_get(&g_ui, i, buf, size);
 }
 
 void win32_log_clear(void)
 {
-    for (int i = 0; i < g_log_count; ++i)
-        free(g_log[i]);
-    g_log_count = 0;
+    uicore_log_clear(&g_ui);
 }
 
 int win32_window_count(void)
 {
-    int n = 0;
-    for (window_t *w = g_windows; w; w = w->next)
-        ++n;
-    return n;
+    return uicore_window_count(&g_ui);
 }
 
 HWND win32_window_at(int i)
 {
-    for (window_t *w = g_windows; w; w = w->next, --i)
-        if (i == 0)
-            return (HWND)w;
-    return NULL;
+    return (HWND)uicore_window_at(&g_ui, i);
 }
 
 int win32_edit_caret(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->caret : -1;
+    return w ? w->base.caret : -1;
 }
 
 int win32_edit_password_char(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->password_char : 0;
+    return w ? w->base.password_char : 0;
 }
 
 void *win32_window_font(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->font : NULL;
+    return w ? w->base.font : NULL;
 }
 
 DWORD win32_window_ex_style(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->ex_style : 0;
+    return w ? w->base.ex_style : 0;
 }
 
 int win32_window_box(HWND hwnd, int *x, int *y, int *w, int *h)
 {
-    window_t *win = find(hwnd);
-    if (!win)
-        return 0;
-    if (x)
-        *x = win->x;
-    if (y)
-        *y = win->y;
-    if (w)
-        *w = win->w;
-    if (h)
-        *h = win->h;
-    return 1;
+    return uicore_window_box(&g_ui, (uicore_handle_t)hwnd, x, y, w, h);
 }
 
 HWND win32_window_parent(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->parent : NULL;
+    return w ? (HWND)w->base.parent : NULL;
 }
 
 intptr_t win32_window_id(HWND hwnd)
 {
     window_t *w = find(hwnd);
-    return w ? w->id : -1;
+    return w ? w->base.id : -1;
 }
 
 int win32_edit_undo_steps(HWND hwnd)
@@ -508,13 +387,12 @@ int win32_edit_undo_steps(HWND hwnd)
 
 HWND win32_focus(void)
 {
-    return g_focus;
+    return (HWND)g_ui.focus;
 }
 
 void win32_msgbox_push(int answer)
 {
-    if (g_answer_count < SMALL_KEEP)
-        g_answers[g_answer_count++] = answer;
+    uicore_answer_push(&g_ui, answer);
 }
 
 void win32_fail_dc(int n)

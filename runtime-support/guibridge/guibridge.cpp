@@ -237,35 +237,6 @@ void guibridge_force_host(int host)
     g_host.store(host == 0 || host == 1 ? host : -1, std::memory_order_relaxed);
 }
 
-int guibridge_is_runtime_program(const char *path)
-{
-    if (!path)
-        return 0;
-    const char *name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    return std::strcmp(name, GUIBRIDGE_RUNTIME_PROGRAM) == 0 ? 1 : 0;
-}
-
-void hmi_gui_set_color(_hmi_color_t *color, int red, int green, int blue)
-{
-    if (!color)
-        return;
-    color->red = static_cast<uint8_t>(red & 0xFF);
-    color->green = static_cast<uint8_t>(green & 0xFF);
-    color->blue = static_cast<uint8_t>(blue & 0xFF);
-}
-
-_hmi_rect_t *hmi_gui_set_rect(_hmi_rect_t *rect, int x1, int y1, int x2, int y2)
-{
-    if (rect) {
-        rect->x1 = cut16(x1);
-        rect->y1 = cut16(y1);
-        rect->x2 = cut16(x2);
-        rect->y2 = cut16(y2);
-    }
-    return rect;
-}
-
 int hmi_gui_moveto(void *gc, int x, int y)
 {
     if (isRuntimeHost())

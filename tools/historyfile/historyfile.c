@@ -7,8 +7,26 @@
 #include "historyfile.h"
 
 #include <math.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+
+/* Why the last header read of this thread failed. */
+static _Thread_local char t_error[256];
+
+static void set_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void set_error(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(t_error, sizeof t_error, format, args);
+    va_end(args);
+}
+
+const char *zqhis_last_error(void)
+{
+    return t_error;
+}
 
 /* The file being read with its size and the position reached, so that no
  * length taken from the file can reach beyond its end. */
@@ -109,71 +127,87 @@ void zqhis_release_history_file_header(history_file_header_t *header)
 /* A string value never exceeds a record's payload. */
 #define STRING_VALUE_MAX 65535u
 
-static int read_column(reader_t *r, history_column_t *c, int version12)
+static int read_column(reader_t *r, history_column_t *c, int version12, uint32_t index)
 {
     unsigned char type;
-    if (!(c->first_text = read_text(r)) || !(c->name = read_text(r)))
+    if (!(c->first_text = read_text(r)) || !(c->name = read_text(r)) || !read_bytes(r, &type, 1) ||
+        !read_u32(r, &c->size) || (version12 && !(c->caption = read_text(r)))) {
+        set_error("column %u: its description is cut short or damaged", (unsigned)index);
         return 0;
-    if (!read_bytes(r, &type, 1) || !read_u32(r, &c->size))
-        return 0;
-    c->type = type;
-    if (version12 && !(c->caption = read_text(r)))
-        return 0;
-    /* A numeric column narrower than its type would be read beyond its value. */
-    if (c->size < numeric_width(type))
-        return 0;
-    c->value_class = value_class_of(type);
-    if (type == 11) {
-        uint32_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
-        if (!(c->string_buf = calloc((size_t)room + 1, 1)))
-            return 0;
     }
+    c->type = type;
+    /* A numeric column narrower than its type would be read beyond its value. */
+    if (c->size < numeric_width(type)) {
+        set_error("column %u: %u bytes are too few for its type %u", (unsigned)index, (unsigned)c->size,
+                  (unsigned)type);
+        return 0;
+    }
+    c->value_class = value_class_of(type);
+    /* A string column's buffer is made with its first value: the size a
+     * header declares costs nothing until a record of that size is read. */
     return 1;
 }
 
 history_file_header_t *zqhis_read_history_file_header(const char *path)
 {
-    if (!path || !*path)
+    t_error[0] = '\0';
+    if (!path || !*path) {
+        set_error("no file name");
         return NULL;
+    }
     FILE *file = fopen(path, "rb");
-    if (!file)
+    if (!file) {
+        set_error("cannot open the file");
         return NULL;
+    }
     reader_t r = { file, 0, 0 };
     history_file_header_t *header = NULL;
     char tag[HISTORY_TAG_SIZE + 1];
     uint32_t count;
     int version12;
 
-    if (fseeko(file, 0, SEEK_END) != 0 || (r.size = ftello(file)) < 0 || fseeko(file, 0, SEEK_SET) != 0)
+    if (fseeko(file, 0, SEEK_END) != 0 || (r.size = ftello(file)) < 0 || fseeko(file, 0, SEEK_SET) != 0) {
+        set_error("cannot read the file");
         goto fail;
-    if (!read_bytes(&r, tag, HISTORY_TAG_SIZE))
+    }
+    if (!read_bytes(&r, tag, HISTORY_TAG_SIZE)) {
+        set_error("not a history file: shorter than its tag");
         goto fail;
+    }
     tag[HISTORY_TAG_SIZE] = '\0';
     if (strcmp(tag, HISTORY_TAG_V11) == 0)
         version12 = 0;
     else if (strcmp(tag, HISTORY_TAG_V12) == 0)
         version12 = 1;
-    else
+    else {
+        set_error("not a history file: unknown tag");
         goto fail;
-    if (!read_u32(&r, &count) || (int32_t)count < 1)
+    }
+    if (!read_u32(&r, &count) || (int32_t)count < 1) {
+        set_error("no column count, or one below 1");
         goto fail;
+    }
     /* Every column takes its index word and a description. */
-    if ((int64_t)count > (r.size - r.pos) / (4 + COLUMN_MIN_BYTES))
+    if ((int64_t)count > (r.size - r.pos) / (4 + COLUMN_MIN_BYTES)) {
+        set_error("%u columns declared, more than the file's %lld bytes can hold", (unsigned)count,
+                  (long long)r.size);
         goto fail;
-    if (fseeko(file, (off_t)count * 4, SEEK_CUR) != 0)
+    }
+    if (fseeko(file, (off_t)count * 4, SEEK_CUR) != 0) {
+        set_error("cannot read the file");
         goto fail;
+    }
     r.pos += (int64_t)count * 4;
 
     header = calloc(1, sizeof *header);
-    if (!header)
+    if (!header || !(header->columns = calloc(count, sizeof *header->columns))) {
+        set_error("out of memory");
         goto fail;
+    }
     memcpy(header->tag, tag, HISTORY_TAG_SIZE);
-    header->columns = calloc(count, sizeof *header->columns);
-    if (!header->columns)
-        goto fail;
     header->column_count = (int32_t)count;
     for (uint32_t i = 0; i < count; ++i)
-        if (!read_column(&r, &header->columns[i], version12))
+        if (!read_column(&r, &header->columns[i], version12, i))
             goto fail;
     header->data_start = r.pos;
     fclose(file);
@@ -275,6 +309,8 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
     }
     case 11: {
         size_t room = c->size < STRING_VALUE_MAX ? c->size : STRING_VALUE_MAX;
+        if (!c->string_buf && !(c->string_buf = malloc(room + 1)))
+            return NULL;
         const unsigned char *end = memchr(value, '\0', room);
         size_t n = end ? (size_t)(end - value) : room;
         memcpy(c->string_buf, value, n);

@@ -11,7 +11,8 @@
  * one little-endian 64-bit IEEE number (the low word first), the same on
  * the panel and in the export tool.
  *
- * Plain C with C linkage; failures give null or 0 and print nothing.
+ * Plain C with C linkage; failures give null or 0 and print nothing; the
+ * header reader says why in zqhis_last_error.
  */
 #ifndef HISTORYFILE_H
 #define HISTORYFILE_H
@@ -49,7 +50,8 @@ typedef struct history_column {
     uint32_t size;              /* bytes of the value in a record */
     unsigned char value_class;  /* HISTORY_CLASS_INTEGER, _REAL or 0 */
     char value_buf[HISTORY_VALUE_TEXT_SIZE];
-    char *string_buf;           /* type 11: room for the string and its NUL */
+    char *string_buf;           /* type 11: room for the string and its NUL,
+                                   made when the column's first value is read */
     const char *value_text;     /* latest value text, or null */
 } history_column_t;
 
@@ -68,6 +70,10 @@ typedef struct history_file_header {
  * below 1, a short or damaged description, or memory exhaustion. The file is
  * closed before returning. */
 history_file_header_t *zqhis_read_history_file_header(const char *path);
+
+/* Why the last zqhis_read_history_file_header of the calling thread gave
+ * null, as text ("" after a success). */
+const char *zqhis_last_error(void);
 
 /* Reads the record at the current position of file. Returns the bytes
  * consumed (12 + payload length), or 0 at the end of the file, at a time not

@@ -65,18 +65,29 @@ private:
     bool m_initialized = false;
 };
 
-// The exports the runtime core looks for in every widget library:
-// module_init registers the library's runtime classes by calling
-// `registrar` (a function without arguments) and returns 1; module_exit has
-// nothing to do. A library whose widget the runtime core draws itself
-// passes wpNoRuntimeClass.
+// The verification text that loaders of the first plug-in generation ask a
+// widget library for: four lines joined by newlines, none at the end.
+#define WP_PLUGIN_VERIFICATION_DATA                                                           \
+    "pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.0\ndebug=false\nbuildkey=Windows mingw release full-config"
+
+// The exports of every widget library besides the plug-in instance and
+// metadata that the toolkit's plug-in declaration provides, the same in
+// every family: module_init registers the library's runtime classes by
+// calling `registrar` (a function without arguments) and returns 1;
+// module_exit has nothing to do; qt_plugin_query_verification_data returns
+// the verification text. A library whose widget the runtime core draws
+// itself passes wpNoRuntimeClass.
 #define WP_RUNTIME_EXPORTS(registrar)                                                         \
     extern "C" Q_DECL_EXPORT int module_init(void)                                            \
     {                                                                                         \
         registrar();                                                                          \
         return 1;                                                                             \
     }                                                                                         \
-    extern "C" Q_DECL_EXPORT void module_exit(void) {}
+    extern "C" Q_DECL_EXPORT void module_exit(void) {}                                        \
+    extern "C" Q_DECL_EXPORT const char *qt_plugin_query_verification_data(void)              \
+    {                                                                                         \
+        return WP_PLUGIN_VERIFICATION_DATA;                                                   \
+    }
 
 inline void wpNoRuntimeClass() {}
 

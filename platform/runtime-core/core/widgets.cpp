@@ -143,6 +143,11 @@ int hmi_register_widget_class(const char *class_name, const widget_class_ops *op
     return 1;
 }
 
+namespace {
+zq_property_source_fn g_propertySource;
+void *g_propertySourceContext;
+} // namespace
+
 hmi_widget_prop_t *hmi_widget_get_property(hmi_widget_t *widget, const char *name)
 {
     Instance *inst = instanceOf(widget);
@@ -151,7 +156,13 @@ hmi_widget_prop_t *hmi_widget_get_property(hmi_widget_t *widget, const char *nam
     for (auto &prop : inst->props)
         if (prop->name == name)
             return &prop->record;
-    return nullptr;
+    return g_propertySource ? g_propertySource(widget, name, g_propertySourceContext) : nullptr;
+}
+
+void zq_set_property_source(zq_property_source_fn source, void *context)
+{
+    g_propertySource = source;
+    g_propertySourceContext = context;
 }
 
 const widget_class_ops *zq_class_find(const char *class_name)

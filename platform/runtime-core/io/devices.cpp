@@ -110,6 +110,12 @@ int zq_driver_count(void)
     return static_cast<int>(g_drivers.size());
 }
 
+const io_device_driver *zq_driver_at(int i)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return i >= 0 && i < static_cast<int>(g_drivers.size()) ? g_drivers[static_cast<size_t>(i)] : nullptr;
+}
+
 int io_device_get_serial_fd(io_device_t *device)
 {
     if (!device || device->link->type != IO_LINK_SERIAL)

@@ -205,6 +205,8 @@ ZQRUN_API const io_device_driver *zq_driver_find(const char *name);
 /* Forgets a record (before its module is unloaded); 1 when it was registered. */
 ZQRUN_API int zq_driver_unregister(const io_device_driver *driver);
 ZQRUN_API int zq_driver_count(void);
+/* Registered record i, in order of registration, or null. */
+ZQRUN_API const io_device_driver *zq_driver_at(int i);
 
 #ifdef __cplusplus
 }

@@ -5,7 +5,11 @@
 
 #include <stdlib.h>
 
+/* Exported by pm_meters; a module that carries its own copy of the cache
+   (pm_circlecurve) defines METER_CACHE_API empty and keeps it hidden. */
+#ifndef METER_CACHE_API
 #define METER_CACHE_API __attribute__((visibility("default")))
+#endif
 
 typedef struct meter_cache {
     meter_area_t area;

@@ -1,0 +1,33 @@
+// Sample instances of every widget class a panel module registers, drawn
+// through the runtime-core stand-in, and the text of what they drew.
+#ifndef TARGET_SAMPLES_H
+#define TARGET_SAMPLES_H
+
+#include <string>
+#include <vector>
+
+namespace samples {
+
+// A loaded module and the widget classes its module_init registered.
+struct Module {
+    std::string file;
+    void *handle = nullptr;
+    int init = -1;
+    std::vector<std::string> classes;
+};
+
+// Loads path through the stand-in; the classes are those it added.
+Module load(const std::string &path);
+
+// The panel modules of dir (sorted file names ending in ".so").
+std::vector<std::string> moduleFiles(const std::string &dir);
+
+// Draws every sample instance of className and appends to out, per
+// instance, its box and property seed, the results of create, draw,
+// changed and event, and every line the stand-in recorded. Returns the
+// number of instances drawn.
+int drawClass(const std::string &className, std::string *out);
+
+} // namespace samples
+
+#endif
