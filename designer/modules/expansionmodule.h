@@ -1,15 +1,13 @@
 #ifndef EXPANSIONMODULE_H
 #define EXPANSIONMODULE_H
 
+#include "managertable.h"
 #include "qhmiproject.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QTableWidget>
 
-class QAction;
 class QHBoxLayout;
-class QMenu;
 class QModelIndex;
 class QPushButton;
 class QVBoxLayout;
@@ -20,15 +18,13 @@ class QXmlStreamReader;
 // double quotes followed by a blank), initialisation parameters and
 // "Enable" or "Disable". Cells change only through the module dialog or the
 // file; module names are unique in the table.
-class ModuleNodeTable : public QTableWidget
+class ModuleNodeTable : public ManagerTable
 {
     Q_OBJECT
 public:
     enum Column { NameColumn, DefinitionsColumn, SourcesColumn, ParamsColumn, EnableColumn };
 
     explicit ModuleNodeTable(QWidget *parent = nullptr);
-
-    QMenu *contextMenu() const { return m_menu; }
 
     // Appends a row with the five cells, placed in column order; false when
     // the name check dropped it (the name is taken), in which case the
@@ -45,24 +41,16 @@ public slots:
     void modifyModule(const QModelIndex &index);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private slots:
-    void rightMenuAboutToShow();
-    void checkDataExist(QTableWidgetItem *item);
+    void addRow() override { addModule(); }
+    void modifyRow() override { modifyModule(); }
+    // The name check: a name another row has is refused with a message and
+    // its row removed.
+    bool checkCell(QTableWidgetItem *cell) override;
 
 private:
-    // Places or changes one cell; for the name column the name check runs
-    // afterwards, outside the table's change signal. False when it removed
-    // the row.
-    bool placeCell(int row, int column, const QString &text);
-    bool runNameCheck(QTableWidgetItem *item);
-
-    QAction *m_addAction;
-    QAction *m_modifyAction;
-    QAction *m_deleteAction;
-    QMenu *m_menu;
-    bool m_placing = false;
+    // Places the module's cells into the row in column order; false when
+    // the name check removed the row.
+    bool placeRow(int row, const QStringList &cells);
 };
 
 // The user expansion module manager ("expansionmodule_manager"): a window

@@ -1,16 +1,14 @@
 #ifndef PARAMER_H
 #define PARAMER_H
 
+#include "managertable.h"
 #include "qhmiproject.h"
 
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QTableWidget>
 
-class QAction;
 class QCheckBox;
 class QHBoxLayout;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QVBoxLayout;
 class QXmlStreamReader;
@@ -19,15 +17,13 @@ class QXmlStreamReader;
 // variable of the real-time database, with its database name, its data name
 // and its initial value (free text, edited in place). Variables are chosen
 // with the real-time database editor's picker.
-class ParamNodeTable : public QTableWidget
+class ParamNodeTable : public ManagerTable
 {
     Q_OBJECT
 public:
     enum Column { DatabaseColumn, DataColumn, ValueColumn };
 
     explicit ParamNodeTable(QWidget *parent = nullptr);
-
-    QMenu *contextMenu() const { return m_menu; }
 
     // Appends a row with the three cells, placed in column order.
     void appendParamer(const QString &database, const QString &data, const QString &value);
@@ -42,24 +38,17 @@ public slots:
     void modifyParamer();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void addRow() override { addParamer(); }
+    void modifyRow() override { modifyParamer(); }
+    // The name check: a database and data name another row has is refused
+    // with a message and both names of the row emptied.
+    bool checkCell(QTableWidgetItem *cell) override;
 
 private slots:
-    void rightMenuAboutToShow();
     void getdatabase(int row, int column);
-    void checkDataExist(QTableWidgetItem *item);
 
 private:
-    void placeCell(int row, int column, const QString &text);
-    void runNameCheck(QTableWidgetItem *item);
-    QString cellText(int row, int column) const;
-
-    QAction *m_addAction;
-    QAction *m_modifyAction;
-    QAction *m_deleteAction;
-    QMenu *m_menu;
     QHmiRtdbManager *m_rtdbManager;
-    bool m_placing = false;
 };
 
 // The parameter manager ("paramer_manager"): a window with the auto-save
