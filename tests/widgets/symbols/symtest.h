@@ -4,6 +4,7 @@
 #ifndef SYMTEST_H
 #define SYMTEST_H
 
+#include "../support/plugintest.h"
 #include "wptest.h"
 
 #include <QLibrary>
@@ -145,13 +146,7 @@ inline QString panelPath(const QString &module)
 // The runtime classes registered so far, in order of first registration.
 inline QStringList registeredClasses()
 {
-    QStringList names;
-    for (int i = 0; i < zq_class_count(); ++i) {
-        char name[128];
-        zq_class_name(i, name, sizeof name);
-        names << QString::fromLatin1(name);
-    }
-    return names;
+    return plugintest::classNames();
 }
 
 // Plug-in libraries loaded for the runtime core (module_init called) for
