@@ -223,18 +223,9 @@ void TestWidgetPlugins::ownPropertiesInOrder()
     auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
 
-    const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, basicNames().size()), basicNames());
     QCOMPARE(hmiProperty(widget.get(), QStringLiteral("click")).caption, QStringLiteral("Button down"));
     QCOMPARE(hmiProperty(widget.get(), QStringLiteral("buttonup")).caption, QStringLiteral("Button up"));
-
-    QStringList own;
-    for (const QString &name : names.mid(basicNames().size())) {
-        const QHmiProperty p = hmiProperty(widget.get(), name);
-        QCOMPARE(p.group, group);
-        own << describe(p);
-    }
-    QCOMPARE(own, expected);
+    QCOMPARE(ownDescriptions(widget.get(), group), expected);
 }
 
 void TestWidgetPlugins::screenFileHooks_data()
@@ -307,21 +298,9 @@ void TestWidgetPlugins::moduleInitRegistersRuntimeClasses()
 
 void TestWidgetPlugins::designerPluginManagerKeepsThem()
 {
-    QDesignerFormEditorInterface core;
-    auto *manager = new QDesignerPluginManager(&core);
-    manager->setPluginPaths({QFileInfo(modulePath(kLibraries.first())).absolutePath()});
-    for (const QString &library : kLibraries)
-        QVERIFY2(!manager->failedPlugins().contains(modulePath(library)),
-                 qPrintable(manager->failureReason(modulePath(library))));
-    QStringList names;
-    for (QDesignerCustomWidgetInterface *widget : manager->registeredCustomWidgets())
-        names << widget->name();
-    for (const char *name : {"line", "arrowline", "panel", "button", "checkbox", "rectangle", "ellipse",
-                             "gradrectangle", "gradtriangle", "gradellipse", "picture", "text", "MultilineText",
-                             "bmptext"}) {
-        QVERIFY2(names.contains(QLatin1String(name)), name);
-        QCOMPARE(manager->customWidgetData(QLatin1String(name)).xmlClassName(), QLatin1String(name));
-    }
+    checkDesignerKeeps(kLibraries, {"line", "arrowline", "panel", "button", "checkbox", "rectangle", "ellipse",
+                                    "gradrectangle", "gradtriangle", "gradellipse", "picture", "text",
+                                    "MultilineText", "bmptext"});
 }
 
 void TestWidgetPlugins::pluginInstanceIsGuarded()

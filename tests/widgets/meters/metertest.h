@@ -20,21 +20,6 @@ inline QStringList meterLibraries()
             "wp_bar_graph",    "wp_number_input", "wp_text_input", "wp_number_keyboard", "wp_text_keyboard"};
 }
 
-// The widget's own properties (after the basic ones and the two events),
-// described.
-inline QStringList ownProperties(const QHmiWidget *widget, QString *group = nullptr)
-{
-    QStringList out;
-    const QStringList names = hmiNames(widget);
-    for (const QString &name : names.mid(16)) {
-        const QHmiProperty p = hmiProperty(widget, name);
-        if (group)
-            *group = p.group;
-        out << describe(p);
-    }
-    return out;
-}
-
 // A draw of a new instance into the trace, with properties of any type
 // set by the caller; the instance is freed afterwards.
 template <class Setup>

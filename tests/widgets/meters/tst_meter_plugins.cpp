@@ -252,9 +252,7 @@ void TestMeterPlugins::ownPropertiesInOrder()
     QCOMPARE(names.mid(0, 14), (QStringList{"name", "left", "top", "right", "bottom", "width", "height", "visible",
                                             "enable", "noredraw", "flash", "flashspeed", "xoffset", "yoffset"}));
     QCOMPARE(names.mid(14, 2), (QStringList{"click", "buttonup"}));
-    QString own;
-    QCOMPARE(ownProperties(widget.get(), &own), expected);
-    QCOMPARE(own, group);
+    QCOMPARE(ownDescriptions(widget.get(), group), expected);
 }
 
 void TestMeterPlugins::screenFileHooks_data()

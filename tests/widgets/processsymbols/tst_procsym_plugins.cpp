@@ -23,7 +23,7 @@ struct Plugin {
     const char *include;  // widget-box text
     const char *propertyGroup;
     bool animated;        // has a changed callback
-    QStringList properties;  // described by shortForm()
+    QStringList properties;  // as ownWordProperties() gives them
 };
 
 QStringList pipeProperties()
@@ -91,11 +91,6 @@ const Plugin *pluginOf(const QString &library)
     return nullptr;
 }
 
-QString shortForm(const QHmiProperty &p)
-{
-    return describeWord(p, QStringLiteral("not-compiled"));
-}
-
 void addLibraryRows()
 {
     QTest::addColumn<QString>("library");
@@ -132,24 +127,10 @@ void TestProcSymPlugins::pluginAnswers()
 {
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-
-    QDesignerCustomWidgetInterface *iface;
-    PLUGINTEST_CHECK(iface = checkedPlugin({library, QString::fromLatin1(p.pluginClass), QString::fromLatin1(p.name),
-                                            QString::fromLatin1(p.group), QString::fromLatin1(p.include)}));
-    QObject *root = pluginRoot(library);
-    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
-    QVERIFY(iface->icon().isNull());
-    QVERIFY(!iface->isInitialized());
-    PLUGINTEST_CHECK(checkInitialize(iface));
-
     QWidget parent;
     QWidget *widget;
-    PLUGINTEST_CHECK(widget = checkedWidget(iface, &parent));
+    PLUGINTEST_CHECK(widget = checkedSymbolPlugin({p.library, p.pluginClass, p.name, p.group, p.include}, &parent));
     QCOMPARE(widget->metaObject()->superClass(), &QHmiWidget::staticMetaObject);
-    QVERIFY(widget->qt_metacast(p.name) == widget);
-
-    PLUGINTEST_CHECK(checkLibraryExports(library));
     // The drawing routine and the registrar stay inside the library.
     QLibrary lib(modulePath(library));
     QVERIFY(!lib.resolve((QByteArray("gui_") + p.name).constData()));
@@ -161,16 +142,7 @@ void TestProcSymPlugins::ownPropertiesInOrder()
     const Plugin &p = *pluginOf(library);
     auto widget = create(library);
     QVERIFY(widget);
-    const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, basicNames().size()), basicNames());
-    QStringList own;
-    for (const QString &name : names.mid(basicNames().size())) {
-        const QHmiProperty property = hmiProperty(widget.get(), name);
-        QCOMPARE(property.group, QString::fromLatin1(p.propertyGroup));
-        QVERIFY(property.kind == QHmiProperty::EnumKind || property.kind == QHmiProperty::PlainKind);
-        own << shortForm(property);
-    }
-    QCOMPARE(own, p.properties);
+    QCOMPARE(ownWordProperties(widget.get(), p.propertyGroup, QStringLiteral("not-compiled")), p.properties);
 }
 
 void TestProcSymPlugins::propertiesKeepTheOrdinaryFileForm()
@@ -220,69 +192,19 @@ void TestProcSymPlugins::previewPaintsWhatTheRuntimeDraws()
     QFETCH(QString, library);
     QFETCH(QSize, size);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-
-    auto widget = create(library, size);
-    QVERIFY(widget);
-    // Every colour its own, so that two colours mixed up show. A flow
-    // pipe at speed 0 takes no step, so its first runtime draw shows the
-    // preview's home position.
-    const QStringList own = hmiNames(widget.get()).mid(basicNames().size());
-    for (int i = 0; i < own.size(); ++i) {
-        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
-        if (property.value.typeId() == QMetaType::QColor)
-            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
-    }
-    if (own.contains(QLatin1String("speed")))
-        widget->setPropertyValue(QStringLiteral("speed"), 0u);
-    const QByteArrayList preview = previewed(widget.get());
-    QVERIFY(!preview.isEmpty());
-
-    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
-    QVERIFY(w);
-    for (const QString &name : own) {
-        unsigned int word = 0;
-        widget->getPropertyValue(name, word);
-        zq_widget_set_ulong(w, name.toLatin1().constData(), word);
-    }
-    zq_trace_clear();
-    QCOMPARE(zq_widget_draw(w, nullptr), 1);
-    QCOMPARE(trace(), preview);
-    zq_widget_free(w);
-    zq_module_unload(module);
+    // A flow pipe at speed 0 takes no step, so its first runtime draw shows
+    // the preview's home position.
+    checkPreviewMatchesRuntime(p.library, p.name, size, [](QHmiWidget *widget, const QStringList &own) {
+        if (own.contains(QLatin1String("speed")))
+            widget->setPropertyValue(QStringLiteral("speed"), 0u);
+    });
 }
 
 void TestProcSymPlugins::degenerateBoxesAndValuesAreDrawn()
 {
-    // Empty, tiny, inverted and extreme rectangles with extreme property
-    // values: every routine keeps within its arithmetic and answers 1.
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-    auto widget = create(library);
-    QVERIFY(widget);
-    const QStringList own = hmiNames(widget.get()).mid(basicNames().size());
-    zq_trace_enable(0);
-    const Box boxes[] = {{0, 0, 0, 0},   {5, 5, 6, 6},    {0, 0, 2, 2},
-                         {0, 0, 3, 3},   {0, 0, 7, 7},    {10, 10, 0, 0},
-                         {0, 0, -1, 200}, {0, 0, 200, -1}, {-32768, -32768, 32767, 32767},
-                         {32767, 32767, -32768, -32768}, {0, 0, 32767, 5}};
-    for (const uint32_t value : {0u, 2u, 97u, 0x7FFFu, 0xFFFFFFFFu}) {
-        Props props;
-        for (const QString &name : own)
-            props << qMakePair(name.toLatin1(), value);
-        for (const Box &box : boxes) {
-            int result = 0;
-            drawn(p.name, box, props, &result);
-            QCOMPARE(result, 1);
-            drawn(p.name, box, {}, &result);
-            QCOMPARE(result, 1);
-        }
-    }
-    zq_trace_enable(1);
-    zq_module_unload(module);
+    checkDegenerateDraws(p.library, p.name);
 }
 
 void TestProcSymPlugins::previewsPaintPixels()

@@ -10,7 +10,11 @@
 
 #include "../basic/wptest.h"
 
+#include "pluginmanager.h"
+#include "qdesignerformeditorinterface.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLibrary>
 #include <QTest>
@@ -104,6 +108,23 @@ inline QString describe(const QHmiProperty &p)
     return s;
 }
 
+// The widget's own properties after the basic ones, described, each
+// checked to be of `group`.
+inline QStringList ownDescriptions(const QHmiWidget *widget, const QString &group)
+{
+    QStringList own;
+    [&] {
+        const QStringList names = hmiNames(widget);
+        QCOMPARE(names.mid(0, basicNames().size()), basicNames());
+        for (const QString &name : names.mid(basicNames().size())) {
+            const QHmiProperty p = hmiProperty(widget, name);
+            QCOMPARE(p.group, group);
+            own << describe(p);
+        }
+    }();
+    return own;
+}
+
 // The short form of widgets whose properties are all "ulong" words that
 // accept a dynamic property: name "caption", then the value (a colour as
 // #rrggbb, an enumeration as index+base [choices]); another type is
@@ -124,6 +145,26 @@ inline QString describeWord(const QHmiProperty &p, const QString &noDynamic)
     if (!p.supportsDynamic)
         s += QLatin1Char(' ') + noDynamic;
     return s;
+}
+
+// The designer's plug-in manager, pointed at the modules folder, loads
+// every one of `libraries` and registers the widgets `names`, each under
+// its own XML class name.
+inline void checkDesignerKeeps(const QStringList &libraries, const QStringList &names)
+{
+    QDesignerFormEditorInterface core;
+    auto *manager = new QDesignerPluginManager(&core);
+    manager->setPluginPaths({QFileInfo(modulePath(libraries.first())).absolutePath()});
+    for (const QString &library : libraries)
+        QVERIFY2(!manager->failedPlugins().contains(modulePath(library)),
+                 qPrintable(manager->failureReason(modulePath(library))));
+    QStringList registered;
+    for (QDesignerCustomWidgetInterface *widget : manager->registeredCustomWidgets())
+        registered << widget->name();
+    for (const QString &name : names) {
+        QVERIFY2(registered.contains(name), qPrintable(name));
+        QCOMPARE(manager->customWidgetData(name).xmlClassName(), name);
+    }
 }
 
 // The runtime classes registered so far, in order of first registration.

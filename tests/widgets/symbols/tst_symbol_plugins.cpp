@@ -21,7 +21,7 @@ struct Plugin {
     const char *group;     // widget-box group
     const char *include;   // widget-box text
     const char *propertyGroup;
-    QStringList properties;   // described by shortForm()
+    QStringList properties;   // as ownWordProperties() gives them
 };
 
 QStringList pipeProperties(bool withDirection)
@@ -100,11 +100,6 @@ const Plugin *pluginOf(const QString &library)
     return nullptr;
 }
 
-QString shortForm(const QHmiProperty &p)
-{
-    return describeWord(p, QStringLiteral("no-dyn"));
-}
-
 void addLibraryRows()
 {
     QTest::addColumn<QString>("library");
@@ -139,24 +134,8 @@ void TestSymbolPlugins::pluginAnswers()
 {
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-
-    QDesignerCustomWidgetInterface *iface;
-    PLUGINTEST_CHECK(iface = checkedPlugin({library, QString::fromLatin1(p.pluginClass), QString::fromLatin1(p.name),
-                                            QString::fromLatin1(p.group), QString::fromLatin1(p.include)}));
-    QObject *root = pluginRoot(library);
-    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
-    QVERIFY(iface->icon().isNull());
-    QVERIFY(!iface->isInitialized());
-    PLUGINTEST_CHECK(checkInitialize(iface));
-
     QWidget parent;
-    QWidget *widget;
-    PLUGINTEST_CHECK(widget = checkedWidget(iface, &parent));
-    QVERIFY(widget->qt_metacast(p.name) == widget);
-
-    // The library's own exports.
-    checkLibraryExports(library);
+    checkedSymbolPlugin({p.library, p.pluginClass, p.name, p.group, p.include}, &parent);
 }
 
 void TestSymbolPlugins::ownPropertiesInOrder()
@@ -165,15 +144,7 @@ void TestSymbolPlugins::ownPropertiesInOrder()
     const Plugin &p = *pluginOf(library);
     auto widget = create(library);
     QVERIFY(widget);
-    const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, basicNames().size()), basicNames());
-    QStringList own;
-    for (const QString &name : names.mid(basicNames().size())) {
-        const QHmiProperty property = hmiProperty(widget.get(), name);
-        QCOMPARE(property.group, QString::fromLatin1(p.propertyGroup));
-        own << shortForm(property);
-    }
-    QCOMPARE(own, p.properties);
+    QCOMPARE(ownWordProperties(widget.get(), p.propertyGroup, QStringLiteral("no-dyn")), p.properties);
 }
 
 void TestSymbolPlugins::propertiesKeepTheOrdinaryFileForm()
@@ -212,65 +183,14 @@ void TestSymbolPlugins::previewPaintsWhatTheRuntimeDraws()
     QFETCH(QString, library);
     QFETCH(QSize, size);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-
-    auto widget = create(library, size);
-    QVERIFY(widget);
-    // Every colour its own, so that two colours mixed up show.
-    const QStringList own = hmiNames(widget.get()).mid(basicNames().size());
-    for (int i = 0; i < own.size(); ++i) {
-        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
-        if (property.value.typeId() == QMetaType::QColor)
-            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
-    }
-    const QByteArrayList preview = previewed(widget.get());
-    QVERIFY(!preview.isEmpty());
-
-    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
-    QVERIFY(w);
-    for (const QString &name : own) {
-        unsigned int word = 0;
-        widget->getPropertyValue(name, word);
-        zq_widget_set_ulong(w, name.toLatin1().constData(), word);
-    }
-    zq_trace_clear();
-    QCOMPARE(zq_widget_draw(w, nullptr), 1);
-    QCOMPARE(trace(), preview);
-    zq_widget_free(w);
-    zq_module_unload(module);
+    checkPreviewMatchesRuntime(p.library, p.name, size, [](QHmiWidget *, const QStringList &) {});
 }
 
 void TestSymbolPlugins::degenerateBoxesAndValuesAreDrawn()
 {
-    // Empty, tiny, inverted and extreme rectangles with extreme property
-    // values: every routine keeps within its arithmetic and answers 1.
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-    auto widget = create(library);
-    QVERIFY(widget);
-    const QStringList own = hmiNames(widget.get()).mid(basicNames().size());
-    zq_trace_enable(0);
-    const Box boxes[] = {{0, 0, 0, 0},          {5, 5, 6, 6},           {0, 0, 2, 2},
-                         {0, 0, 3, 3},          {0, 0, 7, 7},           {10, 10, 0, 0},
-                         {0, 0, -1, 200},       {-32768, -32768, 32767, 32767},
-                         {32767, 32767, -32768, -32768}, {0, 0, 32767, 5}};
-    for (const uint32_t value : {0u, 2u, 0x80000000u, 0xFFFFFFFFu}) {
-        Props props;
-        for (const QString &name : own)
-            props << qMakePair(name.toLatin1(), value);
-        for (const Box &box : boxes) {
-            int result = 0;
-            drawn(p.name, box, props, &result);
-            QCOMPARE(result, 1);
-            drawn(p.name, box, {}, &result);
-            QCOMPARE(result, 1);
-        }
-    }
-    zq_trace_enable(1);
-    zq_module_unload(module);
+    checkDegenerateDraws(p.library, p.name);
 }
 
 void TestSymbolPlugins::tinyPreviewsPaint()

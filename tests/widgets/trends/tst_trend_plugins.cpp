@@ -466,17 +466,8 @@ void TestTrendPlugins::moduleInitRegistersRuntimeClasses()
 
 void TestTrendPlugins::designerPluginManagerKeepsThem()
 {
-    QDesignerFormEditorInterface core;
-    auto *manager = new QDesignerPluginManager(&core);
-    manager->setPluginPaths({QFileInfo(modulePath(kLibraries.first())).absolutePath()});
-    for (const QString &library : kLibraries)
-        QVERIFY2(!manager->failedPlugins().contains(modulePath(library)),
-                 qPrintable(manager->failureReason(modulePath(library))));
-    QStringList names;
-    for (QDesignerCustomWidgetInterface *widget : manager->registeredCustomWidgets())
-        names << widget->name();
-    for (const char *name : {"xycurve", "alarmhiswnd", "hiscurve", "curve", "hislist", "alarmwnd", "table", "filelist"})
-        QVERIFY2(names.contains(QLatin1String(name)), name);
+    checkDesignerKeeps(kLibraries, {"xycurve", "alarmhiswnd", "hiscurve", "curve", "hislist", "alarmwnd", "table",
+                                    "filelist"});
 }
 
 QTEST_MAIN(TestTrendPlugins)
