@@ -10,11 +10,7 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpacerItem>
-#include <QtWidgets/QVBoxLayout>
 
 static void registerModuleResources()
 {
@@ -142,20 +138,12 @@ void ModuleNodeTable::deleteModule()
 // ---------------------------------------------------------------- ExpansionModule
 
 ExpansionModule::ExpansionModule(QWidget *parent)
-    : QDialog(parent, Qt::Window),
-      m_table(new ModuleNodeTable(this)),
-      m_closeButton(new QPushButton(tr("Close"), this)),
-      m_layout(new QVBoxLayout(this)),
-      m_buttonLayout(new QHBoxLayout)
+    : ManagerWindow(parent),
+      m_table(new ModuleNodeTable(this))
 {
     setWindowIcon(moduleIcon());
     setWindowTitle(tr("Module Manager"));
-    m_layout->addWidget(m_table);
-    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonLayout->addWidget(m_closeButton);
-    m_layout->addLayout(m_buttonLayout);
-    connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
-    resize(550, 450);
+    setUpWindow(m_table);
 }
 
 ExpansionModule::~ExpansionModule() = default;
@@ -163,31 +151,6 @@ ExpansionModule::~ExpansionModule() = default;
 QString ExpansionModule::name()
 {
     return QStringLiteral("expansionmodule_manager");
-}
-
-void ExpansionModule::createNewProject(QHmiProject *)
-{
-    save();
-}
-
-void ExpansionModule::loadProject(QHmiProject *)
-{
-    read();
-}
-
-void ExpansionModule::saveProject(QHmiProject *)
-{
-    save();
-}
-
-void ExpansionModule::closeProject(QHmiProject *)
-{
-    m_table->clearRows();
-}
-
-int ExpansionModule::show(int)
-{
-    return managersupport::runDialog(this);
 }
 
 void ExpansionModule::save()
@@ -216,11 +179,7 @@ void ExpansionModule::save()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+    reportWriteResult(result, path, error, QT_TR_NOOP("Error"));
 }
 
 void ExpansionModule::read()

@@ -2,15 +2,13 @@
 #define EXPANSIONMODULE_H
 
 #include "managertable.h"
+#include "managerwindow.h"
 #include "qhmiproject.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
 
-class QHBoxLayout;
 class QModelIndex;
-class QPushButton;
-class QVBoxLayout;
 class QXmlStreamReader;
 
 // The table of the project's user expansion modules, their only store: one
@@ -57,20 +55,14 @@ private:
 // with the module table, kept in "modules.xml" in the project directory. The
 // file is written when a project is created or saved and read when one is
 // opened; the window itself saves nothing.
-class ExpansionModule : public QDialog, public QHmiProjectManager
+class ExpansionModule : public ManagerWindow
 {
     Q_OBJECT
-    Q_INTERFACES(QHmiProjectManager)
 public:
     explicit ExpansionModule(QWidget *parent = nullptr);
     ~ExpansionModule() override;
 
     QString name() override;
-    void createNewProject(QHmiProject *project) override;
-    void loadProject(QHmiProject *project) override;
-    void saveProject(QHmiProject *project) override;
-    void closeProject(QHmiProject *project) override;
-    int show(int mode) override;
 
     ModuleNodeTable *moduleTable() const { return m_table; }
 
@@ -81,16 +73,13 @@ public:
     QStringList moduleSourceFiles() const;
 
 public slots:
-    void save();
-    void read();
+    void save() override;
+    void read() override;
 
 private:
     void readModules(QXmlStreamReader &reader);
 
     ModuleNodeTable *m_table;
-    QPushButton *m_closeButton;
-    QVBoxLayout *m_layout;
-    QHBoxLayout *m_buttonLayout;
 };
 
 #endif // EXPANSIONMODULE_H

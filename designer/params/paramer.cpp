@@ -13,9 +13,6 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpacerItem>
-#include <QtWidgets/QVBoxLayout>
 
 static void registerParamResources()
 {
@@ -136,36 +133,29 @@ bool ParamNodeTable::checkCell(QTableWidgetItem *cell)
 // ---------------------------------------------------------------- paramer
 
 paramer::paramer(QWidget *parent)
-    : QDialog(parent, Qt::Window),
-      m_table(new ParamNodeTable(this)),
-      m_closeButton(new QPushButton(tr("Close"), this)),
-      m_periodEdit(new QLineEdit(this)),
-      m_autoSaveBox(new QCheckBox(tr("Auto Save"), this)),
-      m_layout(new QVBoxLayout(this)),
-      m_buttonLayout(new QHBoxLayout),
-      m_autoSaveLayout(new QHBoxLayout)
+    : ManagerWindow(parent),
+      m_table(new ParamNodeTable(this))
 {
     setWindowIcon(paramIcon());
     setWindowTitle(tr("Parameter Manager"));
 
+    // The auto-save setting above the table; the Close button (refused
+    // while Auto Save is on without a period) comes right after the table.
+    auto *autoSaveLayout = new QHBoxLayout;
+    setUpWindow(m_table, autoSaveLayout);
+    m_periodEdit = new QLineEdit(this);
+    m_autoSaveBox = new QCheckBox(tr("Auto Save"), this);
     m_periodEdit->setText(QStringLiteral("1000"));
     m_periodEdit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), m_periodEdit));
     m_periodEdit->setEnabled(false);
     connect(m_autoSaveBox, &QAbstractButton::toggled, m_periodEdit, &QWidget::setEnabled);
 
-    m_autoSaveLayout->addWidget(m_autoSaveBox);
-    m_autoSaveLayout->addStretch();
-    m_autoSaveLayout->addWidget(new QLabel(tr("Period(ms) :"), this));
-    m_autoSaveLayout->addWidget(m_periodEdit);
-    m_autoSaveLayout->addStretch();
-    m_layout->addLayout(m_autoSaveLayout);
-    m_layout->addWidget(m_table);
-    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonLayout->addWidget(m_closeButton);
-    m_layout->addLayout(m_buttonLayout);
-    connect(m_closeButton, &QAbstractButton::clicked, this, &paramer::selectreject);
-    resize(550, 450);
+    autoSaveLayout->addWidget(m_autoSaveBox);
+    autoSaveLayout->addStretch();
+    autoSaveLayout->addWidget(new QLabel(tr("Period(ms) :"), this));
+    autoSaveLayout->addWidget(m_periodEdit);
+    autoSaveLayout->addStretch();
 }
 
 paramer::~paramer() = default;
@@ -173,31 +163,6 @@ paramer::~paramer() = default;
 QString paramer::name()
 {
     return QStringLiteral("paramer_manager");
-}
-
-void paramer::createNewProject(QHmiProject *)
-{
-    save();
-}
-
-void paramer::loadProject(QHmiProject *)
-{
-    read();
-}
-
-void paramer::saveProject(QHmiProject *)
-{
-    save();
-}
-
-void paramer::closeProject(QHmiProject *)
-{
-    m_table->clearRows();
-}
-
-int paramer::show(int)
-{
-    return managersupport::runDialog(this);
 }
 
 bool paramer::periodMissing()
@@ -250,11 +215,7 @@ void paramer::save()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+    reportWriteResult(result, path, error, QT_TR_NOOP("Error:"));
 }
 
 void paramer::read()

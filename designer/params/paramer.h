@@ -2,15 +2,13 @@
 #define PARAMER_H
 
 #include "managertable.h"
+#include "managerwindow.h"
 #include "qhmiproject.h"
 
 #include <QtWidgets/QDialog>
 
 class QCheckBox;
-class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 class QXmlStreamReader;
 
 // The table of the project's parameters, their only store: one row per
@@ -55,30 +53,25 @@ private:
 // setting (on or off, and a period in milliseconds) above the parameter
 // table, kept in "param.xml" in the project directory. The file is written
 // when a project is created or saved and read when one is opened.
-class paramer : public QDialog, public QHmiProjectManager
+class paramer : public ManagerWindow
 {
     Q_OBJECT
-    Q_INTERFACES(QHmiProjectManager)
 public:
     explicit paramer(QWidget *parent = nullptr);
     ~paramer() override;
 
     QString name() override;
-    void createNewProject(QHmiProject *project) override;
-    void loadProject(QHmiProject *project) override;
-    void saveProject(QHmiProject *project) override;
-    void closeProject(QHmiProject *project) override;
-    int show(int mode) override;
 
     ParamNodeTable *paramTable() const { return m_table; }
     QLineEdit *periodField() const { return m_periodEdit; }
     QCheckBox *autoSaveBox() const { return m_autoSaveBox; }
 
-    void save();
+    void save() override;
 
 public slots:
-    void read();
-    // The Close button: refused while Auto Save is on without a period.
+    void read() override;
+    // Closes as the Close button does: refused while Auto Save is on
+    // without a period.
     void selectreject();
     // Escape and every other way of closing are held to the same rule.
     void reject() override;
@@ -93,12 +86,8 @@ private:
     void readParams(QXmlStreamReader &reader);
 
     ParamNodeTable *m_table;
-    QPushButton *m_closeButton;
-    QLineEdit *m_periodEdit;
-    QCheckBox *m_autoSaveBox;
-    QVBoxLayout *m_layout;
-    QHBoxLayout *m_buttonLayout;
-    QHBoxLayout *m_autoSaveLayout;
+    QLineEdit *m_periodEdit = nullptr;
+    QCheckBox *m_autoSaveBox = nullptr;
 };
 
 #endif // PARAMER_H

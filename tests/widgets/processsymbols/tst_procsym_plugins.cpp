@@ -85,17 +85,12 @@ const QList<Plugin> &plugins()
 
 const Plugin *pluginOf(const QString &library)
 {
-    for (const Plugin &p : plugins())
-        if (library == QLatin1String(p.library))
-            return &p;
-    return nullptr;
+    return entryOf(plugins(), library);
 }
 
 void addLibraryRows()
 {
-    QTest::addColumn<QString>("library");
-    for (const Plugin &p : plugins())
-        QTest::newRow(p.library) << QString::fromLatin1(p.library);
+    plugintest::addLibraryRows(plugins());
 }
 
 } // namespace

@@ -197,6 +197,26 @@ inline QString callbackNames(const widget_class_ops *ops)
     return set.join(u' ');
 }
 
+// The entry of `library` in a table of plug-ins (entries with a
+// `library` field), or null.
+template <class Entry>
+const Entry *entryOf(const QList<Entry> &table, const QString &library)
+{
+    for (const Entry &entry : table)
+        if (library == QLatin1String(entry.library))
+            return &entry;
+    return nullptr;
+}
+
+// One data row, tagged with the library, per entry of a table of plug-ins.
+template <class Entry>
+void addLibraryRows(const QList<Entry> &table)
+{
+    QTest::addColumn<QString>("library");
+    for (const Entry &entry : table)
+        QTest::newRow(entry.library) << QString::fromLatin1(entry.library);
+}
+
 // What a plug-in library answers the widget box.
 struct PluginFacts {
     QString library;
