@@ -9,16 +9,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
-#include <QtGui/QContextMenuEvent>
-#include <QtGui/QCursor>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpacerItem>
-#include <QtWidgets/QVBoxLayout>
 
 static void registerModuleResources()
 {
@@ -39,12 +31,6 @@ QIcon moduleIcon()
     return QIcon(QStringLiteral(":/Module/module"));
 }
 
-QString cellText(const QTableWidget *table, int row, int column)
-{
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
-}
-
 // The module's cells from the dialog's fields.
 QStringList dialogCells(const Ui::Expansion *form)
 {
@@ -58,43 +44,12 @@ QStringList dialogCells(const Ui::Expansion *form)
 // ---------------------------------------------------------------- ModuleNodeTable
 
 ModuleNodeTable::ModuleNodeTable(QWidget *parent)
-    : QTableWidget(parent),
-      m_addAction(new QAction(tr("Add new module"), this)),
-      m_modifyAction(new QAction(tr("Modify module"), this)),
-      m_deleteAction(new QAction(tr("Delete"), this)),
-      m_menu(new QMenu(this))
+    : ManagerTable({ tr("Module Name"), tr("Definitions"), tr("Sources"), tr("Init param"), tr("Enable") },
+                   tr("Add new module"), tr("Modify module"), tr("Delete"), parent)
 {
-    setColumnCount(5);
-    setHorizontalHeaderLabels({ tr("Module Name"), tr("Definitions"), tr("Sources"), tr("Init param"),
-                                tr("Enable") });
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-
     connect(this, &QAbstractItemView::doubleClicked, this,
             qOverload<const QModelIndex &>(&ModuleNodeTable::modifyModule));
-    connect(m_addAction, &QAction::triggered, this, &ModuleNodeTable::addModule);
-    connect(m_deleteAction, &QAction::triggered, this, &ModuleNodeTable::deleteModule);
-    connect(m_modifyAction, &QAction::triggered, this, qOverload<>(&ModuleNodeTable::modifyModule));
-    connect(m_menu, &QMenu::aboutToShow, this, &ModuleNodeTable::rightMenuAboutToShow);
-    connect(this, &QTableWidget::itemChanged, this, &ModuleNodeTable::checkDataExist);
-}
-
-void ModuleNodeTable::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    m_menu->exec(QCursor::pos());
-}
-
-void ModuleNodeTable::rightMenuAboutToShow()
-{
-    m_menu->clear();
-    m_menu->addAction(m_addAction);
-    if (currentRow() >= 0) {
-        m_menu->addAction(m_deleteAction);
-        m_menu->addAction(m_modifyAction);
-    }
 }
 
 bool ModuleNodeTable::nameTaken(const QString &name, int exceptRow) const
@@ -106,24 +61,8 @@ bool ModuleNodeTable::nameTaken(const QString &name, int exceptRow) const
     return false;
 }
 
-bool ModuleNodeTable::placeCell(int row, int column, const QString &text)
+bool ModuleNodeTable::placeRow(int row, const QStringList &cells)
 {
-    QTableWidgetItem *cell = item(row, column);
-    m_placing = true;
-    if (cell) {
-        cell->setText(text);
-    } else {
-        cell = new QTableWidgetItem(text);
-        setItem(row, column, cell);
-    }
-    m_placing = false;
-    return column != NameColumn || runNameCheck(cell);
-}
-
-bool ModuleNodeTable::appendModule(const QStringList &cells)
-{
-    const int row = rowCount();
-    insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
         if (!placeCell(row, column, cells.value(column)))
             return false;
@@ -131,15 +70,14 @@ bool ModuleNodeTable::appendModule(const QStringList &cells)
     return true;
 }
 
-void ModuleNodeTable::checkDataExist(QTableWidgetItem *item)
+bool ModuleNodeTable::appendModule(const QStringList &cells)
 {
-    managersupport::markProjectModified();
-    // A cell placed by this table is checked once it is in place.
-    if (!m_placing)
-        runNameCheck(item);
+    const int row = rowCount();
+    insertRow(row);
+    return placeRow(row, cells);
 }
 
-bool ModuleNodeTable::runNameCheck(QTableWidgetItem *cell)
+bool ModuleNodeTable::checkCell(QTableWidgetItem *cell)
 {
     if (!cell || cell->tableWidget() != this || cell->column() != NameColumn || cell->text().isNull())
         return true;
@@ -163,11 +101,7 @@ void ModuleNodeTable::addModule()
         managersupport::markProjectModified();
         return;
     }
-    const QStringList cells = dialogCells(dialog.form());
-    for (int column = 0; column < columnCount(); ++column) {
-        if (!placeCell(row, column, cells.at(column)))
-            return;
-    }
+    placeRow(row, dialogCells(dialog.form()));
 }
 
 void ModuleNodeTable::modifyModule(const QModelIndex &)
@@ -183,47 +117,33 @@ void ModuleNodeTable::modifyModule()
     const int row = currentRow();
     Expansion dialog(this);
     Ui::Expansion *form = dialog.form();
-    form->NamelineEdit->setText(cellText(this, row, NameColumn));
-    form->defineEdit->setText(cellText(this, row, DefinitionsColumn));
-    form->SourceEdit->setText(cellText(this, row, SourcesColumn));
-    form->InitialEdit->setText(cellText(this, row, ParamsColumn));
-    form->ForbidcheckBox->setChecked(cellText(this, row, EnableColumn) == QLatin1String(DisableText));
+    form->NamelineEdit->setText(cellText(row, NameColumn));
+    form->defineEdit->setText(cellText(row, DefinitionsColumn));
+    form->SourceEdit->setText(cellText(row, SourcesColumn));
+    form->InitialEdit->setText(cellText(row, ParamsColumn));
+    form->ForbidcheckBox->setChecked(cellText(row, EnableColumn) == QLatin1String(DisableText));
     // The row keeps its place while the dialog runs: nothing else changes
     // the table meanwhile.
     dialog.setNameCheck([this, row](const QString &name) { return nameTaken(name, row); });
     if (managersupport::runDialog(&dialog) != QDialog::Accepted)
         return;
-    const QStringList cells = dialogCells(form);
-    for (int column = 0; column < columnCount(); ++column) {
-        if (!placeCell(row, column, cells.at(column)))
-            return;
-    }
+    placeRow(row, dialogCells(form));
 }
 
 void ModuleNodeTable::deleteModule()
 {
-    if (currentRow() >= 0)
-        removeRow(currentRow());
-    managersupport::markProjectModified();
+    deleteRow();
 }
 
 // ---------------------------------------------------------------- ExpansionModule
 
 ExpansionModule::ExpansionModule(QWidget *parent)
-    : QDialog(parent, Qt::Window),
-      m_table(new ModuleNodeTable(this)),
-      m_closeButton(new QPushButton(tr("Close"), this)),
-      m_layout(new QVBoxLayout(this)),
-      m_buttonLayout(new QHBoxLayout)
+    : ManagerWindow(parent),
+      m_table(new ModuleNodeTable(this))
 {
     setWindowIcon(moduleIcon());
     setWindowTitle(tr("Module Manager"));
-    m_layout->addWidget(m_table);
-    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonLayout->addWidget(m_closeButton);
-    m_layout->addLayout(m_buttonLayout);
-    connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
-    resize(550, 450);
+    setUpWindow(m_table);
 }
 
 ExpansionModule::~ExpansionModule() = default;
@@ -231,32 +151,6 @@ ExpansionModule::~ExpansionModule() = default;
 QString ExpansionModule::name()
 {
     return QStringLiteral("expansionmodule_manager");
-}
-
-void ExpansionModule::createNewProject(QHmiProject *)
-{
-    save();
-}
-
-void ExpansionModule::loadProject(QHmiProject *)
-{
-    read();
-}
-
-void ExpansionModule::saveProject(QHmiProject *)
-{
-    save();
-}
-
-void ExpansionModule::closeProject(QHmiProject *)
-{
-    m_table->clearContents();
-    m_table->setRowCount(0);
-}
-
-int ExpansionModule::show(int)
-{
-    return managersupport::runDialog(this);
 }
 
 void ExpansionModule::save()
@@ -271,25 +165,21 @@ void ExpansionModule::save()
                 writer.writeStartElement(QStringLiteral("modules"));
                 for (int row = 0; row < m_table->rowCount(); ++row) {
                     writer.writeEmptyElement(QStringLiteral("module"));
-                    writer.writeAttribute(QStringLiteral("name"), cellText(m_table, row, ModuleNodeTable::NameColumn));
+                    writer.writeAttribute(QStringLiteral("name"), m_table->cellText(row, ModuleNodeTable::NameColumn));
                     writer.writeAttribute(QStringLiteral("defines"),
-                                          cellText(m_table, row, ModuleNodeTable::DefinitionsColumn));
+                                          m_table->cellText(row, ModuleNodeTable::DefinitionsColumn));
                     writer.writeAttribute(QStringLiteral("srcfiles"),
-                                          cellText(m_table, row, ModuleNodeTable::SourcesColumn));
+                                          m_table->cellText(row, ModuleNodeTable::SourcesColumn));
                     writer.writeAttribute(QStringLiteral("params"),
-                                          cellText(m_table, row, ModuleNodeTable::ParamsColumn));
-                    const bool disabled = cellText(m_table, row, ModuleNodeTable::EnableColumn)
+                                          m_table->cellText(row, ModuleNodeTable::ParamsColumn));
+                    const bool disabled = m_table->cellText(row, ModuleNodeTable::EnableColumn)
                             == QLatin1String(DisableText);
                     writer.writeAttribute(QStringLiteral("enable"), QLatin1String(disabled ? "0" : "1"));
                 }
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"),
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+    reportWriteResult(result, path, error, QT_TR_NOOP("Error"));
 }
 
 void ExpansionModule::read()
@@ -336,7 +226,7 @@ QStringList ExpansionModule::moduleSourceFiles() const
     const QString directory = project ? project->projectPath() : QString();
     QStringList files;
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        const QStringList pieces = cellText(m_table, row, ModuleNodeTable::SourcesColumn)
+        const QStringList pieces = m_table->cellText(row, ModuleNodeTable::SourcesColumn)
                                            .split(QStringLiteral("\" "), Qt::KeepEmptyParts);
         for (const QString &piece : pieces) {
             if (piece.isEmpty())

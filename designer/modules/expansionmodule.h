@@ -1,18 +1,14 @@
 #ifndef EXPANSIONMODULE_H
 #define EXPANSIONMODULE_H
 
+#include "managertable.h"
+#include "managerwindow.h"
 #include "qhmiproject.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QTableWidget>
 
-class QAction;
-class QHBoxLayout;
-class QMenu;
 class QModelIndex;
-class QPushButton;
-class QVBoxLayout;
 class QXmlStreamReader;
 
 // The table of the project's user expansion modules, their only store: one
@@ -20,15 +16,13 @@ class QXmlStreamReader;
 // double quotes followed by a blank), initialisation parameters and
 // "Enable" or "Disable". Cells change only through the module dialog or the
 // file; module names are unique in the table.
-class ModuleNodeTable : public QTableWidget
+class ModuleNodeTable : public ManagerTable
 {
     Q_OBJECT
 public:
     enum Column { NameColumn, DefinitionsColumn, SourcesColumn, ParamsColumn, EnableColumn };
 
     explicit ModuleNodeTable(QWidget *parent = nullptr);
-
-    QMenu *contextMenu() const { return m_menu; }
 
     // Appends a row with the five cells, placed in column order; false when
     // the name check dropped it (the name is taken), in which case the
@@ -45,44 +39,30 @@ public slots:
     void modifyModule(const QModelIndex &index);
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private slots:
-    void rightMenuAboutToShow();
-    void checkDataExist(QTableWidgetItem *item);
+    void addRow() override { addModule(); }
+    void modifyRow() override { modifyModule(); }
+    // The name check: a name another row has is refused with a message and
+    // its row removed.
+    bool checkCell(QTableWidgetItem *cell) override;
 
 private:
-    // Places or changes one cell; for the name column the name check runs
-    // afterwards, outside the table's change signal. False when it removed
-    // the row.
-    bool placeCell(int row, int column, const QString &text);
-    bool runNameCheck(QTableWidgetItem *item);
-
-    QAction *m_addAction;
-    QAction *m_modifyAction;
-    QAction *m_deleteAction;
-    QMenu *m_menu;
-    bool m_placing = false;
+    // Places the module's cells into the row in column order; false when
+    // the name check removed the row.
+    bool placeRow(int row, const QStringList &cells);
 };
 
 // The user expansion module manager ("expansionmodule_manager"): a window
 // with the module table, kept in "modules.xml" in the project directory. The
 // file is written when a project is created or saved and read when one is
 // opened; the window itself saves nothing.
-class ExpansionModule : public QDialog, public QHmiProjectManager
+class ExpansionModule : public ManagerWindow
 {
     Q_OBJECT
-    Q_INTERFACES(QHmiProjectManager)
 public:
     explicit ExpansionModule(QWidget *parent = nullptr);
     ~ExpansionModule() override;
 
     QString name() override;
-    void createNewProject(QHmiProject *project) override;
-    void loadProject(QHmiProject *project) override;
-    void saveProject(QHmiProject *project) override;
-    void closeProject(QHmiProject *project) override;
-    int show(int mode) override;
 
     ModuleNodeTable *moduleTable() const { return m_table; }
 
@@ -93,16 +73,13 @@ public:
     QStringList moduleSourceFiles() const;
 
 public slots:
-    void save();
-    void read();
+    void save() override;
+    void read() override;
 
 private:
     void readModules(QXmlStreamReader &reader);
 
     ModuleNodeTable *m_table;
-    QPushButton *m_closeButton;
-    QVBoxLayout *m_layout;
-    QHBoxLayout *m_buttonLayout;
 };
 
 #endif // EXPANSIONMODULE_H

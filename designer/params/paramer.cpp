@@ -8,18 +8,11 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QContextMenuEvent>
-#include <QtGui/QCursor>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QSpacerItem>
-#include <QtWidgets/QVBoxLayout>
 
 static void registerParamResources()
 {
@@ -48,25 +41,11 @@ struct ParamRecord {
 // ---------------------------------------------------------------- ParamNodeTable
 
 ParamNodeTable::ParamNodeTable(QWidget *parent)
-    : QTableWidget(parent),
-      m_addAction(new QAction(tr("Add new paramer"), this)),
-      m_modifyAction(new QAction(tr("Modify paramer"), this)),
-      m_deleteAction(new QAction(tr("Delete"), this)),
-      m_menu(new QMenu(this)),
+    : ManagerTable({ tr("DataBase Name"), tr("Data Name"), tr("Initial value") }, tr("Add new paramer"),
+                   tr("Modify paramer"), tr("Delete"), parent),
       m_rtdbManager(QHmiProject::m_rtdbManager)
 {
-    setColumnCount(3);
-    setHorizontalHeaderLabels({ tr("DataBase Name"), tr("Data Name"), tr("Initial value") });
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setWordWrap(false);
-
-    connect(m_addAction, &QAction::triggered, this, &ParamNodeTable::addParamer);
-    connect(m_deleteAction, &QAction::triggered, this, &ParamNodeTable::deleteParamer);
-    connect(m_modifyAction, &QAction::triggered, this, &ParamNodeTable::modifyParamer);
-    connect(m_menu, &QMenu::aboutToShow, this, &ParamNodeTable::rightMenuAboutToShow);
     connect(this, &QTableWidget::cellDoubleClicked, this, &ParamNodeTable::getdatabase);
-    connect(this, &QTableWidget::itemChanged, this, &ParamNodeTable::checkDataExist);
 }
 
 void ParamNodeTable::splitPickedName(const QString &name, QString *database, QString *data)
@@ -74,42 +53,6 @@ void ParamNodeTable::splitPickedName(const QString &name, QString *database, QSt
     const int dot = name.indexOf(QLatin1Char('.'));
     *database = dot < 0 ? name : name.left(dot);
     *data = dot < 0 ? QString() : name.mid(dot + 1);
-}
-
-void ParamNodeTable::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    m_menu->exec(QCursor::pos());
-}
-
-void ParamNodeTable::rightMenuAboutToShow()
-{
-    m_menu->clear();
-    m_menu->addAction(m_addAction);
-    if (currentRow() >= 0) {
-        m_menu->addAction(m_deleteAction);
-        m_menu->addAction(m_modifyAction);
-    }
-}
-
-QString ParamNodeTable::cellText(int row, int column) const
-{
-    const QTableWidgetItem *cell = item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-void ParamNodeTable::placeCell(int row, int column, const QString &text)
-{
-    QTableWidgetItem *cell = item(row, column);
-    m_placing = true;
-    if (cell) {
-        cell->setText(text);
-    } else {
-        cell = new QTableWidgetItem(text);
-        setItem(row, column, cell);
-    }
-    m_placing = false;
-    runNameCheck(cell);
 }
 
 void ParamNodeTable::appendParamer(const QString &database, const QString &data, const QString &value)
@@ -164,23 +107,13 @@ void ParamNodeTable::modifyParamer()
 
 void ParamNodeTable::deleteParamer()
 {
-    if (currentRow() >= 0)
-        removeRow(currentRow());
-    managersupport::markProjectModified();
+    deleteRow();
 }
 
-void ParamNodeTable::checkDataExist(QTableWidgetItem *item)
-{
-    managersupport::markProjectModified();
-    // A cell placed by this table is checked once it is in place.
-    if (!m_placing)
-        runNameCheck(item);
-}
-
-void ParamNodeTable::runNameCheck(QTableWidgetItem *cell)
+bool ParamNodeTable::checkCell(QTableWidgetItem *cell)
 {
     if (!cell || cell->tableWidget() != this || cell->column() != DataColumn || cell->text().isNull())
-        return;
+        return true;
     const int row = cell->row();
     for (int other = 0; other < rowCount(); ++other) {
         const QTableWidgetItem *otherDatabase = item(other, DatabaseColumn);
@@ -191,48 +124,38 @@ void ParamNodeTable::runNameCheck(QTableWidgetItem *cell)
         if (otherDatabase->text() != cellText(row, DatabaseColumn) || otherData->text() != cellText(row, DataColumn))
             continue;
         managersupport::showMessage(this, QMessageBox::Warning, tr("warning"), tr("Parameter name has exist!"));
-        m_placing = true;
-        if (QTableWidgetItem *database = item(row, DatabaseColumn))
-            database->setText(QString());
-        if (QTableWidgetItem *data = item(row, DataColumn))
-            data->setText(QString());
-        m_placing = false;
+        setTextUnchecked(row, DatabaseColumn, QString());
+        setTextUnchecked(row, DataColumn, QString());
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- paramer
 
 paramer::paramer(QWidget *parent)
-    : QDialog(parent, Qt::Window),
-      m_table(new ParamNodeTable(this)),
-      m_closeButton(new QPushButton(tr("Close"), this)),
-      m_periodEdit(new QLineEdit(this)),
-      m_autoSaveBox(new QCheckBox(tr("Auto Save"), this)),
-      m_layout(new QVBoxLayout(this)),
-      m_buttonLayout(new QHBoxLayout),
-      m_autoSaveLayout(new QHBoxLayout)
+    : ManagerWindow(parent),
+      m_table(new ParamNodeTable(this))
 {
     setWindowIcon(paramIcon());
     setWindowTitle(tr("Parameter Manager"));
 
+    // The auto-save setting above the table; the Close button (refused
+    // while Auto Save is on without a period) comes right after the table.
+    auto *autoSaveLayout = new QHBoxLayout;
+    setUpWindow(m_table, autoSaveLayout);
+    m_periodEdit = new QLineEdit(this);
+    m_autoSaveBox = new QCheckBox(tr("Auto Save"), this);
     m_periodEdit->setText(QStringLiteral("1000"));
     m_periodEdit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), m_periodEdit));
     m_periodEdit->setEnabled(false);
     connect(m_autoSaveBox, &QAbstractButton::toggled, m_periodEdit, &QWidget::setEnabled);
 
-    m_autoSaveLayout->addWidget(m_autoSaveBox);
-    m_autoSaveLayout->addStretch();
-    m_autoSaveLayout->addWidget(new QLabel(tr("Period(ms) :"), this));
-    m_autoSaveLayout->addWidget(m_periodEdit);
-    m_autoSaveLayout->addStretch();
-    m_layout->addLayout(m_autoSaveLayout);
-    m_layout->addWidget(m_table);
-    m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonLayout->addWidget(m_closeButton);
-    m_layout->addLayout(m_buttonLayout);
-    connect(m_closeButton, &QAbstractButton::clicked, this, &paramer::selectreject);
-    resize(550, 450);
+    autoSaveLayout->addWidget(m_autoSaveBox);
+    autoSaveLayout->addStretch();
+    autoSaveLayout->addWidget(new QLabel(tr("Period(ms) :"), this));
+    autoSaveLayout->addWidget(m_periodEdit);
+    autoSaveLayout->addStretch();
 }
 
 paramer::~paramer() = default;
@@ -240,32 +163,6 @@ paramer::~paramer() = default;
 QString paramer::name()
 {
     return QStringLiteral("paramer_manager");
-}
-
-void paramer::createNewProject(QHmiProject *)
-{
-    save();
-}
-
-void paramer::loadProject(QHmiProject *)
-{
-    read();
-}
-
-void paramer::saveProject(QHmiProject *)
-{
-    save();
-}
-
-void paramer::closeProject(QHmiProject *)
-{
-    m_table->clearContents();
-    m_table->setRowCount(0);
-}
-
-int paramer::show(int)
-{
-    return managersupport::runDialog(this);
 }
 
 bool paramer::periodMissing()
@@ -309,10 +206,7 @@ void paramer::save()
                                       QLatin1String(m_autoSaveBox->isChecked() ? "1" : "0"));
                 writer.writeAttribute(QStringLiteral("period"), m_periodEdit->text());
                 for (int row = 0; row < m_table->rowCount(); ++row) {
-                    const auto text = [this, row](int column) {
-                        const QTableWidgetItem *cell = m_table->item(row, column);
-                        return cell ? cell->text() : QString();
-                    };
+                    const auto text = [this, row](int column) { return m_table->cellText(row, column); };
                     writer.writeEmptyElement(QStringLiteral("data"));
                     writer.writeAttribute(QStringLiteral("dbname"), text(ParamNodeTable::DatabaseColumn));
                     writer.writeAttribute(QStringLiteral("dataname"), text(ParamNodeTable::DataColumn));
@@ -321,11 +215,7 @@ void paramer::save()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error:"),
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Can't write file!"));
+    reportWriteResult(result, path, error, QT_TR_NOOP("Error:"));
 }
 
 void paramer::read()
@@ -366,8 +256,7 @@ void paramer::readParams(QXmlStreamReader &reader)
         reader.readElementText();
     }
     // The table is filled once, with what was read up to the end or a fault.
-    m_table->clearContents();
-    m_table->setRowCount(0);
+    m_table->clearRows();
     for (const ParamRecord &record : records)
         m_table->appendParamer(record.database, record.data, record.value);
 }

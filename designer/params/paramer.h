@@ -1,33 +1,27 @@
 #ifndef PARAMER_H
 #define PARAMER_H
 
+#include "managertable.h"
+#include "managerwindow.h"
 #include "qhmiproject.h"
 
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QTableWidget>
 
-class QAction;
 class QCheckBox;
-class QHBoxLayout;
 class QLineEdit;
-class QMenu;
-class QPushButton;
-class QVBoxLayout;
 class QXmlStreamReader;
 
 // The table of the project's parameters, their only store: one row per
 // variable of the real-time database, with its database name, its data name
 // and its initial value (free text, edited in place). Variables are chosen
 // with the real-time database editor's picker.
-class ParamNodeTable : public QTableWidget
+class ParamNodeTable : public ManagerTable
 {
     Q_OBJECT
 public:
     enum Column { DatabaseColumn, DataColumn, ValueColumn };
 
     explicit ParamNodeTable(QWidget *parent = nullptr);
-
-    QMenu *contextMenu() const { return m_menu; }
 
     // Appends a row with the three cells, placed in column order.
     void appendParamer(const QString &database, const QString &data, const QString &value);
@@ -42,54 +36,42 @@ public slots:
     void modifyParamer();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    void addRow() override { addParamer(); }
+    void modifyRow() override { modifyParamer(); }
+    // The name check: a database and data name another row has is refused
+    // with a message and both names of the row emptied.
+    bool checkCell(QTableWidgetItem *cell) override;
 
 private slots:
-    void rightMenuAboutToShow();
     void getdatabase(int row, int column);
-    void checkDataExist(QTableWidgetItem *item);
 
 private:
-    void placeCell(int row, int column, const QString &text);
-    void runNameCheck(QTableWidgetItem *item);
-    QString cellText(int row, int column) const;
-
-    QAction *m_addAction;
-    QAction *m_modifyAction;
-    QAction *m_deleteAction;
-    QMenu *m_menu;
     QHmiRtdbManager *m_rtdbManager;
-    bool m_placing = false;
 };
 
 // The parameter manager ("paramer_manager"): a window with the auto-save
 // setting (on or off, and a period in milliseconds) above the parameter
 // table, kept in "param.xml" in the project directory. The file is written
 // when a project is created or saved and read when one is opened.
-class paramer : public QDialog, public QHmiProjectManager
+class paramer : public ManagerWindow
 {
     Q_OBJECT
-    Q_INTERFACES(QHmiProjectManager)
 public:
     explicit paramer(QWidget *parent = nullptr);
     ~paramer() override;
 
     QString name() override;
-    void createNewProject(QHmiProject *project) override;
-    void loadProject(QHmiProject *project) override;
-    void saveProject(QHmiProject *project) override;
-    void closeProject(QHmiProject *project) override;
-    int show(int mode) override;
 
     ParamNodeTable *paramTable() const { return m_table; }
     QLineEdit *periodField() const { return m_periodEdit; }
     QCheckBox *autoSaveBox() const { return m_autoSaveBox; }
 
-    void save();
+    void save() override;
 
 public slots:
-    void read();
-    // The Close button: refused while Auto Save is on without a period.
+    void read() override;
+    // Closes as the Close button does: refused while Auto Save is on
+    // without a period.
     void selectreject();
     // Escape and every other way of closing are held to the same rule.
     void reject() override;
@@ -104,12 +86,8 @@ private:
     void readParams(QXmlStreamReader &reader);
 
     ParamNodeTable *m_table;
-    QPushButton *m_closeButton;
-    QLineEdit *m_periodEdit;
-    QCheckBox *m_autoSaveBox;
-    QVBoxLayout *m_layout;
-    QHBoxLayout *m_buttonLayout;
-    QHBoxLayout *m_autoSaveLayout;
+    QLineEdit *m_periodEdit = nullptr;
+    QCheckBox *m_autoSaveBox = nullptr;
 };
 
 #endif // PARAMER_H

@@ -21,18 +21,12 @@ bool readable(const QString &path)
 } // namespace
 
 SplashDialog::SplashDialog(QHmiProject *project, QWidget *parent)
-    : TransferDialog(parent),
-      m_ui(new Ui::SplashDialog),
-      m_project(project)
+    : FileSendDialog(project, parent),
+      m_ui(new Ui::SplashDialog)
 {
     m_ui->setupUi(this);
-    setUpAddressField(m_ui->iplineEdit, project ? project->defaultIPAddr() : QString());
-    m_ui->pathlineEdit->setReadOnly(true);
-    setBusyMarkers({ m_ui->DownButton });
-    setActionButtons({ m_ui->DownButton, m_ui->CancelButton, m_ui->viewButton });
-    connect(m_ui->viewButton, &QAbstractButton::clicked, this, &SplashDialog::selectBmpFile);
-    connect(m_ui->DownButton, &QAbstractButton::clicked, this, &SplashDialog::downloadScreen);
-    connect(m_ui->CancelButton, &QAbstractButton::clicked, this, &SplashDialog::reset);
+    setUpForm({ m_ui->iplineEdit, m_ui->pathlineEdit, m_ui->DownButton, m_ui->CancelButton, m_ui->viewButton },
+              &SplashDialog::selectBmpFile, &SplashDialog::downloadScreen);
 }
 
 SplashDialog::~SplashDialog()
@@ -49,7 +43,7 @@ void SplashDialog::retranslate()
 
 QString SplashDialog::logoDirectory() const
 {
-    return m_project ? m_project->projectPath() + QStringLiteral("/logo") : QString();
+    return project() ? project()->projectPath() + QStringLiteral("/logo") : QString();
 }
 
 transfer::ToolProcess *SplashDialog::newTool()
@@ -60,11 +54,6 @@ transfer::ToolProcess *SplashDialog::newTool()
     return m_tool;
 }
 
-void SplashDialog::reset()
-{
-    reject();
-}
-
 void SplashDialog::selectBmpFile()
 {
     chooseFileInto(m_ui->pathlineEdit, tr("Select one file to open"), tr("image(*.bmp)"));
@@ -72,16 +61,10 @@ void SplashDialog::selectBmpFile()
 
 void SplashDialog::downloadScreen()
 {
-    if (m_ui->iplineEdit->text().isEmpty()) {
-        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+    QString address, bitmap;
+    if (!checkedInput(QT_TR_NOOP("Please select the startup screen file!"), &address, &bitmap))
         return;
-    }
-    const QString bitmap = m_ui->pathlineEdit->text();
-    if (bitmap.isEmpty()) {
-        warn(tr("Warning"), tr("Please select the startup screen file!"));
-        return;
-    }
-    const PanelModelInfo *model = m_project ? findPanelModel(m_project->hmiType()) : nullptr;
+    const PanelModelInfo *model = project() ? findPanelModel(project()->hmiType()) : nullptr;
     if (!model) {
         warn(tr("Warning"), tr("Please select your HMI type first!"));
         return;
@@ -127,7 +110,7 @@ void SplashDialog::makeDownloadPkgFinished(int, QProcess::ExitStatus)
     }
     m_ui->lblInfo->setText(tr("Downloading startup screen file..."));
     delete m_thread;
-    m_thread = new DownloadThread(DownloadThread::SendAndWait, m_ui->iplineEdit->text(), m_project, package, this);
+    m_thread = new DownloadThread(DownloadThread::SendAndWait, m_ui->iplineEdit->text(), project(), package, this);
     connect(m_thread, &QThread::finished, this, &SplashDialog::updateFinished);
     connect(m_thread, &DownloadThread::downloadFinished, this, &SplashDialog::downloadPkgFinished);
     m_thread->start(QThread::InheritPriority);

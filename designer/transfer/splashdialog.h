@@ -1,7 +1,7 @@
 #ifndef SPLASHDIALOG_H
 #define SPLASHDIALOG_H
 
-#include "transferdialog.h"
+#include "filesenddialog.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
@@ -24,7 +24,7 @@ class ToolProcess;
 // "logo/zqupdate.zqp", then sends the package with a DownloadThread that
 // waits until the panel, busy writing its flash, answers again. The
 // information line follows the steps.
-class SplashDialog : public TransferDialog
+class SplashDialog : public FileSendDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
     ~SplashDialog() override;
 
 public slots:
-    void reset();
     void selectBmpFile();
     void downloadScreen();
     void gzipFinished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -48,7 +47,6 @@ private:
     transfer::ToolProcess *newTool();
 
     Ui::SplashDialog *m_ui;
-    QHmiProject *m_project;
     DownloadThread *m_thread = nullptr;
     transfer::ToolProcess *m_tool = nullptr;
 };

@@ -5,18 +5,12 @@
 #include "qhmiproject.h"
 
 UpgradeDialog::UpgradeDialog(QHmiProject *project, QWidget *parent)
-    : TransferDialog(parent),
-      m_ui(new Ui::UpgradeDialog),
-      m_project(project)
+    : FileSendDialog(project, parent),
+      m_ui(new Ui::UpgradeDialog)
 {
     m_ui->setupUi(this);
-    setUpAddressField(m_ui->iplineEdit, project ? project->defaultIPAddr() : QString());
-    m_ui->pathlineEdit->setReadOnly(true);
-    setBusyMarkers({ m_ui->DownButton });
-    setActionButtons({ m_ui->DownButton, m_ui->CancelButton, m_ui->viewButton });
-    connect(m_ui->CancelButton, &QAbstractButton::clicked, this, &UpgradeDialog::reset);
-    connect(m_ui->viewButton, &QAbstractButton::clicked, this, &UpgradeDialog::selectPkg);
-    connect(m_ui->DownButton, &QAbstractButton::clicked, this, &UpgradeDialog::downloadPkg);
+    setUpForm({ m_ui->iplineEdit, m_ui->pathlineEdit, m_ui->DownButton, m_ui->CancelButton, m_ui->viewButton },
+              &UpgradeDialog::selectPkg, &UpgradeDialog::downloadPkg);
 }
 
 UpgradeDialog::~UpgradeDialog()
@@ -30,11 +24,6 @@ void UpgradeDialog::retranslate()
     m_ui->retranslateUi(this);
 }
 
-void UpgradeDialog::reset()
-{
-    reject();
-}
-
 void UpgradeDialog::selectPkg()
 {
     chooseFileInto(m_ui->pathlineEdit, tr("Select one file to open"), tr("All files(*.zqp)"));
@@ -42,18 +31,11 @@ void UpgradeDialog::selectPkg()
 
 void UpgradeDialog::downloadPkg()
 {
-    const QString address = m_ui->iplineEdit->text();
-    if (address.isEmpty()) {
-        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+    QString address, package;
+    if (!checkedInput(QT_TR_NOOP("Please select the download package!"), &address, &package))
         return;
-    }
-    const QString package = m_ui->pathlineEdit->text();
-    if (package.isEmpty()) {
-        warn(tr("Warning"), tr("Please select the download package!"));
-        return;
-    }
     m_address = address;
-    startWorker(m_thread, new DownloadThread(DownloadThread::SendPackage, m_address, m_project, package, this),
+    startWorker(m_thread, new DownloadThread(DownloadThread::SendPackage, m_address, project(), package, this),
                 &UpgradeDialog::downloadFinished);
 }
 

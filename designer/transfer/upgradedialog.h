@@ -1,7 +1,7 @@
 #ifndef UPGRADEDIALOG_H
 #define UPGRADEDIALOG_H
 
-#include "transferdialog.h"
+#include "filesenddialog.h"
 
 #include <QtCore/QString>
 
@@ -15,7 +15,7 @@ class UpgradeDialog;
 // Sends one package file chosen by the user (an upgrade of the panel's
 // software, typically) to a panel, where it arrives as "/tmp/zqupdate.zqp"
 // whatever its local name.
-class UpgradeDialog : public TransferDialog
+class UpgradeDialog : public FileSendDialog
 {
     Q_OBJECT
 public:
@@ -23,7 +23,6 @@ public:
     ~UpgradeDialog() override;
 
 public slots:
-    void reset();
     void selectPkg();
     void downloadPkg();
     void downloadFinished();
@@ -33,7 +32,6 @@ protected:
 
 private:
     Ui::UpgradeDialog *m_ui;
-    QHmiProject *m_project;
     QString m_address;
     DownloadThread *m_thread = nullptr;
 };

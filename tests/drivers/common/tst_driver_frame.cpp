@@ -53,10 +53,7 @@ void TestDriverFrame::exchange_data()
 
     QTest::newRow("whole") << std::vector<Chunk>{{text("OK 12\n"), 0}} << 64 << int(DRV_OK) << QByteArray("OK 12\n");
     // Ten bytes 40 ms apart take longer than the 150 ms time-out as a whole.
-    std::vector<Chunk> trickle;
-    for (char c : std::string("TRICKLED\r\n"))
-        trickle.push_back({Bytes{uint8_t(c)}, 40});
-    QTest::newRow("trickled byte by byte") << trickle << 64 << int(DRV_OK) << QByteArray("TRICKLED\r\n");
+    QTest::newRow("trickled byte by byte") << testkit::trickle(text("TRICKLED\r\n"), 40) << 64 << int(DRV_OK) << QByteArray("TRICKLED\r\n");
     QTest::newRow("silence") << std::vector<Chunk>{} << 64 << int(DRV_TIMEOUT) << QByteArray();
     QTest::newRow("stops midway") << std::vector<Chunk>{{text("HALF"), 0}} << 64 << int(DRV_TIMEOUT)
                                   << QByteArray("HALF");

@@ -57,14 +57,7 @@ public:
     {
     }
 
-protected:
-    void typeInfoRows() override;
-    void parseRows() override;
-    void checkAreaRows() override;
-    testkit::Script freshController(const char *station) override;
-    void frameRows() override;
-    void replyRows() override;
-    void refusedRows() override;
+    DRIVER_TEST_TABLES;
 
 private slots:
     void wordsAndBits();
@@ -168,14 +161,10 @@ void TestLgCnet::wordsAndBits()
 void TestLgCnet::replyRows()
 {
     const Bytes good = reply(0x06, "01rSB01021234");
-    Bytes badSum = good;
-    badSum.back() ^= 0x01;
-    Chunks trickled;
-    for (uint8_t c : good)
-        trickled.push_back({Bytes{c}, kTimeout / 3});
-    QTest::newRow("good") << Chunks{{good, 0}} << 0;
+    // The sum is the last byte; ETX and the sum missing leave a reply
+    // that never ends.
+    addMalformedReplyRows({good, kTimeout / 3, good.size() - 1, -4, 3, 600, '1'});
     QTest::newRow("upper-case echo") << Chunks{{reply(0x06, "01RSB01021234"), 0}} << 0;
-    QTest::newRow("trickled") << trickled << 0;
     QTest::newRow("NAK") << Chunks{{reply(0x15, "01rSB1132"), 0}} << -10;
     QTest::newRow("bare NAK") << Chunks{{reply(0x15, "01rSB"), 0}} << -10;
     QTest::newRow("eight bytes") << Chunks{{reply(0x15, "01rS"), 0}} << -4;
@@ -184,14 +173,10 @@ void TestLgCnet::replyRows()
     QTest::newRow("station not decimal") << Chunks{{reply(0x06, "0ArSB01021234"), 0}} << -4;
     QTest::newRow("other command") << Chunks{{reply(0x06, "01rSS01021234"), 0}} << -4;
     QTest::newRow("mixed-case echo") << Chunks{{reply(0x06, "01rsB01021234"), 0}} << -4;
-    QTest::newRow("bad sum") << Chunks{{badSum, 0}} << -4;
     QTest::newRow("two blocks") << Chunks{{reply(0x06, "01rSB02021234"), 0}} << -4;
     QTest::newRow("byte count off") << Chunks{{reply(0x06, "01rSB01041234"), 0}} << -4;
     QTest::newRow("one byte short") << Chunks{{reply(0x06, "01rSB010212"), 0}} << -4;
     QTest::newRow("data not hex") << Chunks{{reply(0x06, "01rSB0102123Z"), 0}} << -4;
-    QTest::newRow("no ETX, then silence") << Chunks{{Bytes(good.begin(), good.end() - 3), 0}} << -3;
-    QTest::newRow("silence") << Chunks{} << -3;
-    QTest::newRow("runs on") << Chunks{{Bytes(600, '1'), 0}} << -4;
 }
 
 void TestLgCnet::contactsGoOnAfterAFailure()

@@ -37,14 +37,6 @@ Bytes ack(char letter, const char *data)
     return reply + Bytes{0x04};
 }
 
-Chunks bytewise(const Bytes &data, int pauseMs)
-{
-    Chunks out;
-    for (uint8_t b : data)
-        out.push_back({Bytes{b}, pauseMs});
-    return out;
-}
-
 struct Bench : testkit::SimulatedBench<lgsim::Controller> {
     explicit Bench(testkit::Script script = nullptr) : SimulatedBench(kKeyword, "1", kTimeout, std::move(script)) {}
 };
@@ -61,14 +53,7 @@ public:
     {
     }
 
-protected:
-    void typeInfoRows() override;
-    void parseRows() override;
-    void checkAreaRows() override;
-    testkit::Script freshController(const char *station) override;
-    void frameRows() override;
-    void replyRows() override;
-    void refusedRows() override;
+    DRIVER_TEST_TABLES;
 
 private slots:
     void wordsAndBits();
@@ -181,24 +166,19 @@ void TestLgLoader::wordsAndBits()
 void TestLgLoader::replyRows()
 {
     const Bytes good = ack('r', "3412");
-    Bytes badSum = good;
-    badSum[badSum.size() - 2] ^= 0x01;
-    QTest::newRow("good") << Chunks{{good, 0}} << 0;
-    QTest::newRow("trickled, slower than the time-out in all") << bytewise(good, kTimeout / 3) << 0;
+    // Trickled, the reply is slower than the time-out in all; the sum
+    // ends before EOT.
+    addMalformedReplyRows({good, kTimeout / 3, good.size() - 2, -4, 1, 600, '0'});
     QTest::newRow("NAK") << Chunks{{Bytes{0x15, 'r', '0', '1', 0x04}, 0}} << -10;
     QTest::newRow("NAK, whatever follows") << Chunks{{Bytes{0x15, 0x00, 0xFF, 0x33, 0x04}, 0}} << -10;
     QTest::newRow("four bytes") << Chunks{{Bytes{0x15, 'r', '0', 0x04}, 0}} << -4;
     QTest::newRow("neither ACK nor NAK") << Chunks{{Bytes{0x07} + Bytes(good.begin() + 1, good.end()), 0}} << -4;
     QTest::newRow("other letter") << Chunks{{ack('w', "3412"), 0}} << -4;
-    QTest::newRow("bad sum") << Chunks{{badSum, 0}} << -4;
     QTest::newRow("sum not hex") << Chunks{{Bytes{0x06, 'r', '3', '4', '1', '2', 'x', 'y', 0x04}, 0}} << -4;
     QTest::newRow("data not hex") << Chunks{{ack('r', "34G2"), 0}} << -4;
     QTest::newRow("one byte short") << Chunks{{ack('r', "34"), 0}} << -4;
     QTest::newRow("one byte long") << Chunks{{ack('r', "341200"), 0}} << -4;
     QTest::newRow("bytes after EOT") << Chunks{{good + Bytes{'0'}, 0}} << -4;
-    QTest::newRow("no EOT, then silence") << Chunks{{Bytes(good.begin(), good.end() - 1), 0}} << -3;
-    QTest::newRow("silence") << Chunks{} << -3;
-    QTest::newRow("runs on") << Chunks{{Bytes(600, '0'), 0}} << -4;
 }
 
 void TestLgLoader::contactsGoOnAfterAFailure()

@@ -1,11 +1,11 @@
 // The simulated FX controller.
 #include "fx_plc.h"
 
-#include "controller_fixture.h"
+#include "sim_text.h"
 
 #include <cstdlib>
 
-using controller::hex2;
+using simtext::hex2;
 
 namespace {
 
@@ -205,6 +205,6 @@ std::vector<testkit::Chunk> FxPlc::answer(const testkit::Bytes &request)
     }
     testkit::Bytes out(frame.begin(), frame.end());
     if (fault == Trickle)
-        return controller::trickle(out, 20);
+        return testkit::trickle(out, 20);
     return {{out, 0}};
 }

@@ -179,13 +179,7 @@ void TestMelsecFx::goldenFrames()
 
     Rig rig(fx1n);
     QVERIFY(rig.ok());
-    int count = type <= 6 ? data.size() : data.size() / 2;
-    int rc = write ? rig.device->write(type, address, count, data.constData())
-                   : rig.device->read(type, address, count, data.data());
-    QCOMPARE(rc, 0);
-    QCOMPARE(rig.requests().size(), size_t(1));
-    QCOMPARE(controller::qba(rig.requests()[0]), controller::qba(request));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyGoldenFrame(rig, driver(fx1n), write, type, address, data, request);
 }
 
 void TestMelsecFx::wordsRoundTrip_data()
@@ -314,14 +308,12 @@ void TestMelsecFx::replyFaults()
     QVERIFY(rig.ok());
     rig.plc.setByte(0x4000 + 40, 0x34);
     rig.plc.setByte(0x4000 + 41, 0x12);
-    rig.plc.setFault(fault);
     uint16_t word = 0xEEEE;
-    const uint16_t value = 0x0102;
-    QCOMPARE(write ? rig.device->write(D, 20, 1, &value) : rig.device->read(D, 20, 1, &word), code);
+    uint16_t value = 0x0102;
+    PF_CONTROLLER_CHECK(controller::verifyFaultedTransfer(rig, fault, write, D, 20, 1, write ? &value : &word, code));
     if (!write && code == 0)
         QCOMPARE(word, uint16_t(0x1234));
-    rig.plc.setFault(FxPlc::NoFault);
-    QCOMPARE(rig.device->read(D, 20, 1, &word), 0);
+    controller::verifyRecovery(rig, D, 20);
 }
 
 void TestMelsecFx::failedForceFailsTheWrite()
@@ -381,11 +373,7 @@ void TestMelsecFx::limits()
     Rig rig(fx1n);
     QVERIFY(rig.ok());
     std::vector<uint8_t> buffer(4096, 1);
-    int rc = write ? rig.device->write(type, address, count, buffer.data())
-                   : rig.device->read(type, address, count, buffer.data());
-    QCOMPARE(rc, code);
-    QCOMPARE(rig.requests().size(), size_t(frames));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyTransfer(rig, write, type, address, count, buffer.data(), code, frames);
 }
 
 void TestMelsecFx::closedDevice()
@@ -393,10 +381,7 @@ void TestMelsecFx::closedDevice()
     Rig rig(false);
     QVERIFY(rig.ok());
     zq_device_close(rig.device->device);
-    uint16_t word = 0;
-    QCOMPARE(m_fx2n->read_data(rig.device->device, D, 0, 1, &word), -1);
-    QCOMPARE(m_fx2n->write_data(rig.device->device, D, 0, 1, &word), -1);
-    QVERIFY(rig.requests().empty());
+    controller::verifyClosedDeviceRefused(rig, m_fx2n.record, D);
 }
 
 QTEST_GUILESS_MAIN(TestMelsecFx)

@@ -1,7 +1,7 @@
 // The simulated Q controller.
 #include "q_plc.h"
 
-#include "controller_fixture.h"
+#include "sim_text.h"
 
 #include <termios.h>
 
@@ -64,7 +64,7 @@ Bytes frameReply(const Bytes &body, int sumOffset, bool oneLone)
     }
     out.push_back(DLE);
     out.push_back(ETX);
-    std::string s = controller::hex2((sum + unsigned(sumOffset)) & 0xFF);
+    std::string s = simtext::hex2((sum + unsigned(sumOffset)) & 0xFF);
     out.insert(out.end(), s.begin(), s.end());
     return out;
 }
@@ -376,7 +376,7 @@ std::vector<testkit::Chunk> QPlc::answer(const Bytes &request)
         out.resize(out.size() - 4);
         break;
     case Trickle:
-        return controller::trickle(out, 20);
+        return testkit::trickle(out, 20);
     default:
         break;
     }

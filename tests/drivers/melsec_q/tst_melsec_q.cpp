@@ -212,12 +212,7 @@ void TestMelsecQ::goldenFrames()
 
     Rig rig(model);
     QVERIFY(rig.ready());
-    int count = type <= 17 ? data.size() : data.size() / 2;
-    int rc = write ? rig.device->write(type, address, count, data.constData())
-                   : rig.device->read(type, address, count, data.data());
-    QCOMPARE(rc, 0);
-    QCOMPARE(controller::qba(rig.requests().back()), controller::qba(request));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyGoldenFrame(rig, driver(model), write, type, address, data, request);
 }
 
 void TestMelsecQ::negotiation_data()
@@ -447,16 +442,13 @@ void TestMelsecQ::replyFaults()
     QVERIFY(rig.ready());
     rig.plc.setWord(CodeD, 20, 0x1010);
     rig.plc.setWord(CodeD, 21, 0x0310);
-    rig.plc.setFault(fault);
     uint16_t words[2] = {0xEEEE, 0xEEEE};
-    int rc = write ? rig.device->write(D, 20, 2, words) : rig.device->read(D, 20, 2, words);
-    QCOMPARE(rc, code);
+    PF_CONTROLLER_CHECK(controller::verifyFaultedTransfer(rig, fault, write, D, 20, 2, words, code));
     if (!write && code == 0) {
         QCOMPARE(words[0], uint16_t(0x1010));
         QCOMPARE(words[1], uint16_t(0x0310));
     }
-    rig.plc.setFault(QPlc::NoFault);
-    QCOMPARE(rig.device->read(D, 20, 1, words), 0);
+    controller::verifyRecovery(rig, D, 20);
 }
 
 void TestMelsecQ::failedBitFailsTheWrite()
@@ -514,16 +506,11 @@ void TestMelsecQ::limits()
 
     Rig rig(model);
     QVERIFY(rig.ready());
-    size_t before = rig.requests().size();
     std::vector<uint16_t> buffer(2048, uint16_t(value));
     if (type <= 17)
         for (uint16_t &v : buffer)
             v = uint16_t(value | value << 8);
-    int rc = write ? rig.device->write(type, address, count, buffer.data())
-                   : rig.device->read(type, address, count, buffer.data());
-    QCOMPARE(rc, code);
-    QCOMPARE(rig.requests().size() - before, size_t(frames));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyTransfer(rig, write, type, address, count, buffer.data(), code, frames);
 }
 
 void TestMelsecQ::closedDevice()
@@ -532,10 +519,7 @@ void TestMelsecQ::closedDevice()
         Rig rig(model);
         QVERIFY(rig.ok());
         zq_device_close(rig.device->device);
-        uint16_t word = 0;
-        QCOMPARE(driver(model)->read_data(rig.device->device, D, 0, 1, &word), -1);
-        QCOMPARE(driver(model)->write_data(rig.device->device, D, 0, 1, &word), -1);
-        QVERIFY(rig.requests().empty());
+        PF_CONTROLLER_CHECK(controller::verifyClosedDeviceRefused(rig, driver(model), D));
     }
 }
 

@@ -53,14 +53,7 @@ class TestMemobus : public testkit::DriverTest
 public:
     TestMemobus() : DriverTest(MEMOBUS_MODULE, kKeyword, memosim::Controller::requestEnd, {MW, 200, 0x1234}) {}
 
-protected:
-    void typeInfoRows() override;
-    void parseRows() override;
-    void checkAreaRows() override;
-    testkit::Script freshController(const char *) override;
-    void frameRows() override;
-    void replyRows() override;
-    void refusedRows() override;
+    DRIVER_TEST_TABLES;
 
 private slots:
     void transfers();
@@ -131,19 +124,15 @@ void TestMemobus::replyRows()
 {
     const Bytes request = finished(header(0x14, M, 16, 200), {0x01, 0x00});
     const Bytes good = memosim::reply(request, {0x34, 0x12});
-    Chunks trickled;
-    for (uint8_t c : good)
-        trickled.push_back({Bytes{c}, kTimeout / 3});
+    // The CRC ends the reply; no reply runs on past its length byte.
+    addMalformedReplyRows({good, kTimeout / 3, good.size() - 1, -4, 1, 0, 0});
     auto changed = [&](size_t at, uint8_t value, bool recrc) {
         Bytes b = good;
         b[at] = value;
         return recrc ? withCrc(Bytes(b.begin(), b.end() - 2)) : b;
     };
-    QTest::newRow("good") << Chunks{{good, 0}} << 0;
-    QTest::newRow("trickled") << trickled << 0;
     QTest::newRow("first byte") << Chunks{{changed(0, 0x02, true), 0}} << -4;
     QTest::newRow("second byte") << Chunks{{changed(1, 0x7E, true), 0}} << -4;
-    QTest::newRow("bad CRC") << Chunks{{changed(good.size() - 1, uint8_t(good.back() ^ 1), false), 0}} << -4;
     // A length byte that does not match what came never ends the reply;
     // one that matches a part of it leaves that part to fail its CRC.
     QTest::newRow("length byte short") << Chunks{{changed(3, uint8_t(good[3] - 2), true), 0}} << -3;
@@ -154,8 +143,6 @@ void TestMemobus::replyRows()
     QTest::newRow("length byte long") << Chunks{{changed(3, uint8_t(good[3] + 2), true), 0}} << -3;
     QTest::newRow("no register") << Chunks{{memosim::reply(request, {}), 0}} << -4;
     QTest::newRow("two registers") << Chunks{{memosim::reply(request, {1, 2, 3, 4}), 0}} << -4;
-    QTest::newRow("silence") << Chunks{} << -3;
-    QTest::newRow("cut off") << Chunks{{Bytes(good.begin(), good.end() - 1), 0}} << -3;
 }
 
 void TestMemobus::refusedRows()

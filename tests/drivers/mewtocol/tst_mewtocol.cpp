@@ -178,13 +178,7 @@ void TestMewtocol::goldenFrames()
     QVERIFY(rig.ok());
     int size = 0, unused = 0;
     QVERIFY(m_driver->get_type_info(type, &unused, &size, &unused, &unused));
-    int count = data.size() / size;
-    int rc = write ? rig.device->write(type, address, count, data.constData())
-                   : rig.device->read(type, address, count, data.data());
-    QCOMPARE(rc, 0);
-    QCOMPARE(rig.requests().size(), size_t(1));
-    QCOMPARE(controller::qba(rig.requests()[0]), controller::qba(request));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyGoldenFrame(rig, m_driver.record, write, type, address, data, request);
 }
 
 void TestMewtocol::wordsRoundTrip_data()
@@ -373,18 +367,15 @@ void TestMewtocol::replyFaults()
     QVERIFY(rig.ok());
     rig.plc.setWord('D', 10, 0x4321);
     rig.plc.setWord('D', 11, 0x8765);
-    rig.plc.setFault(fault);
     uint16_t words[2] = {0xEEEE, 0xEEEE};
-    const uint16_t values[2] = {1, 2};
-    int rc = write ? rig.device->write(DT, 10, 2, values) : rig.device->read(DT, 10, 2, words);
-    QCOMPARE(rc, code);
+    uint16_t values[2] = {1, 2};
+    PF_CONTROLLER_CHECK(controller::verifyFaultedTransfer(rig, fault, write, DT, 10, 2, write ? values : words, code));
     if (!write && code == 0) {
         QCOMPARE(words[0], uint16_t(0x4321));
         QCOMPARE(words[1], uint16_t(0x8765));
     }
     // The next operation on the same device starts afresh.
-    rig.plc.setFault(MewtocolPlc::NoFault);
-    QCOMPARE(rig.device->read(DT, 10, 1, words), 0);
+    controller::verifyRecovery(rig, DT, 10);
 }
 
 void TestMewtocol::failedStepFailsTheWrite()
@@ -450,13 +441,7 @@ void TestMewtocol::limits()
     Rig rig;
     QVERIFY(rig.ok());
     std::vector<uint8_t> buffer(4 * 2048 + 16, 0);
-    int rc = write ? rig.device->write(type, address, count, buffer.data())
-                   : rig.device->read(type, address, count, buffer.data());
-    QCOMPARE(rc, code);
-    if (frames > 0)
-        QVERIFY(rig.peer->waitForRequests(size_t(frames), 1000));
-    QCOMPARE(rig.requests().size(), size_t(frames));
-    QCOMPARE(rig.plc.malformed(), 0);
+    controller::verifyTransfer(rig, write, type, address, count, buffer.data(), code, frames);
 }
 
 void TestMewtocol::closedDeviceAndUnknownArea()
@@ -471,9 +456,7 @@ void TestMewtocol::closedDeviceAndUnknownArea()
     QCOMPARE(zq_mem_outstanding(), blocks - 1);
     QVERIFY(!io_device_get_priv(rig.device->device));
     // Called directly, as the core would after the close.
-    QCOMPARE(m_driver->read_data(rig.device->device, DT, 0, 1, &word), -1);
-    QCOMPARE(m_driver->write_data(rig.device->device, DT, 0, 1, &word), -1);
-    QVERIFY(rig.requests().empty());
+    controller::verifyClosedDeviceRefused(rig, m_driver.record, DT);
 }
 
 QTEST_GUILESS_MAIN(TestMewtocol)

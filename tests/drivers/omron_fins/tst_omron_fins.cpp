@@ -69,14 +69,7 @@ public:
     {
     }
 
-protected:
-    void typeInfoRows() override;
-    void parseRows() override;
-    void checkAreaRows() override;
-    testkit::Script freshController(const char *station) override;
-    void frameRows() override;
-    void replyRows() override;
-    void refusedRows() override;
+    DRIVER_TEST_TABLES;
 
 private slots:
     void areaTable();
@@ -164,15 +157,10 @@ void TestOmronFins::replyRows()
 {
     using finssim::response;
     const Bytes good = response(0, "0101", 0, "1234");
-    Bytes badFcs = good;
-    badFcs[good.size() - 3] ^= 0x01;
-    Chunks trickled;
-    for (uint8_t c : good)
-        trickled.push_back({Bytes{c}, kTimeout / 3});
+    // A bad FCS is a frame error of its own.
+    addMalformedReplyRows({good, kTimeout / 3, good.size() - 3, -2, 0, 300, '0'});
     Bytes notFa = good;
     notFa[4] = 'B';
-    QTest::newRow("good") << Chunks{{good, 0}} << 0;
-    QTest::newRow("trickled") << trickled << 0;
     QTest::newRow("bytes after CR") << Chunks{{good + text("@00"), 0}} << 0;
     QTest::newRow("non-fatal CPU error flag") << Chunks{{response(0, "0101", 0x0080, "1234"), 0}} << 0;
     QTest::newRow("fatal CPU error flag") << Chunks{{response(0, "0101", 0x0040, "1234"), 0}} << 0;
@@ -182,13 +170,10 @@ void TestOmronFins::replyRows()
     QTest::newRow("error, yet with data") << Chunks{{response(0, "0101", 0x2108, "1234"), 0}} << -10;
     QTest::newRow("other unit") << Chunks{{response(1, "0101", 0, "1234"), 0}} << -4;
     QTest::newRow("not FA") << Chunks{{simtext::hostLinkFrame(std::string(notFa.begin() + 1, notFa.end() - 4)), 0}} << -4;
-    QTest::newRow("bad FCS") << Chunks{{badFcs, 0}} << -2;
     QTest::newRow("other command") << Chunks{{response(0, "0102", 0, "1234"), 0}} << -4;
     QTest::newRow("26 characters") << Chunks{{simtext::hostLinkFrame("00FA00C0000200FC00000"), 0}} << -4;
     QTest::newRow("no data") << Chunks{{response(0, "0101", 0), 0}} << -4;
     QTest::newRow("data not hex") << Chunks{{response(0, "0101", 0, "12X4"), 0}} << -4;
-    QTest::newRow("silence") << Chunks{} << -3;
-    QTest::newRow("runs on") << Chunks{{Bytes(300, '0'), 0}} << -4;
 }
 
 void TestOmronFins::refusedRows()

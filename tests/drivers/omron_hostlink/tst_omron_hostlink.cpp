@@ -62,14 +62,7 @@ public:
     {
     }
 
-protected:
-    void typeInfoRows() override;
-    void parseRows() override;
-    void checkAreaRows() override;
-    testkit::Script freshController(const char *station) override;
-    void frameRows() override;
-    void replyRows() override;
-    void refusedRows() override;
+    DRIVER_TEST_TABLES;
 
 private slots:
     void runModeRetry_data();
@@ -242,26 +235,17 @@ void TestOmronHostLink::transfers()
 void TestOmronHostLink::replyRows()
 {
     const Bytes good = simtext::hostLinkFrame("00RD001234");
-    Bytes badFcs = good;
-    badFcs[good.size() - 3] ^= 0x01;
-    Chunks trickled;
-    for (uint8_t c : good)
-        trickled.push_back({Bytes{c}, kTimeout / 3});
-    QTest::newRow("good") << Chunks{{good, 0}} << 0;
-    QTest::newRow("trickled") << trickled << 0;
+    // The FCS stands before "*" and CR; without CR the reply never ends.
+    addMalformedReplyRows({good, kTimeout / 3, good.size() - 3, -4, 1, 300, '0'});
     QTest::newRow("bytes after CR") << Chunks{{good + text("@0"), 0}} << 0;
     QTest::newRow("other unit") << Chunks{{simtext::hostLinkFrame("01RD001234"), 0}} << -4;
     QTest::newRow("other command") << Chunks{{simtext::hostLinkFrame("00RR001234"), 0}} << -4;
-    QTest::newRow("bad FCS") << Chunks{{badFcs, 0}} << -4;
     QTest::newRow("no star") << Chunks{{text("@00RD0012340000\r"), 0}} << -4;
     QTest::newRow("error end code") << Chunks{{simtext::hostLinkFrame("00RD15"), 0}} << -10;
     QTest::newRow("end code not hex") << Chunks{{simtext::hostLinkFrame("00RDX01234"), 0}} << -4;
     QTest::newRow("ten characters") << Chunks{{simtext::hostLinkFrame("00RD0"), 0}} << -4;
     QTest::newRow("one word short") << Chunks{{simtext::hostLinkFrame("00RD00"), 0}} << -4;
     QTest::newRow("data not hex") << Chunks{{simtext::hostLinkFrame("00RD0012G4"), 0}} << -4;
-    QTest::newRow("silence") << Chunks{} << -3;
-    QTest::newRow("no CR, then silence") << Chunks{{Bytes(good.begin(), good.end() - 1), 0}} << -3;
-    QTest::newRow("runs on") << Chunks{{Bytes(300, '0'), 0}} << -4;
 }
 
 void TestOmronHostLink::refusedRows()

@@ -43,6 +43,31 @@ Script controllerScript(Args &&...args)
     return [plc](const Bytes &q) { return plc->answer(q); };
 }
 
+// The replies every serial driver must survive, made from a good reply
+// to the probe's read: the reply whole and byte by byte (pauseMs apart),
+// with one byte of its check changed, cut short, none at all, and a
+// reply that runs on without ever ending.
+struct MalformedReplies {
+    Bytes good;
+    int pauseMs;
+    size_t checkAt;        // a byte of the check (sum, FCS, CRC)
+    int badCheck = -4;     // the result when it does not match
+    size_t cut = 0;        // bytes missing at the end (0: no such row)
+    size_t runOn = 0;      // the length of the endless reply (0: no such row)
+    uint8_t filler = '0';  // its bytes
+};
+
+// The tables a driver's test supplies, declared in its class.
+#define DRIVER_TEST_TABLES                                                                                    \
+protected:                                                                                                   \
+    void typeInfoRows() override;                                                                            \
+    void parseRows() override;                                                                               \
+    void checkAreaRows() override;                                                                           \
+    testkit::Script freshController(const char *station) override;                                           \
+    void frameRows() override;                                                                               \
+    void replyRows() override;                                                                               \
+    void refusedRows() override
+
 class DriverTest : public QObject
 {
     Q_OBJECT
@@ -86,6 +111,23 @@ protected:
     // QTest::newRow(...) << answer << result: the result of the probe's
     // read when each request is answered so.
     virtual void replyRows() = 0;
+    // Rows of replyRows(): the replies of `m`.
+    static void addMalformedReplyRows(const MalformedReplies &m)
+    {
+        using Chunks = std::vector<Chunk>;
+        QTest::newRow("good") << Chunks{{m.good, 0}} << 0;
+        QTest::newRow("trickled") << trickle(m.good, m.pauseMs) << 0;
+        Bytes spoiled = m.good;
+        spoiled.at(m.checkAt) ^= 0x01;
+        QTest::newRow("bad check") << Chunks{{spoiled, 0}} << m.badCheck;
+        if (m.cut)
+            QTest::newRow("cut short, then silence")
+                << Chunks{{Bytes(m.good.begin(), m.good.end() - std::ptrdiff_t(m.cut)), 0}} << -3;
+        QTest::newRow("silence") << Chunks{} << -3;
+        if (m.runOn)
+            QTest::newRow("runs on") << Chunks{{Bytes(m.runOn, m.filler), 0}} << -4;
+    }
+
     // QTest::newRow(...) << station << write << type << address << count
     // << result: refused (or done) without a request, the buffer holding
     // words of value 10000.

@@ -54,6 +54,15 @@ struct Chunk {
 };
 using Script = std::function<std::vector<Chunk>(const Bytes &request)>;
 
+// Every byte on its own, pauseMs apart.
+inline std::vector<Chunk> trickle(const Bytes &bytes, int pauseMs)
+{
+    std::vector<Chunk> chunks;
+    for (uint8_t b : bytes)
+        chunks.push_back({Bytes{b}, pauseMs});
+    return chunks;
+}
+
 // Reads requests from a descriptor and answers each with the chunks the
 // script returns for it. How a request ends is told by frameEnd: the
 // length of the whole request once enough of it is known, else 0.
@@ -146,6 +155,35 @@ private:
     std::vector<int> m_clients;
     Waker m_waker;
     std::thread m_thread;
+};
+
+// A device of a driver on a link of its own, opened; the link, and the
+// device with it, are freed with the object.
+struct LinkDevice {
+    io_link_t *link = nullptr;
+    io_device_t *device = nullptr;
+    int opened = 0;
+
+    LinkDevice(io_link_t *l, const char *driver, const char *station, const char *kind = "", const char *params = "")
+        : link(l)
+    {
+        if (link) {
+            device = zq_device_new(link, "plc", driver, station, kind, params);
+            opened = zq_device_open(device);
+        }
+    }
+    ~LinkDevice() { zq_link_free(link); }
+    LinkDevice(const LinkDevice &) = delete;
+    LinkDevice &operator=(const LinkDevice &) = delete;
+
+    int read(int type, int address, int count, void *buffer)
+    {
+        return zq_device_read(device, type, address, count, buffer);
+    }
+    int write(int type, int address, int count, const void *data)
+    {
+        return zq_device_write(device, type, address, count, data);
+    }
 };
 
 // Loads a module of bin/modules through the stand-in, as the runtime core

@@ -20,6 +20,12 @@ inline std::string hex(unsigned long value, int digits, bool lower = false)
     return s;
 }
 
+// Two upper-case hexadecimal digits of the low byte of value.
+inline std::string hex2(unsigned value)
+{
+    return hex(value & 0xFF, 2);
+}
+
 inline std::string dec(unsigned long value, int digits)
 {
     char s[24];

@@ -18,30 +18,10 @@ namespace vorda {
 enum Area { Coils = 1, Input = 2, Output = 3, Registers = 4 };
 
 // A device of the driver on its own link; the link goes with it.
-struct Device {
-    io_link_t *link = nullptr;
-    io_device_t *device = nullptr;
-    int opened = 0;
-
+struct Device : testkit::LinkDevice {
     Device(io_link_t *l, const char *station, const char *params = "")
-        : link(l)
+        : LinkDevice(l, "vorda", station, "Modbus", params)
     {
-        if (link) {
-            device = zq_device_new(link, "plc", "vorda", station, "Modbus", params);
-            opened = zq_device_open(device);
-        }
-    }
-    ~Device() { zq_link_free(link); }
-    Device(const Device &) = delete;
-    Device &operator=(const Device &) = delete;
-
-    int read(int area, int address, int count, void *buffer)
-    {
-        return zq_device_read(device, area, address, count, buffer);
-    }
-    int write(int area, int address, int count, const void *data)
-    {
-        return zq_device_write(device, area, address, count, data);
     }
 };
 

@@ -3,6 +3,7 @@
 // in the core's drawing trace), and the designer's previews, which call the
 // same routines with the widget's own corners.
 #include "wptest.h"
+#include "symtest.h"
 
 #include <QTest>
 
@@ -17,16 +18,14 @@ struct Corners {
 } // namespace
 Q_DECLARE_METATYPE(Corners)
 
-class TestRuntimeBlocks : public QObject
+class TestRuntimeBlocks : public symtest::SymbolTestCase
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+public:
+    TestRuntimeBlocks() : SymbolTestCase({"wp_arrow_line", "wp_panel"}) {}
 
+private slots:
     void arrowLineAtRunTime_data();
     void arrowLineAtRunTime();
     void arrowLineMissingPropertiesCountAsZero();
@@ -38,38 +37,7 @@ private slots:
     void panelAtRunTime();
     void panelPreviewMatchesTheRuntime();
     void panelPreviewPaints();
-
-private:
-    void *m_arrowLine = nullptr;
-    void *m_panel = nullptr;
 };
-
-void TestRuntimeBlocks::initTestCase()
-{
-    m_arrowLine = zq_module_load(QFile::encodeName(modulePath(QStringLiteral("wp_arrow_line"))), nullptr);
-    QVERIFY2(m_arrowLine, zq_module_error());
-    m_panel = zq_module_load(QFile::encodeName(modulePath(QStringLiteral("wp_panel"))), nullptr);
-    QVERIFY2(m_panel, zq_module_error());
-}
-
-void TestRuntimeBlocks::cleanupTestCase()
-{
-    if (m_arrowLine)
-        zq_module_unload(m_arrowLine);
-    if (m_panel)
-        zq_module_unload(m_panel);
-}
-
-void TestRuntimeBlocks::init()
-{
-    zq_reset();
-    guibridge_force_host(1);
-}
-
-void TestRuntimeBlocks::cleanup()
-{
-    guibridge_force_host(-1);
-}
 
 void TestRuntimeBlocks::arrowLineAtRunTime_data()
 {

@@ -2,7 +2,7 @@
 // it (the plug-in object and its answers, the widget and the HMI
 // properties it declares, the screen-file hooks) and as the runtime core
 // loads it (module_init and the classes it registers).
-#include "wptest.h"
+#include "plugintest.h"
 
 #include "pluginmanager.h"
 #include "qdesignerformeditorinterface.h"
@@ -12,15 +12,9 @@
 #include <QPointer>
 #include <QTest>
 
-using namespace wptest;
+using namespace plugintest;
 
 namespace {
-
-const QStringList kBasicProperties{
-    QStringLiteral("name"),    QStringLiteral("left"),     QStringLiteral("top"),        QStringLiteral("right"),
-    QStringLiteral("bottom"),  QStringLiteral("width"),    QStringLiteral("height"),     QStringLiteral("visible"),
-    QStringLiteral("enable"),  QStringLiteral("noredraw"), QStringLiteral("flash"),      QStringLiteral("flashspeed"),
-    QStringLiteral("xoffset"), QStringLiteral("yoffset"),  QStringLiteral("click"),      QStringLiteral("buttonup")};
 
 const QStringList kLibraries{
     QStringLiteral("wp_line"),       QStringLiteral("wp_arrow_line"),         QStringLiteral("wp_panel"),
@@ -28,75 +22,6 @@ const QStringList kLibraries{
     QStringLiteral("wp_ellipse"),    QStringLiteral("wp_gradient_rectangle"), QStringLiteral("wp_gradient_triangle"),
     QStringLiteral("wp_gradient_ellipse"), QStringLiteral("wp_picture"),      QStringLiteral("wp_text"),
     QStringLiteral("wp_multiline_text"),   QStringLiteral("wp_bitmap_text")};
-
-QString valueText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QColor:
-        return v.value<QColor>().name();
-    case QMetaType::QFont:
-        return QStringLiteral("font");
-    case QMetaType::QString:
-        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    case QMetaType::UInt:
-        return QLatin1Char('u') + v.toString();
-    case QMetaType::Float:
-        return QLatin1Char('f') + v.toString();
-    case QMetaType::Int:
-        return v.toString();
-    default:
-        return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
-    }
-}
-
-// name "caption" type, then the value (an enumeration as index+base and its
-// choices; a variable or file binding marked so), the reserved length of a
-// text, and "dyn" when the property may carry a dynamic property.
-QString describe(const QHmiProperty &p)
-{
-    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ") + p.type;
-    switch (p.kind) {
-    case QHmiProperty::EnumKind:
-        s += QStringLiteral(" enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
-        break;
-    case QHmiProperty::VariableKind:
-        s += QStringLiteral(" var ") + valueText(p.value);
-        break;
-    case QHmiProperty::FileKind:
-        s += QStringLiteral(" file ") + valueText(p.value);
-        break;
-    default:
-        s += QLatin1Char(' ') + valueText(p.value);
-        break;
-    }
-    if (p.type == QLatin1String("string"))
-        s += QStringLiteral(" len%1").arg(p.length);
-    if (p.supportsDynamic)
-        s += QStringLiteral(" dyn");
-    return s;
-}
-
-// The HMI property names of a widget in declaration order.
-QStringList hmiNames(const QHmiWidget *widget)
-{
-    QStringList names;
-    for (const QByteArray &name : widget->dynamicPropertyNames()) {
-        if (name.startsWith("hmi_"))
-            names << QString::fromLatin1(name.mid(4));
-    }
-    return names;
-}
-
-QStringList classNames()
-{
-    QStringList names;
-    for (int i = 0; i < zq_class_count(); ++i) {
-        char name[128];
-        zq_class_name(i, name, sizeof name);
-        names << QString::fromLatin1(name);
-    }
-    return names;
-}
 
 } // namespace
 
@@ -156,41 +81,19 @@ void TestWidgetPlugins::pluginAnswers()
     QFETCH(bool, ownIcon);
     const QString library = QString::fromLatin1(QTest::currentDataTag());
 
-    QPluginLoader loader(modulePath(library));
-    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
-             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    QCOMPARE(QString::fromLatin1(root->metaObject()->className()), pluginClass);
-    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
-    QVERIFY(iface);
-    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidgetCollection"), nullptr);
-
-    QCOMPARE(iface->name(), name);
-    QCOMPARE(iface->includeFile(), display);
-    QCOMPARE(iface->group(), group);
-    QCOMPARE(iface->toolTip(), QString());
-    QCOMPARE(iface->whatsThis(), QString());
-    QVERIFY(!iface->isContainer());
-    QCOMPARE(iface->domXml(), QStringLiteral("<widget class=\"%1\" name=\"%2\"/>").arg(name, name.toLower()));
+    QDesignerCustomWidgetInterface *iface;
+    PLUGINTEST_CHECK(iface = checkedPlugin({library, pluginClass, name, group, display}));
+    QCOMPARE(pluginRoot(library)->qt_metacast("com.orvane.Qt.StaVio.CustomWidgetCollection"), nullptr);
     const QIcon icon = iface->icon();
     QCOMPARE(!icon.isNull(), ownIcon);
     if (ownIcon)
         QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
 
     QVERIFY(!iface->isInitialized());
-    iface->initialize(nullptr);
-    QVERIFY(iface->isInitialized());
-    iface->initialize(nullptr);
-    QVERIFY(iface->isInitialized());
+    PLUGINTEST_CHECK(checkInitialize(iface));
 
     QWidget parent;
-    QWidget *widget = iface->createWidget(&parent);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), &parent);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), name);
-    QVERIFY(qobject_cast<QHmiWidget *>(widget));
+    PLUGINTEST_CHECK(checkedWidget(iface, &parent));
 }
 
 void TestWidgetPlugins::ownPropertiesInOrder_data()
@@ -320,18 +223,9 @@ void TestWidgetPlugins::ownPropertiesInOrder()
     auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
 
-    const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, kBasicProperties.size()), kBasicProperties);
     QCOMPARE(hmiProperty(widget.get(), QStringLiteral("click")).caption, QStringLiteral("Button down"));
     QCOMPARE(hmiProperty(widget.get(), QStringLiteral("buttonup")).caption, QStringLiteral("Button up"));
-
-    QStringList own;
-    for (const QString &name : names.mid(kBasicProperties.size())) {
-        const QHmiProperty p = hmiProperty(widget.get(), name);
-        QCOMPARE(p.group, group);
-        own << describe(p);
-    }
-    QCOMPARE(own, expected);
+    QCOMPARE(ownDescriptions(widget.get(), group), expected);
 }
 
 void TestWidgetPlugins::screenFileHooks_data()
@@ -363,57 +257,23 @@ void TestWidgetPlugins::screenFileHooks()
     QFETCH(QStringList, readsItself);
     auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
-
-    const QStringList names = hmiNames(widget.get());
-    for (const QString &name : names) {
-        bool handled = true;
-        const QString xml = saved(widget.get(), name, &handled);
-        QVERIFY2(handled == writesItself.contains(name), qPrintable(name));
-        QVERIFY2(handled == !xml.isEmpty(), qPrintable(name));
-    }
-    QStringList elementNames = names;
-    elementNames << readsItself << QStringLiteral("bitmap") << QStringLiteral("unknown");
-    for (const QString &name : elementNames) {
-        const bool handled = widget->loadProperty(name, QStringLiteral("ulong"), QString(), QStringLiteral("1"));
-        QVERIFY2(handled == readsItself.contains(name), qPrintable(name));
-    }
+    checkFileHooks(widget.get(), writesItself, readsItself, QStringLiteral("ulong"), QStringLiteral("1"),
+                   {QStringLiteral("bitmap")});
 }
 
 void TestWidgetPlugins::fontSizeIsStoredInPoints_data()
 {
-    QTest::addColumn<QString>("library");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("read");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("written");
-    const struct {
-        const char *library, *name;
-    } widgets[] = {{"wp_button", "font_size"}, {"wp_text", "fontsize"}};
-    for (const auto &w : widgets) {
-        const auto row = [&w](const char *tag) -> QTestData & {
-            return QTest::addRow("%s, %s", w.library, tag) << w.library << w.name;
-        };
-        row("24") << "24" << 4 << "24";
-        row("48") << "48" << 5 << "48";
-        row("default") << "0" << 0 << "0";
-        row("not a choice") << "13" << 0 << "0";
-        row("not a number") << "big" << 0 << "0";
-    }
+    addFontSizeRows({{"wp_button", "font_size"}, {"wp_text", "fontsize"}},
+                    {{"24", "24", 4, "24"},
+                     {"48", "48", 5, "48"},
+                     {"default", "0", 0, "0"},
+                     {"not a choice", "13", 0, "0"},
+                     {"not a number", "big", 0, "0"}});
 }
 
-// The file holds the size in points, the property the choice index.
 void TestWidgetPlugins::fontSizeIsStoredInPoints()
 {
-    QFETCH(QString, library);
-    QFETCH(QString, name);
-    QFETCH(QString, read);
-    QFETCH(int, index);
-    QFETCH(QString, written);
-    auto widget = create(library);
-    widget->setPropertyValue(name, 2);
-    QVERIFY(widget->loadProperty(name, QStringLiteral("ulong"), QString(), read));
-    QCOMPARE(intValue(widget.get(), name), index);
-    QCOMPARE(saved(widget.get(), name), element(name, QStringLiteral("ulong"), written));
+    checkFontSize();
 }
 
 void TestWidgetPlugins::moduleInitRegistersRuntimeClasses_data()
@@ -429,47 +289,18 @@ void TestWidgetPlugins::moduleInitRegistersRuntimeClasses_data()
     }
 }
 
+// Drawn only: no per-instance state, no variable, no events.
 void TestWidgetPlugins::moduleInitRegistersRuntimeClasses()
 {
     QFETCH(QStringList, classes);
-    const QStringList before = classNames();
-    int result = 0;
-    void *module = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(QTest::currentDataTag()))),
-                                  &result);
-    QVERIFY2(module, zq_module_error());
-    QCOMPARE(result, 1);
-    QStringList added = classNames();
-    for (const QString &name : before)
-        added.removeOne(name);
-    QCOMPARE(added, classes);
-    for (const QString &name : classes) {
-        // Drawn only: no per-instance state, no variable, no events.
-        const widget_class_ops *ops = zq_class_find(qPrintable(name));
-        QVERIFY(ops);
-        QVERIFY(!ops->create && ops->draw && !ops->destroy && !ops->changed && !ops->event);
-    }
-    zq_module_unload(module);
-    for (const QString &name : classes)
-        QVERIFY(!zq_class_find(qPrintable(name)));
+    checkRuntimeClasses(QString::fromLatin1(QTest::currentDataTag()), classes, QStringLiteral("draw"));
 }
 
 void TestWidgetPlugins::designerPluginManagerKeepsThem()
 {
-    QDesignerFormEditorInterface core;
-    auto *manager = new QDesignerPluginManager(&core);
-    manager->setPluginPaths({QFileInfo(modulePath(kLibraries.first())).absolutePath()});
-    for (const QString &library : kLibraries)
-        QVERIFY2(!manager->failedPlugins().contains(modulePath(library)),
-                 qPrintable(manager->failureReason(modulePath(library))));
-    QStringList names;
-    for (QDesignerCustomWidgetInterface *widget : manager->registeredCustomWidgets())
-        names << widget->name();
-    for (const char *name : {"line", "arrowline", "panel", "button", "checkbox", "rectangle", "ellipse",
-                             "gradrectangle", "gradtriangle", "gradellipse", "picture", "text", "MultilineText",
-                             "bmptext"}) {
-        QVERIFY2(names.contains(QLatin1String(name)), name);
-        QCOMPARE(manager->customWidgetData(QLatin1String(name)).xmlClassName(), QLatin1String(name));
-    }
+    checkDesignerKeeps(kLibraries, {"line", "arrowline", "panel", "button", "checkbox", "rectangle", "ellipse",
+                                    "gradrectangle", "gradtriangle", "gradellipse", "picture", "text",
+                                    "MultilineText", "bmptext"});
 }
 
 void TestWidgetPlugins::pluginInstanceIsGuarded()

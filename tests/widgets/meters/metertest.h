@@ -3,6 +3,7 @@
 #ifndef METERTEST_H
 #define METERTEST_H
 
+#include "../support/plugintest.h"
 #include "symtest.h"
 
 #include <QColor>
@@ -10,81 +11,13 @@
 namespace metertest {
 
 using namespace symtest;
+using namespace plugintest;
 
 // The widget libraries of the family.
 inline QStringList meterLibraries()
 {
     return {"wp_circle_meter", "wp_scale_meter", "wp_digit_led", "wp_clock1",          "wp_clock2",
             "wp_bar_graph",    "wp_number_input", "wp_text_input", "wp_number_keyboard", "wp_text_keyboard"};
-}
-
-inline QString valueText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QColor:
-        return v.value<QColor>().name();
-    case QMetaType::QString:
-        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    case QMetaType::UInt:
-        return QLatin1Char('u') + v.toString();
-    case QMetaType::Float:
-        return QLatin1Char('f') + v.toString();
-    case QMetaType::Double:
-        return QLatin1Char('d') + v.toString();
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
-    }
-}
-
-// name "caption" type, the value (an enumeration as index+base and its
-// choices, a variable binding as var), the length of a text, "dyn" when
-// the property takes a dynamic property.
-inline QString describe(const QHmiProperty &p)
-{
-    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ") + p.type;
-    switch (p.kind) {
-    case QHmiProperty::EnumKind:
-        s += QStringLiteral(" enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
-        break;
-    case QHmiProperty::VariableKind:
-        s += QStringLiteral(" var ") + valueText(p.value);
-        break;
-    default:
-        s += QLatin1Char(' ') + valueText(p.value);
-        break;
-    }
-    if (p.type == QLatin1String("string"))
-        s += QStringLiteral(" len%1").arg(p.length);
-    if (p.supportsDynamic)
-        s += QStringLiteral(" dyn");
-    return s;
-}
-
-// The HMI property names of a widget in declaration order.
-inline QStringList hmiNames(const QHmiWidget *widget)
-{
-    QStringList names;
-    for (const QByteArray &name : widget->dynamicPropertyNames())
-        if (name.startsWith("hmi_"))
-            names << QString::fromLatin1(name.mid(4));
-    return names;
-}
-
-// The widget's own properties (after the basic ones and the two events),
-// described.
-inline QStringList ownProperties(const QHmiWidget *widget, QString *group = nullptr)
-{
-    QStringList out;
-    const QStringList names = hmiNames(widget);
-    for (const QString &name : names.mid(16)) {
-        const QHmiProperty p = hmiProperty(widget, name);
-        if (group)
-            *group = p.group;
-        out << describe(p);
-    }
-    return out;
 }
 
 // A draw of a new instance into the trace, with properties of any type

@@ -9,15 +9,6 @@
 
 using namespace metertest;
 
-namespace {
-
-struct Slots {
-    bool create, draw, destroy, changed, event;
-};
-
-} // namespace
-Q_DECLARE_METATYPE(Slots)
-
 class TestMeterPlugins : public QObject
 {
     Q_OBJECT
@@ -75,23 +66,8 @@ void TestMeterPlugins::pluginAnswers()
     QFETCH(QString, icon);
     const QString library = QString::fromLatin1(QTest::currentDataTag());
 
-    QPluginLoader loader(modulePath(library));
-    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
-             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    QCOMPARE(QString::fromLatin1(root->metaObject()->className()), pluginClass);
-    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
-    QVERIFY(iface);
-    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
-
-    QCOMPARE(iface->name(), name);
-    QCOMPARE(iface->group(), group);
-    QCOMPARE(iface->includeFile(), include);
-    QCOMPARE(iface->toolTip(), QString());
-    QCOMPARE(iface->whatsThis(), QString());
-    QVERIFY(!iface->isContainer());
-    QCOMPARE(iface->domXml(), QStringLiteral("<widget class=\"%1\" name=\"%2\"/>").arg(name, name.toLower()));
+    QDesignerCustomWidgetInterface *iface;
+    PLUGINTEST_CHECK(iface = checkedPlugin({library, pluginClass, name, group, include}));
     if (icon.isEmpty()) {
         QVERIFY(iface->icon().isNull());
     } else {
@@ -99,26 +75,14 @@ void TestMeterPlugins::pluginAnswers()
         QVERIFY2(QFile::exists(icon), qPrintable(icon));
         QCOMPARE(iface->icon().pixmap(32, 32).size(), QSize(32, 32));
     }
-
-    iface->initialize(nullptr);
-    iface->initialize(nullptr);
-    QVERIFY(iface->isInitialized());
+    PLUGINTEST_CHECK(checkInitialize(iface));
 
     QWidget parent;
-    QWidget *widget = iface->createWidget(&parent);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), &parent);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), name);
-    QVERIFY(qobject_cast<QHmiWidget *>(widget));
+    PLUGINTEST_CHECK(checkedWidget(iface, &parent));
 
     // The runtime core's exports, and the verification text of the first
     // plug-in generation.
-    QLibrary lib(modulePath(library));
-    QVERIFY(lib.resolve("module_init") && lib.resolve("module_exit"));
-    auto verification = reinterpret_cast<const char *(*)()>(lib.resolve("qt_plugin_query_verification_data"));
-    QVERIFY(verification);
-    QCOMPARE(QByteArray(verification()), QByteArray("pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.0\n"
-                                                    "debug=false\nbuildkey=Windows mingw release full-config"));
+    checkLibraryExports(library);
 }
 
 void TestMeterPlugins::pluginInstanceIsOneObject()
@@ -288,9 +252,7 @@ void TestMeterPlugins::ownPropertiesInOrder()
     QCOMPARE(names.mid(0, 14), (QStringList{"name", "left", "top", "right", "bottom", "width", "height", "visible",
                                             "enable", "noredraw", "flash", "flashspeed", "xoffset", "yoffset"}));
     QCOMPARE(names.mid(14, 2), (QStringList{"click", "buttonup"}));
-    QString own;
-    QCOMPARE(ownProperties(widget.get(), &own), expected);
-    QCOMPARE(own, group);
+    QCOMPARE(ownDescriptions(widget.get(), group), expected);
 }
 
 void TestMeterPlugins::screenFileHooks_data()
@@ -312,96 +274,49 @@ void TestMeterPlugins::screenFileHooks()
     QFETCH(QStringList, ownForm);
     auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
-    QStringList names = hmiNames(widget.get());
-    names << QStringLiteral("unknown");
-    for (const QString &name : std::as_const(names)) {
-        bool handled = true;
-        const QString xml = saved(widget.get(), name, &handled);
-        QVERIFY2(handled == ownForm.contains(name), qPrintable(name));
-        QVERIFY2(handled == !xml.isEmpty(), qPrintable(name));
-        QVERIFY2(widget->loadProperty(name, QStringLiteral("ulong"), QString(), QStringLiteral("0"))
-                     == ownForm.contains(name),
-                 qPrintable(name));
-    }
+    checkFileHooks(widget.get(), ownForm, QStringLiteral("0"));
 }
 
 void TestMeterPlugins::fontSizeIsStoredInPoints_data()
 {
-    QTest::addColumn<QString>("library");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("read");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("written");
-    const struct {
-        const char *library, *name;
-    } fields[] = {{"wp_number_input", "fontsize"},
-                  {"wp_text_input", "fontsize"},
-                  {"wp_number_keyboard", "keyfontsize"},
-                  {"wp_number_keyboard", "editboxfontsize"},
-                  {"wp_text_keyboard", "keyfontsize"},
-                  {"wp_text_keyboard", "editboxfontsize"}};
-    for (const auto &f : fields) {
-        const auto row = [&f](const char *tag) -> QTestData & {
-            return QTest::addRow("%s %s, %s", f.library, f.name, tag) << f.library << f.name;
-        };
-        row("24") << "24" << 4 << "24";
-        row("16") << "16" << 3 << "16";
-        row("default") << "0" << 0 << "0";
-        row("not a choice") << "10" << 0 << "0";
-    }
+    addFontSizeRows({{"wp_number_input", "fontsize"},
+                     {"wp_text_input", "fontsize"},
+                     {"wp_number_keyboard", "keyfontsize"},
+                     {"wp_number_keyboard", "editboxfontsize"},
+                     {"wp_text_keyboard", "keyfontsize"},
+                     {"wp_text_keyboard", "editboxfontsize"}},
+                    {{"24", "24", 4, "24"}, {"16", "16", 3, "16"}, {"default", "0", 0, "0"},
+                     {"not a choice", "10", 0, "0"}});
 }
 
 void TestMeterPlugins::fontSizeIsStoredInPoints()
 {
-    QFETCH(QString, library);
-    QFETCH(QString, name);
-    QFETCH(QString, read);
-    QFETCH(int, index);
-    QFETCH(QString, written);
-    auto widget = create(library);
-    widget->setPropertyValue(name, 2);
-    QVERIFY(widget->loadProperty(name, QStringLiteral("ulong"), QString(), read));
-    QCOMPARE(intValue(widget.get(), name), index);
-    QCOMPARE(saved(widget.get(), name), element(name, QStringLiteral("ulong"), written));
+    checkFontSize();
 }
 
 void TestMeterPlugins::moduleInitRegistersRuntimeClasses_data()
 {
     QTest::addColumn<QString>("className");
-    QTest::addColumn<Slots>("callbacks");
-    QTest::newRow("wp_circle_meter") << "circleMeter" << Slots{false, true, true, false, false};
-    QTest::newRow("wp_scale_meter") << "scale" << Slots{false, true, false, false, false};
-    QTest::newRow("wp_digit_led") << "digitled" << Slots{false, true, false, false, false};
-    QTest::newRow("wp_clock1") << "clock1" << Slots{false, true, false, true, false};
-    QTest::newRow("wp_clock2") << "clock2" << Slots{false, true, false, true, false};
-    QTest::newRow("wp_bar_graph") << "BarGraph" << Slots{true, true, true, true, false};
-    QTest::newRow("wp_number_input") << "" << Slots{};
-    QTest::newRow("wp_text_input") << "" << Slots{};
-    QTest::newRow("wp_number_keyboard") << "numkeyboard" << Slots{true, true, true, false, true};
-    QTest::newRow("wp_text_keyboard") << "textkeyboard" << Slots{true, true, true, true, true};
+    QTest::addColumn<QString>("callbacks");
+    QTest::newRow("wp_circle_meter") << "circleMeter" << "draw destroy";
+    QTest::newRow("wp_scale_meter") << "scale" << "draw";
+    QTest::newRow("wp_digit_led") << "digitled" << "draw";
+    QTest::newRow("wp_clock1") << "clock1" << "draw changed";
+    QTest::newRow("wp_clock2") << "clock2" << "draw changed";
+    QTest::newRow("wp_bar_graph") << "BarGraph" << "create draw destroy changed";
+    QTest::newRow("wp_number_input") << "" << "";
+    QTest::newRow("wp_text_input") << "" << "";
+    QTest::newRow("wp_number_keyboard") << "numkeyboard" << "create draw destroy event";
+    QTest::newRow("wp_text_keyboard") << "textkeyboard" << "create draw destroy changed event";
 }
 
 void TestMeterPlugins::moduleInitRegistersRuntimeClasses()
 {
     QFETCH(QString, className);
-    QFETCH(Slots, callbacks);
+    QFETCH(QString, callbacks);
     zq_class_clear();
-    int result = 0;
-    void *module = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(QTest::currentDataTag()))),
-                                  &result);
-    QVERIFY2(module, zq_module_error());
-    QCOMPARE(result, 1);
-    QCOMPARE(registeredClasses(), className.isEmpty() ? QStringList() : QStringList{className});
-    if (!className.isEmpty()) {
-        const widget_class_ops *ops = zq_class_find(qPrintable(className));
-        QVERIFY(ops);
-        QCOMPARE(bool(ops->create), callbacks.create);
-        QCOMPARE(bool(ops->draw), callbacks.draw);
-        QCOMPARE(bool(ops->destroy), callbacks.destroy);
-        QCOMPARE(bool(ops->changed), callbacks.changed);
-        QCOMPARE(bool(ops->event), callbacks.event);
-    }
-    zq_module_unload(module);
+    checkRuntimeClasses(QString::fromLatin1(QTest::currentDataTag()),
+                        className.isEmpty() ? QStringList() : QStringList{className}, callbacks);
 }
 
 QTEST_MAIN(TestMeterPlugins)

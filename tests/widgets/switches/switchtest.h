@@ -8,6 +8,8 @@
 #include "wptest.h"
 
 #include <QFile>
+#include <QObject>
+#include <QTest>
 #include <QRect>
 #include <initializer_list>
 #include <utility>
@@ -53,6 +55,32 @@ inline void unloadLibraries(const QList<void *> &modules)
     for (void *module : modules)
         zq_module_unload(module);
 }
+
+// The fixture of the tests that draw and drive switches: the nineteen
+// libraries loaded for the runtime core for the whole program; before each
+// test function the core's records cleared and the drawing library set to
+// forward to the core, after it the choice undone.
+class SwitchTestCase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_modules = loadSwitchLibraries();
+        QCOMPARE(m_modules.size(), 19);
+    }
+    void cleanupTestCase() { unloadLibraries(m_modules); }
+    void init()
+    {
+        zq_reset();
+        guibridge_force_host(1);
+    }
+    void cleanup() { guibridge_force_host(-1); }
+
+private:
+    QList<void *> m_modules;
+};
 
 // A runtime instance of the class with the given corners (reversed corners
 // allowed) and the widget's own "Switch" properties: colours and numbers as

@@ -90,16 +90,11 @@ bool inOrder(const QByteArrayList &haystack, const QByteArrayList &needles, QByt
 } // namespace
 Q_DECLARE_METATYPE(Corners)
 
-class TestSwitchDrawing : public QObject
+class TestSwitchDrawing : public switchtest::SwitchTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void drawsTheShapes_data();
     void drawsTheShapes();
     void otherStatesDrawTheRest_data();
@@ -110,32 +105,7 @@ private slots:
     void previewPixels_data();
     void previewPixels();
     void extremeCornersAndValues();
-
-private:
-    QList<void *> m_modules;
 };
-
-void TestSwitchDrawing::initTestCase()
-{
-    m_modules = loadSwitchLibraries();
-    QCOMPARE(m_modules.size(), 19);
-}
-
-void TestSwitchDrawing::cleanupTestCase()
-{
-    unloadLibraries(m_modules);
-}
-
-void TestSwitchDrawing::init()
-{
-    zq_reset();
-    guibridge_force_host(1);
-}
-
-void TestSwitchDrawing::cleanup()
-{
-    guibridge_force_host(-1);
-}
 
 void TestSwitchDrawing::drawsTheShapes_data()
 {

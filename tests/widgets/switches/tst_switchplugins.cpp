@@ -2,6 +2,7 @@
 // its answers, the design-time widget and the HMI properties it declares)
 // and as the runtime core loads them (module_init and the class table it
 // registers).
+#include "plugintest.h"
 #include "switchtest.h"
 
 #include <QTest>
@@ -10,12 +11,6 @@ using namespace wptest;
 using namespace switchtest;
 
 namespace {
-
-const QStringList kBaseProperties{
-    QStringLiteral("name"),    QStringLiteral("left"),     QStringLiteral("top"),   QStringLiteral("right"),
-    QStringLiteral("bottom"),  QStringLiteral("width"),    QStringLiteral("height"), QStringLiteral("visible"),
-    QStringLiteral("enable"),  QStringLiteral("noredraw"), QStringLiteral("flash"), QStringLiteral("flashspeed"),
-    QStringLiteral("xoffset"), QStringLiteral("yoffset"),  QStringLiteral("click"), QStringLiteral("buttonup")};
 
 // name "caption" followed by the value: a colour, a number, the variable
 // binding or the enumeration index with its choices; "dyn" for a property
@@ -91,37 +86,20 @@ void TestSwitchPlugins::pluginAnswers()
     QFETCH(int, member);
     const QString name = QString::fromLatin1(className(member));
 
-    QPluginLoader loader(modulePath(library(member)));
-    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
-             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
+    QDesignerCustomWidgetInterface *iface;
+    PLUGINTEST_CHECK(iface = plugintest::checkedPlugin(
+                         {library(member), name + QStringLiteral("Plugin"), name, QStringLiteral("Switch"), name}));
+    QObject *root = pluginRoot(library(member));
     // The loader keeps one plug-in object for the library.
     QCOMPARE(QPluginLoader(modulePath(library(member))).instance(), root);
-    QCOMPARE(QString::fromLatin1(root->metaObject()->className()), name + QStringLiteral("Plugin"));
     QCOMPARE(root->metaObject()->superClass(), &QObject::staticMetaObject);
-    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
-    QVERIFY(iface);
-    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
     QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
-
-    QCOMPARE(iface->name(), name);
-    QCOMPARE(iface->group(), QStringLiteral("Switch"));
-    QCOMPARE(iface->includeFile(), name);
-    QCOMPARE(iface->toolTip(), QString());
-    QCOMPARE(iface->whatsThis(), QString());
     QVERIFY(iface->icon().isNull());
-    QVERIFY(!iface->isContainer());
-    QCOMPARE(iface->domXml(), QStringLiteral("<widget class=\"%1\" name=\"%2\"/>").arg(name, name.toLower()));
-    iface->initialize(nullptr);
-    iface->initialize(nullptr);
-    QVERIFY(iface->isInitialized());
+    PLUGINTEST_CHECK(plugintest::checkInitialize(iface));
 
     QWidget parent;
-    QWidget *widget = iface->createWidget(&parent);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), &parent);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), name);
+    QWidget *widget;
+    PLUGINTEST_CHECK(widget = plugintest::checkedWidget(iface, &parent));
     // The widget's meta-object derives straight from the HMI widget base's.
     QCOMPARE(widget->metaObject()->superClass(), &QHmiWidget::staticMetaObject);
     QCOMPARE(widget->qt_metacast(className(member).constData()), static_cast<void *>(widget));
@@ -252,13 +230,13 @@ void TestSwitchPlugins::ownPropertiesInOrder()
             continue;
         const QString name = QString::fromLatin1(key.mid(4));
         names << name;
-        if (names.size() <= kBaseProperties.size())
+        if (names.size() <= plugintest::basicNames().size())
             continue;
         const QHmiProperty p = hmiProperty(widget.get(), name);
         QCOMPARE(p.group, QStringLiteral("Switch"));
         own << describe(p);
     }
-    QCOMPARE(names.mid(0, kBaseProperties.size()), kBaseProperties);
+    QCOMPARE(names.mid(0, plugintest::basicNames().size()), plugintest::basicNames());
     QCOMPARE(own, expected);
     // Colours read back as words with red in the low byte.
     unsigned int word = 0;

@@ -64,16 +64,11 @@ void bindingRows()
 
 } // namespace
 
-class TestSwitchRuntime : public QObject
+class TestSwitchRuntime : public switchtest::SwitchTestCase
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void clickTogglesAndThePictureFollows_data();
     void clickTogglesAndThePictureFollows();
     void otherEventsWriteNothing_data();
@@ -86,32 +81,7 @@ private slots:
     void instanceWithoutDirectionRedrawsAlways();
     void picturesIgnoreEverything_data();
     void picturesIgnoreEverything();
-
-private:
-    QList<void *> m_modules;
 };
-
-void TestSwitchRuntime::initTestCase()
-{
-    m_modules = loadSwitchLibraries();
-    QCOMPARE(m_modules.size(), 19);
-}
-
-void TestSwitchRuntime::cleanupTestCase()
-{
-    unloadLibraries(m_modules);
-}
-
-void TestSwitchRuntime::init()
-{
-    zq_reset();
-    guibridge_force_host(1);
-}
-
-void TestSwitchRuntime::cleanup()
-{
-    guibridge_force_host(-1);
-}
 
 void TestSwitchRuntime::clickTogglesAndThePictureFollows_data()
 {

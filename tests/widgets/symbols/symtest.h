@@ -4,6 +4,7 @@
 #ifndef SYMTEST_H
 #define SYMTEST_H
 
+#include "../support/plugintest.h"
 #include "wptest.h"
 
 #include <QLibrary>
@@ -145,13 +146,7 @@ inline QString panelPath(const QString &module)
 // The runtime classes registered so far, in order of first registration.
 inline QStringList registeredClasses()
 {
-    QStringList names;
-    for (int i = 0; i < zq_class_count(); ++i) {
-        char name[128];
-        zq_class_name(i, name, sizeof name);
-        names << QString::fromLatin1(name);
-    }
-    return names;
+    return plugintest::classNames();
 }
 
 // Plug-in libraries loaded for the runtime core (module_init called) for
@@ -193,6 +188,128 @@ inline QByteArrayList drawnBy(const QString &path, const char *className, Box bo
     const QByteArrayList lines = drawn(className, box, props);
     zq_module_unload(module);
     return lines;
+}
+
+// What a symbol plug-in library answers the widget box.
+struct SymbolFacts {
+    const char *library;
+    const char *pluginClass;
+    const char *name;    // the widget class and the runtime class
+    const char *group;   // the widget-box group
+    const char *include; // the widget-box text
+};
+
+// The checks every symbol plug-in passes beyond those of every plug-in:
+// its object answers to its own class and to the interface id, it has no
+// icon and starts uninitialised, its widget answers to its class, and the
+// library has the first generation's exports. Returns the widget created
+// under `parent` (null after a failed check).
+inline QWidget *checkedSymbolPlugin(const SymbolFacts &p, QWidget *parent)
+{
+    const QString library = QString::fromLatin1(p.library);
+    QDesignerCustomWidgetInterface *iface = plugintest::checkedPlugin(
+        {library, QString::fromLatin1(p.pluginClass), QString::fromLatin1(p.name), QString::fromLatin1(p.group),
+         QString::fromLatin1(p.include)});
+    QWidget *widget = nullptr;
+    if (!iface)
+        return widget;
+    [&] {
+        QObject *root = pluginRoot(library);
+        QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
+        QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
+        QVERIFY(iface->icon().isNull());
+        QVERIFY(!iface->isInitialized());
+        PLUGINTEST_CHECK(plugintest::checkInitialize(iface));
+        PLUGINTEST_CHECK(widget = plugintest::checkedWidget(iface, parent));
+        QVERIFY(widget->qt_metacast(p.name) == widget);
+        plugintest::checkLibraryExports(library);
+    }();
+    return QTest::currentTestFailed() ? nullptr : widget;
+}
+
+// The widget's own properties after the basic ones, in the short form of
+// word properties (plugintest::describeWord), each of `group` and a plain
+// value or an enumeration.
+inline QStringList ownWordProperties(const QHmiWidget *widget, const char *group, const QString &noDynamic)
+{
+    QStringList own;
+    [&] {
+        const QStringList names = plugintest::hmiNames(widget);
+        QCOMPARE(names.mid(0, plugintest::basicNames().size()), plugintest::basicNames());
+        for (const QString &name : names.mid(plugintest::basicNames().size())) {
+            const QHmiProperty property = hmiProperty(widget, name);
+            QCOMPARE(property.group, QString::fromLatin1(group));
+            QVERIFY(property.kind == QHmiProperty::EnumKind || property.kind == QHmiProperty::PlainKind);
+            own << plugintest::describeWord(property, noDynamic);
+        }
+    }();
+    return own;
+}
+
+// The rule that binds a symbol's two faces: its preview, every colour its
+// own so that two colours mixed up show (and `setup` applied), draws into
+// the trace exactly what the runtime class draws for an instance of the
+// same size and properties.
+template <class Setup>
+void checkPreviewMatchesRuntime(const char *library, const char *name, QSize size, Setup setup)
+{
+    const QString path = modulePath(QString::fromLatin1(library));
+    void *module = zq_module_load(QFile::encodeName(path), nullptr);
+    QVERIFY2(module, zq_module_error());
+    auto widget = create(QString::fromLatin1(library), size);
+    QVERIFY(widget);
+    const QStringList own = plugintest::hmiNames(widget.get()).mid(plugintest::basicNames().size());
+    for (int i = 0; i < own.size(); ++i) {
+        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
+        if (property.value.typeId() == QMetaType::QColor)
+            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
+    }
+    setup(widget.get(), own);
+    const QByteArrayList preview = previewed(widget.get());
+    QVERIFY(!preview.isEmpty());
+
+    hmi_widget_t *w = zq_widget_new(name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
+    QVERIFY(w);
+    for (const QString &property : own) {
+        unsigned int word = 0;
+        widget->getPropertyValue(property, word);
+        zq_widget_set_ulong(w, property.toLatin1().constData(), word);
+    }
+    zq_trace_clear();
+    QCOMPARE(zq_widget_draw(w, nullptr), 1);
+    QCOMPARE(trace(), preview);
+    zq_widget_free(w);
+    zq_module_unload(module);
+}
+
+// Empty, tiny, inverted and extreme rectangles with extreme property
+// values: the runtime class keeps within its arithmetic and answers 1.
+inline void checkDegenerateDraws(const char *library, const char *name)
+{
+    void *module = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(library))), nullptr);
+    QVERIFY2(module, zq_module_error());
+    auto widget = create(QString::fromLatin1(library));
+    QVERIFY(widget);
+    const QStringList own = plugintest::hmiNames(widget.get()).mid(plugintest::basicNames().size());
+    zq_trace_enable(0);
+    const Box boxes[] = {{0, 0, 0, 0},   {5, 5, 6, 6},    {0, 0, 2, 2},
+                         {0, 0, 3, 3},   {0, 0, 7, 7},    {10, 10, 0, 0},
+                         {0, 0, -1, 200}, {0, 0, 200, -1}, {-32768, -32768, 32767, 32767},
+                         {32767, 32767, -32768, -32768}, {0, 0, 32767, 5}};
+    for (const uint32_t value : {0u, 2u, 97u, 0x7FFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        Props props;
+        for (const QString &property : own)
+            props << qMakePair(property.toLatin1(), value);
+        for (const Box &box : boxes) {
+            int result = 0;
+            drawn(name, box, props, &result);
+            QCOMPARE(result, 1);
+            drawn(name, box, {}, &result);
+            QCOMPARE(result, 1);
+        }
+    }
+    zq_trace_enable(1);
+    zq_module_unload(module);
 }
 
 // Checks a panel module as the panel runtime loads it: module_init

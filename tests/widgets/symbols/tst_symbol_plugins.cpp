@@ -3,12 +3,14 @@
 // declares) and as the runtime core loads it (module_init, the class it
 // registers), and the one rule that binds the two: a preview paints what
 // the runtime class draws for an instance of the same size and properties.
+#include "plugintest.h"
 #include "symtest.h"
 
 #include <QLibrary>
 #include <QTest>
 
 using namespace symtest;
+using namespace plugintest;
 
 namespace {
 
@@ -19,7 +21,7 @@ struct Plugin {
     const char *group;     // widget-box group
     const char *include;   // widget-box text
     const char *propertyGroup;
-    QStringList properties;   // described by describe()
+    QStringList properties;   // as ownWordProperties() gives them
 };
 
 QStringList pipeProperties(bool withDirection)
@@ -92,50 +94,12 @@ const QList<Plugin> &plugins()
 
 const Plugin *pluginOf(const QString &library)
 {
-    for (const Plugin &p : plugins())
-        if (library == QLatin1String(p.library))
-            return &p;
-    return nullptr;
+    return entryOf(plugins(), library);
 }
-
-// name "caption", then the value (a colour as #rrggbb, an enumeration as
-// index+base [choices]); every property of these widgets is a "ulong"
-// that accepts a dynamic property, anything else is marked.
-QString describe(const QHmiProperty &p)
-{
-    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ");
-    if (p.kind == QHmiProperty::EnumKind)
-        s += QStringLiteral("enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
-    else if (p.value.typeId() == QMetaType::QColor)
-        s += p.value.value<QColor>().name();
-    else if (p.value.typeId() == QMetaType::UInt)
-        s += p.value.toString();
-    else
-        s += QStringLiteral("%1:%2").arg(QString::fromLatin1(p.value.typeName()), p.value.toString());
-    if (p.type != QLatin1String("ulong"))
-        s += QStringLiteral(" type ") + p.type;
-    if (!p.supportsDynamic)
-        s += QStringLiteral(" no-dyn");
-    return s;
-}
-
-QStringList hmiNames(const QHmiWidget *widget)
-{
-    QStringList names;
-    for (const QByteArray &name : widget->dynamicPropertyNames())
-        if (name.startsWith("hmi_"))
-            names << QString::fromLatin1(name.mid(4));
-    return names;
-}
-
-const QStringList kBasic{"name",  "left",   "top",      "right", "bottom",     "width",   "height", "visible",
-                         "enable", "noredraw", "flash", "flashspeed", "xoffset", "yoffset", "click", "buttonup"};
 
 void addLibraryRows()
 {
-    QTest::addColumn<QString>("library");
-    for (const Plugin &p : plugins())
-        QTest::newRow(p.library) << QString::fromLatin1(p.library);
+    plugintest::addLibraryRows(plugins());
 }
 
 } // namespace
@@ -165,53 +129,8 @@ void TestSymbolPlugins::pluginAnswers()
 {
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-
-    QPluginLoader loader(modulePath(library));
-    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
-             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    QCOMPARE(root->metaObject()->className(), p.pluginClass);
-    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
-    QVERIFY(iface);
-    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast(p.pluginClass), static_cast<void *>(root));
-
-    QCOMPARE(iface->name(), QString::fromLatin1(p.name));
-    QCOMPARE(iface->group(), QString::fromLatin1(p.group));
-    QCOMPARE(iface->includeFile(), QString::fromLatin1(p.include));
-    QCOMPARE(iface->toolTip(), QString());
-    QCOMPARE(iface->whatsThis(), QString());
-    QVERIFY(iface->icon().isNull());
-    QVERIFY(!iface->isContainer());
-    QCOMPARE(iface->domXml(),
-             QStringLiteral("<widget class=\"%1\" name=\"%2\"/>").arg(QLatin1String(p.name), QString::fromLatin1(p.name).toLower()));
-    QVERIFY(!iface->isInitialized());
-    iface->initialize(nullptr);
-    iface->initialize(nullptr);
-    QVERIFY(iface->isInitialized());
-
     QWidget parent;
-    QWidget *widget = iface->createWidget(&parent);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), &parent);
-    QCOMPARE(widget->metaObject()->className(), p.name);
-    QVERIFY(qobject_cast<QHmiWidget *>(widget));
-    QVERIFY(widget->qt_metacast(p.name) == widget);
-
-    // The library's own exports.
-    QLibrary lib(modulePath(library));
-    using Instance = QObject *(*)();
-    auto instance = reinterpret_cast<Instance>(lib.resolve("qt_plugin_instance"));
-    QVERIFY(instance);
-    QCOMPARE(instance(), instance());
-    using Text = const char *(*)();
-    auto verification = reinterpret_cast<Text>(lib.resolve("qt_plugin_query_verification_data"));
-    QVERIFY(verification);
-    QCOMPARE(QByteArray(verification()), QByteArray("pattern=QT_PLUGIN_VERIFICATION_DATA\nversion=4.6.0\n"
-                                                    "debug=false\nbuildkey=Windows mingw release full-config"));
-    QVERIFY(lib.resolve("module_exit"));
+    checkedSymbolPlugin({p.library, p.pluginClass, p.name, p.group, p.include}, &parent);
 }
 
 void TestSymbolPlugins::ownPropertiesInOrder()
@@ -220,15 +139,7 @@ void TestSymbolPlugins::ownPropertiesInOrder()
     const Plugin &p = *pluginOf(library);
     auto widget = create(library);
     QVERIFY(widget);
-    const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, kBasic.size()), kBasic);
-    QStringList own;
-    for (const QString &name : names.mid(kBasic.size())) {
-        const QHmiProperty property = hmiProperty(widget.get(), name);
-        QCOMPARE(property.group, QString::fromLatin1(p.propertyGroup));
-        own << describe(property);
-    }
-    QCOMPARE(own, p.properties);
+    QCOMPARE(ownWordProperties(widget.get(), p.propertyGroup, QStringLiteral("no-dyn")), p.properties);
 }
 
 void TestSymbolPlugins::propertiesKeepTheOrdinaryFileForm()
@@ -236,13 +147,7 @@ void TestSymbolPlugins::propertiesKeepTheOrdinaryFileForm()
     QFETCH(QString, library);
     auto widget = create(library);
     QVERIFY(widget);
-    for (const QString &name : hmiNames(widget.get())) {
-        bool handled = true;
-        QCOMPARE(saved(widget.get(), name, &handled), QString());
-        QVERIFY2(!handled, qPrintable(name));
-        QVERIFY2(!widget->loadProperty(name, QStringLiteral("ulong"), QString(), QStringLiteral("1")),
-                 qPrintable(name));
-    }
+    checkFileHooks(widget.get(), {}, QStringLiteral("1"));
 }
 
 void TestSymbolPlugins::moduleInitRegistersTheRuntimeClass()
@@ -250,16 +155,10 @@ void TestSymbolPlugins::moduleInitRegistersTheRuntimeClass()
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
     zq_class_clear();
-    int result = 0;
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), &result);
-    QVERIFY2(module, zq_module_error());
-    QCOMPARE(result, 1);
-    QCOMPARE(registeredClasses(), QStringList{QString::fromLatin1(p.name)});
-    const widget_class_ops *ops = zq_class_find(p.name);
-    QVERIFY(ops && ops->draw);
-    QVERIFY(!ops->create && !ops->destroy && !ops->event);
-    QCOMPARE(ops->changed != nullptr, QByteArray(p.name) == "hoisting");
-    zq_module_unload(module);
+    // Drawn only; the hoist alone follows its variable.
+    PLUGINTEST_CHECK(checkRuntimeClasses(library, {QString::fromLatin1(p.name)},
+                                         QByteArray(p.name) == "hoisting" ? QStringLiteral("draw changed")
+                                                                          : QStringLiteral("draw")));
     QCOMPARE(zq_class_count(), 0);
 }
 
@@ -279,65 +178,14 @@ void TestSymbolPlugins::previewPaintsWhatTheRuntimeDraws()
     QFETCH(QString, library);
     QFETCH(QSize, size);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-
-    auto widget = create(library, size);
-    QVERIFY(widget);
-    // Every colour its own, so that two colours mixed up show.
-    const QStringList own = hmiNames(widget.get()).mid(kBasic.size());
-    for (int i = 0; i < own.size(); ++i) {
-        const QHmiProperty property = hmiProperty(widget.get(), own.at(i));
-        if (property.value.typeId() == QMetaType::QColor)
-            widget->setPropertyValue(own.at(i), QColor(10 + 40 * i, 200 - 30 * i, 5 + 17 * i));
-    }
-    const QByteArrayList preview = previewed(widget.get());
-    QVERIFY(!preview.isEmpty());
-
-    hmi_widget_t *w = zq_widget_new(p.name, "w", nullptr, 0, 0, size.width() - 1, size.height() - 1);
-    QVERIFY(w);
-    for (const QString &name : own) {
-        unsigned int word = 0;
-        widget->getPropertyValue(name, word);
-        zq_widget_set_ulong(w, name.toLatin1().constData(), word);
-    }
-    zq_trace_clear();
-    QCOMPARE(zq_widget_draw(w, nullptr), 1);
-    QCOMPARE(trace(), preview);
-    zq_widget_free(w);
-    zq_module_unload(module);
+    checkPreviewMatchesRuntime(p.library, p.name, size, [](QHmiWidget *, const QStringList &) {});
 }
 
 void TestSymbolPlugins::degenerateBoxesAndValuesAreDrawn()
 {
-    // Empty, tiny, inverted and extreme rectangles with extreme property
-    // values: every routine keeps within its arithmetic and answers 1.
     QFETCH(QString, library);
     const Plugin &p = *pluginOf(library);
-    void *module = zq_module_load(QFile::encodeName(modulePath(library)), nullptr);
-    QVERIFY2(module, zq_module_error());
-    auto widget = create(library);
-    QVERIFY(widget);
-    const QStringList own = hmiNames(widget.get()).mid(kBasic.size());
-    zq_trace_enable(0);
-    const Box boxes[] = {{0, 0, 0, 0},          {5, 5, 6, 6},           {0, 0, 2, 2},
-                         {0, 0, 3, 3},          {0, 0, 7, 7},           {10, 10, 0, 0},
-                         {0, 0, -1, 200},       {-32768, -32768, 32767, 32767},
-                         {32767, 32767, -32768, -32768}, {0, 0, 32767, 5}};
-    for (const uint32_t value : {0u, 2u, 0x80000000u, 0xFFFFFFFFu}) {
-        Props props;
-        for (const QString &name : own)
-            props << qMakePair(name.toLatin1(), value);
-        for (const Box &box : boxes) {
-            int result = 0;
-            drawn(p.name, box, props, &result);
-            QCOMPARE(result, 1);
-            drawn(p.name, box, {}, &result);
-            QCOMPARE(result, 1);
-        }
-    }
-    zq_trace_enable(1);
-    zq_module_unload(module);
+    checkDegenerateDraws(p.library, p.name);
 }
 
 void TestSymbolPlugins::tinyPreviewsPaint()

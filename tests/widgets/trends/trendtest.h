@@ -5,7 +5,7 @@
 #ifndef TRENDTEST_H
 #define TRENDTEST_H
 
-#include "wptest.h"
+#include "plugintest.h"
 
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerpropertyeditorinterface.h"
@@ -16,7 +16,7 @@
 
 namespace trendtest {
 
-using namespace wptest;
+using namespace plugintest;
 
 template <class Interface>
 class FakeManager : public Interface
@@ -129,67 +129,6 @@ public:
 private:
     hmi_widget_t *m_widget;
 };
-
-// The HMI property names of a widget in declaration order.
-inline QStringList hmiNames(const QHmiWidget *widget)
-{
-    QStringList names;
-    for (const QByteArray &name : widget->dynamicPropertyNames()) {
-        if (name.startsWith("hmi_"))
-            names << QString::fromLatin1(name.mid(4));
-    }
-    return names;
-}
-
-inline QString valueText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QColor:
-        return v.value<QColor>().name();
-    case QMetaType::QString:
-        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    case QMetaType::QStringList:
-        return QLatin1Char('[') + v.toStringList().join(u'|') + QLatin1Char(']');
-    case QMetaType::UInt:
-        return QLatin1Char('u') + v.toString();
-    case QMetaType::Double:
-        return QLatin1Char('d') + v.toString();
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Int:
-        return v.toString();
-    default:
-        return QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString();
-    }
-}
-
-// name "caption" type, then the value (an enumeration as index+base with
-// its choices, a variable marked "var", display fields as "fields
-// kind:[choices] value"), the reserved length of a text and "dyn" when the
-// property may carry a dynamic property.
-inline QString describe(const QHmiProperty &p)
-{
-    QString s = p.name + QStringLiteral(" \"") + p.caption + QStringLiteral("\" ") + p.type;
-    switch (p.kind) {
-    case QHmiProperty::EnumKind:
-        s += QStringLiteral(" enum %1+%2 [%3]").arg(p.value.toInt()).arg(p.enumBase).arg(p.enumNames.join(u'|'));
-        break;
-    case QHmiProperty::VariableKind:
-        s += QStringLiteral(" var ") + valueText(p.value);
-        break;
-    case QHmiProperty::DisplayFieldKind:
-        s += QStringLiteral(" fields %1:[%2] ").arg(p.fieldKind).arg(p.fieldList.join(u'|')) + valueText(p.value);
-        break;
-    default:
-        s += QLatin1Char(' ') + valueText(p.value);
-        break;
-    }
-    if (p.type == QLatin1String("string"))
-        s += QStringLiteral(" len%1").arg(p.length);
-    if (p.supportsDynamic)
-        s += QStringLiteral(" dyn");
-    return s;
-}
 
 inline QStringList choices(const QHmiWidget *widget, const QString &name)
 {

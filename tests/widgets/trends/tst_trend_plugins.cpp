@@ -20,23 +20,6 @@ const QStringList kLibraries{
     QStringLiteral("wp_realtime_curve"), QStringLiteral("wp_history_list"),         QStringLiteral("wp_alarm_window"),
     QStringLiteral("wp_table"),          QStringLiteral("wp_file_list")};
 
-const QStringList kBasicProperties{
-    QStringLiteral("name"),    QStringLiteral("left"),     QStringLiteral("top"),        QStringLiteral("right"),
-    QStringLiteral("bottom"),  QStringLiteral("width"),    QStringLiteral("height"),     QStringLiteral("visible"),
-    QStringLiteral("enable"),  QStringLiteral("noredraw"), QStringLiteral("flash"),      QStringLiteral("flashspeed"),
-    QStringLiteral("xoffset"), QStringLiteral("yoffset"),  QStringLiteral("click"),      QStringLiteral("buttonup")};
-
-QStringList classNames()
-{
-    QStringList names;
-    for (int i = 0; i < zq_class_count(); ++i) {
-        char name[128];
-        zq_class_name(i, name, sizeof name);
-        names << QString::fromLatin1(name);
-    }
-    return names;
-}
-
 QStringList dates()
 {
     QStringList out;
@@ -159,34 +142,17 @@ void TestTrendPlugins::pluginAnswers()
     QFETCH(int, iconSize);
     const QString library = QString::fromLatin1(QTest::currentDataTag());
 
-    QPluginLoader loader(modulePath(library));
-    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
-             QStringLiteral("com.orvane.Qt.StaVio.CustomWidget"));
-    QObject *root = loader.instance();
-    QVERIFY2(root, qPrintable(loader.errorString()));
-    QCOMPARE(QString::fromLatin1(root->metaObject()->className()), pluginClass);
-    auto *iface = qobject_cast<QDesignerCustomWidgetInterface *>(root);
-    QVERIFY(iface);
-    QCOMPARE(root->qt_metacast("QDesignerCustomWidgetInterface"), static_cast<void *>(iface));
-    QCOMPARE(root->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
-
-    QCOMPARE(iface->name(), name);
-    QCOMPARE(iface->includeFile(), display);
-    QCOMPARE(iface->group(), group);
-    QCOMPARE(iface->toolTip(), QString());
-    QCOMPARE(iface->whatsThis(), QString());
-    QVERIFY(!iface->isContainer());
-    QCOMPARE(iface->domXml(), QStringLiteral("<widget class=\"%1\" name=\"%1\"/>").arg(name));
+    QDesignerCustomWidgetInterface *iface;
+    PLUGINTEST_CHECK(iface = checkedPlugin({library, pluginClass, name, group, display}));
+    QCOMPARE(pluginRoot(library)->qt_metacast("com.orvane.Qt.StaVio.CustomWidget"), static_cast<void *>(iface));
     const QIcon icon = iface->icon();
     QCOMPARE(icon.isNull(), iconSize == 0);
     if (iconSize)
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(iconSize, iconSize)});
 
     QWidget parent;
-    QWidget *widget = iface->createWidget(&parent);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), &parent);
-    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), name);
+    QWidget *widget;
+    PLUGINTEST_CHECK(widget = checkedWidget(iface, &parent));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->superClass()->className()), QStringLiteral("QHmiWidget"));
     QVERIFY(widget != iface->createWidget(&parent));
 }
@@ -379,9 +345,9 @@ void TestTrendPlugins::ownPropertiesInOrder()
     QVERIFY(widget);
 
     const QStringList names = hmiNames(widget.get());
-    QCOMPARE(names.mid(0, kBasicProperties.size()), kBasicProperties);
+    QCOMPARE(names.mid(0, basicNames().size()), basicNames());
     QStringList own;
-    for (const QString &name : names.mid(kBasicProperties.size())) {
+    for (const QString &name : names.mid(basicNames().size())) {
         const QHmiProperty p = hmiProperty(widget.get(), name);
         own << QString::number(groups.indexOf(p.group) + 1) + QLatin1Char(' ') + describe(p);
     }
@@ -409,18 +375,7 @@ void TestTrendPlugins::screenFileHooks()
     QFETCH(QStringList, readsItself);
     auto widget = create(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
-
-    const QStringList names = hmiNames(widget.get());
-    for (const QString &name : names) {
-        bool handled = true;
-        const QString xml = saved(widget.get(), name, &handled);
-        QVERIFY2(handled == writesItself.contains(name), qPrintable(name));
-        QVERIFY2(handled == !xml.isEmpty(), qPrintable(name));
-    }
-    for (const QString &name : names + QStringList{QStringLiteral("unknown")}) {
-        const bool handled = widget->loadProperty(name, QStringLiteral("string"), QString(), QStringLiteral("1"));
-        QVERIFY2(handled == readsItself.contains(name), qPrintable(name));
-    }
+    checkFileHooks(widget.get(), writesItself, readsItself, QStringLiteral("string"), QStringLiteral("1"));
 }
 
 void TestTrendPlugins::screenFileElements_data()
@@ -506,50 +461,13 @@ void TestTrendPlugins::moduleInitRegistersRuntimeClasses()
 {
     QFETCH(QStringList, classes);
     QFETCH(QString, callbacks);
-    const QStringList before = classNames();
-    int result = 0;
-    void *module = zq_module_load(QFile::encodeName(modulePath(QString::fromLatin1(QTest::currentDataTag()))),
-                                  &result);
-    QVERIFY2(module, zq_module_error());
-    QCOMPARE(result, 1);
-    QStringList added = classNames();
-    for (const QString &name : before)
-        added.removeOne(name);
-    QCOMPARE(added, classes);
-    for (const QString &name : classes) {
-        const widget_class_ops *ops = zq_class_find(qPrintable(name));
-        QVERIFY(ops);
-        QStringList set;
-        if (ops->create)
-            set << "create";
-        if (ops->draw)
-            set << "draw";
-        if (ops->destroy)
-            set << "destroy";
-        if (ops->changed)
-            set << "changed";
-        if (ops->event)
-            set << "event";
-        QCOMPARE(set.join(u' '), callbacks);
-    }
-    zq_module_unload(module);
-    for (const QString &name : classes)
-        QVERIFY(!zq_class_find(qPrintable(name)));
+    checkRuntimeClasses(QString::fromLatin1(QTest::currentDataTag()), classes, callbacks);
 }
 
 void TestTrendPlugins::designerPluginManagerKeepsThem()
 {
-    QDesignerFormEditorInterface core;
-    auto *manager = new QDesignerPluginManager(&core);
-    manager->setPluginPaths({QFileInfo(modulePath(kLibraries.first())).absolutePath()});
-    for (const QString &library : kLibraries)
-        QVERIFY2(!manager->failedPlugins().contains(modulePath(library)),
-                 qPrintable(manager->failureReason(modulePath(library))));
-    QStringList names;
-    for (QDesignerCustomWidgetInterface *widget : manager->registeredCustomWidgets())
-        names << widget->name();
-    for (const char *name : {"xycurve", "alarmhiswnd", "hiscurve", "curve", "hislist", "alarmwnd", "table", "filelist"})
-        QVERIFY2(names.contains(QLatin1String(name)), name);
+    checkDesignerKeeps(kLibraries, {"xycurve", "alarmhiswnd", "hiscurve", "curve", "hislist", "alarmwnd", "table",
+                                    "filelist"});
 }
 
 QTEST_MAIN(TestTrendPlugins)

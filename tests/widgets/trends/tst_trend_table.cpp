@@ -2,6 +2,7 @@
 // instance's properties (checked in the drawing trace), and the designer's
 // preview, which calls the same routine with the widget's own corners.
 #include "trendtest.h"
+#include "symtest.h"
 
 #include <QTest>
 
@@ -32,16 +33,14 @@ QByteArrayList edge(int xr, int yb)
 } // namespace
 Q_DECLARE_METATYPE(Grid)
 
-class TestTrendTable : public QObject
+class TestTrendTable : public symtest::SymbolTestCase
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+public:
+    TestTrendTable() : SymbolTestCase({"wp_table"}) {}
 
+private slots:
     void gridAtRunTime_data();
     void gridAtRunTime();
     void missingPropertiesDrawNothing();
@@ -50,33 +49,7 @@ private slots:
     void previewCallsTheGridRoutine();
     void previewPaints_data();
     void previewPaints();
-
-private:
-    void *m_module = nullptr;
 };
-
-void TestTrendTable::initTestCase()
-{
-    m_module = zq_module_load(QFile::encodeName(modulePath(QStringLiteral("wp_table"))), nullptr);
-    QVERIFY2(m_module, zq_module_error());
-}
-
-void TestTrendTable::cleanupTestCase()
-{
-    if (m_module)
-        zq_module_unload(m_module);
-}
-
-void TestTrendTable::init()
-{
-    zq_reset();
-    guibridge_force_host(1);
-}
-
-void TestTrendTable::cleanup()
-{
-    guibridge_force_host(-1);
-}
 
 void TestTrendTable::gridAtRunTime_data()
 {

@@ -12,9 +12,9 @@
 #include <QMetaType>
 #include <QTest>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,30 +33,10 @@ inline const io_device_driver *record(const testkit::LoadedModule &module)
 }
 
 // A device of driver on its own serial link, opened on the tty path.
-struct SerialDevice {
-    io_link_t *link = nullptr;
-    io_device_t *device = nullptr;
-    int opened = 0;
-
+struct SerialDevice : testkit::LinkDevice {
     SerialDevice(const std::string &port, const char *driver, const char *station, int timeoutMs, int baud = 9600)
-        : link(zq_link_new_serial("COM1", port.c_str(), baud, 8, IO_PARITY_NONE, 1, timeoutMs))
+        : LinkDevice(zq_link_new_serial("COM1", port.c_str(), baud, 8, IO_PARITY_NONE, 1, timeoutMs), driver, station)
     {
-        if (link) {
-            device = zq_device_new(link, "plc", driver, station, "", "");
-            opened = zq_device_open(device);
-        }
-    }
-    ~SerialDevice() { zq_link_free(link); }
-    SerialDevice(const SerialDevice &) = delete;
-    SerialDevice &operator=(const SerialDevice &) = delete;
-
-    int read(int type, int address, int count, void *buffer)
-    {
-        return zq_device_read(device, type, address, count, buffer);
-    }
-    int write(int type, int address, int count, const void *data)
-    {
-        return zq_device_write(device, type, address, count, data);
     }
 };
 
@@ -83,23 +63,6 @@ struct Rig {
     bool ok() const { return device && device->opened == 1; }
     std::vector<testkit::Bytes> requests() { return peer->requests(); }
 };
-
-// Every byte on its own, pauseMs apart.
-inline std::vector<testkit::Chunk> trickle(const testkit::Bytes &bytes, int pauseMs)
-{
-    std::vector<testkit::Chunk> chunks;
-    for (uint8_t b : bytes)
-        chunks.push_back({testkit::Bytes{b}, pauseMs});
-    return chunks;
-}
-
-// Two upper-case hexadecimal digits of the low byte of value.
-inline std::string hex2(unsigned value)
-{
-    char s[3];
-    std::snprintf(s, sizeof s, "%02X", value & 0xFF);
-    return s;
-}
 
 // A driver module loaded for the whole test program, and its record.
 struct Driver {
@@ -171,6 +134,78 @@ inline testkit::Bytes bytesOf(const QByteArray &a)
     return testkit::Bytes(a.begin(), a.end());
 }
 
+
+// One read or write of `count` elements through the rig's device.
+template <class RigT>
+int transfer(RigT &rig, bool write, int type, int address, int count, void *buffer)
+{
+    return write ? rig.device->write(type, address, count, buffer) : rig.device->read(type, address, count, buffer);
+}
+
+// The elements that `bytes` bytes of the type hold.
+inline int elementsIn(const io_device_driver *driver, int type, int bytes)
+{
+    int size = 0, unused = 0;
+    driver->get_type_info(type, &unused, &size, &unused, &unused);
+    return size > 0 ? bytes / size : 0;
+}
+
+// The runner of a request -> reply -> result row: one transfer gives
+// `result` after exactly `frames` new requests, none of them malformed.
+template <class RigT>
+void verifyTransfer(RigT &rig, bool write, int type, int address, int count, void *buffer, int result, int frames)
+{
+    const size_t before = rig.requests().size();
+    QCOMPARE(transfer(rig, write, type, address, count, buffer), result);
+    if (frames > 0)
+        QVERIFY(rig.peer->waitForRequests(before + size_t(frames), 1000));
+    QCOMPARE(rig.requests().size() - before, size_t(frames));
+    QCOMPARE(rig.plc.malformed(), 0);
+}
+
+// A golden frame: the transfer of `data` (its elements of the type)
+// succeeds with one request, exactly `request`.
+template <class RigT>
+void verifyGoldenFrame(RigT &rig, const io_device_driver *driver, bool write, int type, int address, QByteArray data,
+                       const testkit::Bytes &request)
+{
+    verifyTransfer(rig, write, type, address, elementsIn(driver, type, int(data.size())), data.data(), 0, 1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(qba(rig.requests().back()), qba(request));
+}
+
+// A reply fault of the simulated controller: the transfer gives `result`.
+// verifyRecovery() then checks that the next one starts afresh.
+template <class RigT, class Fault>
+void verifyFaultedTransfer(RigT &rig, Fault fault, bool write, int type, int address, int count, void *buffer,
+                           int result)
+{
+    rig.plc.setFault(fault);
+    QCOMPARE(transfer(rig, write, type, address, count, buffer), result);
+}
+
+// With the fault gone, a read of one element at address succeeds.
+template <class RigT>
+void verifyRecovery(RigT &rig, int type, int address)
+{
+    using Controller = std::remove_reference_t<decltype(rig.plc)>;
+    rig.plc.setFault(Controller::NoFault);
+    uint32_t element = 0;
+    QCOMPARE(rig.device->read(type, address, 1, &element), 0);
+}
+
+// A closed device: the driver's own read and write refuse it, called
+// directly as the core would, and send nothing.
+template <class RigT>
+void verifyClosedDeviceRefused(RigT &rig, const io_device_driver *driver, int type)
+{
+    uint16_t word = 0;
+    QCOMPARE(driver->read_data(rig.device->device, type, 0, 1, &word), -1);
+    QCOMPARE(driver->write_data(rig.device->device, type, 0, 1, &word), -1);
+    QVERIFY(rig.requests().empty());
+}
+
 } // namespace controller
 
 // Loads a driver module as the runtime core does and takes its record,
@@ -182,6 +217,14 @@ inline testkit::Bytes bytesOf(const QByteArray &a)
     (driver).record = controller::record(*(driver).module);                                                  \
     QVERIFY((driver).record);                                                                                \
     QCOMPARE(zq_driver_find(keyword), (driver).record)
+
+// Leaves the calling test function when a check in a helper has failed.
+#define PF_CONTROLLER_CHECK(call)                                                                              \
+    do {                                                                                                     \
+        call;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
 
 // Unloads it again; its record is no longer registered.
 #define CONTROLLER_UNLOAD_DRIVER(driver, keyword)                                                             \
