@@ -1,7 +1,11 @@
-// Database, windows, answers, system calls, widget instances and data logs
-// of the runtime-core stand-in.
+// Database, windows, answers, system calls, widget instances, data logs
+// and the drawing screen of the runtime-core stand-in.
 #include "zqrun.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstring>
@@ -85,6 +89,7 @@ private slots:
     void scriptedAnswers();
     void systemCallsAreOnlyLogged();
     void drawingTraceFormat();
+    void drawsIntoTheScreenWhenAsked();
     void widgetInstanceLifecycle();
     void propertiesFromScreenFileValues_data();
     void propertiesFromScreenFileValues();
@@ -294,6 +299,72 @@ void TestZqRunCore::drawingTraceFormat()
     uint32_t word = 0x00336699;
     _hmi_color_t c = hmi_color_from_word(word);
     QCOMPARE(std::memcmp(&c, &word, 3), 0);
+}
+
+// With a screen open the primitives draw as well as being recorded: a
+// colour word's low byte is red, a null border leaves the fill alone,
+// angles run clockwise from 9 o'clock, right-aligned text ends at the box,
+// a gradient steps as the designer's does. Closed, nothing is drawn.
+void TestZqRunCore::drawsIntoTheScreenWhenAsked()
+{
+    int gc = 0;
+    const uint32_t redWord = 0x0000FF, greenWord = 0x00FF00;
+    const auto *red = reinterpret_cast<const _hmi_color_t *>(&redWord);
+    const auto *green = reinterpret_cast<const _hmi_color_t *>(&greenWord);
+    const _hmi_color_t white = {255, 255, 255};
+    QVERIFY(!zq_screen_bits(nullptr, nullptr));
+    gui_rectangle(&gc, 0, 0, 3, 3, nullptr, red);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 1);
+
+    QVERIFY(zq_screen_open(24, 16));
+    int w = 0, h = 0;
+    const uint32_t *bits = zq_screen_bits(&w, &h);
+    QVERIFY(bits);
+    QCOMPARE(w, 24);
+    QCOMPARE(h, 16);
+    auto at = [&](int x, int y) { return bits[y * w + x]; };
+    gui_rectangle(&gc, 1, 1, 4, 3, nullptr, red);
+    QCOMPARE(at(1, 1), 0xFF0000u);
+    QCOMPARE(at(4, 3), 0xFF0000u);
+    QCOMPARE(at(5, 3), 0u);
+    gui_rectangle(&gc, 6, 1, 9, 3, green, nullptr);
+    QCOMPARE(at(6, 1), 0x00FF00u);
+    QCOMPARE(at(7, 2), 0u);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 3);
+
+    zq_screen_fill(0);
+    gui_arc(&gc, 5, 5, 4, 0, 90, &white, 1);
+    QCOMPARE(at(1, 5), 0xFFFFFFu);
+    QCOMPARE(at(5, 1), 0xFFFFFFu);
+    QCOMPARE(at(2, 2), 0xFFFFFFu);
+    QCOMPARE(at(9, 5), 0u);
+    QCOMPARE(at(5, 9), 0u);
+
+    zq_screen_fill(0);
+    gui_text(&gc, 0, 0, 23, 15, "ab", 2, &white, 2);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 16; ++y)
+            QCOMPARE(at(x, y), 0u);
+    QCOMPARE(at(8 + 2, 3), 0xFFFFFFu);
+    QCOMPARE(at(16 + 2, 3), 0xFFFFFFu);
+
+    zq_screen_fill(0);
+    const _hmi_rect_t band = {0, 4, 10, 6};
+    gui_gradrectangle(&gc, band, _hmi_color_t{0, 0, 0}, _hmi_color_t{200, 0, 0}, 34);
+    QCOMPARE(at(0, 5), 0u);
+    QCOMPARE(at(5, 5), 0x640000u);
+    QCOMPARE(at(10, 6), 0xC80000u);
+    QCOMPARE(at(11, 5), 0u);
+
+    const QString path = QDir::temp().filePath("zqrun_screen_%1.ppm").arg(QCoreApplication::applicationPid());
+    QVERIFY(zq_screen_save(QFile::encodeName(path).constData()));
+    QCOMPARE(QFileInfo(path).size(), qint64(QByteArray("P6\n24 16\n255\n").size() + 24 * 16 * 3));
+    QFile::remove(path);
+
+    zq_screen_close();
+    QVERIFY(!zq_screen_bits(nullptr, nullptr));
+    gui_ellipse(&gc, 0, 0, 5, 5, &white, &white);
+    QVERIFY(!zq_screen_save(QFile::encodeName(path).constData()));
 }
 
 void TestZqRunCore::widgetInstanceLifecycle()
