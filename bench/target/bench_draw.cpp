@@ -1,8 +1,10 @@
 // Draws every widget family's sample instances (the panel modules' classes,
 // and the other runtime blocks' module of the tests, with the samples of
 // the Qt-free tests) and prints, per module, the time of
-// one round over all of them: "<module> <microseconds>". Built for this
-// machine and for the panel; bench/target/compare runs both side by side.
+// one round over all of them: "<module> <microseconds>". With "pixels" the
+// primitives also draw into the runtime core's screen, cleared before
+// each instance, as the panel draws them. Built for this machine and for
+// the panel; bench/target/compare runs both side by side.
 #include "samples.h"
 
 #include "zqrun.h"
@@ -10,13 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fputs("usage: bench_draw BIN_DIR [ROUNDS [BLOCKS_DIR]]\n", stderr);
+        std::fputs("usage: bench_draw BIN_DIR [ROUNDS [BLOCKS_DIR [pixels]]]\n", stderr);
         return 2;
     }
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
@@ -25,6 +28,14 @@ int main(int argc, char **argv)
         for (const std::string &file : samples::moduleFiles(folder))
             paths.push_back(folder + "/" + file);
     zq_debug_set_port(0);
+    const bool pixels = argc > 4 && std::string(argv[4]) == "pixels";
+    if (pixels && !zq_screen_open(320, 120)) {
+        std::fputs("no screen\n", stderr);
+        return 1;
+    }
+    std::function<void()> clear;
+    if (pixels)
+        clear = [] { zq_screen_fill(0x202020); };
     double total = 0;
     for (const std::string &path : paths) {
         const std::string file = path.substr(path.rfind('/') + 1);
@@ -38,7 +49,7 @@ int main(int argc, char **argv)
         for (int r = 0; r < rounds; ++r) {
             out.clear();
             for (const std::string &c : m.classes)
-                samples::drawClass(c, &out);
+                samples::drawClass(c, &out, clear);
         }
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / rounds;
@@ -47,5 +58,6 @@ int main(int argc, char **argv)
         zq_module_unload(m.handle);
     }
     std::printf("all %.1f\n", total);
+    zq_screen_close();
     return 0;
 }

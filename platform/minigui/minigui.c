@@ -34,6 +34,7 @@ int minigui_init(int width, int height)
     g_rcScr.right = width;
     g_rcScr.bottom = height;
     g_cursor = DEFAULT_CURSOR;
+    minigui_draw_reset();
     return 1;
 }
 
@@ -57,6 +58,15 @@ void minigui_fill(gal_pixel pixel)
 {
     for (size_t i = 0; g_screen && i < (size_t)g_width * (size_t)g_height; ++i)
         g_screen[i] = pixel;
+}
+
+gal_pixel *minigui_screen(int *width, int *height)
+{
+    if (width)
+        *width = g_width;
+    if (height)
+        *height = g_height;
+    return g_screen;
 }
 
 HCURSOR minigui_cursor(void)

@@ -83,6 +83,73 @@ gal_pixel RGB2Pixel(HDC hdc, Uint8 r, Uint8 g, Uint8 b);
  * the colour key are skipped when bmType says so. */
 BOOL FillBoxWithBitmap(HDC hdc, int x, int y, int w, int h, const BITMAP *bmp);
 
+/* ---- drawing on the screen ------------------------------------------ */
+
+typedef struct _POINT {
+    int x, y;
+} POINT;
+
+/* Pen types (SetPenType): solid, one pixel on and one off, four on and
+ * two off along the line. */
+#define PT_SOLID 0
+#define PT_DOT 1
+#define PT_DASH 2
+
+/* The drawing state of a context: pen colour, width and type, brush and
+ * text colours, the current point, the clip rectangle. Each setter returns
+ * the value before. At start (minigui_init, minigui_draw_reset) the pen is
+ * one pixel wide, solid, white; the brush and the text are white; the
+ * current point is (0, 0) and the clip is the screen. */
+gal_pixel SetPenColor(HDC hdc, gal_pixel pixel);
+gal_pixel SetBrushColor(HDC hdc, gal_pixel pixel);
+gal_pixel SetTextColor(HDC hdc, gal_pixel pixel);
+unsigned int SetPenWidth(HDC hdc, unsigned int width);
+int SetPenType(HDC hdc, int type);
+/* Drawing is cut to rect (left and top inside, right and bottom outside)
+ * within the screen; null restores the whole screen. */
+void SelectClipRect(HDC hdc, const RECT *rect);
+
+/* Every coordinate below is a screen pixel; both end points and corners
+ * are inside what is drawn. Nothing outside the clip is touched. */
+void SetPixel(HDC hdc, int x, int y, gal_pixel pixel);
+/* The screen pixel (0 outside the screen). */
+gal_pixel GetPixel(HDC hdc, int x, int y);
+/* Lines with the pen (its width and type); LineTo draws from the current
+ * point and moves it. */
+void MoveTo(HDC hdc, int x, int y);
+void LineTo(HDC hdc, int x, int y);
+void LineEx(HDC hdc, int x0, int y0, int x1, int y1);
+/* The outline of the box with corners (x0, y0) and (x1, y1) in the pen
+ * colour, one pixel wide. */
+void Rectangle(HDC hdc, int x0, int y0, int x1, int y1);
+/* A w by h box at (x, y) in the brush colour. */
+void FillBox(HDC hdc, int x, int y, int w, int h);
+/* The ellipse inscribed in the box with corners (x0, y0) and (x1, y1):
+ * its outline with the pen (the width grows inwards), or filled with the
+ * brush. */
+void EllipseBox(HDC hdc, int x0, int y0, int x1, int y1);
+void FillEllipseBox(HDC hdc, int x0, int y0, int x1, int y1);
+/* The pixels of row y inside that ellipse: from *left to *right; 0 when
+ * there are none. */
+int minigui_ellipse_span(int x0, int y0, int x1, int y1, int y, int *left, int *right);
+/* An arc of the circle of radius r around (cx, cy) with the pen, from
+ * angle ang1 over span degrees (angles counter-clockwise from 3 o'clock,
+ * a negative span turns clockwise; whole degrees, integer arithmetic). */
+void ArcEx(HDC hdc, int cx, int cy, int r, int ang1, int span);
+/* The polygon of n points filled with the brush, odd-even rule. */
+BOOL FillPolygon(HDC hdc, const POINT *points, int n);
+/* Fills the area of pixels of the colour at (x, y) that touch it side by
+ * side with the brush colour. */
+BOOL FloodFill(HDC hdc, int x, int y);
+/* Text in the text colour in the stand-in's block font: each byte a cell
+ * of cw by ch pixels (at least 3 by 4) showing a pattern of its value,
+ * spaces blank; bold doubles the strokes. The top-left of the first cell
+ * is (x, y); len -1: up to the NUL. Returns the width. */
+int minigui_text_cells(HDC hdc, int x, int y, const char *text, int len, int cw, int ch, BOOL bold);
+/* The sine of a whole number of degrees, times 65536 (a table, so that
+ * every machine computes the same). */
+int minigui_sin16(int degrees);
+
 /* Provided by the program. */
 int MiniGUIMain(int argc, const char *argv[]);
 void CustomizeDesktopMenu(HMENU hmenu, int start_pos);
@@ -93,11 +160,17 @@ int CustomDesktopCommand(int id);
 /* Sets up a black screen of width by height pixels (at most 8192 each)
  * with the default cursor shown; 1 on success. */
 int minigui_init(int width, int height);
+/* The drawing state (pen, brush, text colour, current point, clip) back
+ * to its start; minigui_init does it too. */
+void minigui_draw_reset(void);
 /* Releases the screen; g_rcScr becomes empty. */
 void minigui_term(void);
 /* A screen pixel; 0 outside the screen. */
 gal_pixel minigui_pixel(int x, int y);
 void minigui_fill(gal_pixel pixel);
+/* The screen's pixels, rows from the top, and its size; null when there
+ * is no screen. */
+gal_pixel *minigui_screen(int *width, int *height);
 /* The current cursor (0 when hidden). */
 HCURSOR minigui_cursor(void);
 /* Writes the screen as a binary PPM file, whole; 1 on success. */

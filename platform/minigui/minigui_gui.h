@@ -31,10 +31,6 @@ typedef uint32_t DWORD;
 typedef uintptr_t WPARAM;
 typedef uintptr_t LPARAM;
 
-typedef struct _POINT {
-    int x, y;
-} POINT;
-
 /* Messages. */
 #define MSG_KEYDOWN 0x0010
 #define MSG_CHAR 0x0011

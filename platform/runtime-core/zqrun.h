@@ -459,9 +459,9 @@ ZQRUN_API int dll_mcgen(int argc, char **argv);
  * Drawing primitives of the runtime
  *
  * Colours are pointers to _hmi_color_t except where passed by value.
- * The stand-in draws nothing: it records each call in the drawing trace
- * and returns 1 (gui_loadpic returns a handle, null for an unreadable
- * file).
+ * The stand-in records each call in the drawing trace and returns 1
+ * (gui_loadpic returns a handle, null for an unreadable file); it draws
+ * only into a screen opened with zq_screen_open.
  * ---------------------------------------------------------------------- */
 
 ZQRUN_API void gui_set_color(_hmi_color_t *color, int red, int green, int blue);
@@ -520,6 +520,31 @@ ZQRUN_API const void *zq_trace_gc(int i);
 ZQRUN_API void zq_trace_clear(void);
 /* 0 stops recording, 1 resumes it. */
 ZQRUN_API void zq_trace_enable(int on);
+
+/* ------------------------------------------------------------------------
+ * Stand-in: drawing into a screen
+ *
+ * Off at start: the primitives are only recorded. zq_screen_open sets up a
+ * black screen of width by height pixels (at most 8192 each) in the
+ * stand-in's own MiniGUI screen, and from then on every gui_ primitive
+ * also draws into it, in screen coordinates, as the panel runtime draws
+ * through MiniGUI: lines with their width and style (2 dotted, 3 dashed),
+ * boxes, polygons (odd-even), ellipses, arcs, texts in the stand-in's
+ * block font (cells of 8 by 16 pixels for gui_text, size / 2 by size for
+ * gui_text_ex), pictures, gradients and flood fills, with integer
+ * arithmetic only. A null colour leaves that part out (a null fill draws
+ * the border alone). Pixels are 0x00RRGGBB.
+ * ---------------------------------------------------------------------- */
+
+/* 1 on success; an open screen is replaced. */
+ZQRUN_API int zq_screen_open(int width, int height);
+/* Stops drawing and releases the screen. */
+ZQRUN_API void zq_screen_close(void);
+ZQRUN_API void zq_screen_fill(uint32_t pixel);
+/* The pixels, rows from the top, and the size; null when closed. */
+ZQRUN_API const uint32_t *zq_screen_bits(int *width, int *height);
+/* Writes the screen as a binary PPM file, whole; 1 on success. */
+ZQRUN_API int zq_screen_save(const char *path);
 
 /* Clears what tests set up: windows go back to hidden at (0, 0), items,
    data logs, answers, the link in fault, the trace and the debug texts are

@@ -90,7 +90,8 @@ std::vector<std::string> moduleFiles(const std::string &dir)
     return files;
 }
 
-int drawClass(const std::string &className, std::string *out)
+int drawClass(const std::string &className, std::string *out, const std::function<void()> &before,
+              const std::function<void(const std::string &head)> &after)
 {
     static const int boxes[][4] = {{10, 20, 129, 99}, {-15, -8, 44, 51}, {0, 0, 300, 24}};
     static const uint32_t seeds[] = {0, 1, 2, 3, 4};
@@ -101,6 +102,8 @@ int drawClass(const std::string &className, std::string *out)
             Seed seed{s};
             zq_set_property_source(sampleProperty, &seed);
             zq_trace_clear();
+            if (before)
+                before();
             hmi_widget_t *w = zq_widget_new(className.c_str(), "w", window, box[0], box[1], box[2], box[3]);
             if (!w) {
                 zq_set_property_source(nullptr, nullptr);
@@ -118,6 +121,8 @@ int drawClass(const std::string &className, std::string *out)
                           className.c_str(), box[0], box[1], box[2], box[3], unsigned(s), created, drawnResult,
                           changed, clicked, redrawn);
             *out += head;
+            if (after)
+                after(head);
             appendLog(ZQ_TRACE_DRAW, out);
             appendLog(ZQ_TRACE_CALL, out);
             ++drawn;

@@ -3,6 +3,7 @@
 #ifndef TARGET_SAMPLES_H
 #define TARGET_SAMPLES_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ std::vector<std::string> moduleFiles(const std::string &dir);
 // Draws every sample instance of className and appends to out, per
 // instance, its box and property seed, the results of create, draw,
 // changed and event, and every line the stand-in recorded. Returns the
-// number of instances drawn.
-int drawClass(const std::string &className, std::string *out);
+// number of instances drawn. before runs ahead of each instance, after
+// once it is freed, with the instance's head line (class, box, seed).
+int drawClass(const std::string &className, std::string *out, const std::function<void()> &before = {},
+              const std::function<void(const std::string &head)> &after = {});
 
 } // namespace samples
 

@@ -9,6 +9,10 @@
 //                        drivers with their type table, exported symbols
 //   draw DIR BLOCKS      sample instances of every class of those modules,
 //                        with what they drew
+//   pixels DIR BLOCKS [SCREENS]
+//                        the same instances drawn into the stand-in's
+//                        screen: a hash of each screen (each also written
+//                        into the folder SCREENS when given)
 //   history SRC WORK     history files to CSV: the history tests' golden
 //                        files, and a file of every type over the years
 //   probe                the probe responder on 127.0.0.1
@@ -31,11 +35,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,9 +142,13 @@ int commandModules(const std::string &dir, const std::string &blocks)
     return runner::failures();
 }
 
-int commandDraw(const std::string &dir, const std::string &blocks)
+// Loads every panel module of dir and the blocks' module, in file order,
+// and calls each(class) for each class a module registered, after
+// module(file) for the module.
+void forEachClass(const std::string &dir, const std::string &blocks,
+                  const std::function<void(const std::string &file)> &module,
+                  const std::function<void(const std::string &className)> &each)
 {
-    std::string out;
     std::vector<std::string> paths;
     for (const std::string &folder : {dir + "/panel", blocks})
         for (const std::string &file : samples::moduleFiles(folder))
@@ -146,19 +156,97 @@ int commandDraw(const std::string &dir, const std::string &blocks)
     TR_CHECK(paths.size() > 1);
     for (const std::string &path : paths) {
         const std::string file = path.substr(path.rfind('/') + 1);
-        const std::string folder = path.substr(0, path.rfind('/'));
-        samples::Module m = samples::load(folder + "/" + file);
+        samples::Module m = samples::load(path);
         TR_CHECK_MSG(m.handle && m.init == 1, file);
-        out += "module " + file + "\n";
-        for (const std::string &c : m.classes) {
+        module(file);
+        for (const std::string &c : m.classes)
+            each(c);
+        zq_module_unload(m.handle);
+    }
+}
+
+int commandDraw(const std::string &dir, const std::string &blocks)
+{
+    std::string out;
+    forEachClass(
+        dir, blocks, [&](const std::string &file) { out += "module " + file + "\n"; },
+        [&](const std::string &c) {
             std::string drawn;
             TR_CHECK_MSG(samples::drawClass(c, &drawn) > 0, c);
             // Every class draws something for some sample.
             TR_CHECK_MSG(drawn.find("  draw ") != std::string::npos, c);
             out += drawn;
-        }
-        zq_module_unload(m.handle);
+        });
+    std::fputs(out.c_str(), stdout);
+    return runner::failures();
+}
+
+// The screen the samples draw into: it holds every sample box, a little
+// more on the right and below, and starts each instance dark grey so that
+// black drawing shows.
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 120;
+constexpr uint32_t kBackground = 0x202020;
+
+// FNV-1a over the screen's red, green and blue bytes, pixel by pixel: the
+// same on every machine whatever its byte order.
+uint64_t screenHash(int *changed)
+{
+    int w = 0, h = 0;
+    const uint32_t *bits = zq_screen_bits(&w, &h);
+    uint64_t hash = 14695981039346656037ull;
+    *changed = 0;
+    for (size_t i = 0; bits && i < size_t(w) * size_t(h); ++i) {
+        if (bits[i] != kBackground)
+            ++*changed;
+        for (int shift : {16, 8, 0})
+            hash = (hash ^ ((bits[i] >> shift) & 0xFF)) * 1099511628211ull;
     }
+    return hash;
+}
+
+std::string fileSafe(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return out;
+}
+
+// Every sample instance of every class drawn into the stand-in's screen:
+// a line per instance with the hash of the screen and the number of
+// pixels it changed; with screens, each screen also as a PPM file there,
+// numbered as the lines are.
+int commandPixels(const std::string &dir, const std::string &blocks, const std::string &screens)
+{
+    TR_CHECK(zq_screen_open(kScreenWidth, kScreenHeight) == 1);
+    std::string out;
+    int index = 0;
+    forEachClass(
+        dir, blocks, [&](const std::string &file) { out += "module " + file + "\n"; },
+        [&](const std::string &c) {
+            std::string trace;
+            int visible = 0;
+            samples::drawClass(
+                c, &trace, [] { zq_screen_fill(kBackground); },
+                [&](const std::string &head) {
+                    int changed = 0;
+                    const uint64_t hash = screenHash(&changed);
+                    char line[64];
+                    std::snprintf(line, sizeof line, "%05d %016llx %6d ", index, (unsigned long long)hash, changed);
+                    out += line + head;
+                    if (!screens.empty()) {
+                        char name[32];
+                        std::snprintf(name, sizeof name, "/%05d-", index);
+                        TR_CHECK_MSG(zq_screen_save((screens + name + fileSafe(c) + ".ppm").c_str()) == 1, screens);
+                    }
+                    visible += changed;
+                    ++index;
+                });
+            // Every class shows something for some sample.
+            TR_CHECK_MSG(visible > 0, c);
+        });
+    zq_screen_close();
     std::fputs(out.c_str(), stdout);
     return runner::failures();
 }
@@ -330,7 +418,8 @@ int commandDriver(const std::string &module, const std::string &keyword, const s
 
 int usage()
 {
-    std::fputs("usage: tgt_runner modules DIR BLOCKS | draw DIR BLOCKS | history SRC WORK | probe |"
+    std::fputs("usage: tgt_runner modules DIR BLOCKS | draw DIR BLOCKS | pixels DIR BLOCKS [SCREENS] |"
+               " history SRC WORK | probe |"
                " driver MODULE KEYWORD STATION TTY TYPE ADDRESS\n",
                stderr);
     return 2;
@@ -349,6 +438,8 @@ int main(int argc, char **argv)
         failed = commandModules(argv[2], argv[3]);
     else if (cmd == "draw" && argc == 4)
         failed = commandDraw(argv[2], argv[3]);
+    else if (cmd == "pixels" && (argc == 4 || argc == 5))
+        failed = commandPixels(argv[2], argv[3], argc == 5 ? argv[4] : "");
     else if (cmd == "history" && argc == 4)
         failed = commandHistory(argv[2], argv[3]);
     else if (cmd == "probe" && argc == 2)

@@ -1,4 +1,5 @@
-// Drawing primitives of the stand-in: each call is recorded, nothing drawn.
+// Drawing primitives of the stand-in: each call is recorded, and drawn when
+// a screen is open (render.cpp).
 #include "zq_internal.h"
 
 #include <cstdio>
@@ -60,36 +61,48 @@ void gui_set_color(_hmi_color_t *color, int red, int green, int blue)
 int gui_moveto(void *gc, int x, int y)
 {
     draw(gc, "gui_moveto", {num(x), num(y)});
+    if (zq::Render::active())
+        zq::Render().moveTo(x, y);
     return 1;
 }
 
 int gui_lineto(void *gc, int x, int y)
 {
     draw(gc, "gui_lineto", {num(x), num(y)});
+    if (zq::Render::active())
+        zq::Render().lineTo(x, y);
     return 1;
 }
 
 int gui_set_line_style(void *gc, int width, const _hmi_color_t *color, int style)
 {
     draw(gc, "gui_set_line_style", {num(width), zq::colorText(color), num(style)});
+    if (zq::Render::active())
+        zq::Render().lineStyle(width, color, style);
     return 1;
 }
 
 int gui_line(void *gc, int x1, int y1, int x2, int y2, int width, int style, const _hmi_color_t *color)
 {
     draw(gc, "gui_line", {num(x1), num(y1), num(x2), num(y2), num(width), num(style), zq::colorText(color)});
+    if (zq::Render::active())
+        zq::Render().line(x1, y1, x2, y2, width, style, color);
     return 1;
 }
 
 int gui_pixel(void *gc, int x, int y, const _hmi_color_t *color)
 {
     draw(gc, "gui_pixel", {num(x), num(y), zq::colorText(color)});
+    if (zq::Render::active())
+        zq::Render().pixel(x, y, color);
     return 1;
 }
 
 int gui_rectangle(void *gc, int x1, int y1, int x2, int y2, const _hmi_color_t *border, const _hmi_color_t *fill)
 {
     draw(gc, "gui_rectangle", {num(x1), num(y1), num(x2), num(y2), zq::colorText(border), zq::colorText(fill)});
+    if (zq::Render::active())
+        zq::Render().rectangle(x1, y1, x2, y2, border, fill);
     return 1;
 }
 
@@ -103,12 +116,16 @@ int gui_polygon(void *gc, const int *points, int count, const _hmi_color_t *bord
     }
     list += "]";
     draw(gc, "gui_polygon", {list, num(count), zq::colorText(border), zq::colorText(fill)});
+    if (zq::Render::active())
+        zq::Render().polygon(points, count, border, fill);
     return 1;
 }
 
 int gui_ellipse(void *gc, int x1, int y1, int x2, int y2, const _hmi_color_t *border, const _hmi_color_t *fill)
 {
     draw(gc, "gui_ellipse", {num(x1), num(y1), num(x2), num(y2), zq::colorText(border), zq::colorText(fill)});
+    if (zq::Render::active())
+        zq::Render().ellipse(x1, y1, x2, y2, border, fill, 1);
     return 1;
 }
 
@@ -116,12 +133,16 @@ int gui_ellipse_ex(void *gc, const _hmi_rect_t *rect, const _hmi_color_t *border
 {
     draw(gc, "gui_ellipse_ex",
          {rect ? zq::rectText(*rect) : std::string("null"), zq::colorText(border), zq::colorText(fill), num(width)});
+    if (rect && zq::Render::active())
+        zq::Render().ellipse(rect->x1, rect->y1, rect->x2, rect->y2, border, fill, width);
     return 1;
 }
 
 int gui_arc(void *gc, int cx, int cy, int radius, int start, int end, const _hmi_color_t *color, int width)
 {
     draw(gc, "gui_arc", {num(cx), num(cy), num(radius), num(start), num(end), zq::colorText(color), num(width)});
+    if (zq::Render::active())
+        zq::Render().arc(cx, cy, radius, start, end, color, width);
     return 1;
 }
 
@@ -130,6 +151,8 @@ int gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int len
 {
     draw(gc, "gui_text",
          {num(x1), num(y1), num(x2), num(y2), zq::quoted(text), num(length), zq::colorText(color), num(align)});
+    if (zq::Render::active())
+        zq::Render().text(x1, y1, x2, y2, text, length, color, align);
     return 1;
 }
 
@@ -139,6 +162,8 @@ int gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int 
     draw(gc, "gui_text_ex",
          {num(x1), num(y1), num(x2), num(y2), zq::quoted(text), num(length), zq::colorText(color), num(align),
           zq::quoted(font_name), num(bold), num(italic), num(size), zq::quoted(text2)});
+    if (zq::Render::active())
+        zq::Render().textEx(x1, y1, x2, y2, text, length, color, align, bold, size);
     return 1;
 }
 
@@ -169,6 +194,8 @@ int gui_pic(void *gc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, void *pict
 {
     draw(gc, "gui_pic",
          {num(x1), num(y1), num(x2), num(y2), pictureText(picture), num(transparent), zq::colorText(key)});
+    if (picture && zq::Render::active())
+        zq::Render().picture(x1, y1, x2, y2, static_cast<const Picture *>(picture)->file.c_str(), transparent, key);
     return 1;
 }
 
@@ -177,30 +204,40 @@ int gui_pic_file(void *gc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const
 {
     draw(gc, "gui_pic_file",
          {num(x1), num(y1), num(x2), num(y2), zq::quoted(file_name), num(transparent), zq::colorText(key)});
+    if (zq::Render::active())
+        zq::Render().picture(x1, y1, x2, y2, file_name, transparent, key);
     return 1;
 }
 
 int gui_gradrectangle(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind)
 {
     draw(gc, "gui_gradrectangle", {zq::rectText(rect), zq::colorText(start), zq::colorText(end), num(kind)});
+    if (zq::Render::active())
+        zq::Render().gradient(0, rect, start, end, kind);
     return 1;
 }
 
 int gui_gradtriangle(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind)
 {
     draw(gc, "gui_gradtriangle", {zq::rectText(rect), zq::colorText(start), zq::colorText(end), num(kind)});
+    if (zq::Render::active())
+        zq::Render().gradient(1, rect, start, end, kind);
     return 1;
 }
 
 int gui_gradellipse(void *gc, _hmi_rect_t rect, _hmi_color_t start, _hmi_color_t end, unsigned int kind)
 {
     draw(gc, "gui_gradellipse", {zq::rectText(rect), zq::colorText(start), zq::colorText(end), num(kind)});
+    if (zq::Render::active())
+        zq::Render().gradient(2, rect, start, end, kind);
     return 1;
 }
 
 int gui_flood_fill(void *gc, int x, int y, const _hmi_color_t *color)
 {
     draw(gc, "gui_flood_fill", {num(x), num(y), zq::colorText(color)});
+    if (zq::Render::active())
+        zq::Render().floodFill(x, y, color);
     return 1;
 }
 

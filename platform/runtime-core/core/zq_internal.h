@@ -4,6 +4,7 @@
 
 #include "zqrun.h"
 
+#include <mutex>
 #include <string>
 
 namespace zq {
@@ -22,6 +23,35 @@ std::string numberText(double value);
 // Writes a double into an item converted to its type (saturating);
 // false when there is no such item.
 bool setItemFromDouble(const char *name, double value, bool logged);
+
+// Drawing into the stand-in's screen (zq_screen_open): each primitive as
+// the panel draws it. One Render at a time holds the screen; active() is
+// false while no screen is open, and then nothing is drawn.
+class Render {
+public:
+    static bool active();
+    Render();
+    void moveTo(int x, int y);
+    void lineTo(int x, int y);
+    void lineStyle(int width, const _hmi_color_t *color, int style);
+    void line(int x1, int y1, int x2, int y2, int width, int style, const _hmi_color_t *color);
+    void pixel(int x, int y, const _hmi_color_t *color);
+    void rectangle(int x1, int y1, int x2, int y2, const _hmi_color_t *border, const _hmi_color_t *fill);
+    void polygon(const int *points, int count, const _hmi_color_t *border, const _hmi_color_t *fill);
+    void ellipse(int x1, int y1, int x2, int y2, const _hmi_color_t *border, const _hmi_color_t *fill, int width);
+    void arc(int cx, int cy, int radius, int start, int end, const _hmi_color_t *color, int width);
+    void text(int x1, int y1, int x2, int y2, const char *text, int length, const _hmi_color_t *color, int align);
+    void textEx(int x1, int y1, int x2, int y2, const char *text, int length, const _hmi_color_t *color, int align,
+                int bold, int size);
+    void picture(int x1, int y1, int x2, int y2, const char *file, int transparent, const _hmi_color_t *key);
+    // shape 0 rectangle, 1 triangle, 2 ellipse.
+    void gradient(int shape, const _hmi_rect_t &rect, const _hmi_color_t &start, const _hmi_color_t &end,
+                  unsigned kind);
+    void floodFill(int x, int y, const _hmi_color_t *color);
+
+private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+};
 
 // Parts of zq_reset.
 void resetWindows();

@@ -1,5 +1,5 @@
 // The GUI library stand-in: bitmap files, drawing with a colour key and
-// clipping, the cursor and the screen picture.
+// clipping, the drawing primitives, the cursor and the screen picture.
 #include "bmpfixture.h"
 #include "minigui.h"
 
@@ -7,6 +7,31 @@
 #include <QTest>
 
 using namespace bmpfixture;
+
+namespace {
+
+// The 8 by 6 screen as text: '.' black, '#' white (the pen and the text),
+// 'o' green (the brush), '?' any other pixel.
+QStringList screenText()
+{
+    QStringList rows;
+    for (int y = 0; y < 6; ++y) {
+        QString row;
+        for (int x = 0; x < 8; ++x) {
+            const gal_pixel p = minigui_pixel(x, y);
+            row += p == 0 ? '.' : p == 0xFFFFFF ? '#' : p == 0x00FF00 ? 'o' : '?';
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+enum Shape {
+    DiagonalLine, DottedLine, DashedLine, WidePen, RectangleOutline, FillBoxCut, ClipRect, FilledEllipse,
+    EllipseOutline, Triangle, FloodFillInside, ArcUpperLeft
+};
+
+} // namespace
 
 class TestMiniGui : public QObject
 {
@@ -107,6 +132,126 @@ private slots:
         QCOMPARE(minigui_pixel(7, 1), gal_pixel(0xFFFFFF));
         UnloadBitmap(&b);
         QVERIFY(!FillBoxWithBitmap(dc, 0, 0, 0, 0, &b));
+    }
+
+    // Each primitive on the black 8 by 6 screen, pen white, brush green.
+    void drawsShapes_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QStringList>("screen");
+        QTest::newRow("line, both ends drawn") << int(DiagonalLine)
+            << QStringList { "#.......", ".#......", "..#.....", "...#....", "....#...", ".....#.." };
+        QTest::newRow("dotted line") << int(DottedLine)
+            << QStringList { "........", "#.#.#.#.", "........", "........", "........", "........" };
+        QTest::newRow("dashed line, four on and two off") << int(DashedLine)
+            << QStringList { "........", "........", "####..##", "........", "........", "........" };
+        QTest::newRow("pen three wide: a square around each point") << int(WidePen)
+            << QStringList { "........", ".#####..", ".#####..", ".#####..", "........", "........" };
+        QTest::newRow("rectangle, corners in either order") << int(RectangleOutline)
+            << QStringList { "........", ".######.", ".#....#.", ".#....#.", ".######.", "........" };
+        QTest::newRow("box cut at the screen's edge") << int(FillBoxCut)
+            << QStringList { "oo......", "oo......", "........", "........", "........", "........" };
+        QTest::newRow("clip rectangle") << int(ClipRect)
+            << QStringList { "........", "..ooo...", "..ooo...", "..ooo...", "........", "........" };
+        QTest::newRow("filled ellipse touches every side of its box") << int(FilledEllipse)
+            << QStringList { "..oooo..", ".oooooo.", "oooooooo", "oooooooo", ".oooooo.", "..oooo.." };
+        QTest::newRow("ellipse outline") << int(EllipseOutline)
+            << QStringList { "..####..", ".#....#.", "#......#", "#......#", ".#....#.", "..####.." };
+        QTest::newRow("polygon: the slanted edge rounds down, the bottom row is left out") << int(Triangle)
+            << QStringList { "oooooooo", "oooooo..", "ooooo...", "ooo.....", "oo......", "........" };
+        QTest::newRow("flood fill stops at the outline") << int(FloodFillInside)
+            << QStringList { "........", ".######.", ".#oooo#.", ".#oooo#.", ".######.", "........" };
+        QTest::newRow("arc from 9 to 12 o'clock") << int(ArcUpperLeft)
+            << QStringList { "........", "...###..", "..##....", ".##.....", ".#......", ".#......" };
+    }
+
+    void drawsShapes()
+    {
+        QFETCH(int, shape);
+        QFETCH(QStringList, screen);
+        HDC dc = CreatePrivateDC(HWND_DESKTOP);
+        SetPenColor(dc, 0xFFFFFF);
+        SetBrushColor(dc, 0x00FF00);
+        SetPenWidth(dc, 1);
+        SetPenType(dc, PT_SOLID);
+        switch (Shape(shape)) {
+        case DiagonalLine: LineEx(dc, 0, 0, 5, 5); break;
+        case DottedLine: SetPenType(dc, PT_DOT); LineEx(dc, 0, 1, 7, 1); break;
+        case DashedLine: SetPenType(dc, PT_DASH); LineEx(dc, 0, 2, 7, 2); break;
+        case WidePen: SetPenWidth(dc, 3); MoveTo(dc, 2, 2); LineTo(dc, 4, 2); break;
+        case RectangleOutline: Rectangle(dc, 6, 4, 1, 1); break;
+        case FillBoxCut: FillBox(dc, -2, -1, 4, 3); break;
+        case ClipRect: {
+            const RECT clip = { 2, 1, 5, 4 };
+            SelectClipRect(dc, &clip);
+            FillBox(dc, 0, 0, 8, 6);
+            SelectClipRect(dc, nullptr);
+            break;
+        }
+        case FilledEllipse: FillEllipseBox(dc, 0, 0, 7, 5); break;
+        case EllipseOutline: EllipseBox(dc, 7, 5, 0, 0); break;
+        case Triangle: {
+            const POINT p[] = { { 0, 0 }, { 7, 0 }, { 0, 5 } };
+            QVERIFY(FillPolygon(dc, p, 3));
+            break;
+        }
+        case FloodFillInside: Rectangle(dc, 1, 1, 6, 4); QVERIFY(FloodFill(dc, 3, 2)); break;
+        case ArcUpperLeft: ArcEx(dc, 5, 5, 4, 180, -90); break;
+        }
+        QCOMPARE(screenText(), screen);
+    }
+
+    // A far end point or a huge pen stays cheap and cut to the screen; a
+    // context of no screen draws nothing.
+    void drawsSafelyAtTheLimits()
+    {
+        HDC dc = CreatePrivateDC(HWND_DESKTOP);
+        SetPenColor(dc, 0xFFFFFF);
+        SetPenWidth(dc, 100000);
+        LineEx(dc, -2000000000, 3, 2000000000, 3);
+        QCOMPARE(screenText().join(""), QString(48, '#'));
+        SetBrushColor(dc, 0x00FF00);
+        QVERIFY(FloodFill(dc, 0, 0));
+        QVERIFY(!FloodFill(dc, 8, 0));
+        QCOMPARE(minigui_pixel(7, 5), gal_pixel(0x00FF00));
+        minigui_fill(0);
+        FillEllipseBox(dc, -20000, 0, 20000, 5);
+        EllipseBox(dc, 0, 0, 0, 0);
+        QCOMPARE(minigui_pixel(0, 0), gal_pixel(0xFFFFFF));
+        QVERIFY(!FillPolygon(dc, nullptr, 3));
+        LineEx(0, 0, 0, 7, 5);
+        SetPixel(0, 1, 1, 0xFFFFFF);
+        QCOMPARE(minigui_pixel(1, 1), gal_pixel(0));
+        SetPenWidth(dc, 1);
+    }
+
+    // The block font: a cell per byte, the last column and row of each
+    // cell left blank, spaces blank, the width returned even for what is
+    // cut away.
+    void textCells()
+    {
+        HDC dc = CreatePrivateDC(HWND_DESKTOP);
+        SetTextColor(dc, 0xFFFFFF);
+        QCOMPARE(minigui_text_cells(dc, 0, 0, "a bc", 3, 3, 4, FALSE), 9);
+        QCOMPARE(minigui_pixel(0, 0), gal_pixel(0xFFFFFF));
+        QCOMPARE(minigui_pixel(6, 0), gal_pixel(0xFFFFFF));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                if ((x >= 3 && x < 6) || x % 3 == 2 || y >= 3)
+                    QVERIFY2(minigui_pixel(x, y) == 0, qPrintable(QString("%1,%2").arg(x).arg(y)));
+        QCOMPARE(minigui_text_cells(dc, 0, 0, "abc", -1, 1, 1, FALSE), 9);
+        QCOMPARE(minigui_text_cells(0, 0, 0, "ab", -1, 4, 8, FALSE), 8);
+        QCOMPARE(minigui_text_cells(dc, 0, 0, nullptr, -1, 4, 8, FALSE), 0);
+    }
+
+    void sineTable()
+    {
+        QCOMPARE(minigui_sin16(0), 0);
+        QCOMPARE(minigui_sin16(90), 65536);
+        QCOMPARE(minigui_sin16(-90), -65536);
+        QCOMPARE(minigui_sin16(210), -32768);
+        QCOMPARE(minigui_sin16(450), 65536);
+        QCOMPARE(minigui_sin16(135), minigui_sin16(45));
     }
 
     void cursorAndScreen()

@@ -1,7 +1,11 @@
-// Database, windows, answers, system calls, widget instances and data logs
-// of the runtime-core stand-in.
+// Database, windows, answers, system calls, widget instances, data logs
+// and the drawing screen of the runtime-core stand-in.
 #include "zqrun.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstring>
@@ -85,6 +89,9 @@ private slots:
     void scriptedAnswers();
     void systemCallsAreOnlyLogged();
     void drawingTraceFormat();
+    void drawsIntoTheScreenWhenAsked();
+    void gradientsRunFromStartToEnd_data();
+    void gradientsRunFromStartToEnd();
     void widgetInstanceLifecycle();
     void propertiesFromScreenFileValues_data();
     void propertiesFromScreenFileValues();
@@ -294,6 +301,131 @@ void TestZqRunCore::drawingTraceFormat()
     uint32_t word = 0x00336699;
     _hmi_color_t c = hmi_color_from_word(word);
     QCOMPARE(std::memcmp(&c, &word, 3), 0);
+}
+
+// With a screen open the primitives draw as well as being recorded: a
+// colour word's low byte is red, a null border leaves the fill alone,
+// angles run clockwise from 9 o'clock, right-aligned text ends at the box,
+// a gradient steps as the designer's does. Closed, nothing is drawn.
+void TestZqRunCore::drawsIntoTheScreenWhenAsked()
+{
+    int gc = 0;
+    const uint32_t redWord = 0x0000FF, greenWord = 0x00FF00;
+    const auto *red = reinterpret_cast<const _hmi_color_t *>(&redWord);
+    const auto *green = reinterpret_cast<const _hmi_color_t *>(&greenWord);
+    const _hmi_color_t white = {255, 255, 255};
+    QVERIFY(!zq_screen_bits(nullptr, nullptr));
+    gui_rectangle(&gc, 0, 0, 3, 3, nullptr, red);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 1);
+
+    QVERIFY(zq_screen_open(24, 16));
+    int w = 0, h = 0;
+    const uint32_t *bits = zq_screen_bits(&w, &h);
+    QVERIFY(bits);
+    QCOMPARE(w, 24);
+    QCOMPARE(h, 16);
+    auto at = [&](int x, int y) { return bits[y * w + x]; };
+    gui_rectangle(&gc, 1, 1, 4, 3, nullptr, red);
+    QCOMPARE(at(1, 1), 0xFF0000u);
+    QCOMPARE(at(4, 3), 0xFF0000u);
+    QCOMPARE(at(5, 3), 0u);
+    gui_rectangle(&gc, 6, 1, 9, 3, green, nullptr);
+    QCOMPARE(at(6, 1), 0x00FF00u);
+    QCOMPARE(at(7, 2), 0u);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 3);
+
+    zq_screen_fill(0);
+    gui_arc(&gc, 5, 5, 4, 0, 90, &white, 1);
+    QCOMPARE(at(1, 5), 0xFFFFFFu);
+    QCOMPARE(at(5, 1), 0xFFFFFFu);
+    QCOMPARE(at(2, 2), 0xFFFFFFu);
+    QCOMPARE(at(9, 5), 0u);
+    QCOMPARE(at(5, 9), 0u);
+
+    zq_screen_fill(0);
+    gui_text(&gc, 0, 0, 23, 15, "ab", 2, &white, 2);
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 16; ++y)
+            QCOMPARE(at(x, y), 0u);
+    QCOMPARE(at(8 + 2, 3), 0xFFFFFFu);
+    QCOMPARE(at(16 + 2, 3), 0xFFFFFFu);
+
+    zq_screen_fill(0);
+    const _hmi_rect_t band = {0, 4, 10, 6};
+    gui_gradrectangle(&gc, band, _hmi_color_t{0, 0, 0}, _hmi_color_t{200, 0, 0}, 34);
+    QCOMPARE(at(0, 5), 0u);
+    QCOMPARE(at(5, 5), 0x640000u);
+    QCOMPARE(at(10, 6), 0xC80000u);
+    QCOMPARE(at(11, 5), 0u);
+
+    const QString path = QDir::temp().filePath("zqrun_screen_%1.ppm").arg(QCoreApplication::applicationPid());
+    QVERIFY(zq_screen_save(QFile::encodeName(path).constData()));
+    QCOMPARE(QFileInfo(path).size(), qint64(QByteArray("P6\n24 16\n255\n").size() + 24 * 16 * 3));
+    QFile::remove(path);
+
+    zq_screen_close();
+    QVERIFY(!zq_screen_bits(nullptr, nullptr));
+    gui_ellipse(&gc, 0, 0, 5, 5, &white, &white);
+    QVERIFY(!zq_screen_save(QFile::encodeName(path).constData()));
+}
+
+// Gradients from black to (200, 0, 0) on a grey screen: where each shape
+// starts and ends, and a step between; a kind outside the shape's range
+// draws nothing. The red value of the pixel, -1 for the grey background.
+void TestZqRunCore::gradientsRunFromStartToEnd_data()
+{
+    QTest::addColumn<int>("shape"); // 0 rectangle, 1 triangle, 2 ellipse
+    QTest::addColumn<QList<int>>("box");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("points"); // x, y, red
+    QTest::newRow("top to bottom") << 0 << QList<int>{0, 0, 10, 10} << 38
+                                   << QList<int>{3, 0, 0, 3, 5, 100, 3, 10, 200, 3, 11, -1};
+    QTest::newRow("horizontal centre to sides") << 0 << QList<int>{0, 0, 10, 4} << 32
+                                                << QList<int>{5, 2, 0, 0, 2, 200, 10, 2, 200, 7, 2, 80};
+    QTest::newRow("left top to right bottom, the other diagonal halfway")
+        << 0 << QList<int>{0, 0, 10, 10} << 42 << QList<int>{0, 0, 0, 10, 10, 200, 10, 0, 100, 0, 10, 100};
+    QTest::newRow("corners to the centre") << 0 << QList<int>{0, 0, 10, 10} << 45
+                                           << QList<int>{0, 0, 0, 10, 10, 0, 10, 0, 200, 5, 5, 200};
+    QTest::newRow("flat box: no diagonal bands") << 0 << QList<int>{0, 3, 10, 3} << 40
+                                                 << QList<int>{0, 3, -1, 5, 3, -1};
+    QTest::newRow("rectangle kind out of range") << 0 << QList<int>{0, 0, 10, 10} << 48 << QList<int>{5, 5, -1};
+    QTest::newRow("triangle to the top: axis start, sides end")
+        << 1 << QList<int>{0, 0, 10, 10} << 1 << QList<int>{5, 10, 0, 0, 10, 200, 10, 10, 200, 0, 0, -1};
+    QTest::newRow("ellipse across: centre line start, ends end")
+        << 2 << QList<int>{0, 0, 20, 10} << 0 << QList<int>{10, 5, 0, 0, 5, 200, 20, 5, 200, 0, 0, -1};
+    QTest::newRow("ellipse up and down") << 2 << QList<int>{0, 0, 20, 10} << 1
+                                         << QList<int>{10, 5, 0, 10, 0, 200, 10, 10, 200};
+    QTest::newRow("ellipse centre to edge: ten rings")
+        << 2 << QList<int>{0, 0, 20, 20} << 2 << QList<int>{0, 10, 200, 10, 10, 20, 1, 1, -1};
+    QTest::newRow("ellipse too thin") << 2 << QList<int>{0, 0, 1, 20} << 2 << QList<int>{0, 10, -1};
+}
+
+void TestZqRunCore::gradientsRunFromStartToEnd()
+{
+    QFETCH(int, shape);
+    QFETCH(QList<int>, box);
+    QFETCH(int, kind);
+    QFETCH(QList<int>, points);
+    QVERIFY(zq_screen_open(24, 24));
+    zq_screen_fill(0x808080);
+    int gc = 0;
+    const _hmi_rect_t r = {int16_t(box[0]), int16_t(box[1]), int16_t(box[2]), int16_t(box[3])};
+    const _hmi_color_t start = {0, 0, 0}, end = {200, 0, 0};
+    if (shape == 0)
+        gui_gradrectangle(&gc, r, start, end, unsigned(kind));
+    else if (shape == 1)
+        gui_gradtriangle(&gc, r, start, end, unsigned(kind));
+    else
+        gui_gradellipse(&gc, r, start, end, unsigned(kind));
+    int w = 0;
+    const uint32_t *bits = zq_screen_bits(&w, nullptr);
+    for (int i = 0; i + 2 < points.size(); i += 3) {
+        const uint32_t p = bits[points[i + 1] * w + points[i]];
+        const int red = p == 0x808080 ? -1 : int(p >> 16);
+        QVERIFY2(red == points[i + 2] && (red < 0 || (p & 0xFFFF) == 0),
+                 qPrintable(QString("(%1,%2): %3").arg(points[i]).arg(points[i + 1]).arg(p, 6, 16, QChar('0'))));
+    }
+    zq_screen_close();
 }
 
 void TestZqRunCore::widgetInstanceLifecycle()
