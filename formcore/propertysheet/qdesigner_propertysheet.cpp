@@ -362,7 +362,14 @@ void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
     QVariant newValue = value;
     if (current.metaType() == QMetaType::fromType<QHmiProperty>()) {
         QHmiProperty hmi = current.value<QHmiProperty>();
+        const QVariant before = hmi.value;
         hmi.setValue(inTypeOf(hmi.value, plainValue(value)));
+        // An unchanged value (a moved widget keeps its size) is not written
+        // again.
+        if (value.metaType() != QMetaType::fromType<QHmiProperty>() && hmi.value.metaType() == before.metaType()
+            && hmi.value == before) {
+            return;
+        }
         newValue = QVariant::fromValue(hmi);
     } else {
         newValue = inTypeOf(current, value);
