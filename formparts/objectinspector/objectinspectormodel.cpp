@@ -90,12 +90,12 @@ const InspectorEntry *InspectorEntry::BuildContext::previousEntry(QObject *objec
     return &previous->at(it->position);
 }
 
-InspectorEntry InspectorEntry::refreshed(QObject *parent) const
+InspectorEntry InspectorEntry::refreshed(QObject *parent, const QString *name) const
 {
     InspectorEntry entry = *this;
     entry.m_parent = parent;
     if (m_kind != SeparatorItem)
-        entry.m_objectName = m_object->objectName();
+        entry.m_objectName = name ? *name : m_object->objectName();
     return entry;
 }
 
@@ -125,14 +125,14 @@ ObjectInspectorModel::ObjectInspectorModel(QObject *parent) : QStandardItemModel
 void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
                                           InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {
-    collectEntries(formWindow, parent, object, ctx.previousEntry(object), entries, ctx);
+    collectEntries(formWindow, parent, object, ctx.previousEntry(object), nullptr, entries, ctx);
 }
 
 void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
-                                          const InspectorEntry *known, InspectorEntries &entries,
-                                          const InspectorEntry::BuildContext &ctx)
+                                          const InspectorEntry *known, const QString *name,
+                                          InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {
-    entries.append(known ? known->refreshed(parent) : InspectorEntry(parent, object, ctx));
+    entries.append(known ? known->refreshed(parent, name) : InspectorEntry(parent, object, ctx));
     bool pagesOnly = false;
     if (entries.last().kind() == InspectorEntry::PageContainer) {
         QExtensionManager *manager = ctx.core ? ctx.core->extensionManager() : nullptr;
@@ -192,7 +192,7 @@ void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWind
                 });
             }
             for (const Child &child : std::as_const(*list))
-                collectEntries(formWindow, object, child.object, child.known, entries, ctx);
+                collectEntries(formWindow, object, child.object, child.known, &child.name, entries, ctx);
         }
     }
 

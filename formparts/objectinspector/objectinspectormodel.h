@@ -57,8 +57,9 @@ public:
 
     InspectorEntry() = default;
     InspectorEntry(QObject *parent, QObject *object, const BuildContext &ctx);
-    // This entry of the same object under `parent`, with the name it has now.
-    InspectorEntry refreshed(QObject *parent) const;
+    // This entry of the same object under `parent`, with the name it has now
+    // (`name` when the caller has read it already).
+    InspectorEntry refreshed(QObject *parent, const QString *name = nullptr) const;
 
     // Same parent and same object.
     bool sameEntry(const InspectorEntry &other) const { return m_parent == other.m_parent && m_object == other.m_object; }
@@ -115,7 +116,7 @@ private:
     using StandardItemList = QList<QStandardItem *>;
 
     static void collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
-                               const InspectorEntry *known, InspectorEntries &entries,
+                               const InspectorEntry *known, const QString *name, InspectorEntries &entries,
                                const InspectorEntry::BuildContext &ctx);
 
     void rebuild(const InspectorEntries &entries);
