@@ -147,7 +147,7 @@ void QDesignerFormWindowCommand::cheapUpdate()
 {
     QDesignerFormEditorInterface *c = core();
     if (c && c->objectInspector())
-        c->objectInspector()->setFormWindow(formWindow());
+        requestInspectorRefresh(formWindow());
 }
 
 void QDesignerFormWindowCommand::selectUnmanagedObject(QObject *object)

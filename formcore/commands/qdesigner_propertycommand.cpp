@@ -570,21 +570,23 @@ unsigned PropertyListCommand::restoreDefaultValue()
     });
 }
 
+// Merged with the other commands of the same stack step: a macro of many
+// property changes reloads the tool windows once, not once per change.
 void PropertyListCommand::update(unsigned flags)
 {
     QDesignerFormEditorInterface *c = core();
     if (!c)
         return;
     if ((flags & PropertyHelper::UpdateObjectInspector) && c->objectInspector())
-        c->objectInspector()->setFormWindow(formWindow());
+        requestInspectorRefresh(formWindow());
     if ((flags & PropertyHelper::UpdatePropertyEditor) && c->propertyEditor())
-        c->propertyEditor()->setObject(c->propertyEditor()->object());
+        requestPropertyEditorObject(formWindow(), nullptr);
 }
 
 void PropertyListCommand::refreshPropertyEditor()
 {
-    if (QDesignerFormEditorInterface *c = core())
-        updatePropertySheetOf(c->propertyEditor());
+    if (core())
+        requestPropertySheetRefresh(formWindow());
 }
 
 void PropertyListCommand::undo()

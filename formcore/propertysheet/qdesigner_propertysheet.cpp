@@ -27,6 +27,14 @@ QVariant plainValue(const QVariant &value)
     return value;
 }
 
+// A property that holds a float keeps holding one: editors hand doubles.
+QVariant inTypeOf(const QVariant &current, const QVariant &value)
+{
+    if (current.typeId() == QMetaType::Float && value.typeId() != QMetaType::Float && value.canConvert<double>())
+        return QVariant(float(value.toDouble()));
+    return value;
+}
+
 // Coordinates are kept within int; position values can come from a file.
 int clampedInt(qint64 value)
 {
@@ -354,8 +362,17 @@ void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
     QVariant newValue = value;
     if (current.metaType() == QMetaType::fromType<QHmiProperty>()) {
         QHmiProperty hmi = current.value<QHmiProperty>();
-        hmi.setValue(plainValue(value));
+        const QVariant before = hmi.value;
+        hmi.setValue(inTypeOf(hmi.value, plainValue(value)));
+        // An unchanged value (a moved widget keeps its size) is not written
+        // again.
+        if (value.metaType() != QMetaType::fromType<QHmiProperty>() && hmi.value.metaType() == before.metaType()
+            && hmi.value == before) {
+            return;
+        }
         newValue = QVariant::fromValue(hmi);
+    } else {
+        newValue = inTypeOf(current, value);
     }
     d->object->setProperty(key.constData(), newValue);
     if (index >= 1)

@@ -273,6 +273,33 @@ PANELFORGECOMPONENTS4_EXPORT QSet<QString> reservedNames();
 PANELFORGECOMPONENTS4_EXPORT bool makeNameUnique(QDesignerFormWindowInterface *fw, QObject *object,
                                                  QString &name, bool allowChange);
 
+// While one lives for a form window, makeNameUnique takes the names in use
+// from a set collected once and kept up to date with every name it hands
+// out, instead of walking the whole screen for each object: a paste names
+// many new objects in a row. Only new objects may be named meanwhile.
+class PANELFORGECOMPONENTS4_EXPORT UniqueNameScope
+{
+public:
+    explicit UniqueNameScope(QDesignerFormWindowInterface *fw);
+    ~UniqueNameScope();
+
+    struct Names
+    {
+        QSet<QString> names;
+        bool collected = false;
+    };
+    // The names of the innermost scope of the form window, or null.
+    static Names *namesOf(QDesignerFormWindowInterface *fw);
+
+private:
+    Q_DISABLE_COPY(UniqueNameScope)
+    static UniqueNameScope *&current();
+
+    QDesignerFormWindowInterface *m_formWindow;
+    UniqueNameScope *m_outer;
+    Names m_names;
+};
+
 } // namespace qdesigner_internal
 
 #endif

@@ -43,9 +43,22 @@ QLabel *widgetSnapshotLabel(QWidget *widget)
 
 FormWindowDnDItem::FormWindowDnDItem(QDesignerDnDItemInterface::DropType type, FormWindow *form, QWidget *widget,
                                      const QPoint &global_mouse_pos)
+    : FormWindowDnDItem(type, form, widget, global_mouse_pos, QPixmap())
+{
+}
+
+FormWindowDnDItem::FormWindowDnDItem(QDesignerDnDItemInterface::DropType type, FormWindow *form, QWidget *widget,
+                                     const QPoint &global_mouse_pos, const QPixmap &picture)
     : QDesignerDnDItem(type, form)
 {
-    QLabel *decoration = widgetSnapshotLabel(widget);
+    QLabel *decoration = nullptr;
+    if (picture.isNull()) {
+        decoration = widgetSnapshotLabel(widget);
+    } else {
+        decoration = new QLabel(nullptr, Qt::ToolTip);
+        decoration->setPixmap(picture);
+        decoration->resize(picture.size());
+    }
     decoration->move(widget->mapToGlobal(QPoint(0, 0)));
     init(nullptr, widget, decoration, global_mouse_pos);
 }
@@ -66,6 +79,14 @@ DomUI *FormWindowDnDItem::domUi() const
 }
 
 // ---------------------------------------------------------------- starting a drag
+
+namespace {
+
+// Above this many widgets a drag takes their pictures from one picture of
+// the screen.
+constexpr qsizetype ScreenPictureDragSize = 16;
+
+} // namespace
 
 void FormWindow::startDrag(QMouseEvent *e)
 {
@@ -96,13 +117,31 @@ void FormWindow::startDrag(QMouseEvent *e)
         : QDesignerDnDItemInterface::MoveDrop;
     const QPoint globalPressPos = mapToGlobal(m_startPos.value_or(QPoint()));
 
+    // Each widget's own picture for a few; for many, one picture of the
+    // screen (without the handles) cut into theirs: a picture of a single
+    // widget costs a walk over the whole screen.
     QDesignerDnDItems items;
+    QPixmap screenPicture;
+    if (widgets.size() > ScreenPictureDragSize && m_mainContainer) {
+        for (QWidget *w : std::as_const(widgets))
+            m_selection->hideWidget(w);
+        screenPicture = m_mainContainer->grab();
+    }
     for (QWidget *w : std::as_const(widgets)) {
-        items.append(new FormWindowDnDItem(type, this, w, globalPressPos));
+        QPixmap picture;
+        if (!screenPicture.isNull()) {
+            const QRect place(w->mapTo(m_mainContainer, QPoint(0, 0)), w->size());
+            picture = screenPicture.copy(place);
+        }
+        items.append(new FormWindowDnDItem(type, this, w, globalPressPos, picture));
         if (type == QDesignerDnDItemInterface::MoveDrop) {
             m_selection->hideWidget(w);
             w->hide();
         }
+    }
+    if (!screenPicture.isNull() && type != QDesignerDnDItemInterface::MoveDrop) {
+        for (QWidget *w : std::as_const(widgets))
+            m_selection->showWidget(w);
     }
 
     blockSelectionChanged(blocked);

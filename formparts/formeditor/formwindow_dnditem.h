@@ -5,6 +5,7 @@
 #include "qdesigner_dnditem.h"
 
 class QLabel;
+class QPixmap;
 
 namespace qdesigner_internal {
 
@@ -17,6 +18,9 @@ class PANELFORGECOMPONENTS4_EXPORT FormWindowDnDItem : public QDesignerDnDItem
 public:
     FormWindowDnDItem(QDesignerDnDItemInterface::DropType type, FormWindow *form, QWidget *widget,
                       const QPoint &global_mouse_pos);
+    // With the widget's picture given (a null picture: taken from the widget).
+    FormWindowDnDItem(QDesignerDnDItemInterface::DropType type, FormWindow *form, QWidget *widget,
+                      const QPoint &global_mouse_pos, const QPixmap &picture);
     ~FormWindowDnDItem() override;
 
     DomUI *domUi() const override;

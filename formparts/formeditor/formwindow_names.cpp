@@ -60,12 +60,11 @@ QSet<QString> reservedNames()
     return reservedNameSet();
 }
 
-bool makeNameUnique(QDesignerFormWindowInterface *fw, QObject *object, QString &name, bool allowChange)
+// The reserved words and the names of the screen's objects other than
+// `object`: the main container, the widgets known to the metadata database
+// and the layouts.
+static QSet<QString> namesInUse(QDesignerFormWindowInterface *fw, QWidget *mainContainer, QObject *object)
 {
-    QWidget *mainContainer = fw->mainContainer();
-    if (!mainContainer)
-        return true;
-
     QSet<QString> taken = reservedNameSet();
     if (object != mainContainer && object != fw)
         taken.insert(mainContainer->objectName());
@@ -81,9 +80,32 @@ bool makeNameUnique(QDesignerFormWindowInterface *fw, QObject *object, QString &
         if (l != object)
             taken.insert(l->objectName());
     }
+    return taken;
+}
 
-    if (!taken.contains(name))
+bool makeNameUnique(QDesignerFormWindowInterface *fw, QObject *object, QString &name, bool allowChange)
+{
+    QWidget *mainContainer = fw->mainContainer();
+    if (!mainContainer)
         return true;
+
+    // Within a naming scope the names in use are collected once; the
+    // objects it names are new and not yet among them.
+    UniqueNameScope::Names *scoped = UniqueNameScope::namesOf(fw);
+    QSet<QString> collected;
+    if (!scoped || !scoped->collected)
+        collected = namesInUse(fw, mainContainer, scoped ? nullptr : object);
+    if (scoped && !scoped->collected) {
+        scoped->names = std::move(collected);
+        scoped->collected = true;
+    }
+    const QSet<QString> &taken = scoped ? scoped->names : collected;
+
+    if (!taken.contains(name)) {
+        if (scoped)
+            scoped->names.insert(name);
+        return true;
+    }
     if (!allowChange)
         return false;
 
@@ -113,7 +135,34 @@ bool makeNameUnique(QDesignerFormWindowInterface *fw, QObject *object, QString &
         candidate = base + QString::number(counter++);
     } while (taken.contains(candidate));
     name = candidate;
+    if (scoped)
+        scoped->names.insert(name);
     return false;
+}
+
+UniqueNameScope::UniqueNameScope(QDesignerFormWindowInterface *fw) : m_formWindow(fw), m_outer(current())
+{
+    current() = this;
+}
+
+UniqueNameScope::~UniqueNameScope()
+{
+    current() = m_outer;
+}
+
+UniqueNameScope *&UniqueNameScope::current()
+{
+    static UniqueNameScope *scope = nullptr;
+    return scope;
+}
+
+UniqueNameScope::Names *UniqueNameScope::namesOf(QDesignerFormWindowInterface *fw)
+{
+    for (UniqueNameScope *scope = current(); scope; scope = scope->m_outer) {
+        if (scope->m_formWindow == fw)
+            return &scope->m_names;
+    }
+    return nullptr;
 }
 
 void FormWindow::ensureUniqueObjectName(QObject *object)

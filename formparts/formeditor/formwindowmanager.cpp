@@ -48,6 +48,12 @@ bool passesThrough(QEvent::Type type)
     return t >= 0 && t < 256 && table.test(size_t(t));
 }
 
+bool isMouseButtonOrMove(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
 QAction *createAction(QObject *parent, const char *objectName, const QString &text, const QString &iconName,
                       const QString &statusTip)
 {
@@ -213,12 +219,17 @@ QWidget *FormWindowManager::findManagedWidget(FormWindow *fw, QWidget *w) const
 
 bool FormWindowManager::eventFilter(QObject *o, QEvent *e)
 {
-    if (o->parent() && (qobject_cast<QHeaderView *>(o) || qobject_cast<QHeaderView *>(o->parent())))
+    const QEvent::Type type = e->type();
+    // A header view keeps its own events, except the mouse buttons and
+    // moves: whether those reach the header (resizing a column of a
+    // selected widget) or select the widget is the tool's choice.
+    if (o->parent() && (qobject_cast<QHeaderView *>(o) || qobject_cast<QHeaderView *>(o->parent()))
+        && !isMouseButtonOrMove(type)) {
         return false;
+    }
     if (!o->isWidgetType())
         return false;
 
-    const QEvent::Type type = e->type();
     if (!m_activeFormWindow) {
         if (type != QEvent::WindowActivate)
             return false;

@@ -5,6 +5,7 @@
 #include "ui_formwindowsettings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QGroupBox>
 
 namespace qdesigner_internal {
 
@@ -17,9 +18,28 @@ FormWindowSettings::FormWindowSettings(FormWindowBase *formWindow)
     m_ui->gridPanel->setResetButtonVisible(false);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    // The panel shows the grid the screen draws and snaps to, whether it is
+    // the screen's own or the default one: "Grid" is ticked while the grid
+    // is shown or positions snap to it. Ticking it turns a grid that was off
+    // on, shown and snapping.
+    if (auto *box = m_ui->gridPanel->findChild<QGroupBox *>()) {
+        connect(box, &QGroupBox::toggled, this, [this](bool on) {
+            Grid grid = m_ui->gridPanel->grid();
+            if (on && !isActive(grid)) {
+                grid.visible = grid.snapX = grid.snapY = true;
+                m_ui->gridPanel->setGrid(grid);
+            }
+        });
+    }
+
     m_oldData.hasFormGrid = formWindow->hasFormGrid();
-    m_oldData.grid = m_oldData.hasFormGrid ? formWindow->designerGrid() : FormWindowBase::defaultDesignerGrid();
+    m_oldData.grid = formWindow->designerGrid();
     setData(m_oldData);
+}
+
+bool FormWindowSettings::isActive(const Grid &grid)
+{
+    return grid.visible || grid.snapX || grid.snapY;
 }
 
 FormWindowSettings::~FormWindowSettings()
@@ -27,18 +47,26 @@ FormWindowSettings::~FormWindowSettings()
     delete m_ui;
 }
 
+// What the panel holds: an unticked "Grid" is a grid neither shown nor
+// snapping. A grid other than the opening one becomes the screen's own
+// unless it is the default grid, which the screen then follows again.
 FormWindowSettings::FormData FormWindowSettings::data() const
 {
+    Grid grid = m_ui->gridPanel->grid();
+    if (!m_ui->gridPanel->isChecked())
+        grid.visible = grid.snapX = grid.snapY = false;
+    if (grid == m_oldData.grid)
+        return m_oldData;
     FormData rc;
-    rc.hasFormGrid = m_ui->gridPanel->isChecked();
-    rc.grid = m_ui->gridPanel->grid();
+    rc.grid = grid;
+    rc.hasFormGrid = grid != FormWindowBase::defaultDesignerGrid();
     return rc;
 }
 
 void FormWindowSettings::setData(const FormData &data)
 {
-    m_ui->gridPanel->setChecked(data.hasFormGrid);
     m_ui->gridPanel->setGrid(data.grid);
+    m_ui->gridPanel->setChecked(isActive(data.grid));
 }
 
 void FormWindowSettings::applyData(const FormData &data)

@@ -13,9 +13,9 @@ namespace qdesigner_internal {
 
 class FormWindowBase;
 
-// The "Form Settings" dialog: whether a screen has a grid of its own, and
-// that grid. Accepting a change applies it to the screen and marks it
-// modified.
+// The "Form Settings" dialog: the grid a screen draws and snaps to, which
+// is its own or the default one. Accepting a change applies it to the
+// screen and marks it modified.
 class PANELFORGECOMPONENTS4_EXPORT FormWindowSettings : public QDialog
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ public slots:
 private:
     void setData(const FormData &data);
     void applyData(const FormData &data);
+    static bool isActive(const Grid &grid);
 
     Ui_FormWindowSettings *m_ui;
     QPointer<FormWindowBase> m_formWindow;

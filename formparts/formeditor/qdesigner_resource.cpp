@@ -313,6 +313,7 @@ FormBuilderClipboard QDesignerResource::paste(DomUI *ui, QWidget *widgetParent, 
         return rc;
 
     CurrentFormWindowGuard guard(core(), m_formWindow);
+    const UniqueNameScope names(m_formWindow);
     const QPoint step = m_formWindow->grid();
     const QList<DomWidget *> children = topLevel->elementWidget();
     for (DomWidget *child : children) {

@@ -10,6 +10,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMainWindow>
 
 namespace qdesigner_internal {
@@ -68,11 +69,39 @@ bool WidgetEditorTool::mainWindowSeparatorEvent(QWidget *widget, QEvent *event)
     }
 }
 
+// Whether a widget inside a screen widget keeps its own mouse handling:
+// passive interactors (scroll bars of a scroll area, tab bars, in-place
+// editors) and header views do - but only once the screen widget that holds
+// them is selected. A press on a widget that is not selected always reaches
+// the form editor first and selects it, whatever the widget holds, and the
+// moves and the release of that press follow it.
+bool WidgetEditorTool::keepsOwnMouse(QWidget *widget, QWidget *managedWidget, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    if (mouse && m_editorPress && widget == m_editorPress) {
+        if (type == QEvent::MouseButtonRelease)
+            m_editorPress = nullptr;
+        return false;
+    }
+    auto *factory = qobject_cast<WidgetFactory *>(core() ? core()->widgetFactory() : nullptr);
+    const bool header = widget != managedWidget
+        && (qobject_cast<QHeaderView *>(widget) || qobject_cast<QHeaderView *>(widget->parentWidget()));
+    const bool passive = header || (factory && factory->isPassiveInteractor(widget));
+    if (passive && mouse && widget != managedWidget && managedWidget != m_formWindow
+        && !m_formWindow->isMainContainer(managedWidget) && !m_formWindow->isWidgetSelected(managedWidget)) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            m_editorPress = widget;
+            return false;
+        }
+    }
+    return passive;
+}
+
 bool WidgetEditorTool::handleEvent(QWidget *widget, QWidget *managedWidget, QEvent *event)
 {
-    auto *factory = qobject_cast<WidgetFactory *>(core() ? core()->widgetFactory() : nullptr);
-    const bool passive = (factory && factory->isPassiveInteractor(widget))
-        || mainWindowSeparatorEvent(widget, event);
+    const bool passive = keepsOwnMouse(widget, managedWidget, event) || mainWindowSeparatorEvent(widget, event);
 
     switch (event->type()) {
     case QEvent::MouseButtonPress:

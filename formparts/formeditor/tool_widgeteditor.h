@@ -46,12 +46,16 @@ private:
     bool handleDragLeaveEvent(QWidget *widget, QWidget *managedWidget, QDragLeaveEvent *e);
     bool handleDropEvent(QWidget *widget, QWidget *managedWidget, QDropEvent *e);
     bool mainWindowSeparatorEvent(QWidget *widget, QEvent *event);
+    bool keepsOwnMouse(QWidget *widget, QWidget *managedWidget, QEvent *event);
     void detectDockDrag(const QList<QDesignerDnDItemInterface *> &items);
 
     FormWindow *m_formWindow;
     QAction *m_action;
     QPointer<QMainWindow> m_separator_drag_mw;
     QPointer<QWidget> m_lastDropTarget;
+    // The widget whose press the form editor took although it keeps its
+    // own mouse handling otherwise; its moves and release come here too.
+    QPointer<QWidget> m_editorPress;
     bool m_specialDockDrag = false;
 };
 

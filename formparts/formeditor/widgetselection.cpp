@@ -6,6 +6,8 @@
 #include "qdesignerformwindowmanagerinterface.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QUndoStack>
 
@@ -278,6 +280,7 @@ void WidgetSelection::setWidget(QWidget *w)
     if (!w) {
         hideHandles();
         m_widget = nullptr;
+        refreshHandles();
         return;
     }
     m_widget = w;
@@ -327,7 +330,7 @@ QPoint WidgetSelection::handlePosition(int type, const QPoint &topLeft, const QS
 
 void WidgetSelection::placeHandles()
 {
-    if (!m_widget || !m_widget->parentWidget())
+    if (m_parked || !m_widget || !m_widget->parentWidget())
         return;
     const QPoint topLeft =
         m_formWindow->mapFromGlobal(m_widget->parentWidget()->mapToGlobal(m_widget->pos()));
@@ -337,11 +340,20 @@ void WidgetSelection::placeHandles()
     }
 }
 
+// A handle that was shown once is never hidden again but parked outside
+// its parent, where nothing of it shows and no click reaches it: showing a
+// widget makes the toolkit look for the widget under the pointer among all
+// of the screen's widgets.
 void WidgetSelection::showHandles()
 {
+    if (m_parked) {
+        m_parked = false;
+        placeHandles();
+    }
     for (const QPointer<WidgetHandle> &h : m_handles) {
         if (h) {
-            h->show();
+            if (h->isHidden())
+                h->show();
             h->raise();
         }
     }
@@ -349,9 +361,11 @@ void WidgetSelection::showHandles()
 
 void WidgetSelection::hideHandles()
 {
+    m_parked = true;
+    const QPoint away(-4 * WidgetHandle::HandleSize, -4 * WidgetHandle::HandleSize);
     for (const QPointer<WidgetHandle> &h : m_handles) {
-        if (h)
-            h->hide();
+        if (h && !h->isHidden())
+            h->move(away);
     }
 }
 
@@ -381,6 +395,169 @@ bool WidgetSelection::eventFilter(QObject *object, QEvent *event)
     return false;
 }
 
+// ---------------------------------------------------------------- SelectionMarks
+
+// The painted squares of the selected widgets that have no handle widgets:
+// one layer over the whole main container, above the screen's widgets, that
+// mouse events pass through. It follows the moves and resizes of its
+// widgets and repaints only around them, unless many change at once.
+class SelectionMarks : public QWidget
+{
+public:
+    explicit SelectionMarks(QDesignerFormWindowInterface *formWindow)
+        : QWidget(formWindow->mainContainer()), m_formWindow(formWindow)
+    {
+        setObjectName(QStringLiteral("selectionMarks"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+        show();
+    }
+
+    void add(QWidget *w)
+    {
+        m_widgets.insert(w);
+        w->installEventFilter(this);
+        changed(areaOf(w));
+        keepOnTop();
+    }
+    void remove(QWidget *w)
+    {
+        if (!m_widgets.remove(w))
+            return;
+        m_hidden.remove(w);
+        w->removeEventFilter(this);
+        changed(areaOf(w));
+    }
+    void clear()
+    {
+        for (QWidget *w : std::as_const(m_widgets))
+            w->removeEventFilter(this);
+        m_widgets.clear();
+        m_hidden.clear();
+        update();
+    }
+    // A widget being destroyed: forgotten without being looked at.
+    void forget(QWidget *w)
+    {
+        if (m_widgets.remove(w)) {
+            m_hidden.remove(w);
+            update();
+        }
+    }
+    void setHidden(QWidget *w, bool hidden)
+    {
+        if (!m_widgets.contains(w))
+            return;
+        if (hidden)
+            m_hidden.insert(w);
+        else
+            m_hidden.remove(w);
+        changed(areaOf(w));
+    }
+    void repaintWidget(QWidget *w) { changed(areaOf(w)); }
+    void keepOnTop()
+    {
+        QWidget *parent = parentWidget();
+        if (parent && !parent->children().isEmpty() && parent->children().constLast() != this)
+            raise();
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == parentWidget()) {
+            if (event->type() == QEvent::Resize)
+                setGeometry(parentWidget()->rect());
+            return false;
+        }
+        auto *w = static_cast<QWidget *>(object);
+        switch (event->type()) {
+        case QEvent::Move: {
+            const QPoint delta = static_cast<QMoveEvent *>(event)->oldPos() - w->pos();
+            changed(areaOf(w).translated(delta));
+            changed(areaOf(w));
+            break;
+        }
+        case QEvent::Resize:
+            changed(areaOf(w).united(areaOf(w, static_cast<QResizeEvent *>(event)->oldSize())));
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            changed(areaOf(w));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *e) override
+    {
+        m_pendingUpdates = 0;
+        m_fullUpdatePending = false;
+        auto *fw = qobject_cast<FormWindow *>(m_formWindow);
+        QWidget *current = fw ? fw->currentEditWidget() : nullptr;
+        QDesignerFormEditorInterface *core = fw ? fw->core() : nullptr;
+        QDesignerFormWindowManagerInterface *manager = core ? core->formWindowManager() : nullptr;
+        const QColor outline = manager && manager->activeFormWindow() == fw ? Qt::blue : Qt::red;
+        const QRect area = e->rect();
+        QPainter p(this);
+        const QColor color = palette().color(QPalette::Text);
+        for (QWidget *w : std::as_const(m_widgets)) {
+            if (m_hidden.contains(w) || !w->isVisibleTo(parentWidget()))
+                continue;
+            const QRect r(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
+            if (!areaOf(r).intersects(area))
+                continue;
+            for (int type = 0; type < WidgetHandle::TypeCount; ++type) {
+                const QRect square(WidgetSelection::handlePosition(type, r.topLeft(), r.size()),
+                                   QSize(WidgetHandle::HandleSize, WidgetHandle::HandleSize));
+                p.fillRect(square, color);
+                if (w == current) {
+                    p.setPen(outline);
+                    p.drawRect(square.adjusted(0, 0, -2, -2));
+                }
+            }
+        }
+    }
+
+private:
+    QRect areaOf(const QRect &r) const
+    {
+        const int margin = WidgetHandle::HandleSize;
+        return r.adjusted(-margin, -margin, margin, margin);
+    }
+    QRect areaOf(QWidget *w, const QSize &size = QSize()) const
+    {
+        if (!w->parentWidget())
+            return QRect();
+        return areaOf(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), size.isValid() ? size : w->size()));
+    }
+    // A few changes repaint their places; a flood of them repaints once.
+    void changed(const QRect &area)
+    {
+        if (m_fullUpdatePending)
+            return;
+        if (++m_pendingUpdates > MaxPartialUpdates) {
+            m_fullUpdatePending = true;
+            update();
+            return;
+        }
+        update(area);
+    }
+
+    static constexpr int MaxPartialUpdates = 64;
+    QDesignerFormWindowInterface *m_formWindow;
+    QSet<QWidget *> m_widgets;
+    QSet<QWidget *> m_hidden;
+    int m_pendingUpdates = 0;
+    bool m_fullUpdatePending = false;
+};
+
 // ---------------------------------------------------------------- WidgetSelectionPool
 
 WidgetSelectionPool::~WidgetSelectionPool()
@@ -390,113 +567,207 @@ WidgetSelectionPool::~WidgetSelectionPool()
 
 WidgetSelection *WidgetSelectionPool::selectionOf(QWidget *w) const
 {
-    for (const auto &entry : m_usedSelections) {
-        if (entry.first == w)
-            return entry.second;
-    }
-    return nullptr;
+    const auto it = m_entries.constFind(w);
+    return it == m_entries.constEnd() ? nullptr : it->selection;
 }
 
 QList<QWidget *> WidgetSelectionPool::selectedWidgets() const
 {
-    QList<QWidget *> widgets;
-    widgets.reserve(m_usedSelections.size());
-    for (const auto &entry : m_usedSelections)
-        widgets.append(entry.first);
-    return widgets;
+    if (!m_orderedValid) {
+        m_ordered = m_order.values();
+        m_orderedValid = true;
+    }
+    return m_ordered;
+}
+
+WidgetSelection *WidgetSelectionPool::takeSelection(QDesignerFormWindowInterface *fw)
+{
+    if (!m_freeSelections.isEmpty())
+        return m_freeSelections.takeLast();
+    auto *selection = new WidgetSelection(fw);
+    m_selectionPool.append(selection);
+    return selection;
+}
+
+SelectionMarks *WidgetSelectionPool::marks(QDesignerFormWindowInterface *fw)
+{
+    if (!m_marks && fw && fw->mainContainer())
+        m_marks = new SelectionMarks(fw);
+    return m_marks;
+}
+
+void WidgetSelectionPool::giveHandles(QWidget *w, Entry &entry, QDesignerFormWindowInterface *fw)
+{
+    entry.selection = takeSelection(fw);
+    entry.selection->setWidget(w);
 }
 
 WidgetSelection *WidgetSelectionPool::addWidget(QDesignerFormWindowInterface *fw, QWidget *w)
 {
-    if (WidgetSelection *s = selectionOf(w)) {
-        s->refreshHandles();
-        s->showHandles();
-        return s;
-    }
-    WidgetSelection *rc = nullptr;
-    for (WidgetSelection *s : std::as_const(m_selectionPool)) {
-        if (!s->isInUse()) {
-            rc = s;
-            break;
+    m_formWindow = fw;
+    const auto it = m_entries.find(w);
+    if (it != m_entries.end()) {
+        if (WidgetSelection *s = it->selection) {
+            s->refreshHandles();
+            s->showHandles();
+        } else if (SelectionMarks *layer = marks(fw)) {
+            layer->setHidden(w, false);
+            layer->keepOnTop();
         }
+        return it->selection;
     }
-    if (!rc) {
-        rc = new WidgetSelection(fw);
-        m_selectionPool.append(rc);
+    Entry entry;
+    entry.serial = m_nextSerial++;
+    if (m_entries.size() - m_painted.size() < InteractiveLimit) {
+        giveHandles(w, entry, fw);
+    } else if (SelectionMarks *layer = marks(fw)) {
+        m_painted.insert(w);
+        layer->add(w);
+        QObject::connect(w, &QObject::destroyed, layer, [this, w]() { forgetWidget(w); });
     }
-    m_usedSelections.append(qMakePair(w, rc));
-    rc->setWidget(w);
-    return rc;
+    m_entries.insert(w, entry);
+    m_order.insert(entry.serial, w);
+    m_orderedValid = false;
+    return entry.selection;
+}
+
+void WidgetSelectionPool::forgetWidget(QWidget *w)
+{
+    const auto it = m_entries.find(w);
+    if (it == m_entries.end() || it->selection)
+        return;
+    m_order.remove(it->serial);
+    m_orderedValid = false;
+    m_entries.erase(it);
+    m_painted.remove(w);
+    if (m_marks)
+        m_marks->forget(w);
 }
 
 QWidget *WidgetSelectionPool::removeWidget(QWidget *w)
 {
-    for (qsizetype i = 0; i < m_usedSelections.size(); ++i) {
-        if (m_usedSelections.at(i).first != w)
-            continue;
-        m_usedSelections.at(i).second->setWidget(nullptr);
-        m_usedSelections.removeAt(i);
-        return m_usedSelections.isEmpty() ? nullptr : m_usedSelections.constFirst().first;
+    const auto it = m_entries.find(w);
+    if (it == m_entries.end())
+        return w;
+    m_order.remove(it->serial);
+    m_orderedValid = false;
+    if (WidgetSelection *s = it->selection) {
+        s->setWidget(nullptr);
+        m_freeSelections.append(s);
+        m_entries.erase(it);
+        // A painted one takes the freed handles.
+        if (!m_painted.isEmpty()) {
+            QWidget *next = *m_painted.cbegin();
+            m_painted.remove(next);
+            if (m_marks) {
+                QObject::disconnect(next, &QObject::destroyed, m_marks, nullptr);
+                m_marks->remove(next);
+            }
+            giveHandles(next, m_entries[next], m_formWindow);
+        }
+    } else {
+        m_entries.erase(it);
+        m_painted.remove(w);
+        if (m_marks) {
+            QObject::disconnect(w, &QObject::destroyed, m_marks, nullptr);
+            m_marks->remove(w);
+        }
     }
-    return w;
+    return m_order.isEmpty() ? nullptr : m_order.first();
 }
 
 void WidgetSelectionPool::clear()
 {
-    for (const auto &entry : std::as_const(m_usedSelections))
-        entry.second->setWidget(nullptr);
-    m_usedSelections.clear();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (WidgetSelection *s = it->selection) {
+            s->setWidget(nullptr);
+            m_freeSelections.append(s);
+        }
+    }
+    m_entries.clear();
+    m_order.clear();
+    m_orderedValid = false;
+    if (!m_painted.isEmpty() && m_marks) {
+        for (QWidget *w : std::as_const(m_painted))
+            QObject::disconnect(w, &QObject::destroyed, m_marks, nullptr);
+        m_marks->clear();
+    }
+    m_painted.clear();
 }
 
 void WidgetSelectionPool::clearSelectionPool()
 {
     clear();
+    m_freeSelections.clear();
     qDeleteAll(m_selectionPool);
     m_selectionPool.clear();
+    delete m_marks.data();
 }
 
 void WidgetSelectionPool::showWidget(QWidget *w)
 {
     if (WidgetSelection *s = selectionOf(w))
         s->showHandles();
+    else if (m_painted.contains(w) && m_marks)
+        m_marks->setHidden(w, false);
 }
 
 void WidgetSelectionPool::hideWidget(QWidget *w)
 {
     if (WidgetSelection *s = selectionOf(w))
         s->hideHandles();
+    else if (m_painted.contains(w) && m_marks)
+        m_marks->setHidden(w, true);
 }
 
 void WidgetSelectionPool::repaintWidget(QWidget *w)
 {
     if (WidgetSelection *s = selectionOf(w))
         s->repaintHandles();
+    else if (m_painted.contains(w) && m_marks)
+        m_marks->repaintWidget(w);
 }
 
 void WidgetSelectionPool::placeWidget(QWidget *w)
 {
     if (WidgetSelection *s = selectionOf(w))
         s->placeHandles();
+    else if (m_painted.contains(w) && m_marks)
+        m_marks->repaintWidget(w);
 }
 
 void WidgetSelectionPool::raiseList(const QList<QWidget *> &l)
 {
-    for (const auto &entry : std::as_const(m_usedSelections)) {
-        if (l.contains(entry.first))
-            entry.second->showHandles();
+    bool painted = false;
+    for (QWidget *w : l) {
+        const auto it = m_entries.constFind(w);
+        if (it == m_entries.constEnd())
+            continue;
+        if (it->selection)
+            it->selection->showHandles();
+        else
+            painted = true;
     }
+    if (painted && m_marks)
+        m_marks->keepOnTop();
 }
 
 void WidgetSelectionPool::raiseWidget(QWidget *w)
 {
     if (WidgetSelection *s = selectionOf(w))
         s->showHandles();
+    else if (m_painted.contains(w) && m_marks)
+        m_marks->keepOnTop();
 }
 
 void WidgetSelectionPool::repaint()
 {
-    for (const auto &entry : std::as_const(m_usedSelections))
-        entry.second->repaintHandles();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it->selection)
+            it->selection->repaintHandles();
+    }
+    if (m_marks)
+        m_marks->update();
 }
 
 } // namespace qdesigner_internal

@@ -4,11 +4,14 @@
 #include "panelforgecomponents4_global.h"
 #include "invisible_widget.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtCore/QSet>
 
 class QDesignerFormWindowInterface;
 
@@ -99,14 +102,27 @@ private:
     QPointer<WidgetHandle> m_handles[WidgetHandle::TypeCount];
     QPointer<QWidget> m_widget;
     QDesignerFormWindowInterface *m_formWindow;
+    // The handles stand outside the parent, out of sight.
+    bool m_parked = true;
 };
+
+class SelectionMarks;
 
 // The selection objects of one form window. Objects are recycled: a freed
 // selection keeps its handles, hidden, for the next widget selected. The
 // selected widgets keep the order in which they were selected.
+//
+// Handle widgets are made for the first InteractiveLimit selected widgets
+// only; the others of a large selection show the same squares painted by
+// one layer above the screen's widgets (no resizing through them). When a
+// widget with handles leaves the selection, a painted one takes its
+// handles. Look-ups go through a hash, so that selecting, deselecting and
+// asking about one widget costs the same whatever the selection's size.
 class PANELFORGECOMPONENTS4_EXPORT WidgetSelectionPool
 {
 public:
+    static constexpr int InteractiveLimit = 50;
+
     WidgetSelectionPool() = default;
     ~WidgetSelectionPool();
 
@@ -125,16 +141,35 @@ public:
     void raiseWidget(QWidget *w);
     void repaint();
 
-    bool isWidgetSelected(QWidget *w) const { return selectionOf(w) != nullptr; }
+    bool isWidgetSelected(QWidget *w) const { return m_entries.contains(w); }
     QList<QWidget *> selectedWidgets() const;
     int poolSize() const { return int(m_selectionPool.size()); }
 
 private:
     Q_DISABLE_COPY(WidgetSelectionPool)
+    struct Entry
+    {
+        WidgetSelection *selection = nullptr; // null: painted
+        quint64 serial = 0;
+    };
+
     WidgetSelection *selectionOf(QWidget *w) const;
+    void forgetWidget(QWidget *w);
+    WidgetSelection *takeSelection(QDesignerFormWindowInterface *fw);
+    void giveHandles(QWidget *w, Entry &entry, QDesignerFormWindowInterface *fw);
+    SelectionMarks *marks(QDesignerFormWindowInterface *fw);
 
     QList<WidgetSelection *> m_selectionPool;
-    QList<QPair<QWidget *, WidgetSelection *>> m_usedSelections;
+    QList<WidgetSelection *> m_freeSelections;
+    QHash<QWidget *, Entry> m_entries;
+    QMap<quint64, QWidget *> m_order;
+    // The order as a list, made again after a change when it is asked for.
+    mutable QList<QWidget *> m_ordered;
+    mutable bool m_orderedValid = true;
+    QSet<QWidget *> m_painted;
+    quint64 m_nextSerial = 0;
+    QPointer<SelectionMarks> m_marks;
+    QDesignerFormWindowInterface *m_formWindow = nullptr;
 };
 
 } // namespace qdesigner_internal

@@ -24,6 +24,10 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace qdesigner_internal {
 
 // ---------------------------------------------------------------- tree view
@@ -214,24 +218,38 @@ void ObjectInspector::applyFormSelection()
     // merging grows with the square of the selection.
     QWidget *current = cursor->current();
     const QModelIndexList currentRows = current ? m_model->indexesOfObject(current) : QModelIndexList();
-    QItemSelection selection;
+    std::vector<std::pair<QModelIndex, int>> rows;
     QModelIndex currentIndex;
     for (const QModelIndex &index : currentRows) {
         if (index.column() != 0)
             continue;
         if (!currentIndex.isValid())
             currentIndex = index;
-        selection.select(index, index);
+        rows.emplace_back(index.parent(), index.row());
     }
     for (int i = 0; i < count; ++i) {
         QWidget *w = cursor->selectedWidget(i);
         if (!w || w == current)
             continue;
-        const QModelIndexList rows = m_model->indexesOfObject(w);
-        for (const QModelIndex &index : rows) {
+        const QModelIndexList indexes = m_model->indexesOfObject(w);
+        for (const QModelIndex &index : indexes) {
             if (index.column() == 0)
-                selection.select(index, index);
+                rows.emplace_back(index.parent(), index.row());
         }
+    }
+    // Neighbouring rows of one parent become one range.
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    for (size_t i = 0; i < rows.size();) {
+        size_t last = i;
+        while (last + 1 < rows.size() && rows[last + 1].first == rows[i].first
+               && rows[last + 1].second <= rows[last].second + 1) {
+            ++last;
+        }
+        const QModelIndex parent = rows[i].first;
+        selection.append(QItemSelectionRange(m_model->index(rows[i].second, 0, parent),
+                                             m_model->index(rows[last].second, 0, parent)));
+        i = last + 1;
     }
     // A current widget without rows leaves the selection as it is.
     const bool replace = !current || !currentRows.isEmpty();

@@ -18,6 +18,9 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,11 +29,6 @@ const char *const modelContext = "ObjectInspectorModel";
 QString modelTr(const char *text)
 {
     return QCoreApplication::translate(modelContext, text);
-}
-
-bool sortEntry(const QObject *a, const QObject *b)
-{
-    return a->objectName() < b->objectName();
 }
 
 } // namespace
@@ -80,6 +78,27 @@ InspectorEntry::InspectorEntry(QObject *parent, QObject *object, const BuildCont
         m_className.remove(1, ctx.designerPrefix.size() - 1);
 }
 
+const InspectorEntry *InspectorEntry::BuildContext::previousEntry(QObject *object, int *position) const
+{
+    if (!positions)
+        return nullptr;
+    const auto it = positions->constFind(object);
+    if (it == positions->constEnd() || it->guard.isNull())
+        return nullptr;
+    if (position)
+        *position = it->position;
+    return &previous->at(it->position);
+}
+
+InspectorEntry InspectorEntry::refreshed(QObject *parent, const QString *name) const
+{
+    InspectorEntry entry = *this;
+    entry.m_parent = parent;
+    if (m_kind != SeparatorItem)
+        entry.m_objectName = name ? *name : m_object->objectName();
+    return entry;
+}
+
 unsigned InspectorEntry::compare(const InspectorEntry &other) const
 {
     unsigned rc = 0;
@@ -106,7 +125,14 @@ ObjectInspectorModel::ObjectInspectorModel(QObject *parent) : QStandardItemModel
 void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
                                           InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {
-    entries.append(InspectorEntry(parent, object, ctx));
+    collectEntries(formWindow, parent, object, ctx.previousEntry(object), nullptr, entries, ctx);
+}
+
+void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
+                                          const InspectorEntry *known, const QString *name,
+                                          InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
+{
+    entries.append(known ? known->refreshed(parent, name) : InspectorEntry(parent, object, ctx));
     bool pagesOnly = false;
     if (entries.last().kind() == InspectorEntry::PageContainer) {
         QExtensionManager *manager = ctx.core ? ctx.core->extensionManager() : nullptr;
@@ -120,20 +146,54 @@ void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWind
         }
     }
 
-    QObjectList children = object->children();
+    // The children shown, in the order of their names: first the managed
+    // widgets, then the button groups. Only those are sorted (a screen's
+    // main container also holds the selection handles), each name read
+    // once. The order of the last walk is tried first: when the names still
+    // rise strictly in it, it is the sorted order.
+    const QObjectList &children = object->children();
     if (!children.isEmpty()) {
-        std::stable_sort(children.begin(), children.end(), sortEntry);
-        QObjectList buttonGroups;
-        for (QObject *child : std::as_const(children)) {
+        struct Child
+        {
+            QString name;
+            QObject *object;
+            const InspectorEntry *known;
+            int previous;
+            int original;
+        };
+        std::vector<Child> widgets;
+        std::vector<Child> buttonGroups;
+        int original = 0;
+        for (QObject *child : children) {
+            std::vector<Child> *list = nullptr;
             if (child->isWidgetType()) {
                 if (!pagesOnly && formWindow->isManaged(static_cast<QWidget *>(child)))
-                    collectEntries(formWindow, object, child, entries, ctx);
+                    list = &widgets;
             } else if (ctx.mdb && ctx.mdb->item(child) && qobject_cast<QButtonGroup *>(child)) {
-                buttonGroups.append(child);
+                list = &buttonGroups;
             }
+            if (!list)
+                continue;
+            int previous = INT_MAX;
+            const InspectorEntry *known = ctx.previousEntry(child, &previous);
+            list->push_back({ child->objectName(), child, known, previous, original++ });
         }
-        for (QObject *group : std::as_const(buttonGroups))
-            collectEntries(formWindow, object, group, entries, ctx);
+        for (std::vector<Child> *list : { &widgets, &buttonGroups }) {
+            std::sort(list->begin(), list->end(), [](const Child &a, const Child &b) {
+                return a.previous != b.previous ? a.previous < b.previous : a.original < b.original;
+            });
+            const bool risingNames = std::adjacent_find(list->cbegin(), list->cend(), [](const Child &a, const Child &b) {
+                                         return !(a.name < b.name);
+                                     }) == list->cend();
+            if (!risingNames) {
+                std::sort(list->begin(), list->end(), [](const Child &a, const Child &b) {
+                    const int c = a.name.compare(b.name);
+                    return c != 0 ? c < 0 : a.original < b.original;
+                });
+            }
+            for (const Child &child : std::as_const(*list))
+                collectEntries(formWindow, object, child.object, child.known, &child.name, entries, ctx);
+        }
     }
 
     if (object->isWidgetType()) {
@@ -155,8 +215,13 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
         m_formWindow = nullptr;
         return FormCleared;
     }
+    const bool sameForm = m_formWindow == formWindow;
     m_formWindow = formWindow;
-    const InspectorEntry::BuildContext ctx(formWindow->core());
+    InspectorEntry::BuildContext ctx(formWindow->core());
+    if (sameForm) {
+        ctx.previous = &m_entries;
+        ctx.positions = &m_positions;
+    }
     InspectorEntries newEntries;
     collectEntries(formWindow, nullptr, mainContainer, newEntries, ctx);
 
@@ -169,6 +234,13 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
     }
     rebuild(newEntries);
     m_entries = newEntries;
+    m_positions.clear();
+    m_positions.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        QObject *object = m_entries.at(i).object();
+        if (!m_positions.contains(object))
+            m_positions.insert(object, { int(i), QPointer<QObject>(object) });
+    }
     return TreeRebuilt;
 }
 
@@ -194,6 +266,7 @@ QModelIndexList ObjectInspectorModel::indexesOfObject(QObject *object) const
 
 void ObjectInspectorModel::clearTree()
 {
+    m_positions.clear();
     m_objectIndexMultiMap.clear();
     m_guards.clear();
     m_entries.clear();

@@ -40,10 +40,26 @@ public:
         QDesignerFormEditorInterface *core;
         QDesignerWidgetDataBaseInterface *db;
         QDesignerMetaDataBaseInterface *mdb;
+        // The entries of the last walk and where each object stood in it
+        // (objects gone since count as unknown): their class, icon and kind
+        // are taken over instead of being looked up again, and their order
+        // is tried before the children are sorted.
+        struct Slot
+        {
+            int position = -1;
+            QPointer<QObject> guard;
+        };
+        const QList<InspectorEntry> *previous = nullptr;
+        const QHash<QObject *, Slot> *positions = nullptr;
+        // The entry of `object` in the last walk, or null.
+        const InspectorEntry *previousEntry(QObject *object, int *position = nullptr) const;
     };
 
     InspectorEntry() = default;
     InspectorEntry(QObject *parent, QObject *object, const BuildContext &ctx);
+    // This entry of the same object under `parent`, with the name it has now
+    // (`name` when the caller has read it already).
+    InspectorEntry refreshed(QObject *parent, const QString *name = nullptr) const;
 
     // Same parent and same object.
     bool sameEntry(const InspectorEntry &other) const { return m_parent == other.m_parent && m_object == other.m_object; }
@@ -99,6 +115,10 @@ public:
 private:
     using StandardItemList = QList<QStandardItem *>;
 
+    static void collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
+                               const InspectorEntry *known, const QString *name, InspectorEntries &entries,
+                               const InspectorEntry::BuildContext &ctx);
+
     void rebuild(const InspectorEntries &entries);
     void updateItemContents(InspectorEntries &entries);
     StandardItemList createRow(const InspectorEntry &entry);
@@ -108,6 +128,8 @@ private:
     // Rows keep plain pointers; a row whose object is gone answers null.
     QHash<QObject *, QPointer<QObject>> m_guards;
     InspectorEntries m_entries;
+    // Where each object of m_entries stands, made again with the entries.
+    QHash<QObject *, InspectorEntry::BuildContext::Slot> m_positions;
     QPointer<QDesignerFormWindowInterface> m_formWindow;
 };
 

@@ -30,6 +30,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <limits>
+
 namespace qdesigner_internal {
 
 namespace {
@@ -46,6 +48,22 @@ const QLatin1String screenWindowName("window");
 QString expansionKey(const QString &group, const QString &property)
 {
     return group + QLatin1Char('|') + property;
+}
+
+// Single-precision values are edited as doubles: the editor rows know no
+// float. The double is the float's shortest decimal form, so that 0.1f shows
+// as 0.1 and not as 0.10000000149.
+int editedTypeId(int typeId)
+{
+    return typeId == QMetaType::Float ? int(QMetaType::Double) : typeId;
+}
+
+QVariant editedValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::Float)
+        return value;
+    return QVariant(QString::number(double(value.toFloat()), 'g', std::numeric_limits<float>::digits10 + 1)
+                        .toDouble());
 }
 
 } // namespace
@@ -410,7 +428,7 @@ void PropertyEditor::writeSettings()
 int PropertyEditor::hmiPropertyTypeId(const QVariant &value, const QString &) const
 {
     if (value.metaType() != QMetaType::fromType<QHmiProperty>())
-        return value.userType();
+        return editedTypeId(value.userType());
     const QHmiProperty hmi = value.value<QHmiProperty>();
     switch (hmi.kind) {
     case QHmiProperty::EnumKind:
@@ -424,7 +442,7 @@ int PropertyEditor::hmiPropertyTypeId(const QVariant &value, const QString &) co
     case QHmiProperty::DisplayFieldKind:
         return QtVariantPropertyManager::displayFieldTypeId();
     default:
-        return hmi.value.userType();
+        return editedTypeId(hmi.value.userType());
     }
 }
 
@@ -453,6 +471,7 @@ void PropertyEditor::showBrowserValue(QtVariantProperty *property, const QVarian
     const int type = property->propertyType();
     if (value.metaType() == QMetaType::fromType<QHmiProperty>())
         shown = value.value<QHmiProperty>().value;
+    shown = editedValue(shown);
 
     if (m_designerSheet && m_propertyToGroup.contains(property)) {
         const int index = m_designerSheet->indexOf(property->propertyName());

@@ -1,7 +1,9 @@
-// The object inspector over screens of 500 and 2000 rectangles: prints the
-// milliseconds of the first walk (a rebuild), 100 refreshes of an unchanged
-// screen (the in-place path), 100 refreshes each after one rename, and the
-// take-over of a selection of every widget. Run under the offscreen
+// The object inspector over screens of 2,000 and 8,000 rectangles: prints
+// the milliseconds of the first walk (a rebuild), 100 refreshes of an
+// unchanged screen (the in-place path), 100 refreshes each after one rename,
+// and the take-over of a selection of every widget; then the time of one
+// refresh and one rename (goal 1 ms at 2,000 widgets) and the growth of every
+// figure from 2,000 to 8,000 widgets (goal 4.5 x). Run under the offscreen
 // platform; the plug-ins come from the build's modules folder (PF_BIN_DIR,
 // else the "bin" folder beside this program's folder).
 
@@ -27,7 +29,15 @@ namespace {
 
 double elapsedMs(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-void run(QDesignerFormEditorInterface *core, int count)
+struct Figures
+{
+    double rebuild = 0;
+    double refresh = 0;
+    double renamed = 0;
+    double selection = 0;
+};
+
+Figures run(QDesignerFormEditorInterface *core, int count)
 {
     auto *fw = static_cast<FormWindow *>(core->formWindowManager()->createFormWindow(nullptr));
     fw->setContents(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwidget>\n"
@@ -76,6 +86,7 @@ void run(QDesignerFormEditorInterface *core, int count)
                 int(widgets.size()), rebuild, refresh, renamed, selection, static_cast<long long>(selectedRows));
     inspector.setFormWindow(nullptr);
     delete fw;
+    return { rebuild, refresh, renamed, selection };
 }
 
 } // namespace
@@ -91,8 +102,13 @@ int main(int argc, char **argv)
     QDesignerFormEditorInterface *core = QDesignerComponents::createFormEditor(nullptr);
     core->pluginManager()->setPluginPaths(QStringList() << binDir + QStringLiteral("/modules"));
     QDesignerComponents::initializePlugins(core);
-    for (int count : { 500, 2000 })
-        run(core, count);
+    const Figures small = run(core, 2000);
+    const Figures large = run(core, 8000);
     delete core;
+    std::printf("at 2000 widgets: one refresh %.3f ms, one rename %.3f ms (goal 1 ms each)\n", small.refresh / 100,
+                small.renamed / 100);
+    std::printf("growth 2000 -> 8000 (goal 4.5 x): rebuild %.2f, refresh %.2f, rename %.2f, select all %.2f\n",
+                large.rebuild / small.rebuild, large.refresh / small.refresh, large.renamed / small.renamed,
+                large.selection / small.selection);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <QAction>
 
+#include <functional>
 #include <memory>
 
 using namespace screentest;
@@ -112,6 +113,7 @@ private slots:
     void oldValueReplacedForADrag();
     void resetToDefaults();
     void propertyEditorFollows();
+    void manyChangesRefreshTheToolsOnce();
     void freeActionRename();
     void partsOfAValue_data();
     void partsOfAValue();
@@ -322,6 +324,55 @@ void tst_PropertyCommands::propertyEditorFollows()
     s.stack()->undo();
     QCOMPARE(editor.objectSets, setsBefore + 1);
     QCOMPARE(editor.object(), s.main);
+}
+
+// A macro of many property changes (a moved selection, say) reloads the
+// property editor and walks the object inspector once per stack step, on
+// the way there as on undo and redo, not once per changed object.
+void tst_PropertyCommands::manyChangesRefreshTheToolsOnce()
+{
+    Widgets s;
+    for (int i = 0; i < 20; ++i) {
+        auto *w = new ColorWidget(s.main);
+        w->setObjectName(QStringLiteral("more%1").arg(i));
+        s.widgets.append(w);
+    }
+    RecordingPropertyEditor &editor = s.editor.propertyEditor;
+    RecordingObjectInspector &inspector = s.editor.objectInspector;
+    editor.setObject(s.main);
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    const QList<Step> steps = {
+        { "macro", [&]() {
+              s.stack()->beginMacro(QStringLiteral("Move"));
+              for (QWidget *w : std::as_const(s.widgets)) {
+                  auto *command = new SetPropertyCommand(&s.editor.form);
+                  QVERIFY(command->init(w, QStringLiteral("hmi_name"), QVariant(w->objectName() + QLatin1Char('x'))));
+                  s.stack()->push(command);
+              }
+              s.stack()->endMacro();
+          } },
+        { "undo", [&]() { s.stack()->undo(); } },
+        { "redo", [&]() { s.stack()->redo(); } },
+    };
+    for (const Step &step : steps) {
+        const int sets = editor.objectSets;
+        const int walks = inspector.formWindowSets;
+        step.run();
+        QVERIFY2(editor.objectSets == sets + 1, step.name);
+        QVERIFY2(inspector.formWindowSets == walks + 1, step.name);
+        QCOMPARE(editor.object(), s.main);
+        QCOMPARE(inspector.lastFormWindow, &s.editor.form);
+    }
+    QCOMPARE(s.widgets.last()->objectName(), QStringLiteral("more19x"));
+    // Nothing more is left for the event loop.
+    const int sets = editor.objectSets;
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.objectSets, sets);
 }
 
 void tst_PropertyCommands::freeActionRename()

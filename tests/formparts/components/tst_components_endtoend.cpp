@@ -4,6 +4,7 @@
 // manager. Selecting widgets on the screen must reach the property editor
 // and the object inspector, and the widget box must offer the plug-ins.
 
+#include "componentstest.h"
 #include "formeditorhooks.h"
 #include "formwindow.h"
 #include "formwindowmanager.h"
@@ -37,123 +38,17 @@
 #include <memory>
 
 using namespace qdesigner_internal;
+using namespace cotest;
 
 namespace {
 
-const char screen[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<hmiwidget>\n"
-                      " <widget name=\"label\" class=\"text\">\n"
-                      "  <properties>\n"
-                      "   <property name=\"left\" type=\"short\" value=\"150\"/>\n"
-                      "   <property name=\"top\" type=\"short\" value=\"40\"/>\n"
-                      "   <property name=\"right\" type=\"short\" value=\"229\"/>\n"
-                      "   <property name=\"bottom\" type=\"short\" value=\"69\"/>\n"
-                      "  </properties>\n"
-                      " </widget>\n"
-                      " <widget name=\"box\" class=\"rectangle\">\n"
-                      "  <properties>\n"
-                      "   <property name=\"left\" type=\"short\" value=\"20\"/>\n"
-                      "   <property name=\"top\" type=\"short\" value=\"30\"/>\n"
-                      "   <property name=\"right\" type=\"short\" value=\"119\"/>\n"
-                      "   <property name=\"bottom\" type=\"short\" value=\"79\"/>\n"
-                      "  </properties>\n"
-                      " </widget>\n"
-                      " <widget name=\"window\" class=\"window\">\n"
-                      "  <properties>\n"
-                      "   <property name=\"left\" type=\"short\" value=\"0\"/>\n"
-                      "   <property name=\"top\" type=\"short\" value=\"0\"/>\n"
-                      "   <property name=\"right\" type=\"short\" value=\"399\"/>\n"
-                      "   <property name=\"bottom\" type=\"short\" value=\"299\"/>\n"
-                      "  </properties>\n"
-                      " </widget>\n"
-                      "</hmiwidget>\n";
-
-// A click at a place of the screen, delivered to the widget there as the
-// window system would.
-void click(QWidget *screen, const QPoint &screenPos)
+QString screen()
 {
-    QWidget *w = screen->childAt(screenPos);
-    if (!w)
-        w = screen;
-    const QPoint pos = w->mapFrom(screen, screenPos);
-    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
-QList<QWidget *> inspectorSelection(QDesignerFormEditorInterface *core)
-{
-    Selection s;
-    if (auto *inspector = qobject_cast<QDesignerObjectInspector *>(core->objectInspector()))
-        inspector->getSelection(s);
-    return s.managedWidgets;
-}
-
-// What the designer's workbench builds, in its order.
-struct Designer
-{
-    Designer()
-    {
-        QDesignerComponents::initializeResources();
-        core = QDesignerComponents::createFormEditor(&workbench);
-        core->setTopLevel(&mainWindow);
-        taskMenu = QDesignerComponents::createTaskMenu(core, &workbench);
-        core->pluginManager()->setPluginPaths(
-            QStringList() << qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules"));
-        QDesignerComponents::initializePlugins(core);
-
-        widgetBox.reset(QDesignerComponents::createWidgetBox(core, nullptr));
-        core->setWidgetBox(widgetBox.get());
-        objectInspector.reset(QDesignerComponents::createObjectInspector(core, nullptr));
-        core->setObjectInspector(objectInspector.get());
-        propertyEditor.reset(QDesignerComponents::createPropertyEditor(core, nullptr));
-        core->setPropertyEditor(propertyEditor.get());
-        integration = new QDesignerIntegration(core, &workbench);
-    }
-    ~Designer()
-    {
-        // The screens go first, then the tool windows while the core they
-        // serve still exists.
-        auto *manager = core->formWindowManager();
-        while (manager->formWindowCount() > 0)
-            delete manager->formWindow(0);
-        propertyEditor.reset();
-        objectInspector.reset();
-        widgetBox.reset();
-    }
-
-    FormWindow *openScreen()
-    {
-        auto *fw = static_cast<FormWindow *>(core->formWindowManager()->createFormWindow(nullptr));
-        fw->setContents(QString::fromLatin1(screen));
-        fw->resize(400, 300);
-        fw->show();
-        if (!QTest::qWaitForWindowExposed(fw))
-            qWarning("form window not exposed");
-        core->formWindowManager()->setActiveFormWindow(fw);
-        return fw;
-    }
-
-    QObject workbench;
-    QWidget mainWindow;
-    QDesignerFormEditorInterface *core = nullptr;
-    QObject *taskMenu = nullptr;
-    QDesignerIntegration *integration = nullptr;
-    std::unique_ptr<QDesignerWidgetBoxInterface> widgetBox;
-    std::unique_ptr<QDesignerObjectInspectorInterface> objectInspector;
-    std::unique_ptr<QDesignerPropertyEditorInterface> propertyEditor;
-};
-
-QWidget *managedNamed(FormWindow *fw, const char *name)
-{
-    const QList<QWidget *> widgets = fw->widgets();
-    for (QWidget *w : widgets) {
-        if (w->objectName() == QLatin1String(name))
-            return w;
-    }
-    return nullptr;
+    const QString label =
+        widgetXml(QStringLiteral("text"), QStringLiteral("label"), QRect(QPoint(150, 40), QPoint(229, 69)));
+    const QString box =
+        widgetXml(QStringLiteral("rectangle"), QStringLiteral("box"), QRect(QPoint(20, 30), QPoint(119, 79)));
+    return screenXml(label + box, QSize(400, 300));
 }
 
 } // namespace
@@ -177,7 +72,7 @@ void ComponentsEndToEndTest::toolWindowsFollowTheSelection()
     QCOMPARE(d.propertyEditor->core(), d.core);
     QCOMPARE(d.objectInspector->core(), d.core);
 
-    FormWindow *fw = d.openScreen();
+    FormWindow *fw = d.openScreen(screen());
     QWidget *box = managedNamed(fw, "box");
     QWidget *label = managedNamed(fw, "label");
     QVERIFY(box);
@@ -242,7 +137,7 @@ void ComponentsEndToEndTest::toolWindowsFollowTheSelection()
 void ComponentsEndToEndTest::taskMenusOfScreenWidgets()
 {
     Designer d;
-    FormWindow *fw = d.openScreen();
+    FormWindow *fw = d.openScreen(screen());
     QWidget *box = managedNamed(fw, "box");
     QVERIFY(qobject_cast<TaskMenuComponent *>(d.taskMenu));
     // The form editor's own task menu answers for any widget.
@@ -254,7 +149,7 @@ void ComponentsEndToEndTest::taskMenusOfScreenWidgets()
 void ComponentsEndToEndTest::placeAWidgetFromTheWidgetBox()
 {
     Designer d;
-    FormWindow *fw = d.openScreen();
+    FormWindow *fw = d.openScreen(screen());
     auto *box = qobject_cast<WidgetBox *>(d.widgetBox.get());
     QVERIFY(box);
 

@@ -20,7 +20,11 @@
 #include "templateoptionspage.h"
 #include "zoomwidgetform.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMap>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QComboBox>
@@ -44,6 +48,7 @@ private slots:
     void resourcesStayReadable_data();
     void resourcesStayReadable();
     void fontMappingExpandsItsEntity();
+    void everyResourceHasOneContent();
     void toolWindowFactories();
     void coreWithoutParentBelongsToCaller();
 
@@ -51,6 +56,8 @@ private slots:
     void defaultGridReachesFormsWithoutGridOfTheirOwn();
     void templatePathsPage();
     void formSettingsDialog();
+    void formSettingsShowTheScreensGrid_data();
+    void formSettingsShowTheScreensGrid();
     void widgetZoomDialog_data();
     void widgetZoomDialog();
 };
@@ -146,6 +153,54 @@ void FormEditorCoreTest::fontMappingExpandsItsEntity()
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(displays.size(), 6);
     QCOMPARE(displays.first(), QStringLiteral("DejaVu Sans [Qt Embedded]"));
+}
+
+// Each resource path of the two form-editor libraries is given by one
+// source file: a path that two resource lists register with different files
+// would read whichever list was registered last.
+void FormEditorCoreTest::everyResourceHasOneContent()
+{
+    QMap<QString, QStringList> sources;
+    QStringList listPaths;
+    for (const char *folder : { "/formcore", "/formparts" }) {
+        QDirIterator lists(qEnvironmentVariable("PF_SOURCE_DIR") + QLatin1String(folder),
+                           QStringList() << QStringLiteral("*.qrc"), QDir::Files, QDirIterator::Subdirectories);
+        while (lists.hasNext())
+            listPaths.append(lists.next());
+    }
+    for (const QString &listPath : std::as_const(listPaths)) {
+        QFile list(listPath);
+        QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(listPath));
+        QXmlStreamReader reader(&list);
+        QString prefix;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("qresource")) {
+                prefix = reader.attributes().value(QLatin1String("prefix")).toString();
+            } else if (reader.name() == QLatin1String("file")) {
+                const QString alias = reader.attributes().value(QLatin1String("alias")).toString();
+                const QString file = reader.readElementText();
+                QString path = prefix + QLatin1Char('/') + (alias.isEmpty() ? file : alias);
+                path.replace(QLatin1String("//"), QLatin1String("/"));
+                sources[path].append(QFileInfo(listPath).dir().filePath(file));
+            }
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(listPath + QLatin1Char(' ') + reader.errorString()));
+    }
+    QVERIFY(sources.contains(QStringLiteral("/quillsoft/propertyeditor/fontmapping.xml")));
+    QVERIFY(sources.contains(QStringLiteral("/quillsoft/formeditor/images/plus.png")));
+
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        QStringList files = it.value();
+        files.removeDuplicates();
+        QVERIFY2(files.size() == 1, qPrintable(it.key() + QStringLiteral(" is given by ") + files.join(QLatin1String(", "))));
+        QFile source(files.first());
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(files.first()));
+        QFile resource(QLatin1Char(':') + it.key());
+        QVERIFY2(resource.open(QIODevice::ReadOnly), qPrintable(it.key()));
+        QVERIFY2(resource.readAll() == source.readAll(), qPrintable(it.key()));
+    }
 }
 
 void FormEditorCoreTest::toolWindowFactories()
@@ -310,15 +365,38 @@ void FormEditorCoreTest::formSettingsDialog()
         QVERIFY(fw->isDirty());
     }
     fw->setDirty(false);
-    // Unchecking gives the default grid back and marks the form modified.
+    // Unchecking turns the screen's grid off (neither shown nor snapping)
+    // and marks the form modified; the default grid is still drawn on
+    // other screens, so the screen keeps the switched-off grid as its own.
     {
         FormWindowSettings dialog(fw);
         QVERIFY(dialog.data().hasFormGrid);
         dialog.findChild<GridPanel *>()->setChecked(false);
         dialog.accept();
+        Grid off = ownGrid;
+        off.visible = off.snapX = off.snapY = false;
+        QVERIFY(fw->hasFormGrid());
+        QCOMPARE(fw->designerGrid(), off);
+        QVERIFY(!fw->gridVisible());
+        QCOMPARE(fw->designerGrid().snapPoint(QPoint(3, 13)), QPoint(3, 13));
+        QVERIFY(fw->isDirty());
+    }
+    // Choosing the default grid again makes the screen follow the default.
+    {
+        FormWindowSettings dialog(fw);
+        QVERIFY(!dialog.findChild<GridPanel *>()->isChecked());
+        dialog.findChild<GridPanel *>()->setGrid(FormWindowBase::defaultDesignerGrid());
+        dialog.findChild<GridPanel *>()->setChecked(true);
+        dialog.accept();
         QVERIFY(!fw->hasFormGrid());
         QCOMPARE(fw->designerGrid(), FormWindowBase::defaultDesignerGrid());
-        QVERIFY(fw->isDirty());
+    }
+    // The action below needs a change to announce: the screen's grid off.
+    {
+        FormWindowSettings dialog(fw);
+        dialog.findChild<GridPanel *>()->setChecked(false);
+        dialog.accept();
+        QVERIFY(!fw->gridVisible());
     }
 
     // Through the manager's action: the title names the screen's file, and
@@ -336,6 +414,86 @@ void FormEditorCoreTest::formSettingsDialog()
     e.manager->actionShowFormWindowSettingsDialog()->trigger();
     QCOMPARE(title, QStringLiteral("Window Settings - main.xml"));
     QCOMPARE(changed.count(), 1);
+}
+
+// The dialog shows the grid the screen really draws and snaps to: "Grid"
+// ticked while it is shown or snapping, whether the grid is the screen's own
+// or the default one; ticking a grid that is off turns it on.
+void FormEditorCoreTest::formSettingsShowTheScreensGrid_data()
+{
+    QTest::addColumn<bool>("ownGrid");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("default grid shown and snapping") << false << true << true << true;
+    QTest::newRow("default grid off") << false << false << false << false;
+    QTest::newRow("default grid snapping only") << false << false << true << true;
+    QTest::newRow("own grid shown and snapping") << true << true << true << true;
+    QTest::newRow("own grid shown only") << true << true << false << true;
+    QTest::newRow("own grid off") << true << false << false << false;
+}
+
+void FormEditorCoreTest::formSettingsShowTheScreensGrid()
+{
+    QFETCH(bool, ownGrid);
+    QFETCH(bool, visible);
+    QFETCH(bool, snap);
+    QFETCH(bool, ticked);
+
+    Editor e;
+    const Grid savedDefault = FormWindowBase::defaultDesignerGrid();
+    const auto restoreDefault = qScopeGuard([&]() { FormWindowBase::setDefaultDesignerGrid(savedDefault); });
+    Grid grid;
+    grid.deltaX = 7;
+    grid.deltaY = 9;
+    grid.visible = visible;
+    grid.snapX = grid.snapY = snap;
+    if (!ownGrid)
+        FormWindowBase::setDefaultDesignerGrid(grid);
+    FormWindow *fw = e.newForm(screenXml({}));
+    if (ownGrid) {
+        fw->setHasFormGrid(true);
+        fw->setDesignerGrid(grid);
+    }
+    QCOMPARE(fw->gridVisible(), visible);
+
+    {
+        FormWindowSettings dialog(fw);
+        auto *panel = dialog.findChild<GridPanel *>(QStringLiteral("gridPanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->isChecked(), ticked);
+        QCOMPARE(panel->grid().deltaX, 7);
+        QCOMPARE(panel->grid().deltaY, 9);
+        if (ticked) {
+            QCOMPARE(panel->grid().visible, visible);
+            QCOMPARE(panel->grid().snapX, snap);
+        }
+        // Unchanged, it changes nothing.
+        QCOMPARE(dialog.data().hasFormGrid, ownGrid);
+        QCOMPARE(dialog.data().grid, grid);
+        dialog.accept();
+        QVERIFY(!fw->isDirty());
+        QCOMPARE(fw->hasFormGrid(), ownGrid);
+    }
+    // Flipping "Grid" turns the screen's grid off, or on: shown and
+    // snapping with the spacings kept.
+    {
+        FormWindowSettings dialog(fw);
+        dialog.findChild<GridPanel *>()->setChecked(!ticked);
+        dialog.accept();
+        QVERIFY(fw->isDirty());
+        QCOMPARE(fw->gridVisible(), !ticked);
+        QCOMPARE(fw->designerGrid().snapX, !ticked);
+        QCOMPARE(fw->designerGrid().snapY, !ticked);
+        QCOMPARE(fw->designerGrid().deltaX, 7);
+        QCOMPARE(fw->designerGrid().snapPoint(QPoint(3, 13)), ticked ? QPoint(3, 13) : QPoint(0, 9));
+        // The default grid is not touched; the screen keeps its own.
+        QVERIFY(fw->hasFormGrid());
+        QCOMPARE(FormWindowBase::defaultDesignerGrid(), ownGrid ? savedDefault : grid);
+    }
+    // And the dialog opened again shows what the screen now does.
+    FormWindowSettings dialog(fw);
+    QCOMPARE(dialog.findChild<GridPanel *>()->isChecked(), !ticked);
 }
 
 void FormEditorCoreTest::widgetZoomDialog_data()

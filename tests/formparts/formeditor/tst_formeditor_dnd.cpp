@@ -158,6 +158,7 @@ private slots:
     void dropOffsetPutsTheReferenceOnTheGrid_data();
     void dropOffsetPutsTheReferenceOnTheGrid();
     void moveWithinTheScreen();
+    void moveOfManyWidgets();
     void moveIntoAContainer();
     void controlCopies();
     void moveToAnotherScreen();
@@ -251,6 +252,72 @@ void DragAndDropTest::moveWithinTheScreen()
     QCOMPARE(fw->commandHistory()->command(0)->childCount(), 1);
     fw->commandHistory()->undo();
     QCOMPARE(a->geometry(), QRect(20, 30, 60, 40));
+}
+
+// A selection of many widgets goes as one: every widget moves by the same
+// distance in one undo step and stays selected; a refused drag shows them
+// all again where they were.
+void DragAndDropTest::moveOfManyWidgets()
+{
+    QList<WidgetSpec> grid;
+    for (int i = 0; i < 30; ++i)
+        grid.append({ QStringLiteral("rectangle"), QStringLiteral("m%1").arg(i),
+                      QRect((i % 10) * 30 + 10, (i / 10) * 30 + 10, 20, 20) });
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(grid));
+    fw->setDesignerGrid(gridOf(10));
+    QList<QWidget *> widgets;
+    for (const WidgetSpec &spec : std::as_const(grid))
+        widgets.append(widgetNamed(fw, spec.name));
+    QList<QRect> before;
+    for (QWidget *w : std::as_const(widgets))
+        before.append(w->geometry());
+    fw->selectAll();
+    QCOMPARE(fw->selectedWidgetList().size(), widgets.size());
+
+    // Refused: nothing moves, all are shown and selected again.
+    {
+        DropPlayer refused(e);
+        // Outside the screen, on the form window itself: nowhere to go.
+        refused.target = fw;
+        refused.pos = QPoint(450, 350);
+        QWidget *first = widgets.first();
+        press(first, QPoint(5, 5));
+        move(first, QPoint(5, 5) + QPoint(QApplication::startDragDistance() + 5, 0));
+        release(first, QPoint(5, 5));
+        QCOMPARE(refused.dragged.size(), widgets.size());
+        QVERIFY(!refused.events.dropAccepted);
+        for (qsizetype i = 0; i < widgets.size(); ++i) {
+            QVERIFY(widgets.at(i)->isVisible());
+            QCOMPARE(widgets.at(i)->geometry(), before.at(i));
+        }
+        QCOMPARE(fw->selectedWidgetList().size(), widgets.size());
+        QCOMPARE(fw->commandHistory()->count(), 0);
+    }
+
+    DropPlayer player(e);
+    player.target = fw->mainContainer();
+    // The press lands 5, 5 into the first widget at 10, 10; the drop 40, 120
+    // further.
+    player.pos = QPoint(55, 135);
+    QWidget *first = widgets.first();
+    press(first, QPoint(5, 5));
+    move(first, QPoint(5, 5) + QPoint(QApplication::startDragDistance() + 5, 0));
+    release(first, QPoint(5, 5));
+    QVERIFY(player.events.dropAccepted);
+    QCOMPARE(player.dragged.size(), widgets.size());
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        QVERIFY(widgets.at(i)->isVisible());
+        QCOMPARE(widgets.at(i)->geometry(), before.at(i).translated(40, 120));
+        QCOMPARE(hmiRect(widgets.at(i)), before.at(i).translated(40, 120));
+        QVERIFY(fw->isWidgetSelected(widgets.at(i)));
+    }
+    QCOMPARE(fw->commandHistory()->count(), 1);
+    fw->commandHistory()->undo();
+    for (qsizetype i = 0; i < widgets.size(); ++i)
+        QCOMPARE(widgets.at(i)->geometry(), before.at(i));
+    fw->commandHistory()->redo();
+    QCOMPARE(widgets.last()->geometry(), before.last().translated(40, 120));
 }
 
 void DragAndDropTest::moveIntoAContainer()

@@ -10,6 +10,7 @@
 #include "qdesignerwidgetboxinterface.h"
 #include "widgetselection.h"
 
+#include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QRubberBand>
@@ -121,6 +122,8 @@ private slots:
     void deselectingTheCurrentWidget();
     void selectAll();
     void hiddenByUndoIsDeselected();
+    void largeSelectionNotifiesOnce();
+    void largeSelectionPaintsTheRest();
 
     void handlePositions();
     void resizeWithHandles_data();
@@ -308,6 +311,105 @@ void SelectionTest::selectAll()
     fw->clearSelection();
     fw->selectAll();
     QCOMPARE(fw->mainContainer()->findChildren<WidgetHandle *>().size(), 2 * WidgetHandle::TypeCount);
+}
+
+// A screen of many small rectangles, 12 to a row.
+QList<WidgetSpec> gridOfRectangles(int count)
+{
+    QList<WidgetSpec> grid;
+    for (int i = 0; i < count; ++i)
+        grid.append({ QStringLiteral("rectangle"), QStringLiteral("g%1").arg(i),
+                      QRect((i % 12) * 32 + 8, (i / 12) * 24 + 8, 20, 14) });
+    return grid;
+}
+
+QList<QWidget *> screenWidgets(FormWindow *fw)
+{
+    QList<QWidget *> widgets = fw->widgets();
+    widgets.removeAll(fw->mainContainer());
+    return widgets;
+}
+
+int widgetsWithHandles(FormWindow *fw)
+{
+    QSet<QWidget *> owners;
+    const QList<WidgetHandle *> handles = fw->mainContainer()->findChildren<WidgetHandle *>();
+    for (WidgetHandle *h : handles) {
+        if (h->isVisible() && h->widget())
+            owners.insert(h->widget());
+    }
+    return int(owners.size());
+}
+
+// Selecting all of a large screen, by the command or by a rubber band over
+// it, tells the tools once.
+void SelectionTest::largeSelectionNotifiesOnce()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(gridOfRectangles(120)), QSize(420, 280));
+    QSignalSpy changed(fw, &QDesignerFormWindowInterface::selectionChanged);
+
+    fw->selectAll();
+    QTRY_COMPARE(changed.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(fw->selectedWidgetList(), screenWidgets(fw));
+
+    fw->clearSelection(false);
+    changed.clear();
+    QWidget *screenWindow = fw->mainContainer();
+    press(screenWindow, QPoint(415, 275));
+    move(screenWindow, QPoint(1, 1));
+    release(screenWindow, QPoint(1, 1));
+    QTRY_COMPARE(changed.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(fw->selectedWidgetList().size(), 120);
+}
+
+// Beyond the first widgets of a selection the handles are painted, not made
+// as widgets; a widget leaving the selection hands its handles on.
+void SelectionTest::largeSelectionPaintsTheRest()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(gridOfRectangles(120)), QSize(420, 280));
+    QWidget *screenWindow = fw->mainContainer();
+    const QList<QWidget *> widgets = screenWidgets(fw);
+    const int limit = WidgetSelectionPool::InteractiveLimit;
+    QVERIFY(widgets.size() > limit + 10);
+
+    for (QWidget *w : widgets)
+        fw->selectWidget(w, true);
+    QCOMPARE(fw->selectedWidgetList(), widgets);
+    QCOMPARE(widgetsWithHandles(fw), limit);
+    QCOMPARE(screenWindow->findChildren<WidgetHandle *>().size(), limit * int(WidgetHandle::TypeCount));
+    for (QWidget *w : widgets)
+        QVERIFY(fw->isWidgetSelected(w));
+
+    // The last one has painted handles: its top-left square shows in the
+    // handles' colour, and goes with the selection.
+    QWidget *painted = widgets.last();
+    QVERIFY(!handleOf(fw, painted, WidgetHandle::HandleTopLeft));
+    const QPoint corner = WidgetSelection::handlePosition(WidgetHandle::HandleTopLeft, painted->pos(), painted->size())
+        + QPoint(1, 1);
+    const QColor handleColor = screenWindow->palette().color(QPalette::Text);
+    QCOMPARE(screenWindow->grab().toImage().pixelColor(corner), handleColor);
+    // The painted squares do not take clicks: a click there reaches the
+    // screen below them.
+    QVERIFY(!qobject_cast<WidgetHandle *>(fw->childAt(screenWindow->mapTo(fw, corner))));
+
+    // One with handles leaves: a painted one takes them over.
+    QWidget *first = widgets.first();
+    fw->selectWidget(first, false);
+    QCOMPARE(widgetsWithHandles(fw), limit);
+    QVERIFY(!fw->isWidgetSelected(first));
+    QCOMPARE(fw->selectedWidgetList().size(), widgets.size() - 1);
+    QCOMPARE(fw->selectedWidgetList().first(), widgets.at(1));
+
+    fw->clearSelection();
+    QCOMPARE(widgetsWithHandles(fw), 0);
+    QVERIFY(screenWindow->grab().toImage().pixelColor(corner) != handleColor);
+    QVERIFY(fw->selectedWidgetList().isEmpty());
 }
 
 void SelectionTest::hiddenByUndoIsDeselected()
