@@ -162,10 +162,12 @@ void CompileProject::compile()
         warn(tr("Warning"), tr("Can't create compile directory!"));
         return;
     }
+    // The build must not run against the header of an earlier compile.
     QSaveFile userHeader(compileDirectory + QStringLiteral("/userfunc.h"));
-    if (userHeader.open(QIODevice::WriteOnly)) {
-        userHeader.write(includeLine(expanded(header, directory)));
-        userHeader.commit();
+    const QByteArray line = includeLine(expanded(header, directory));
+    if (!userHeader.open(QIODevice::WriteOnly) || userHeader.write(line) != line.size() || !userHeader.commit()) {
+        warn(tr("Warning"), tr("Can't write compile/userfunc.h!"), userHeader.errorString());
+        return;
     }
 
     QProcessEnvironment variables;
