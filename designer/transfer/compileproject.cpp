@@ -207,9 +207,11 @@ void CompileProject::processFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
     const QString output = outputText(m_process->readAllStandardOutput());
+    // A tool that failed without a word to its error output (or did not
+    // run) is said so: a failure is never an empty output.
     QString errors = outputText(m_process->readAllStandardError());
-    if (!m_process->startError().isEmpty())
-        errors += m_process->startError();
+    if (errors.isEmpty())
+        errors = m_process->failureReason();
     m_ui->compiletextEdit->clear();
     m_ui->compiletextEdit->setTextColor(QColor(0, 0, 0, 255));
     appendOutput(output, QColor(0, 0, 0, 255));

@@ -80,7 +80,7 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
             return;
         }
     }
-    warn(tr("Warning"), tr("Create package failed!"), m_packer ? m_packer->startError() : QString());
+    warn(tr("Warning"), tr("Create package failed!"), m_packer ? m_packer->failureReason() : QString());
     setActionsEnabled(true);
 }
 

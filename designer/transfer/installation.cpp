@@ -186,11 +186,30 @@ QString ToolProcess::startError() const
     return m_startError;
 }
 
+QString ToolProcess::failureReason()
+{
+    if (!m_startError.isEmpty())
+        return m_startError;
+    if (m_succeeded || !m_reported)
+        return QString();
+    QString reason = m_exitStatus == QProcess::NormalExit
+            ? QCoreApplication::translate("transfer", "The program %1 ended with exit code %2.")
+                      .arg(m_command.name)
+                      .arg(m_exitCode)
+            : QCoreApplication::translate("transfer", "The program %1 crashed.").arg(m_command.name);
+    const QString errors = QString::fromLocal8Bit(readAllStandardError()).trimmed();
+    if (!errors.isEmpty())
+        reason += QLatin1Char('\n') + errors;
+    return reason;
+}
+
 void ToolProcess::processFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (m_reported)
         return;
     m_reported = true;
+    m_exitCode = exitCode;
+    m_exitStatus = exitStatus;
     m_succeeded = exitStatus == QProcess::NormalExit && exitCode == 0;
     emit finished(exitCode, exitStatus);
 }

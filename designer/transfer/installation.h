@@ -85,6 +85,10 @@ public:
     // Why the last start failed (the tool is missing, cannot be run or did
     // not start, with the path it was looked for at); empty when it started.
     QString startError() const;
+    // Why the last run failed, for a message: the start error, or the exit
+    // code (or the crash) followed by what the program wrote to its error
+    // output and was not read yet; empty after a run that succeeded.
+    QString failureReason();
 
 signals:
     void finished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -98,6 +102,8 @@ private:
 
     QProcess *m_process;
     ToolCommand m_command;
+    int m_exitCode = 0;
+    QProcess::ExitStatus m_exitStatus = QProcess::NormalExit;
     QString m_startError;
     bool m_reported = true;
     bool m_succeeded = false;

@@ -191,7 +191,7 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
     setActionsEnabled(true);
     if (!m_unpacker || !m_unpacker->succeeded()) {
         warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),
-             m_unpacker ? m_unpacker->startError() : QString());
+             m_unpacker ? m_unpacker->failureReason() : QString());
         return;
     }
     QString directory = m_ui->pathlineEdit->text();

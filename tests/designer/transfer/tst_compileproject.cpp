@@ -264,6 +264,9 @@ void TestCompileProject::outputColours_data()
     QTest::newRow("both") << QByteArray("printf '<b>built</b>'\nprintf 'warn' >&2\nexit 1\n") << "<b>built</b>" << "warn";
     QTest::newRow("errors only") << QByteArray("printf 'failed' >&2\n") << QString() << "failed";
     QTest::newRow("cut at a zero byte") << QByteArray("printf 'done\\000hidden'\n") << "done" << QString();
+    // A failure is never an empty output.
+    QTest::newRow("fails without a word") << QByteArray("printf 'half'\nexit 4\n") << "half"
+                                          << "The program ZqGenDll.bat ended with exit code 4.";
 }
 
 void TestCompileProject::outputColours()

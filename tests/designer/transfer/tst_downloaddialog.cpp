@@ -153,21 +153,26 @@ void TestDownloadDialog::packingWrapsArchiveIntoPackage()
 void TestDownloadDialog::packingFailures_data()
 {
     QTest::addColumn<QByteArray>("tool");
-    QTest::addColumn<bool>("named"); // the reason names the tool and its path
+    // How the reason below the message begins; "*" for the message that
+    // the tool is not installed, naming the path it was looked for at.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no archive") << QByteArray("exit 0\n") << false;
+    QTest::newRow("no archive") << QByteArray("exit 0\n") << QString();
     // An archive left by a failing run is not taken for a package.
     QTest::newRow("failing run leaves an archive")
-            << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n") << false;
-    QTest::newRow("tool missing") << QByteArray() << true;
-    QTest::newRow("tool not executable") << QByteArray("-x") << true;
-    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n") << true;
+            << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n")
+            << "The program makepkg.bat ended with exit code 1.";
+    QTest::newRow("failing run says why") << QByteArray("echo 'no room' >&2\nexit 2\n")
+                                          << "The program makepkg.bat ended with exit code 2.\nno room";
+    QTest::newRow("tool missing") << QByteArray() << "*";
+    QTest::newRow("tool not executable") << QByteArray("-x") << "*";
+    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n") << "*";
 }
 
 void TestDownloadDialog::packingFailures()
 {
     QFETCH(QByteArray, tool);
-    QFETCH(bool, named);
+    QFETCH(QString, reason);
 
     TransferFixture fixture;
     makeUserLibrary(fixture);
@@ -191,11 +196,10 @@ void TestDownloadDialog::packingFailures()
     QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
     QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
-    const QString reason = fixture.gui->shown[0].informative;
-    if (named)
-        QVERIFY2(reason.startsWith(fixture.notInstalled(QStringLiteral("makepkg.bat"))), qPrintable(reason));
-    else
-        QCOMPARE(reason, QString());
+    const QString shownReason = fixture.gui->shown[0].informative;
+    if (reason == QLatin1String("*"))
+        reason = fixture.notInstalled(QStringLiteral("makepkg.bat"));
+    QVERIFY2(shownReason.startsWith(reason) && shownReason.isEmpty() == reason.isEmpty(), qPrintable(shownReason));
     QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     // The package of an earlier packing stays as it was.
     QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))),

@@ -464,17 +464,22 @@ void TestPanelDialogs::logoToolFailures_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("named"); // the tool the reason names, if any
+    // The reason below the message; a tool's name alone stands for the
+    // message that it is not installed, naming the path it was looked for at.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("compression fails") << "gzip" << QByteArray("exit 1\n") << "compress screen file failed!" << QString();
+    QTest::newRow("compression fails") << "gzip" << QByteArray("exit 1\n") << "compress screen file failed!"
+                                       << "The program gzip.exe ended with exit code 1.";
     // Output of a run that failed is not taken for a result.
     QTest::newRow("compression fails after writing")
-            << "gzip" << QByteArray("cp \"$1\" \"$1.gz\"\nexit 3\n") << "compress screen file failed!" << QString();
+            << "gzip" << QByteArray("cp \"$1\" \"$1.gz\"\nexit 3\n") << "compress screen file failed!"
+            << "The program gzip.exe ended with exit code 3.";
     QTest::newRow("compressor missing") << "gzip" << QByteArray() << "compress screen file failed!" << "gzip.exe";
     QTest::newRow("compressor not executable")
             << "gzip" << QByteArray("-x") << "compress screen file failed!" << "gzip.exe";
-    QTest::newRow("packing fails") << "downloadlogo" << QByteArray("exit 1\n") << "create download package failed!"
-                                   << QString();
+    QTest::newRow("packing fails") << "downloadlogo" << QByteArray("echo 'bad logo' >&2\nexit 1\n")
+                                   << "create download package failed!"
+                                   << "The program downloadlogo.bat ended with exit code 1.\nbad logo";
     QTest::newRow("packer missing") << "downloadlogo" << QByteArray() << "create download package failed!"
                                     << "downloadlogo.bat";
 }
@@ -484,7 +489,7 @@ void TestPanelDialogs::logoToolFailures()
     QFETCH(QString, tool);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
-    QFETCH(QString, named);
+    QFETCH(QString, reason);
 
     TransferFixture fixture;
     if (body.isEmpty())
@@ -506,7 +511,8 @@ void TestPanelDialogs::logoToolFailures()
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
     QCOMPARE(fixture.gui->texts(), QStringList { text });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
-    QCOMPARE(fixture.gui->shown[0].informative, named.isEmpty() ? QString() : fixture.notInstalled(named));
+    QCOMPARE(fixture.gui->shown[0].informative,
+             reason.startsWith(QLatin1String("The program")) ? reason : fixture.notInstalled(reason));
     QCOMPARE(infoLine(&dialog), QStringLiteral("Compressing startup screen file..."));
     QVERIFY(enabled(&dialog, "DownButton") && enabled(&dialog, "CancelButton") && enabled(&dialog, "viewButton"));
     QVERIFY(fixture.panel.events().empty());
