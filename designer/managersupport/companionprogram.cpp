@@ -27,8 +27,7 @@ QString tr(const char *text)
 void sayNotInstalled(QWidget *parent, const QString &program)
 {
     showMessage(parent, QMessageBox::Warning, tr("Warning"),
-                tr("The program %1 is not installed: it was looked for at %2.")
-                        .arg(QFileInfo(program).fileName(), QFileInfo(program).absoluteFilePath()));
+                notInstalledMessage(QFileInfo(program).fileName(), program));
 }
 
 // A runtime launcher whose end is watched. Its output goes to no pipe (a
@@ -89,6 +88,18 @@ bool startRuntime(QWidget *parent, const QString &program, const QStringList &ar
 
 } // namespace
 
+bool isInstalledProgram(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QString notInstalledMessage(const QString &name, const QString &path)
+{
+    return tr("The program %1 is not installed: it was looked for at %2.")
+            .arg(name, QFileInfo(path).absoluteFilePath());
+}
+
 void setProgramStarter(ProgramStarter starter)
 {
     programStarter() = std::move(starter);
@@ -101,7 +112,7 @@ bool startCompanionProgram(QWidget *parent, const QString &directory, const QStr
     bool started = false;
     if (const ProgramStarter &starter = programStarter()) {
         started = starter(program, arguments, directory);
-    } else if (QFileInfo(program).isFile() && QFileInfo(program).isExecutable()) {
+    } else if (isInstalledProgram(program)) {
         started = mode == StartMode::Runtime ? startRuntime(parent, program, arguments, directory)
                                              : QProcess::startDetached(program, arguments, directory);
     }

@@ -24,6 +24,12 @@ using ProgramStarter = std::function<bool(const QString &program, const QStringL
                                           const QString &workingDirectory)>;
 void setProgramStarter(ProgramStarter starter);
 
+// True when `path` is a file that may be executed.
+bool isInstalledProgram(const QString &path);
+// "The program <name> is not installed: it was looked for at <path>." for a
+// program of the installation that is missing or cannot be run.
+QString notInstalledMessage(const QString &name, const QString &path);
+
 // How a program is started.
 enum class StartMode {
     Detached, // on its own, left to itself

@@ -1,15 +1,19 @@
 #include "fieldvalidator.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QLineEdit>
+
 namespace {
 
 const char ipv4Pattern[] = "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$";
 
 } // namespace
 
-FieldValidator::FieldValidator(const QString &pattern, const QString &allowed, QObject *parent)
+FieldValidator::FieldValidator(const QString &pattern, const QString &allowed, const char *rule, QObject *parent)
     : QValidator(parent)
     , m_pattern(pattern)
     , m_allowed(QStringLiteral("^(%1)*$").arg(allowed))
+    , m_rule(rule)
 {
 }
 
@@ -22,16 +26,33 @@ QValidator::State FieldValidator::validate(QString &input, int &) const
 
 FieldValidator *FieldValidator::ipv4Address(QObject *parent)
 {
-    return new FieldValidator(QLatin1String(ipv4Pattern), QStringLiteral("[0-9.]"), parent);
+    return new FieldValidator(QLatin1String(ipv4Pattern), QStringLiteral("[0-9.]"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "four numbers from 0 to 255"), parent);
 }
 
 FieldValidator *FieldValidator::fourDigitPort(QObject *parent)
 {
-    return new FieldValidator(QStringLiteral("^[1-9]\\d{3}$"), QStringLiteral("[0-9]"), parent);
+    return new FieldValidator(QStringLiteral("^[1-9]\\d{3}$"), QStringLiteral("[0-9]"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "a number from 1000 to 9999"), parent);
+}
+
+FieldValidator *FieldValidator::positiveNumber(QObject *parent)
+{
+    return new FieldValidator(QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[0-9]"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 1 up"), parent);
 }
 
 bool FieldValidator::isIpv4Address(const QString &text)
 {
     static const QRegularExpression address{ QLatin1String(ipv4Pattern) };
     return address.match(text).hasMatch();
+}
+
+QString FieldValidator::refusal(const QLineEdit *field, const QString &subject)
+{
+    const auto *validator = field ? dynamic_cast<const FieldValidator *>(field->validator()) : nullptr;
+    if (!validator || field->hasAcceptableInput())
+        return QString();
+    return QCoreApplication::translate("FieldValidator", "%1 %2 is invalid (%3), Please setting!")
+            .arg(subject, field->text(), QCoreApplication::translate("FieldValidator", validator->m_rule));
 }

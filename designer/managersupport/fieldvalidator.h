@@ -4,6 +4,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QValidator>
 
+class QLineEdit;
+
 // The validator of a field whose text must match a pattern as a whole when
 // its dialog takes it, such as an IP address or a port. While typing, any
 // text made of the allowed characters passes as intermediate: no keystroke
@@ -14,8 +16,9 @@ class FieldValidator : public QValidator
 {
 public:
     // `pattern` the whole text must match; `allowed` (an expression for one
-    // character) the characters that may be typed.
-    FieldValidator(const QString &pattern, const QString &allowed, QObject *parent = nullptr);
+    // character) the characters that may be typed; `rule` (translated in the
+    // context "FieldValidator") what a valid value is, for the refusal.
+    FieldValidator(const QString &pattern, const QString &allowed, const char *rule, QObject *parent = nullptr);
 
     State validate(QString &input, int &position) const override;
 
@@ -23,11 +26,19 @@ public:
     static FieldValidator *ipv4Address(QObject *parent);
     // A port of four digits, 1000 to 9999.
     static FieldValidator *fourDigitPort(QObject *parent);
+    // A whole number from 1 up, without a leading 0.
+    static FieldValidator *positiveNumber(QObject *parent);
     static bool isIpv4Address(const QString &text);
+
+    // The message that refuses the text of a field whose FieldValidator does
+    // not take it: "<subject> <text> is invalid (<rule>), Please setting!";
+    // empty when the field holds a valid value or has no FieldValidator.
+    static QString refusal(const QLineEdit *field, const QString &subject);
 
 private:
     QRegularExpression m_pattern;
     QRegularExpression m_allowed;
+    const char *m_rule;
 };
 
 #endif // FIELDVALIDATOR_H

@@ -45,19 +45,37 @@ QString projectFilePath(const QString &fileName)
     return project->projectPath() + QLatin1Char('/') + fileName;
 }
 
-QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
-                                        const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton)
+namespace {
+
+QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                    const QString &text, const QString &informativeText,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton)
 {
     QDesignerDialogGuiInterface *gui =
             QHmiProject::m_core ? QHmiProject::m_core->dialogGui() : nullptr;
     if (gui)
         return gui->message(parent, QDesignerDialogGuiInterface::OtherMessage, icon, title, text,
-                            QString(), buttons, defaultButton);
+                            informativeText, buttons, defaultButton);
     qdesigner_internal::DialogGui standard;
     return standard.message(parent, QDesignerDialogGuiInterface::OtherMessage, icon, title, text,
-                            QString(), buttons, defaultButton);
+                            informativeText, buttons, defaultButton);
+}
+
+} // namespace
+
+QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
+                                        const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
+{
+    return showBox(parent, icon, title, text, QString(), buttons, defaultButton);
+}
+
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                 const QString &informativeText)
+{
+    showBox(parent, icon, title, text, informativeText, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void showAbout(QWidget *parent, const QString &title, const QString &text)

@@ -39,6 +39,11 @@ QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// A box with one OK button whose informative text, shown below `text`,
+// tells the details (why a command failed).
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                 const QString &informativeText);
+
 // A plain box with one OK button and no icon (an "about" box).
 void showAbout(QWidget *parent, const QString &title, const QString &text);
 

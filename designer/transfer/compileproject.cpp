@@ -162,10 +162,12 @@ void CompileProject::compile()
         warn(tr("Warning"), tr("Can't create compile directory!"));
         return;
     }
+    // The build must not run against the header of an earlier compile.
     QSaveFile userHeader(compileDirectory + QStringLiteral("/userfunc.h"));
-    if (userHeader.open(QIODevice::WriteOnly)) {
-        userHeader.write(includeLine(expanded(header, directory)));
-        userHeader.commit();
+    const QByteArray line = includeLine(expanded(header, directory));
+    if (!userHeader.open(QIODevice::WriteOnly) || userHeader.write(line) != line.size() || !userHeader.commit()) {
+        warn(tr("Warning"), tr("Can't write compile/userfunc.h!"), userHeader.errorString());
+        return;
     }
 
     QProcessEnvironment variables;
@@ -205,9 +207,11 @@ void CompileProject::processFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
     const QString output = outputText(m_process->readAllStandardOutput());
+    // A tool that failed without a word to its error output (or did not
+    // run) is said so: a failure is never an empty output.
     QString errors = outputText(m_process->readAllStandardError());
-    if (!m_process->startError().isEmpty())
-        errors += m_process->startError();
+    if (errors.isEmpty())
+        errors = m_process->failureReason();
     m_ui->compiletextEdit->clear();
     m_ui->compiletextEdit->setTextColor(QColor(0, 0, 0, 255));
     appendOutput(output, QColor(0, 0, 0, 255));

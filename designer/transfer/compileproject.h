@@ -20,11 +20,13 @@ class ToolProcess;
 // compile settings (additional definitions, Windows sources and libraries,
 // panel sources and libraries, header file) in its fields between a load
 // and a save of the project, and builds the project's user functions with
-// the installation's "ZqGenDll.bat": it writes "compile/userfunc.h", then
-// runs the tool with the project directory as its argument and PRJ_DIR,
-// CFLAGS, LDFLAGS and LDFLAGS_LINUX in its environment ("%PRJ_DIR%" in the
-// header and source fields stands for the project directory). The tool's
-// standard output is shown in black, its standard error in red.
+// the installation's "ZqGenDll.bat": it writes "compile/userfunc.h" (one
+// that cannot be written stops the build with a warning), then runs the
+// tool with the project directory as its argument and PRJ_DIR, CFLAGS,
+// LDFLAGS and LDFLAGS_LINUX in its environment ("%PRJ_DIR%" in the header
+// and source fields stands for the project directory). The tool's standard
+// output is shown in black, its standard error in red, and so is the
+// reason when the tool is missing or cannot be run.
 class CompileProject : public TransferDialog, public QHmiProjectManager
 {
     Q_OBJECT

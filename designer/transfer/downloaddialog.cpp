@@ -80,7 +80,7 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
             return;
         }
     }
-    warn(tr("Warning"), tr("Create package failed!"));
+    warn(tr("Warning"), tr("Create package failed!"), m_packer ? m_packer->failureReason() : QString());
     setActionsEnabled(true);
 }
 
@@ -100,6 +100,8 @@ void DownloadDialog::downloadPkg()
         warn(tr("Warning"), tr("Please select your HMI type first!"));
         return;
     }
+    if (!acceptsAddress(m_ui->lineEdit))
+        return;
     m_address = address;
     startWorker(m_thread, new DownloadThread(DownloadThread::ProjectDownload, m_address, m_project, QString(), this),
                 &DownloadDialog::downloadFinished);

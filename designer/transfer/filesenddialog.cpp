@@ -44,5 +44,5 @@ bool FileSendDialog::checkedInput(const char *missingFile, QString *address, QSt
         warn(translated("Warning"), translated(missingFile));
         return false;
     }
-    return true;
+    return acceptsAddress(m_form.address);
 }

@@ -1,5 +1,7 @@
 #include "installation.h"
 
+#include "companionprogram.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -98,14 +100,13 @@ ToolCommand installationTool(const QString &toolName)
 
     if (QDir::isRelativePath(program))
         program = installation + QLatin1Char('/') + program;
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) {
+    if (!managersupport::isInstalledProgram(program)) {
         command.arguments.clear();
-        command.error = QCoreApplication::translate("transfer", "The tool %1 of the installation is missing: %2")
-                                .arg(toolName, QDir::toNativeSeparators(program));
+        command.error = managersupport::notInstalledMessage(toolName, program);
         return command;
     }
-    command.program = info.absoluteFilePath();
+    command.program = QFileInfo(program).absoluteFilePath();
+    command.name = toolName;
     return command;
 }
 
@@ -155,6 +156,7 @@ void ToolProcess::start(const QString &toolName, const QStringList &arguments,
     for (const QString &name : variables.keys())
         environment.insert(name, variables.value(name));
     m_process->setProcessEnvironment(environment);
+    m_command = command;
     m_process->start(command.program, command.arguments + arguments);
     m_process->closeWriteChannel();
 }
@@ -184,19 +186,41 @@ QString ToolProcess::startError() const
     return m_startError;
 }
 
+QString ToolProcess::failureReason()
+{
+    if (!m_startError.isEmpty())
+        return m_startError;
+    if (m_succeeded || !m_reported)
+        return QString();
+    QString reason = m_exitStatus == QProcess::NormalExit
+            ? QCoreApplication::translate("transfer", "The program %1 ended with exit code %2.")
+                      .arg(m_command.name)
+                      .arg(m_exitCode)
+            : QCoreApplication::translate("transfer", "The program %1 crashed.").arg(m_command.name);
+    const QString errors = QString::fromLocal8Bit(readAllStandardError()).trimmed();
+    if (!errors.isEmpty())
+        reason += QLatin1Char('\n') + errors;
+    return reason;
+}
+
 void ToolProcess::processFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (m_reported)
         return;
     m_reported = true;
+    m_exitCode = exitCode;
+    m_exitStatus = exitStatus;
     m_succeeded = exitStatus == QProcess::NormalExit && exitCode == 0;
     emit finished(exitCode, exitStatus);
 }
 
 void ToolProcess::processError(QProcess::ProcessError error)
 {
+    // A program there that does not run (a broken interpreter line, say)
+    // is named like one that is missing, with the system's reason.
     if (error == QProcess::FailedToStart)
-        failStart(m_process->errorString());
+        failStart(managersupport::notInstalledMessage(m_command.name, m_command.program) + QLatin1Char(' ')
+                  + m_process->errorString());
 }
 
 void ToolProcess::failStart(const QString &message)

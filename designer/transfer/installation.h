@@ -45,8 +45,10 @@ extern const char *const CompressTool;           // "gzip.exe"
 // relative to the installation directory unless absolute, and "arguments",
 // a list); a tool it does not describe is the program "buildtools/" + the
 // tool's name without its suffix. program is empty when the tool is absent
-// or not executable, error then says why.
+// or not executable, error then says so, naming the tool and the path it
+// was looked for at.
 struct ToolCommand {
+    QString name;
     QString program;
     QStringList arguments;
     QString error;
@@ -80,8 +82,13 @@ public:
     bool succeeded() const;
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
-    // Why the last start failed; empty when it started.
+    // Why the last start failed (the tool is missing, cannot be run or did
+    // not start, with the path it was looked for at); empty when it started.
     QString startError() const;
+    // Why the last run failed, for a message: the start error, or the exit
+    // code (or the crash) followed by what the program wrote to its error
+    // output and was not read yet; empty after a run that succeeded.
+    QString failureReason();
 
 signals:
     void finished(int exitCode, QProcess::ExitStatus exitStatus);
@@ -94,6 +101,9 @@ private:
     void failStart(const QString &message);
 
     QProcess *m_process;
+    ToolCommand m_command;
+    int m_exitCode = 0;
+    QProcess::ExitStatus m_exitStatus = QProcess::NormalExit;
     QString m_startError;
     bool m_reported = true;
     bool m_succeeded = false;

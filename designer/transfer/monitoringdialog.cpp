@@ -74,6 +74,12 @@ void MonitoringDialog::reset()
 
 void MonitoringDialog::startMonitor()
 {
+    if (m_ui->iplineEdit->text().isEmpty()) {
+        warn(tr("Warning"), tr("Please input the HMI IP address!"));
+        return;
+    }
+    if (!acceptsAddress(m_ui->iplineEdit))
+        return;
     m_address = m_ui->iplineEdit->text();
     const QString package = transfer::installationDirectory() + QStringLiteral("/zqmon.zqp");
     delete m_thread;

@@ -2,20 +2,9 @@
 #include "ui_online.h"
 
 #include "companionprogram.h"
+#include "fieldvalidator.h"
 #include "installation.h"
 #include "qhmiproject.h"
-
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
-
-namespace {
-
-QRegularExpressionValidator *newValidator(const char *pattern, QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QLatin1String(pattern)), parent);
-}
-
-} // namespace
 
 Online::Online(QHmiProject *project, QWidget *parent)
     : TransferDialog(parent),
@@ -24,11 +13,13 @@ Online::Online(QHmiProject *project, QWidget *parent)
 {
     m_ui->setupUi(this);
     setUpAddressField(m_ui->IplineEdit, project ? project->defaultIPAddr() : QString());
-    m_ui->portlineEdit->setValidator(newValidator("^[1-9][0-9]{3}$", this));
+    // The fields keep what is typed; a value that is not valid is refused
+    // on Run, never cut into another one.
+    m_ui->portlineEdit->setValidator(FieldValidator::fourDigitPort(this));
     m_ui->portlineEdit->setText(QStringLiteral("8200"));
-    m_ui->TimeoutlineEdit->setValidator(newValidator("^[1-9]\\d*$", this));
+    m_ui->TimeoutlineEdit->setValidator(FieldValidator::positiveNumber(this));
     m_ui->TimeoutlineEdit->setText(QStringLiteral("200"));
-    m_ui->CyclelineEdit->setValidator(newValidator("^[1-9]\\d*$", this));
+    m_ui->CyclelineEdit->setValidator(FieldValidator::positiveNumber(this));
     m_ui->CyclelineEdit->setText(QStringLiteral("200"));
     connect(m_ui->runButton, &QAbstractButton::clicked, this, &Online::running);
     connect(m_ui->CloseButton, &QAbstractButton::clicked, this, &Online::reset);
@@ -44,32 +35,29 @@ void Online::retranslate()
     m_ui->retranslateUi(this);
 }
 
-bool Online::isComplete(QLineEdit *field) const
-{
-    QString text = field->text();
-    int position = 0;
-    return !text.isEmpty() && field->validator()
-            && field->validator()->validate(text, position) == QValidator::Acceptable;
-}
-
 void Online::running()
 {
     if (!m_project)
         return;
-    // Each value is one argument: an empty or incomplete field would move
-    // the later values into the wrong places.
+    // Each value is one argument: an empty field would move the later
+    // values into the wrong places, and one that is not valid is refused
+    // as it stands.
     const struct {
         QLineEdit *field;
-        const char *message;
+        const char *missing;
+        const char *subject;
     } checks[] = {
-        { m_ui->IplineEdit, QT_TR_NOOP("Please input the HMI IP address!") },
-        { m_ui->portlineEdit, QT_TR_NOOP("Please input a port from 1000 to 9999!") },
-        { m_ui->TimeoutlineEdit, QT_TR_NOOP("Please input the timeout in milliseconds!") },
-        { m_ui->CyclelineEdit, QT_TR_NOOP("Please input the cycle in milliseconds!") },
+        { m_ui->IplineEdit, QT_TR_NOOP("Please input the HMI IP address!"), QT_TR_NOOP("HMI IP address") },
+        { m_ui->portlineEdit, QT_TR_NOOP("Please input a port from 1000 to 9999!"), QT_TR_NOOP("Port") },
+        { m_ui->TimeoutlineEdit, QT_TR_NOOP("Please input the timeout in milliseconds!"), QT_TR_NOOP("Timeout") },
+        { m_ui->CyclelineEdit, QT_TR_NOOP("Please input the cycle in milliseconds!"), QT_TR_NOOP("Cycle") },
     };
     for (const auto &check : checks) {
-        if (!isComplete(check.field)) {
-            warn(tr("Warning"), tr(check.message));
+        const QString message = check.field->text().isEmpty()
+                ? tr(check.missing)
+                : FieldValidator::refusal(check.field, tr(check.subject));
+        if (!message.isEmpty()) {
+            warn(tr("Warning"), message);
             check.field->setFocus();
             return;
         }

@@ -4,7 +4,6 @@
 #include "transferdialog.h"
 
 class QHmiProject;
-class QLineEdit;
 
 namespace Ui {
 class Online;
@@ -13,7 +12,8 @@ class Online;
 // Starts the online simulation: the installation's runtime launcher
 // "ZQRun", detached, with the project directory, the mode "1", the panel's
 // address, port, time-out and cycle (milliseconds) as its arguments. The
-// launcher is started only when all four fields hold complete values.
+// fields keep what is typed; the launcher is started only when all four
+// hold valid values, and a field that does not is refused with a message.
 class Online : public TransferDialog
 {
     Q_OBJECT
@@ -29,8 +29,6 @@ protected:
     void retranslate() override;
 
 private:
-    bool isComplete(QLineEdit *field) const;
-
     Ui::Online *m_ui;
     QHmiProject *m_project;
 };

@@ -91,7 +91,7 @@ void SplashDialog::gzipFinished(int, QProcess::ExitStatus)
 {
     const QString directory = logoDirectory();
     if (!m_tool || !m_tool->succeeded() || !readable(directory + QStringLiteral("/logo.gz"))) {
-        warn(tr("Warning"), tr("compress screen file failed!"));
+        warn(tr("Warning"), tr("compress screen file failed!"), m_tool ? m_tool->failureReason() : QString());
         setActionsEnabled(true);
         return;
     }
@@ -104,7 +104,7 @@ void SplashDialog::makeDownloadPkgFinished(int, QProcess::ExitStatus)
 {
     const QString package = logoDirectory() + QStringLiteral("/zqupdate.zqp");
     if (!m_tool || !m_tool->succeeded() || !readable(package)) {
-        warn(tr("Warning"), tr("create download package failed!"));
+        warn(tr("Warning"), tr("create download package failed!"), m_tool ? m_tool->failureReason() : QString());
         setActionsEnabled(true);
         return;
     }

@@ -66,6 +66,8 @@ void TimeDialogForm::correction()
         warn(tr("Warning"), tr("Please input the HMI IP address!"));
         return;
     }
+    if (!acceptsAddress(m_ui->iplineEdit))
+        return;
     m_address = address;
     startWorker(m_thread, new Timethread(m_address, m_project, this), &TimeDialogForm::timeThreadFinished);
 }

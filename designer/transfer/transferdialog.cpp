@@ -1,6 +1,7 @@
 #include "transferdialog.h"
 
 #include "dialoggui.h"
+#include "fieldvalidator.h"
 #include "installation.h"
 #include "managersupport.h"
 #include "qdesignerformeditorinterface.h"
@@ -74,13 +75,28 @@ void TransferDialog::setActionsEnabled(bool enabled)
 
 void TransferDialog::setUpAddressField(QLineEdit *field, const QString &defaultAddress)
 {
-    field->setValidator(newAddressValidator(this));
+    field->setValidator(FieldValidator::ipv4Address(this));
     field->setText(defaultAddress);
+}
+
+bool TransferDialog::acceptsAddress(QLineEdit *field)
+{
+    const QString refusal = FieldValidator::refusal(field, tr("HMI IP address"));
+    if (refusal.isEmpty())
+        return true;
+    warn(tr("Warning"), refusal);
+    field->setFocus();
+    return false;
 }
 
 void TransferDialog::warn(const QString &title, const QString &text)
 {
     managersupport::showMessage(this, QMessageBox::Warning, title, text);
+}
+
+void TransferDialog::warn(const QString &title, const QString &text, const QString &reason)
+{
+    managersupport::showMessage(this, QMessageBox::Warning, title, text, reason);
 }
 
 void TransferDialog::inform(const QString &title, const QString &text)

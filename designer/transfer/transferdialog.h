@@ -37,11 +37,16 @@ protected:
     void setActionButtons(const QList<QAbstractButton *> &buttons);
     void setActionsEnabled(bool enabled);
 
-    // Gives the field the address validator and the project's default
-    // panel address (empty without a project).
+    // Gives the field the address validator, which keeps what is typed,
+    // and the project's default panel address (empty without a project).
     void setUpAddressField(QLineEdit *field, const QString &defaultAddress);
+    // A panel address that is not a valid one is refused with a warning
+    // that names it; true when the field holds a valid address.
+    bool acceptsAddress(QLineEdit *field);
 
     void warn(const QString &title, const QString &text);
+    // A warning with the reason below its text (none when it is empty).
+    void warn(const QString &title, const QString &text, const QString &reason);
     void inform(const QString &title, const QString &text);
     QMessageBox::StandardButton ask(const QString &title, const QString &text);
     // One box for a transfer result code: an information for 0, a warning
@@ -91,7 +96,9 @@ private:
     QList<QPointer<QAbstractButton>> m_actionButtons;
 };
 
-// Validator of every panel-address field: dotted IPv4 text.
+// Validator of dotted IPv4 text that swallows what would not fit as it is
+// typed (the redundancy settings use it; the transfer dialogs keep what is
+// typed and refuse an address that is not valid).
 QRegularExpressionValidator *newAddressValidator(QObject *parent);
 
 #endif // TRANSFERDIALOG_H

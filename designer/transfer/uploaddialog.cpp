@@ -120,6 +120,8 @@ void UploadDialog::upload()
         warn(tr("Warning"), tr("Please input the HMI IP address!"));
         return;
     }
+    if (!acceptsAddress(m_ui->iplineEdit))
+        return;
     const QString directory = m_ui->pathlineEdit->text();
     if (m_project && sameDirectory(directory, m_project->projectPath())
         && ask(tr("Upload"), tr("Are you sure to overwrite current project?")) != QMessageBox::Yes)
@@ -188,7 +190,8 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
     if (!m_unpacker || !m_unpacker->succeeded()) {
-        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"));
+        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),
+             m_unpacker ? m_unpacker->failureReason() : QString());
         return;
     }
     QString directory = m_ui->pathlineEdit->text();

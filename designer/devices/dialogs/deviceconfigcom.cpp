@@ -98,16 +98,13 @@ void DeviceConfigCom::okAccept()
     else if (m_kind == DeviceLink::TcpClient && m_ui->portEdit->text().isEmpty())
         message = tr("Server port can not be empty, Please setting!");
     else if (m_kind == DeviceLink::TcpClient && !m_ui->ipEdit->hasAcceptableInput())
-        message = tr("Server IP address %1 is invalid (four numbers from 0 to 255), Please setting!")
-                          .arg(m_ui->ipEdit->text());
+        message = FieldValidator::refusal(m_ui->ipEdit, tr("Server IP address"));
     else if (m_kind == DeviceLink::TcpClient && !m_ui->portEdit->hasAcceptableInput())
-        message = tr("Server port %1 is invalid (a number from 1000 to 9999), Please setting!")
-                          .arg(m_ui->portEdit->text());
+        message = FieldValidator::refusal(m_ui->portEdit, tr("Server port"));
     else if (m_kind == DeviceLink::TcpServer && m_ui->serportEdit->text().isEmpty())
         message = tr("Server port can not be empty, Please setting!");
     else if (m_kind == DeviceLink::TcpServer && !m_ui->serportEdit->hasAcceptableInput())
-        message = tr("Server port %1 is invalid (a number from 1000 to 9999), Please setting!")
-                          .arg(m_ui->serportEdit->text());
+        message = FieldValidator::refusal(m_ui->serportEdit, tr("Server port"));
     else if (m_manager && m_manager->root() && m_manager->root()->findLink(m_ui->linkEdit->text(), m_link))
         message = tr("Link name already exist!");
     if (!message.isEmpty()) {

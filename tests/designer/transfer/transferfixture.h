@@ -28,6 +28,7 @@ struct ShownMessage {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    QString informative; // the reason shown below the text
 };
 
 struct ShownChooser {
@@ -70,10 +71,10 @@ public:
         return message(parent, context, icon, title, text, informativeText, QString(), buttons, defaultButton);
     }
     QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon icon, const QString &title,
-                                        const QString &text, const QString &, const QString &,
+                                        const QString &text, const QString &informativeText, const QString &,
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
     {
-        shown.append({ icon, title, text, buttons });
+        shown.append({ icon, title, text, buttons, informativeText });
         return buttons.testFlag(answer) ? answer : QMessageBox::NoButton;
     }
     QString getExistingDirectory(QWidget *, const QString &caption, const QString &dir,
@@ -154,6 +155,22 @@ public:
     }
 
     QString projectFile(const QString &name) const { return projectDir.filePath(name); }
+
+    // What is said of a tool of the installation that is missing or cannot
+    // be run.
+    QString notInstalled(const QString &tool) const
+    {
+        const QString stem = tool.section(QLatin1Char('.'), 0, 0);
+        return QStringLiteral("The program %1 is not installed: it was looked for at %2.")
+                .arg(tool, QFileInfo(toolPath(stem)).absoluteFilePath());
+    }
+    // Leaves the tool in place without the permission to run it.
+    void makeNotExecutable(const QString &tool) const
+    {
+        QFile::remove(toolPath(tool));
+        writeFile(toolPath(tool), "#!/bin/sh\nexit 0\n");
+        QFile(toolPath(tool)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
 
     static void writeFile(const QString &path, const QByteArray &content)
     {

@@ -82,7 +82,8 @@ private slots:
     void outputColours_data();
     void outputColours();
     void toolThatCannotStartReturnsToIdle();
-    void compileDirectoryCannotBeMade();
+    void compileFilesCannotBeWritten_data();
+    void compileFilesCannotBeWritten();
     void noProjectDoesNothing();
     void browseButtons();
     void closeMarksChangedFields();
@@ -263,6 +264,9 @@ void TestCompileProject::outputColours_data()
     QTest::newRow("both") << QByteArray("printf '<b>built</b>'\nprintf 'warn' >&2\nexit 1\n") << "<b>built</b>" << "warn";
     QTest::newRow("errors only") << QByteArray("printf 'failed' >&2\n") << QString() << "failed";
     QTest::newRow("cut at a zero byte") << QByteArray("printf 'done\\000hidden'\n") << "done" << QString();
+    // A failure is never an empty output.
+    QTest::newRow("fails without a word") << QByteArray("printf 'half'\nexit 4\n") << "half"
+                                          << "The program ZqGenDll.bat ended with exit code 4.";
 }
 
 void TestCompileProject::outputColours()
@@ -296,16 +300,34 @@ void TestCompileProject::toolThatCannotStartReturnsToIdle()
     QVERIFY(enabled(&manager, "cancleButton"));
     QVERIFY(output(manager)->document()->lastBlock().text().contains(QLatin1String("ZqGenDll.bat")));
     QVERIFY(fixture.gui->shown.isEmpty());
+    // The output names the tool and where it was looked for, in red.
+    QCOMPARE(output(manager)->document()->lastBlock().text(), fixture.notInstalled(QStringLiteral("ZqGenDll.bat")));
+    QCOMPARE(blockColour(output(manager)->document()->lastBlock()), QColor(255, 0, 0));
 }
 
-void TestCompileProject::compileDirectoryCannotBeMade()
+void TestCompileProject::compileFilesCannotBeWritten_data()
 {
+    QTest::addColumn<QString>("blocked");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("compile directory") << "compile" << "Can't create compile directory!";
+    // A build against the header of an earlier compile would not be the
+    // build asked for.
+    QTest::newRow("user header") << "compile/userfunc.h/x" << "Can't write compile/userfunc.h!";
+}
+
+void TestCompileProject::compileFilesCannotBeWritten()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, text);
+
     TransferFixture fixture;
     fixture.replaceTool(QStringLiteral("ZqGenDll"), recorder());
-    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("compile")), "a file");
+    // A file where the directory should be, or a directory where the file.
+    TransferFixture::writeFile(fixture.projectFile(blocked), "a file");
     CompileProject manager;
     click(&manager, "compileButton");
-    QCOMPARE(fixture.gui->texts(), QStringList { "Can't create compile directory!" });
+    QCOMPARE(fixture.gui->texts(), QStringList { text });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
     QVERIFY(enabled(&manager, "compileButton") && enabled(&manager, "cancleButton"));
     QTest::qWait(0);

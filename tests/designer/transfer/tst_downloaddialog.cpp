@@ -82,10 +82,13 @@ void TestDownloadDialog::dialogStartsWithProjectAddress()
     QVERIFY(address->hasAcceptableInput());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Download"));
 
-    // Only dotted IPv4 addresses can be typed.
+    // Only digits and dots can be typed, and what is typed stays: an
+    // address that is not valid is refused on Download, not cut into
+    // another one.
     address->clear();
-    QTest::keyClicks(address, QStringLiteral("192.168.300.1"));
-    QCOMPARE(address->text(), QStringLiteral("192.168.30.1"));
+    QTest::keyClicks(address, QStringLiteral("192.168.300.1x"));
+    QCOMPARE(address->text(), QStringLiteral("192.168.300.1"));
+    QVERIFY(!address->hasAcceptableInput());
     address->clear();
     QTest::keyClicks(address, QStringLiteral("10.0"));
     QVERIFY(!address->hasAcceptableInput());
@@ -150,18 +153,26 @@ void TestDownloadDialog::packingWrapsArchiveIntoPackage()
 void TestDownloadDialog::packingFailures_data()
 {
     QTest::addColumn<QByteArray>("tool");
+    // How the reason below the message begins; "*" for the message that
+    // the tool is not installed, naming the path it was looked for at.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no archive") << QByteArray("exit 0\n");
+    QTest::newRow("no archive") << QByteArray("exit 0\n") << QString();
     // An archive left by a failing run is not taken for a package.
     QTest::newRow("failing run leaves an archive")
-            << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n");
-    QTest::newRow("tool missing") << QByteArray();
-    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n");
+            << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n")
+            << "The program makepkg.bat ended with exit code 1.";
+    QTest::newRow("failing run says why") << QByteArray("echo 'no room' >&2\nexit 2\n")
+                                          << "The program makepkg.bat ended with exit code 2.\nno room";
+    QTest::newRow("tool missing") << QByteArray() << "*";
+    QTest::newRow("tool not executable") << QByteArray("-x") << "*";
+    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n") << "*";
 }
 
 void TestDownloadDialog::packingFailures()
 {
     QFETCH(QByteArray, tool);
+    QFETCH(QString, reason);
 
     TransferFixture fixture;
     makeUserLibrary(fixture);
@@ -170,6 +181,8 @@ void TestDownloadDialog::packingFailures()
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz")), "\x1f\x8bstale");
     if (tool.isEmpty()) {
         QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
+    } else if (tool == "-x") {
+        fixture.makeNotExecutable(QStringLiteral("makepkg"));
     } else if (tool.startsWith("#!")) {
         QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
         TransferFixture::writeFile(fixture.toolPath(QStringLiteral("makepkg")), tool);
@@ -183,6 +196,10 @@ void TestDownloadDialog::packingFailures()
     QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
     QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    const QString shownReason = fixture.gui->shown[0].informative;
+    if (reason == QLatin1String("*"))
+        reason = fixture.notInstalled(QStringLiteral("makepkg.bat"));
+    QVERIFY2(shownReason.startsWith(reason) && shownReason.isEmpty() == reason.isEmpty(), qPrintable(shownReason));
     QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     // The package of an earlier packing stays as it was.
     QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))),
@@ -199,6 +216,8 @@ void TestDownloadDialog::downloadChecksInOrder_data()
     QTest::newRow("all missing") << QString() << false << QString() << "Please input the HMI IP address!";
     QTest::newRow("no package, no model") << "10.0" << false << QString() << "Please make download package first!";
     QTest::newRow("no model") << "127.0.0.1" << true << QString() << "Please select your HMI type first!";
+    QTest::newRow("address not valid")
+            << "127.0.0.256" << true << "T7" << "HMI IP address 127.0.0.256 is invalid (four numbers from 0 to 255), Please setting!";
 }
 
 void TestDownloadDialog::downloadChecksInOrder()

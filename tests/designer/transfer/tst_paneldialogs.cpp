@@ -1,17 +1,23 @@
 // The clock, run-monitor, start-up logo and online simulation dialogs,
-// driven headless against a fake panel and the stand-in tools.
+// driven headless against a fake panel and the stand-in tools, and the
+// panel-address field of every transfer dialog.
 
+#include "downloaddialog.h"
 #include "downloadthread.h"
 #include "monitoringdialog.h"
 #include "online.h"
 #include "splashdialog.h"
 #include "timedialogform.h"
 #include "transferfixture.h"
+#include "upgradedialog.h"
+#include "uploaddialog.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
+
+#include <memory>
 
 namespace {
 
@@ -119,6 +125,9 @@ private slots:
     void onlineStartsLauncher();
     void onlineRefusesIncompleteFields_data();
     void onlineRefusesIncompleteFields();
+
+    void addressIsRefusedAsTyped_data();
+    void addressIsRefusedAsTyped();
 };
 
 // ---- Clock ----
@@ -455,14 +464,24 @@ void TestPanelDialogs::logoToolFailures_data()
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
+    // The reason below the message; a tool's name alone stands for the
+    // message that it is not installed, naming the path it was looked for at.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("compression fails") << "gzip" << QByteArray("exit 1\n") << "compress screen file failed!";
+    QTest::newRow("compression fails") << "gzip" << QByteArray("exit 1\n") << "compress screen file failed!"
+                                       << "The program gzip.exe ended with exit code 1.";
     // Output of a run that failed is not taken for a result.
     QTest::newRow("compression fails after writing")
-            << "gzip" << QByteArray("cp \"$1\" \"$1.gz\"\nexit 3\n") << "compress screen file failed!";
-    QTest::newRow("compressor missing") << "gzip" << QByteArray() << "compress screen file failed!";
-    QTest::newRow("packing fails") << "downloadlogo" << QByteArray("exit 1\n") << "create download package failed!";
-    QTest::newRow("packer missing") << "downloadlogo" << QByteArray() << "create download package failed!";
+            << "gzip" << QByteArray("cp \"$1\" \"$1.gz\"\nexit 3\n") << "compress screen file failed!"
+            << "The program gzip.exe ended with exit code 3.";
+    QTest::newRow("compressor missing") << "gzip" << QByteArray() << "compress screen file failed!" << "gzip.exe";
+    QTest::newRow("compressor not executable")
+            << "gzip" << QByteArray("-x") << "compress screen file failed!" << "gzip.exe";
+    QTest::newRow("packing fails") << "downloadlogo" << QByteArray("echo 'bad logo' >&2\nexit 1\n")
+                                   << "create download package failed!"
+                                   << "The program downloadlogo.bat ended with exit code 1.\nbad logo";
+    QTest::newRow("packer missing") << "downloadlogo" << QByteArray() << "create download package failed!"
+                                    << "downloadlogo.bat";
 }
 
 void TestPanelDialogs::logoToolFailures()
@@ -470,10 +489,13 @@ void TestPanelDialogs::logoToolFailures()
     QFETCH(QString, tool);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
+    QFETCH(QString, reason);
 
     TransferFixture fixture;
     if (body.isEmpty())
         QFile::remove(fixture.toolPath(tool));
+    else if (body == "-x")
+        fixture.makeNotExecutable(tool);
     else
         fixture.replaceTool(tool, body);
     // Outputs of an earlier run.
@@ -489,6 +511,8 @@ void TestPanelDialogs::logoToolFailures()
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
     QCOMPARE(fixture.gui->texts(), QStringList { text });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QCOMPARE(fixture.gui->shown[0].informative,
+             reason.startsWith(QLatin1String("The program")) ? reason : fixture.notInstalled(reason));
     QCOMPARE(infoLine(&dialog), QStringLiteral("Compressing startup screen file..."));
     QVERIFY(enabled(&dialog, "DownButton") && enabled(&dialog, "CancelButton") && enabled(&dialog, "viewButton"));
     QVERIFY(fixture.panel.events().empty());
@@ -503,13 +527,19 @@ void TestPanelDialogs::onlineValidators_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("complete");
 
+    // What is typed stays as it is (only characters that cannot be part of
+    // the value are not taken); a value that is not valid is incomplete.
     QTest::newRow("port") << "portlineEdit" << "8201" << "8201" << true;
-    QTest::newRow("port: no leading 0") << "portlineEdit" << "0800" << "800" << false;
-    QTest::newRow("port: no fifth digit") << "portlineEdit" << "99999" << "9999" << true;
+    QTest::newRow("port: leading 0 stays") << "portlineEdit" << "0800" << "0800" << false;
+    QTest::newRow("port: fifth digit stays") << "portlineEdit" << "99999" << "99999" << false;
     QTest::newRow("port 1000") << "portlineEdit" << "1000" << "1000" << true;
+    QTest::newRow("port 9999") << "portlineEdit" << "9999" << "9999" << true;
     QTest::newRow("time-out") << "TimeoutlineEdit" << "100000" << "100000" << true;
-    QTest::newRow("time-out: no leading 0") << "TimeoutlineEdit" << "05" << "5" << true;
+    QTest::newRow("time-out: leading 0 stays") << "TimeoutlineEdit" << "05" << "05" << false;
     QTest::newRow("cycle: digits only") << "CyclelineEdit" << "1a2" << "12" << true;
+    QTest::newRow("address") << "IplineEdit" << "10.1.2.3" << "10.1.2.3" << true;
+    QTest::newRow("address: number above 255 stays") << "IplineEdit" << "300.1.1.1" << "300.1.1.1" << false;
+    QTest::newRow("address: digits and dots only") << "IplineEdit" << "10.1.2.3:80" << "10.1.2.380" << false;
 }
 
 void TestPanelDialogs::onlineValidators()
@@ -572,9 +602,19 @@ void TestPanelDialogs::onlineRefusesIncompleteFields_data()
     QTest::addColumn<QString>("warning");
 
     QTest::newRow("empty address") << "IplineEdit" << QString() << "Please input the HMI IP address!";
-    QTest::newRow("incomplete address") << "IplineEdit" << "192.168.1" << "Please input the HMI IP address!";
-    QTest::newRow("three-digit port") << "portlineEdit" << "800" << "Please input a port from 1000 to 9999!";
+    QTest::newRow("incomplete address")
+            << "IplineEdit" << "192.168.1" << "HMI IP address 192.168.1 is invalid (four numbers from 0 to 255), Please setting!";
+    QTest::newRow("address above 255")
+            << "IplineEdit" << "300.1.1.1" << "HMI IP address 300.1.1.1 is invalid (four numbers from 0 to 255), Please setting!";
+    QTest::newRow("empty port") << "portlineEdit" << QString() << "Please input a port from 1000 to 9999!";
+    QTest::newRow("three-digit port") << "portlineEdit" << "800" << "Port 800 is invalid (a number from 1000 to 9999), Please setting!";
+    QTest::newRow("five-digit port")
+            << "portlineEdit" << "99999" << "Port 99999 is invalid (a number from 1000 to 9999), Please setting!";
+    QTest::newRow("port with leading 0")
+            << "portlineEdit" << "0800" << "Port 0800 is invalid (a number from 1000 to 9999), Please setting!";
     QTest::newRow("empty time-out") << "TimeoutlineEdit" << QString() << "Please input the timeout in milliseconds!";
+    QTest::newRow("time-out with leading 0")
+            << "TimeoutlineEdit" << "0200" << "Timeout 0200 is invalid (a whole number from 1 up), Please setting!";
     QTest::newRow("empty cycle") << "CyclelineEdit" << QString() << "Please input the cycle in milliseconds!";
 }
 
@@ -587,11 +627,74 @@ void TestPanelDialogs::onlineRefusesIncompleteFields()
     TransferFixture fixture;
     Online dialog(fixture.project);
     dialog.show();
-    child<QLineEdit>(&dialog, field.toLatin1().constData())->setText(text);
+    QLineEdit *edit = child<QLineEdit>(&dialog, field.toLatin1().constData());
+    edit->setText(text);
     click(&dialog, "runButton");
     QCOMPARE(fixture.gui->texts(), QStringList { warning });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
     QVERIFY(dialog.isVisible());
+    QCOMPARE(edit->text(), text);
+}
+
+// ---- The panel address of every transfer dialog ----
+
+void TestPanelDialogs::addressIsRefusedAsTyped_data()
+{
+    QTest::addColumn<QString>("dialog");
+
+    for (const char *dialog : { "download", "upload", "upgrade", "clock", "monitor", "logo" })
+        QTest::newRow(dialog) << QString::fromLatin1(dialog);
+}
+
+void TestPanelDialogs::addressIsRefusedAsTyped()
+{
+    // Everything else the action needs is there: only the address, kept as
+    // typed, stops it with a message that names it.
+    QFETCH(QString, dialog);
+
+    TransferFixture fixture;
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
+    const QString bitmap = fixture.installation.filePath(QStringLiteral("logo.bmp"));
+    TransferFixture::writeFile(bitmap, bitmapBytes(Bitmap()));
+    std::unique_ptr<QDialog> window;
+    const char *field = "iplineEdit";
+    const char *action = "DownButton";
+    if (dialog == QLatin1String("download")) {
+        window = std::make_unique<DownloadDialog>(fixture.project);
+        field = "lineEdit";
+        action = "downloadButton";
+    } else if (dialog == QLatin1String("upload")) {
+        window = std::make_unique<UploadDialog>(fixture.project);
+        action = "uploadButton";
+    } else if (dialog == QLatin1String("upgrade")) {
+        window = std::make_unique<UpgradeDialog>(fixture.project);
+    } else if (dialog == QLatin1String("clock")) {
+        window = std::make_unique<TimeDialogForm>(fixture.project);
+        action = "timepushButton";
+    } else if (dialog == QLatin1String("monitor")) {
+        window = std::make_unique<MonitoringDialog>(fixture.project);
+        action = "startMonButton";
+    } else {
+        window = std::make_unique<SplashDialog>(fixture.project);
+    }
+    if (dialog == QLatin1String("upgrade") || dialog == QLatin1String("logo")) {
+        fixture.gui->files.enqueue(bitmap);
+        click(window.get(), "viewButton");
+    }
+    QLineEdit *address = child<QLineEdit>(window.get(), field);
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("300.1.1.1"));
+    QCOMPARE(address->text(), QStringLiteral("300.1.1.1"));
+
+    click(window.get(), action);
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { "HMI IP address 300.1.1.1 is invalid (four numbers from 0 to 255), Please setting!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QCOMPARE(address->text(), QStringLiteral("300.1.1.1"));
+    QVERIFY(enabled(window.get(), action));
+    QVERIFY(!window->findChild<QThread *>());
+    QVERIFY(fixture.panel.events().empty());
 }
 
 QTEST_MAIN(TestPanelDialogs)

@@ -33,6 +33,22 @@ void putProjectOnPanel(TransferFixture &fixture, const QByteArray &password, boo
     fixture.panel.setPanelFile("/home/app/datafile/rtdbparams.bin", "params");
 }
 
+// Starts an upload into `directory` and waits for the first message; true
+// when the dialog announced the directory as uploaded meanwhile.
+bool uploadUntilMessage(TransferFixture &fixture, UploadDialog &dialog, const QString &directory)
+{
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(directory);
+    bool announced = false;
+    const QMetaObject::Connection connection = QObject::connect(
+            &dialog, &UploadDialog::uploadFinished, &dialog, [&announced](QString &) { announced = true; });
+    click(&dialog, "uploadButton");
+    // Without a message in time the caller's check of the messages fails.
+    const bool shown = QTest::qWaitFor([&fixture]() { return !fixture.gui->shown.isEmpty(); }, Slow);
+    Q_UNUSED(shown);
+    QObject::disconnect(connection);
+    return announced;
+}
+
 } // namespace
 
 class TestUploadDialog : public QObject
@@ -49,6 +65,8 @@ private slots:
     void failures();
     void wrongPasswordRemovesPackageAndArchive();
     void unsafeArchiveIsRefused();
+    void unpackerThatCannotRun_data();
+    void unpackerThatCannotRun();
 };
 
 void TestUploadDialog::pathAndDirectoryChooser()
@@ -240,15 +258,42 @@ void TestUploadDialog::unsafeArchiveIsRefused()
     putProjectOnPanel(fixture, QByteArray(), true);
     QTemporaryDir target;
     UploadDialog dialog(fixture.project);
-    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
-    bool announced = false;
-    connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &) { announced = true; });
-    click(&dialog, "uploadButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    const bool announced = uploadUntilMessage(fixture, dialog, target.path());
     QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
     QVERIFY(!announced);
     QVERIFY(enabled(&dialog, "uploadButton"));
     QVERIFY(!QFileInfo(target.filePath(QStringLiteral("escape"))).isSymLink());
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+}
+
+void TestUploadDialog::unpackerThatCannotRun_data()
+{
+    QTest::addColumn<bool>("present");
+
+    QTest::newRow("missing") << false;
+    QTest::newRow("not executable") << true;
+}
+
+void TestUploadDialog::unpackerThatCannotRun()
+{
+    // The failure names the tool and where it was looked for; nothing is
+    // announced as uploaded.
+    QFETCH(bool, present);
+
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray());
+    if (present)
+        fixture.makeNotExecutable(QStringLiteral("upload"));
+    else
+        QFile::remove(fixture.toolPath(QStringLiteral("upload")));
+    QTemporaryDir target;
+    UploadDialog dialog(fixture.project);
+    const bool announced = uploadUntilMessage(fixture, dialog, target.path());
+    QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].informative, fixture.notInstalled(QStringLiteral("upload.bat")));
+    QVERIFY(!announced);
+    QVERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton"));
     QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
 }
 
