@@ -98,6 +98,11 @@ protected:
     // station.
     virtual Script freshController(const char *station) = 0;
 
+    // Time a controller that always answers is given: the rows that need it
+    // never wait for it to run out, so it can be long enough for a loaded
+    // machine.
+    static constexpr int kPatientMs = 3000;
+
     // A device at station on a line to script.
     std::unique_ptr<SerialBench> benchOf(const char *station, Script script, int timeoutMs = 150)
     {
@@ -241,7 +246,7 @@ private slots:
 
         int dataType = 0, size = 2, a = 0, b = 0;
         m_driver->get_type_info(type, &dataType, &size, &a, &b);
-        auto bench = benchOf(m_station.c_str(), freshController(m_station.c_str()));
+        auto bench = benchOf(m_station.c_str(), freshController(m_station.c_str()), kPatientMs);
         QCOMPARE(bench->opened(), 1);
         const int elements = int(data.size()) / size;
         QCOMPARE(write ? bench->write(type, address, elements, data.data())
@@ -292,7 +297,7 @@ private slots:
         QFETCH(int, result);
 
         QByteArray s = station.toLatin1();
-        auto bench = benchOf(s.constData(), freshController(s.constData()));
+        auto bench = benchOf(s.constData(), freshController(s.constData()), kPatientMs);
         QCOMPARE(bench->opened(), 1);
         std::vector<uint16_t> buffer(8192, 10000);
         QCOMPARE(write ? bench->write(type, address, count, buffer.data())
