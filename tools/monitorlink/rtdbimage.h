@@ -67,6 +67,9 @@ struct rtdb_data_t {
     std::shared_ptr<rtdb_bit_data_addr_t> bitAddr; // type 1
     std::shared_ptr<rtdb_data_addr_t> addr;        // other types
     bool alias = false;
+    // A group of "rtdb.xml": an entry covering its members' bytes, not a
+    // variable of its own.
+    bool group = false;
     rtdb_database_t *db = nullptr;
 
     bool hasAddress() const { return bitAddr || addr; }

@@ -250,6 +250,7 @@ rtdb_data_t *XmlReader::createAlias(xmlNode *node, rtdb_database_t &db)
     a->addr = t->addr;
     a->bitAddr = t->bitAddr;
     a->alias = true;
+    a->group = t->group;
     a->db = &db;
     db.variables.push_back(std::move(a));
     return db.variables.back().get();
@@ -276,6 +277,7 @@ rtdb_data_t *XmlReader::readElement(xmlNode *node, rtdb_database_t &db)
     } else if (isName(node, "datagroup")) {
         v = createVariable(node, db, false);
         if (v) {
+            v->group = true;
             readGroup(v, node, db);
             return v;
         }
