@@ -15,8 +15,10 @@ namespace fuzz {
 
 namespace {
 
-// Milliseconds a peer waits for a request before it gives up.
-constexpr int kRequestWait = 2000;
+// Milliseconds a peer waits for a request before it gives up and ends the
+// data: a reader that waits for more of a reply than it got sees the end
+// soon instead of its own time-out.
+constexpr int kRequestWait = 100;
 // Step of the waits, so that stop() is seen soon.
 constexpr int kStep = 5;
 

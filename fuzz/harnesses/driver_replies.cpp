@@ -10,6 +10,7 @@
 #include "fuzz_support.h"
 #include "zqrun.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -39,6 +40,9 @@ constexpr int kTimeoutMs = 30;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // The serial line is a socket here: a write after the peer is gone must
+    // fail as on a line, not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string path = std::string(PF_MODULES_DIR) + "/" + DRIVER_MODULE;
     int init = 0;
     void *module = zq_module_load(path.c_str(), &init);

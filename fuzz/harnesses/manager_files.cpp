@@ -30,6 +30,9 @@
 #include "blockdialog.h"
 #elif defined(MANAGER_DEVICES)
 #include "devicemodel.h"
+#elif defined(MANAGER_SCREENS)
+#include "projecthost.h"
+#include "qhmiscreenmgr.h"
 #elif defined(CATALOGUE_DEVICES)
 #include "systemdeviceinfo.h"
 #elif defined(CATALOGUE_PRINTERS)
@@ -55,6 +58,38 @@ void loadAndSave(const char *fileName, const uint8_t *data, size_t size)
     manager.loadProject(g_fixture->project);
     manager.saveProject(g_fixture->project);
 }
+
+#if defined(MANAGER_SCREENS)
+// A designer without screen windows.
+class NoScreensHost : public ProjectHost
+{
+public:
+    QDesignerFormEditorInterface *core() const override { return &g_fixture->core; }
+    QWidget *dialogParent() const override { return nullptr; }
+    QList<QDesignerFormWindowInterface *> screenWindows() const override { return {}; }
+    QDesignerFormWindowInterface *activeScreenWindow() const override { return nullptr; }
+    void activateScreenWindow(QDesignerFormWindowInterface *) override {}
+    QDesignerFormWindowInterface *openScreenWindow(const QString &, QString *) override { return nullptr; }
+    QDesignerFormWindowInterface *findScreenWindow(const QString &) const override { return nullptr; }
+    void closeScreenWindow(QDesignerFormWindowInterface *) override {}
+    QString screenWindowTitle(QDesignerFormWindowInterface *) const override { return {}; }
+    void setScreenWindowSaved(QDesignerFormWindowInterface *) override {}
+    void removeFormBackup(QDesignerFormWindowInterface *) override {}
+    void setBackupFileList(const QMap<QString, QString> &) override {}
+    void closeProject() override {}
+    void showNewFormDialog() override {}
+    void showStatusMessage(const QString &) override {}
+    void addRecentProject(const QString &) override {}
+    void updateRecentProjectActions() override {}
+    QString mainWindowTitle() const override { return {}; }
+    void setMainWindowTitle(const QString &) override {}
+    void setProjectCommandsEnabled(bool, bool, bool) override {}
+    QString makeBackupCopy(const QString &) override { return {}; }
+    bool runAboutDialog(const QString &) override { return false; }
+    QString documentationUrl(const QString &) const override { return {}; }
+    bool showHelpSource(const QString &, QString *) override { return false; }
+};
+#endif
 
 } // namespace
 
@@ -84,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     loadAndSave<ExpansionModule>("modules.xml", data, size);
 #elif defined(MANAGER_FBD)
     loadAndSave<blockDialog>("fbd.xml", data, size);
+#elif defined(MANAGER_SCREENS)
+    fuzz::writeScratch("hmiwindow.xml", data, size);
+    NoScreensHost host;
+    QHmiScreenMgr screens(&host);
+    screens.loadProject(g_fixture->project);
+    screens.saveProject(g_fixture->project);
 #elif defined(MANAGER_DEVICES)
     const QString path = QString::fromStdString(fuzz::writeScratch("device.xml", data, size));
     DeviceSerialize devices;
