@@ -39,10 +39,10 @@ QByteArray cellData(int rows, int columns, const QList<std::tuple<int, int, qint
 }
 
 // A rung-state reply: the length counts five bytes more than the status
-// byte and the cells that follow it.
+// byte and the cells that follow it, and the panel sends them.
 QByteArray rungReply(char status, const QByteArray &cells, int type = 9)
 {
-    return FakePanel::frame(quint8(type), QByteArray(1, status) + cells, int(cells.size()) + 6);
+    return FakePanel::frame(quint8(type), QByteArray(1, status) + cells + QByteArray(5, '\0'), int(cells.size()) + 6);
 }
 
 // Rows and columns at the end of a rung-state request.

@@ -116,8 +116,13 @@ void VariableTableModel::load()
     m_rows.clear();
     for (const auto &db : rtdb_databases()) {
         const QString database = paneltext::decode(db->name);
-        for (const auto &v : db->variables)
+        for (const auto &v : db->variables) {
+            // Groups are no variables: their entries only cover the bytes of
+            // their members, which have rows of their own.
+            if (v->group)
+                continue;
             m_rows.push_back({ database, paneltext::decode(v->name), v.get(), valueText(v.get()) });
+        }
     }
     endResetModel();
 }

@@ -88,7 +88,7 @@ MonitorSettingsDialog::MonitorSettingsDialog(MonitorServices services, QWidget *
     auto *group = new QGroupBox(QStringLiteral("Setting"), this);
     m_pathEdit = new QLineEdit(group);
     m_pathEdit->setObjectName(QStringLiteral("projectPathEdit"));
-    m_pathEdit->setReadOnly(true);
+    // Typed or chosen with "...": either way the path is taken on "OK".
     auto *browseButton = new QPushButton(QStringLiteral("..."), group);
     browseButton->setObjectName(QStringLiteral("browseButton"));
     browseButton->setAutoDefault(false);

@@ -58,6 +58,21 @@ bool receiveHead(int sock, int timeout, uint8_t &type, uint32_t &length)
     return true;
 }
 
+bool waitFor(int sock, short events, int timeoutMs);
+
+// Receives and drops count bytes of a reply.
+bool discard(int sock, size_t count, int timeout)
+{
+    uint8_t scrap[256];
+    while (count > 0) {
+        const size_t n = std::min(count, sizeof scrap);
+        if (!receiveExactly(sock, scrap, n, timeout))
+            return false;
+        count -= n;
+    }
+    return true;
+}
+
 bool waitFor(int sock, short events, int timeoutMs)
 {
     pollfd p { sock, events, 0 };
@@ -217,7 +232,11 @@ int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &ce
     } catch (const std::bad_alloc &) {
         return SystemError;
     }
-    return receiveExactly(sock, cells.data(), cells.size(), timeout) ? Success : CommunicationError;
+    if (!receiveExactly(sock, cells.data(), cells.size(), timeout))
+        return CommunicationError;
+    // The length counts five bytes beyond the status and the cells; they are
+    // read and dropped so that the next exchange starts at its own reply.
+    return discard(sock, length - 1 - size_t(cellBytes), timeout) ? Success : CommunicationError;
 }
 
 Link::~Link()

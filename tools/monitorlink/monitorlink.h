@@ -78,7 +78,9 @@ struct RungCell {
 };
 RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int column);
 
-// Requests the state of a rung; the cells (6 bytes each) go to cells.
+// Requests the state of a rung; the cells (6 bytes each) go to cells. A good
+// reply is read to the end of the length it declares: the five bytes it
+// counts beyond the status and the cells are dropped.
 int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout);
 
 // Link settings shared by the window and the worker thread.

@@ -102,6 +102,7 @@ bool rtdb_load_bin(const std::string &path)
         return false;
     }
     bool ok = true;
+    uint64_t total = rtdb_total_block_size();
     while (!r.atEnd()) {
         auto db = std::make_unique<rtdb_database_t>();
         if (r.text(db->name) != Reader::Value)
@@ -113,6 +114,11 @@ bool rtdb_load_bin(const std::string &path)
             ok = false;
             break;
         }
+        if (total + size > kRtdbMaxTotal) {
+            rtdb_log("no enough memory!\n");
+            return false;
+        }
+        total += size;
         db->block.assign(block.begin(), block.end());
         Read read;
         for (;;) {

@@ -142,6 +142,8 @@ std::optional<std::string> rtdb_value_text(const rtdb_data_t &data)
         break;
     }
     case RTDB_STRING: {
+        if (length == 0)
+            return std::string();
         const void *nul = std::memchr(p, '\0', length);
         return std::string(reinterpret_cast<const char *>(p), nul ? size_t(static_cast<const uint8_t *>(nul) - p) : length);
     }
@@ -259,6 +261,14 @@ void rtdb_alloc_receive_buffers()
         db->receive.assign(db->blockSize(), 0);
         db->receiveAllocated = true;
     }
+}
+
+uint64_t rtdb_total_block_size()
+{
+    uint64_t total = 0;
+    for (const auto &db : rtdb_databases())
+        total += db->blockSize();
+    return total;
 }
 
 void rtdb_free_all()

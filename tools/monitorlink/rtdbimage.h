@@ -67,6 +67,9 @@ struct rtdb_data_t {
     std::shared_ptr<rtdb_bit_data_addr_t> bitAddr; // type 1
     std::shared_ptr<rtdb_data_addr_t> addr;        // other types
     bool alias = false;
+    // A group of "rtdb.xml": an entry covering its members' bytes, not a
+    // variable of its own.
+    bool group = false;
     rtdb_database_t *db = nullptr;
 
     bool hasAddress() const { return bitAddr || addr; }
@@ -131,7 +134,13 @@ void rtdb_free_all();
 // folder and, as it is, to the standard error stream.
 void rtdb_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Largest data block the layout builds.
+// Largest data block the layout builds, and largest sum of the blocks of
+// every database in the list (each block has a receive buffer of its size
+// besides).
 constexpr uint32_t kRtdbMaxBlock = 64u * 1024 * 1024;
+constexpr uint64_t kRtdbMaxTotal = 64u * 1024 * 1024;
+
+// Sum of the block sizes of every database in the list.
+uint64_t rtdb_total_block_size();
 
 #endif

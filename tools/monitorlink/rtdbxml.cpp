@@ -11,6 +11,9 @@ namespace {
 
 struct XmlReader {
     bool gb2312 = false;
+    // Block bytes of the databases in the list other than the one being
+    // laid out.
+    uint64_t otherBlocks = 0;
 
     std::optional<std::string> attr(const xmlNode *node, const char *name) const
     {
@@ -45,10 +48,34 @@ void putLE(std::vector<uint8_t> &out, uint64_t v, size_t width)
         out[i] = uint8_t(v >> (8 * i));
 }
 
+// Bytes the initial value of a variable takes: the width of a number, a
+// string's text with its NUL (cut at the length), nothing for the types
+// without a text form, whose block bytes start as zeros.
+size_t initialSize(uint8_t type, uint32_t length, const std::string &text)
+{
+    switch (type) {
+    case RTDB_BIT:
+        return 1;
+    case RTDB_STRING:
+        return text.size() < length ? text.size() + 1 : length;
+    case RTDB_CHAR:
+    case RTDB_UCHAR:
+    case RTDB_SHORT:
+    case RTDB_USHORT:
+    case RTDB_LONG:
+    case RTDB_ULONG:
+    case RTDB_FLOAT:
+    case RTDB_DOUBLE:
+        return length;
+    default:
+        return 0;
+    }
+}
+
 // The initial value of a variable from its "init" text.
 std::vector<uint8_t> initialValue(uint8_t type, uint32_t length, const std::string &text)
 {
-    std::vector<uint8_t> v(type == RTDB_BIT ? 1 : length, 0);
+    std::vector<uint8_t> v(initialSize(type, length, text), 0);
     switch (type) {
     case RTDB_BIT:
     case RTDB_UCHAR:
@@ -85,7 +112,8 @@ std::vector<uint8_t> initialValue(uint8_t type, uint32_t length, const std::stri
     }
     case RTDB_STRING:
         // With its NUL when shorter than the length, else cut without one.
-        std::memcpy(v.data(), text.data(), text.size() < length ? text.size() : length);
+        if (!v.empty())
+            std::memcpy(v.data(), text.data(), text.size() < length ? text.size() : length);
         break;
     default:
         break;
@@ -94,10 +122,10 @@ std::vector<uint8_t> initialValue(uint8_t type, uint32_t length, const std::stri
 }
 
 // Makes room for size bytes at the start of the block; the capacity is kept
-// in steps of 1024 bytes.
-bool ensureBlock(rtdb_database_t &db, uint64_t size)
+// in steps of 1024 bytes. otherBlocks is what the other databases hold.
+bool ensureBlock(rtdb_database_t &db, uint64_t size, uint64_t otherBlocks)
 {
-    if (size > kRtdbMaxBlock) {
+    if (size > kRtdbMaxBlock || otherBlocks + size > kRtdbMaxTotal) {
         rtdb_log("realloc failed\n");
         return false;
     }
@@ -109,7 +137,7 @@ bool ensureBlock(rtdb_database_t &db, uint64_t size)
 }
 
 // Places the variable after the ones before it.
-bool layOut(rtdb_data_t &v, rtdb_database_t &db)
+bool layOut(rtdb_data_t &v, rtdb_database_t &db, uint64_t otherBlocks)
 {
     if (v.length == 0)
         return false;
@@ -123,7 +151,7 @@ bool layOut(rtdb_data_t &v, rtdb_database_t &db)
             ++db.byteOffset;
             db.bitPos = 0;
         }
-        if (!ensureBlock(db, uint64_t(db.byteOffset) + 1))
+        if (!ensureBlock(db, uint64_t(db.byteOffset) + 1, otherBlocks))
             return false;
         auto a = std::make_shared<rtdb_bit_data_addr_t>();
         a->offset = db.byteOffset;
@@ -144,9 +172,9 @@ bool layOut(rtdb_data_t &v, rtdb_database_t &db)
     }
     const uint32_t align = rtdb_type_alignment(v.type);
     offset = (offset + align - 1) / align * align;
-    if (!ensureBlock(db, offset + v.length))
+    if (!ensureBlock(db, offset + v.length, otherBlocks))
         return false;
-    if (v.init)
+    if (v.init && !v.init->empty())
         std::memcpy(db.block.data() + offset, v.init->data(), v.init->size() < v.length ? v.init->size() : v.length);
     auto a = std::make_shared<rtdb_data_addr_t>();
     a->offset = uint32_t(offset);
@@ -222,6 +250,7 @@ rtdb_data_t *XmlReader::createAlias(xmlNode *node, rtdb_database_t &db)
     a->addr = t->addr;
     a->bitAddr = t->bitAddr;
     a->alias = true;
+    a->group = t->group;
     a->db = &db;
     db.variables.push_back(std::move(a));
     return db.variables.back().get();
@@ -239,7 +268,7 @@ rtdb_data_t *XmlReader::readElement(xmlNode *node, rtdb_database_t &db)
     rtdb_data_t *v = nullptr;
     if (isName(node, "data")) {
         v = createVariable(node, db, true);
-        if (v && !layOut(*v, db)) {
+        if (v && !layOut(*v, db, otherBlocks)) {
             removeVariable(db, v);
             v = nullptr;
         }
@@ -248,6 +277,7 @@ rtdb_data_t *XmlReader::readElement(xmlNode *node, rtdb_database_t &db)
     } else if (isName(node, "datagroup")) {
         v = createVariable(node, db, false);
         if (v) {
+            v->group = true;
             readGroup(v, node, db);
             return v;
         }
@@ -332,6 +362,7 @@ bool rtdb_load_xml(const std::string &path)
     }
     XmlReader reader;
     reader.gb2312 = xmlconf::declaresGb2312(doc.get());
+    reader.otherBlocks = rtdb_total_block_size();
     for (xmlNode *node = root->children; node; node = node->next) {
         if (!isName(node, "rtdb"))
             continue;
@@ -345,6 +376,9 @@ bool rtdb_load_xml(const std::string &path)
         rtdb_database_t &ref = *db;
         rtdb_databases().push_back(std::move(db));
         reader.readChildren(node, ref);
+        // The layout grows the block in steps; keep only what it uses.
+        ref.block.shrink_to_fit();
+        reader.otherBlocks += ref.blockSize();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "rtdbxmlreader.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamWriter>
@@ -21,7 +22,7 @@ bool loadInto(QObject *root, const QString &fileName, QString *errorString)
         *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase", "Can't open file: %1")).arg(fileName);
         return false;
     }
-    RtdbXmlReader reader(&file, root);
+    RtdbXmlReader reader(&file, root, fileName);
     reader.read();
     if (reader.hasError()) {
         *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase",
@@ -53,49 +54,133 @@ RtdbDatabase *findDatabaseIn(const QObject *root, const QString &name, const Rtd
     return nullptr;
 }
 
-void writeChildren(const QObject *parent, QXmlStreamWriter *writer)
+// Walks the objects below top depth first, parents before their children,
+// without recursion (a tree read from a file may be deep). visit(object,
+// parent) tells whether to descend into the object, pass over what lies
+// below it, or end the walk.
+enum class Walk { Descend, Skip, Stop };
+
+template <typename Visit>
+void walkBelow(const QObject *top, Visit visit)
 {
-    for (QObject *child : parent->children()) {
-        if (auto *group = qobject_cast<RtdbGroup *>(child))
-            group->write(writer);
-        else if (auto *data = qobject_cast<RtdbData *>(child))
-            data->write(writer);
+    struct Level {
+        const QObject *parent;
+        int next;
+    };
+    QList<Level> stack{ { top, 0 } };
+    while (!stack.isEmpty()) {
+        Level &level = stack.last();
+        const QObjectList &children = level.parent->children();
+        if (level.next >= children.size()) {
+            stack.removeLast();
+            continue;
+        }
+        const QObject *child = children.at(level.next++);
+        const Walk walk = visit(child, level.parent);
+        if (walk == Walk::Stop)
+            return;
+        if (walk == Walk::Descend)
+            stack.append({ child, 0 });
     }
+}
+
+// Writes the groups and variables below top, each group around its own.
+void writeChildren(const QObject *top, QXmlStreamWriter *writer)
+{
+    QList<const QObject *> open; // the groups whose elements are open, innermost last
+    walkBelow(top, [&](const QObject *child, const QObject *parent) {
+        while (!open.isEmpty() && open.last() != parent) {
+            writer->writeEndElement();
+            open.removeLast();
+        }
+        if (auto *group = qobject_cast<const RtdbGroup *>(child)) {
+            writer->writeStartElement(QStringLiteral("datagroup"));
+            writer->writeAttribute(QStringLiteral("name"), group->name());
+            open.append(group);
+            return Walk::Descend;
+        }
+        if (auto *data = qobject_cast<const RtdbData *>(child))
+            data->write(writer);
+        return Walk::Skip;
+    });
+    for (int i = 0; i < open.size(); ++i)
+        writer->writeEndElement();
 }
 
 RtdbGroup *findGroupIn(const QObject *parent, const QString &name, const RtdbGroup *excluded)
 {
-    for (QObject *child : parent->children()) {
-        auto *group = qobject_cast<RtdbGroup *>(child);
+    RtdbGroup *found = nullptr;
+    walkBelow(parent, [&](const QObject *child, const QObject *) {
+        auto *group = qobject_cast<RtdbGroup *>(const_cast<QObject *>(child));
         if (!group || group == excluded)
-            continue;
-        if (group->name() == name)
-            return group;
-        if (RtdbGroup *found = findGroupIn(group, name, excluded))
-            return found;
-    }
-    return nullptr;
+            return Walk::Skip;
+        if (group->name() != name)
+            return Walk::Descend;
+        found = group;
+        return Walk::Stop;
+    });
+    return found;
 }
 
 RtdbData *findDataIn(const QObject *parent, const QString &name, const QObject *skippedParent)
 {
-    for (QObject *child : parent->children()) {
-        if (auto *group = qobject_cast<RtdbGroup *>(child)) {
-            if (RtdbData *found = findDataIn(group, name, skippedParent))
-                return found;
-        } else if (auto *data = qobject_cast<RtdbData *>(child)) {
-            if (data->name() == name && parent != skippedParent)
-                return data;
+    RtdbData *found = nullptr;
+    walkBelow(parent, [&](const QObject *child, const QObject *childParent) {
+        if (qobject_cast<const RtdbGroup *>(child))
+            return Walk::Descend;
+        auto *data = qobject_cast<RtdbData *>(const_cast<QObject *>(child));
+        if (!data || data->name() != name || childParent == skippedParent)
+            return Walk::Skip;
+        found = data;
+        return Walk::Stop;
+    });
+    return found;
+}
+
+// Levels of groups below top (0 when it holds none).
+int groupDepthBelow(const QObject *top)
+{
+    int deepest = 0;
+    QList<QPair<const QObject *, int>> stack{ { top, 0 } };
+    while (!stack.isEmpty()) {
+        const auto [object, depth] = stack.takeLast();
+        deepest = qMax(deepest, depth);
+        for (const QObject *child : object->children()) {
+            if (qobject_cast<const RtdbGroup *>(child))
+                stack.append({ child, depth + 1 });
         }
     }
-    return nullptr;
+    return deepest;
 }
 
 } // namespace
 
+void deleteRtdbChildren(QObject *object)
+{
+    // Always the first child of the object at the end of the path, once it
+    // has no children left: no destructor recurses, and removing the first
+    // child from its parent's list costs nothing.
+    QObjectList path{ object };
+    while (!path.isEmpty()) {
+        QObject *last = path.last();
+        if (!last->children().isEmpty()) {
+            path.append(last->children().first());
+            continue;
+        }
+        path.removeLast();
+        if (last != object)
+            delete last;
+    }
+}
+
 UserDatabase::UserDatabase(const QString &projectPath, QObject *parent)
     : QObject(parent), m_projectPath(projectPath)
 {
+}
+
+UserDatabase::~UserDatabase()
+{
+    deleteRtdbChildren(this);
 }
 
 bool UserDatabase::load()
@@ -106,6 +191,15 @@ bool UserDatabase::load()
 bool UserDatabase::save()
 {
     QSaveFile file(m_projectPath + QLatin1String("/rtdb.xml"));
+    // What is written must read back: a tree nested deeper than the reader
+    // takes is refused and the file stays as it was.
+    for (const RtdbDatabase *database : databases()) {
+        if (groupDepthBelow(database) > RtdbXmlReader::MaxGroupDepth) {
+            m_errorString = RtdbXmlReader::tr("Groups nested more than %1 levels deep in %2")
+                                .arg(RtdbXmlReader::MaxGroupDepth).arg(QDir::toNativeSeparators(file.fileName()));
+            return false;
+        }
+    }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_errorString = tr("Can't open file: %1").arg(file.fileName());
         return false;
@@ -186,6 +280,11 @@ RtdbDatabase::RtdbDatabase(QObject *parent, const QString &name, bool sync)
 {
 }
 
+RtdbDatabase::~RtdbDatabase()
+{
+    deleteRtdbChildren(this);
+}
+
 void RtdbDatabase::write(QXmlStreamWriter *writer) const
 {
     writer->writeStartElement(QStringLiteral("rtdb"));
@@ -208,6 +307,11 @@ RtdbData *RtdbDatabase::findData(const QString &name, const QObject *skippedPare
 RtdbGroup::RtdbGroup(QObject *parent, const QString &name)
     : QObject(parent), m_name(name)
 {
+}
+
+RtdbGroup::~RtdbGroup()
+{
+    deleteRtdbChildren(this);
 }
 
 void RtdbGroup::write(QXmlStreamWriter *writer) const

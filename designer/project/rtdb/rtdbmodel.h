@@ -20,6 +20,7 @@ class UserDatabase : public QObject
     Q_OBJECT
 public:
     explicit UserDatabase(const QString &projectPath, QObject *parent = nullptr);
+    ~UserDatabase() override;
 
     QString projectPath() const { return m_projectPath; }
     void setProjectPath(const QString &path) { m_projectPath = path; }
@@ -30,7 +31,8 @@ public:
     // error the objects read before it stay in the tree.
     bool load();
     // Writes the whole tree to projectPath + "/rtdb.xml"; the file is replaced
-    // whole or left as it was.
+    // whole or left as it was. A tree whose groups nest deeper than the
+    // reader takes is not written.
     bool save();
     void writeDatabases(QXmlStreamWriter *writer) const;
 
@@ -66,12 +68,16 @@ private:
     QString m_errorString;
 };
 
+// Deletes every object below object, deepest first, without recursion.
+void deleteRtdbChildren(QObject *object);
+
 // A database: groups and variables mixed, in insertion order.
 class RtdbDatabase : public QObject
 {
     Q_OBJECT
 public:
     RtdbDatabase(QObject *parent, const QString &name, bool sync);
+    ~RtdbDatabase() override;
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
@@ -97,6 +103,7 @@ class RtdbGroup : public QObject
     Q_OBJECT
 public:
     RtdbGroup(QObject *parent, const QString &name);
+    ~RtdbGroup() override;
 
     QString name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }

@@ -2,8 +2,10 @@
 
 #include "rtdbmodel.h"
 
-RtdbXmlReader::RtdbXmlReader(QIODevice *device, QObject *root)
-    : QXmlStreamReader(device), root(root)
+#include <QtCore/QDir>
+
+RtdbXmlReader::RtdbXmlReader(QIODevice *device, QObject *root, const QString &fileName)
+    : QXmlStreamReader(device), root(root), m_fileName(fileName)
 {
 }
 
@@ -58,11 +60,16 @@ void RtdbXmlReader::readDatabase()
         else
             unexpectedAttribute(attributeName.toString());
     }
-    readChildren(database);
+    readChildren(database, 1);
 }
 
-void RtdbXmlReader::readGroup(QObject *parent)
+void RtdbXmlReader::readGroup(QObject *parent, int depth)
 {
+    if (depth > MaxGroupDepth) {
+        raiseError(tr("Groups nested more than %1 levels deep in %2")
+                       .arg(MaxGroupDepth).arg(QDir::toNativeSeparators(m_fileName)));
+        return;
+    }
     auto *group = new RtdbGroup(parent, QString());
     const QXmlStreamAttributes attrs = attributes();
     for (const QXmlStreamAttribute &attribute : attrs) {
@@ -71,7 +78,7 @@ void RtdbXmlReader::readGroup(QObject *parent)
         else
             unexpectedAttribute(attribute.name().toString());
     }
-    readChildren(group);
+    readChildren(group, depth + 1);
 }
 
 void RtdbXmlReader::readData(QObject *parent)
@@ -92,14 +99,14 @@ void RtdbXmlReader::readData(QObject *parent)
     readNext(); // the end of the empty element
 }
 
-void RtdbXmlReader::readChildren(QObject *parent)
+void RtdbXmlReader::readChildren(QObject *parent, int depth)
 {
     while (!atEnd()) {
         readNext();
         if (isStartElement()) {
             const QString element = name().toString().toLower();
             if (element == QLatin1String("datagroup"))
-                readGroup(parent);
+                readGroup(parent, depth);
             else if (element == QLatin1String("data"))
                 readData(parent);
             else

@@ -8,12 +8,18 @@ class QObject;
 
 // Reads an "rtdb.xml" document into a root (a UserDatabase or the
 // SystemDatabase), appending its databases. An unexpected element or
-// attribute raises an error and ends the reading; what was read before stays.
+// attribute, or groups nested deeper than MaxGroupDepth, raise an error and
+// end the reading; what was read before stays.
 class RtdbXmlReader : public QXmlStreamReader
 {
     Q_DECLARE_TR_FUNCTIONS(RtdbXmlReader)
 public:
-    RtdbXmlReader(QIODevice *device, QObject *root);
+    // Levels of groups inside one database, the database's own children
+    // being the first level.
+    static constexpr int MaxGroupDepth = 64;
+
+    // fileName names the file in the messages.
+    RtdbXmlReader(QIODevice *device, QObject *root, const QString &fileName = QString());
 
     void read();
 
@@ -22,11 +28,13 @@ public:
 private:
     void readDatabases();
     void readDatabase();
-    void readGroup(QObject *parent);
+    void readGroup(QObject *parent, int depth);
     void readData(QObject *parent);
-    void readChildren(QObject *parent);
+    void readChildren(QObject *parent, int depth);
     void unexpectedElement(const QString &name);
     void unexpectedAttribute(const QString &name);
+
+    QString m_fileName;
 };
 
 #endif // RTDBXMLREADER_H

@@ -79,6 +79,9 @@ private slots:
     void findGroupAndData();
     void findDatabase();
     void systemDatabase();
+    void nestingDepth_data();
+    void nestingDepth();
+    void deepTreeInMemory();
 
 private:
     QString projectPath() const { return m_dir->path(); }
@@ -272,6 +275,102 @@ void TestRtdbModel::systemDatabase()
     QVERIFY(system->findDatabase(QStringLiteral("sys"))->findData(QStringLiteral("tick")));
     QVERIFY(!system->findDatabase(QStringLiteral("SYS")));
     QCOMPARE(system->databases().size(), 1);
+}
+
+
+namespace {
+
+// A database "d" with groups nested levels deep, a variable in the innermost.
+QByteArray nestedGroups(int levels)
+{
+    QByteArray xml("<rtdbs><rtdb name=\"d\">");
+    for (int i = 0; i < levels; ++i)
+        xml += "<datagroup name=\"g" + QByteArray::number(i) + "\">";
+    xml += "<data name=\"v\" type=\"bit\"/>";
+    for (int i = 0; i < levels; ++i)
+        xml += "</datagroup>";
+    return xml + "</rtdb></rtdbs>";
+}
+
+int depthOf(const QObject *object)
+{
+    int depth = 0;
+    for (const QObject *o = object; o; o = o->parent())
+        depth += qobject_cast<const RtdbGroup *>(o) != nullptr;
+    return depth;
+}
+
+} // namespace
+
+// A file nested deeper than the reader takes gives an error naming the file,
+// not a stack overflow; the limit itself loads, saves and reads back.
+void TestRtdbModel::nestingDepth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("at the limit") << 64 << true;
+    QTest::newRow("one beyond") << 65 << false;
+    QTest::newRow("hostile") << 100000 << false;
+}
+
+void TestRtdbModel::nestingDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, loads);
+    const QString fileName = projectPath() + QLatin1String("/rtdb.xml");
+    QVERIFY(writeFile(fileName, nestedGroups(levels)));
+    UserDatabase root(projectPath());
+    QCOMPARE(root.load(), loads);
+    RtdbDatabase *d = root.findDatabase(QStringLiteral("d"));
+    QVERIFY(d);
+    if (!loads) {
+        QVERIFY2(root.errorString().endsWith(QStringLiteral("Groups nested more than 64 levels deep in %1")
+                                                     .arg(QDir::toNativeSeparators(fileName))),
+                 qPrintable(root.errorString()));
+        // What was read before the error stays: the first 64 levels.
+        QCOMPARE(depthOf(d->findGroup(QStringLiteral("g63"))), 64);
+        QVERIFY(!d->findGroup(QStringLiteral("g64")));
+        return;
+    }
+    RtdbData *v = d->findData(QStringLiteral("v"));
+    QVERIFY(v);
+    QCOMPARE(depthOf(v), 64);
+    QVERIFY(root.save());
+    QCOMPARE(readFile(fileName).count("<datagroup"), 64);
+    UserDatabase again(projectPath());
+    QVERIFY(again.load());
+    QCOMPARE(depthOf(again.findDatabase(QStringLiteral("d"))->findData(QStringLiteral("v"))), 64);
+}
+
+// A tree built deeper than any file holds: find, delete and the refused
+// save work without recursion; the file on disk stays as it was.
+void TestRtdbModel::deepTreeInMemory()
+{
+    const QString fileName = projectPath() + QLatin1String("/rtdb.xml");
+    QVERIFY(writeFile(fileName, goldenFile));
+    auto *root = new UserDatabase(projectPath());
+    auto *d = new RtdbDatabase(root, QStringLiteral("d"), false);
+    QObject *parent = d;
+    for (int i = 0; i < 200000; ++i) {
+        parent = new RtdbGroup(parent, QStringLiteral("g%1").arg(i));
+        if (i % 1000 == 0)
+            new RtdbData(QStringLiteral("x%1").arg(i), QStringLiteral("bit"), {}, {}, {}, {}, parent);
+    }
+    new RtdbData(QStringLiteral("v"), QStringLiteral("bit"), {}, {}, {}, {}, parent);
+    QCOMPARE(d->findGroup(QStringLiteral("g199999")), parent);
+    QCOMPARE(d->findData(QStringLiteral("v"))->parent(), parent);
+    QVERIFY(!d->findData(QStringLiteral("w")));
+    QVERIFY(!root->save());
+    QCOMPARE(root->errorString(), QStringLiteral("Groups nested more than 64 levels deep in %1")
+                                          .arg(QDir::toNativeSeparators(fileName)));
+    QCOMPARE(readFile(fileName), QByteArray(goldenFile));
+    // Deleting a group deep inside, then the whole tree.
+    QPointer<QObject> inner = d->findGroup(QStringLiteral("g150000"));
+    delete d->findGroup(QStringLiteral("g100000"));
+    QVERIFY(inner.isNull());
+    QCOMPARE(depthOf(d->findData(QStringLiteral("x99000"))), 99001);
+    QVERIFY(!d->findData(QStringLiteral("x100000")));
+    delete root;
 }
 
 QTEST_GUILESS_MAIN(TestRtdbModel)

@@ -518,6 +518,64 @@ private slots:
         QCOMPARE(w.model()->rowCount(), 0);
     }
 
+    // A path typed into the settings is kept: the list is loaded from it,
+    // the dialog shows it again and "Monitor Begin" starts with it.
+    void typedProjectPath()
+    {
+        FakePanel panel(serveBlocks);
+        Answers answers;
+        QStringList shown;
+        answers.dialog = [&](QDialog &d) {
+            auto *edit = child<QLineEdit>(d, "projectPathEdit");
+            shown << edit->text();
+            if (edit->text().isEmpty()) {
+                QTest::keyClicks(edit, m_project);
+                child<QLineEdit>(d, "addressEdit")->setText("127.0.0.1");
+            }
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        w.editSettings();
+        QCOMPARE(w.projectDirectory(), m_project);
+        QCOMPARE(w.model()->rowCount(), 7);
+        w.editSettings();
+        QCOMPARE(shown, (QStringList { QString(), m_project }));
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        QTest::mouseClick(child<QPushButton>(w, "beginButton"), Qt::LeftButton);
+        QVERIFY(w.isMonitoring());
+        QVERIFY(cycles.wait(10000));
+        QCOMPARE(answers.messages, QStringList());
+        w.stopMonitoring();
+    }
+
+    // Groups, and aliases of groups, have no rows: only variables are
+    // listed; their members are, with the panel's values.
+    void groupsAreNoVariables()
+    {
+        const QString dir = m_work.filePath("groups");
+        QVERIFY(writeFile(dir + "/rtdb.xml",
+                          rtdbXml(R"(<rtdb name="g"><datagroup name="pumps"><data name="p1" type="uchar" init="3"/>)"
+                                  R"(<datagroup name="inner"><data name="p2" type="uchar"/></datagroup></datagroup>)"
+                                  R"(<datalias name="pumps" aliasname="allpumps"/><data name="x" type="bit" length="1"/></rtdb>)")));
+        FakePanel panel([](const FakeRequest &r) {
+            if (r.type == 1)
+                return FakeReply { FakePanel::frame(1, QByteArray("", 3)) };
+            return FakeReply { QByteArray(), true };
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        w.openWith({ dir, "127.0.0.1", "0" });
+        QCOMPARE(rows(w), (QStringList { "g/p1=3", "g/p2=0", "g/x=0" }));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(w), (QStringList { "g/p1=5", "g/p2=6", "g/x=1" }), 5000);
+        QVERIFY(answers.messages.isEmpty());
+        w.stopMonitoring();
+    }
+
     // "..." writes the chosen folder and a separator into the path field and
     // starts the next time on that folder; Cancel changes nothing.
     void folderChooser()

@@ -200,7 +200,11 @@ private slots:
         QTest::addColumn<int>("result");
         QByteArray cells(360, '\0');
         cells.replace(78, 6, le32(0x01020304) + QByteArray("\x01\x00", 2));
-        QTest::newRow("cells") << FakePanel::frame(9, QByteArray(1, '\0') + cells, 366) << int(monitor::Success);
+        // A panel sends what its length says: status, cells and five more bytes.
+        const QByteArray tail("\x11\x22\x33\x44\x55", 5);
+        QTest::newRow("cells") << FakePanel::frame(9, QByteArray(1, '\0') + cells + tail) << int(monitor::Success);
+        QTest::newRow("bytes after the cells cut short")
+            << FakePanel::frame(9, QByteArray(1, '\0') + cells + tail.left(2), 366) << int(monitor::CommunicationError);
         QTest::newRow("no such rung") << FakePanel::frame(9, QByteArray(1, '\1'), 366) << int(monitor::RungMissing);
         QTest::newRow("not running, cells never read") << FakePanel::frame(9, QByteArray(1, '\2'), 366) << int(monitor::RungNotRunning);
         QTest::newRow("other status") << FakePanel::frame(9, QByteArray(1, '\7'), 366) << int(monitor::SystemError);
@@ -236,6 +240,52 @@ private slots:
             QCOMPARE(int(c.powerIn), 1);
             QCOMPARE(int(c.powerOut), 0);
         }
+    }
+
+    // Replies read by their declared length keep the client in step: a
+    // second rung state and a set-variable exchange on the same connection
+    // get their own replies, not the bytes left over from the first one.
+    void rungStatesInStep()
+    {
+        loadDatabases();
+        QByteArray cells(6 * 2 * 3, '\0');
+        int n = 0;
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type == 3)
+                return FakeReply { FakePanel::frame(3, "\x01") };
+            QByteArray c = cells;
+            c.replace(0, 4, le32(quint32(++n)));
+            return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + c + QByteArray("\x09\x09\x09\x09\x09", 5)) };
+        });
+        monitor::Link link;
+        link.port = panel.port();
+        link.setVariableTimeout = 20;
+        link.setSettings(localSettings(5));
+        monitor::RungRequest req;
+        req.section = "S";
+        req.rung = "R";
+        req.rows = 2;
+        req.columns = 3;
+        Recorder rec;
+        std::vector<int> values;
+        rec.start(link, [&](monitor::Link &l, int sock) {
+            auto ex = l.exchange();
+            std::vector<uint8_t> got;
+            const int r = monitor::readRungState(sock, req, got, 20);
+            if (r == monitor::Success)
+                values.push_back(monitor::rungCell(got, 2, 0, 0).value);
+            return r;
+        });
+        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 3; }));
+        QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "s")), 1);
+        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 5; }));
+        link.stop();
+        link.wait();
+        for (int r : rec.results)
+            QCOMPARE(r, int(monitor::Success));
+        QCOMPARE(panel.connections(), 1);
+        for (size_t i = 0; i < values.size(); ++i)
+            QCOMPARE(values[i], int(i + 1));
     }
 
     void setVariableReplies_data()

@@ -342,6 +342,65 @@ private slots:
         }
         QCOMPARE(got.join(' '), databases);
     }
+
+    // A few hundred bytes of "rtdb.xml" declaring a dozen large databases
+    // must not make the image take gigabytes: the blocks of all databases
+    // together stay within the bound, and an initial value takes what the
+    // file holds, not the declared length.
+    void memoryBoundedOverAllDatabases()
+    {
+        QByteArray dbs;
+        for (int i = 0; i < 12; ++i)
+            dbs += "<rtdb name=\"d" + QByteArray::number(i) + "\"><data name=\"s\" type=\"string\" length=\"40000000\" init=\"A\"/>"
+                   "<data name=\"v\" type=\"var\" length=\"16\" init=\"ignored\"/></rtdb>";
+        const QString path = m_work.filePath("rtdb.xml");
+        QVERIFY(writeFile(path, rtdbXml(dbs)));
+        QVERIFY(rtdb_load_xml(QFile::encodeName(path).toStdString()));
+        auto &list = rtdb_databases();
+        QCOMPARE(int(list.size()), 12);
+        QVERIFY(rtdb_total_block_size() <= kRtdbMaxTotal);
+        QCOMPARE(list[0]->blockSize(), 40000016u);
+        QVERIFY(list[0]->block.capacity() <= 40000016u);
+        QCOMPARE(text(var(list[0].get(), "s")), QByteArray("A"));
+        QCOMPARE(var(list[0].get(), "s")->init->size(), size_t(2));
+        QCOMPARE(var(list[0].get(), "v")->init->size(), size_t(0));
+        // Later databases keep what fits: the small variable, not the string.
+        for (size_t i = 1; i < list.size(); ++i) {
+            QVERIFY(!var(list[i].get(), "s"));
+            QCOMPARE(place(var(list[i].get(), "v")), QByteArray("0+16"));
+        }
+        rtdb_alloc_receive_buffers();
+        uint64_t received = 0;
+        for (auto &db : list)
+            received += db->receive.size();
+        QVERIFY(received <= kRtdbMaxTotal);
+
+        // "rtdb.bin" adds to the same total.
+        Bin bin;
+        bin.tag("RTDB_1.0").db("more", QByteArray(qsizetype(kRtdbMaxTotal - rtdb_total_block_size() + 1), '\0')).end();
+        QVERIFY(writeFile("big.bin", bin.b));
+        QVERIFY(!rtdb_load_bin("big.bin"));
+        QCOMPARE(int(list.size()), 12);
+    }
+
+    // Empty strings and values larger than any block: no call with a null
+    // pointer, the text is empty, nothing is laid out out of bounds.
+    void emptyAndOversizedStrings()
+    {
+        Bin bin;
+        bin.tag("RTDB_1.0").db("empty", QByteArray()).var("s", 11, 0, 0).end();
+        QVERIFY(writeFile("e.bin", bin.b));
+        QVERIFY(rtdb_load_bin("e.bin"));
+        QCOMPARE(text(var(rtdb_databases().front().get(), "s")), QByteArray());
+
+        rtdb_database_t *db = loadOne(m_work, R"(<data name="huge" type="string" length="4294967295" init="abc"/>)"
+                                               R"(<data name="empty" type="string" length="4" init=""/><data name="bare" type="array" length="3"/>)");
+        QVERIFY(db);
+        QVERIFY(!var(db, "huge"));
+        QCOMPARE(place(var(db, "empty")), QByteArray("0+4"));
+        QCOMPARE(text(var(db, "empty")), QByteArray());
+        QCOMPARE(text(var(db, "bare")), QByteArray("x00x00x00"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRtdbImage)

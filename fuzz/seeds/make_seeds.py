@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes the generated seeds of the binary formats and of the harnesses
+whose inputs start with selector bytes, into fuzz/seeds/<harness>/.
+The text formats are seeded from the test fixtures and samples through the
+seed lists (fuzz/seeds/<harness>.list)."""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+root = os.path.dirname(os.path.dirname(here))
+NEXT = b"#~next~#"
+
+
+def le32(v):
+    return struct.pack("<I", v & 0xFFFFFFFF)
+
+
+def le16(v):
+    return struct.pack("<H", v & 0xFFFF)
+
+
+def be32(v):
+    return struct.pack(">I", v)
+
+
+def tag(t):
+    return t.encode().ljust(16, b"\0")
+
+
+def ctext(t):
+    """A counted text with its NUL (the configuration files)."""
+    t = t.encode() if isinstance(t, str) else t
+    return le32(len(t) + 1) + t + b"\0"
+
+
+def put(harness, name, data):
+    d = os.path.join(here, harness)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def read(rel):
+    with open(os.path.join(root, rel), "rb") as f:
+        return f.read()
+
+
+# rtdb.bin: a database with a bit, a double, a string; an empty one.
+block = bytes([0xA0]) + bytes(7) + struct.pack("<d", 2.5) + b"ab\0\0"
+db = ctext("one") + bytes([1]) + le32(0) + le32(len(block)) + le32(1024) + le32(len(block)) + block
+db += ctext("b") + bytes([1]) + le32(1) + bytes([3, 0]) + le32(0) + le32(3) + bytes([0xE0, 5, 0, 0])
+db += ctext("d") + bytes([10]) + le32(0) + bytes([0]) + le32(8) + le32(8)
+db += ctext("s") + bytes([11]) + le32(2) + bytes([0]) + b"ab" + le32(16) + le32(4)
+db += le32(0xFFFFFFFF)
+db += ctext("empty") + bytes([1]) + le32(0) * 3 + le32(0) + le32(0xFFFFFFFF)
+put("rtdb_bin", "two-databases", tag("RTDB_1.0") + db)
+
+# History data file 1.2: a short, a double, a string; a full and a change record.
+cols = [("Temp", 4, 2, "Temperature"), ("Press", 10, 8, "Pressure"), ("Batch", 11, 8, "Batch")]
+
+
+def htext(t):
+    t = t.encode()
+    return le32(len(t)) + t
+
+
+head = tag("ZQHisdat1.2") + le32(len(cols)) + b"".join(le32(i) for i in range(len(cols)))
+for name, typ, size, cap in cols:
+    head += htext("rec." + name) + htext(name) + bytes([typ]) + le32(size) + htext(cap)
+full = le16(-12) + struct.pack("<d", 1234.5) + b"AB".ljust(8, b"\0")
+t0 = 1262304000
+rec = le32(t0) + le32(5) + le16(1) + le16(len(full)) + full
+change = le16(0) + le16(7)
+rec += le32(t0 + 61) + le32(0) + le16(0) + le16(len(change)) + change
+put("history_dat", "v12", head + rec)
+
+
+# device.bin 1.4: a serial link with a device and two variables.
+def pair(a, b=""):
+    return ctext(a) + (ctext(b) if a else b"")
+
+
+dev = tag("IODevice 1.4")
+dev += ctext("COM1") + le32(1) + le32(2) + pair("") + pair("a", "b") + bytes([9]) + ctext("") + ctext("other") + ctext("serial")
+dev += ctext("/dev/ttyS0") + le32(9600) + bytes([8, 1, 0])
+dev += ctext("PLC1") + ctext("t1") + ctext("t2") + ctext("t3") + ctext("t4") + pair("x", "y") + pair("") + ctext("fx2n")
+for v in ("M0", "D100"):
+    dev += ctext(v) + ctext("addr") + pair("") + pair("p", "q") + bytes([3]) + le32(70000)
+dev += le32(0xFFFFFFFF) + le32(0xFFFFFFFF)
+dev += ctext("NET1") + le32(1) + le32(2) + pair("") + pair("a", "b") + bytes([9]) + ctext("COM1") + ctext("other") + ctext("tcpclient")
+dev += ctext("192.168.1.5") + le16(502)
+dev += ctext("PLC3") + ctext("t1") + ctext("t2") + ctext("t3") + ctext("t4") + pair("x", "y") + pair("") + ctext("fx2n")
+dev += le32(0xFFFFFFFF) + le32(0xFFFFFFFF)
+put("device_bin", "v14", dev)
+
+# widgetfile.bin 1.04: a window with one widget.
+wf = tag("WIDGET 1.04") + le32(0)
+wf += ctext("main") + ctext("title") + le32(11) + le32(0x123456) + bytes([1]) + le32(800) + le32(480)
+wf += ctext("main_w0") + ctext("pm_button")
+wf += ctext("left") + bytes([6]) + le32(4) + b"\x0a\0\0\0"
+wf += ctext("caption") + bytes([11]) + le32(3) + b"abc" + le32(0xFFFFFFFF)
+wf += ctext("on click") + le32(0xFFFFFFFF) + le32(0xFFFFFFFF)
+wf += le32(0xFFFFFFFF)
+put("widgetfile_bin", "v104", wf)
+
+# Monitor protocol: a polling cycle (blocks of 13, 5 and 64 bytes) and a
+# rung state of 2 x 3 cells with the five bytes its length counts.
+blocks = [bytes(range(13)), bytes(5), bytes(64)]
+put("monitor_replies", "poll", b"\x00\x00\x00" + NEXT.join(b"\x01" + be32(len(b)) + b for b in blocks))
+cells = bytes(36)
+put("monitor_replies", "rung", b"\x01\x02\x03" + b"\x09" + be32(1 + 36 + 5) + b"\x00" + cells + bytes(5))
+put("monitor_replies", "rung-missing", b"\x01\x02\x03" + b"\x09" + be32(1) + b"\x01")
+
+# Panel services: one seed per operation.
+model = b"ZQ-7000\0"
+put("panel_service", "query", b"\x00" + b"\x01" + be32(len(model) + 4) + be32(len(model)) + model)
+content = b"1.0.3\n"
+put("panel_service", "get", b"\x01" + b"\x03" + be32(4) + be32(len(content)) + NEXT + content)
+put("panel_service", "put", b"\x02" + b"\x02" + be32(1) + b"\x01" + NEXT + b"\x02" + be32(1) + b"\x01")
+put("panel_service", "probe", b"\x03" + b"\x02" + be32(0))
+values = b"".join(le32(v) for v in (65536, 30000, 35536, 2048, 15, 31))
+put("panel_service", "monitor", b"\x04" + NEXT.join([b"\x01" + be32(24) + values] * 3))
+put("panel_service", "clock", b"\x05" + b"\x07" + be32(1) + b"\x01")
+
+# Drivers: a read of 4 elements at 0 of the first area, with a Modbus RTU
+# reply, a Modbus TCP reply and an ASCII reply; the fuzzer finds the rest.
+def crc16(data):
+    crc = 0xFFFF
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return struct.pack("<H", crc)
+
+
+rtu = bytes([1, 3, 8, 0, 10, 0, 11, 1, 0, 255, 255])
+pdu = bytes([3, 8, 0, 10, 0, 11, 1, 0, 255, 255])
+op = b"\x00\x00\x00\x00\x03"
+for drv in ("lg_cnet", "lg_loader", "melsec_fx1n", "melsec_fx2n", "melsec_q01", "melsec_q02", "memobus",
+            "memobus_pm", "mewtocol", "omron_fins", "omron_hostlink", "vorda_rtu", "vorda_ascii", "vorda_tcp"):
+    h = "driver_" + drv
+    put(h, "rtu", op + rtu + crc16(rtu))
+    put(h, "tcp", op + bytes([0, 1, 0, 0, 0, len(pdu) + 1, 1]) + pdu)
+    lrc = (-sum(rtu)) & 0xFF
+    put(h, "ascii", op + b":" + rtu.hex().upper().encode() + b"%02X" % lrc + b"\r\n")
+    put(h, "ack", op + b"\x06" + NEXT + b"\x02" + b"0A0B0C0D" + b"\x03" + b"FF")
+    put(h, "write", b"\x01\x00\x00\x00\x03" + b"\x06")
+
+# The logic editor's project files: the selector byte, then the file.
+put("ladder_project", "zqrun", b"\x00" + read("samples/demo/zqrun.xml"))
+put("ladder_project", "rtdb", b"\x01" + read("samples/demo/rtdb.xml"))
+put("ladder_project", "fbdtree", b"\x02" + read("designer/functionblocks/resources/fbdtree.xml"))
+
+put("widgetclass_xml", "two", b'<?xml version="1.0" encoding="UTF-8"?>\n<widgetclasses>\n'
+    b'  <widgetclass name="button" filename="pm_button"/>\n  <widgetclass name="switch1" filename="pm_switches"/>\n'
+    b'</widgetclasses>\n')
