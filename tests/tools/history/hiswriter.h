@@ -1,6 +1,7 @@
-// Writer of history data files for the Qt-free tests: the bytes of a file
-// from its columns and records, laid out as the panel writes them (every
-// integer little-endian, whatever the machine).
+// Writer of history data files: the bytes of a file from its columns and
+// records, laid out as the panel writes them (every integer little-endian,
+// whatever the machine). Free of Qt, so that the panel-side tests use it too;
+// hisfixture.h gives the Qt tests the same files as byte arrays.
 #ifndef HISWRITER_H
 #define HISWRITER_H
 
