@@ -36,6 +36,13 @@ FieldValidator *FieldValidator::fourDigitPort(QObject *parent)
                               QT_TRANSLATE_NOOP("FieldValidator", "a number from 1000 to 9999"), parent);
 }
 
+FieldValidator *FieldValidator::tcpPort(QObject *parent)
+{
+    return new FieldValidator(
+            QStringLiteral("^([1-9]\\d{0,3}|[1-5]\\d{4}|6[0-4]\\d{3}|65[0-4]\\d{2}|655[0-2]\\d|6553[0-5])$"),
+            QStringLiteral("[0-9]"), QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 65535"), parent);
+}
+
 FieldValidator *FieldValidator::positiveNumber(QObject *parent)
 {
     return new FieldValidator(QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[0-9]"),

@@ -26,6 +26,8 @@ public:
     static FieldValidator *ipv4Address(QObject *parent);
     // A port of four digits, 1000 to 9999.
     static FieldValidator *fourDigitPort(QObject *parent);
+    // A TCP port, 1 to 65535, without a leading 0.
+    static FieldValidator *tcpPort(QObject *parent);
     // A whole number from 1 up, without a leading 0.
     static FieldValidator *positiveNumber(QObject *parent);
     static bool isIpv4Address(const QString &text);
