@@ -52,12 +52,12 @@ HistoryRecordConfigDialog::HistoryRecordConfigDialog(QWidget *parent, HistoryRec
     m_periodEdit = patternEdit(box, "periodEdit", "^[1-9]\\d*$");
     m_locationBox = new QComboBox(box);
     m_locationBox->setObjectName(QStringLiteral("locationBox"));
-    // The days keep what is typed: "05.5" is refused by OK as it stands
-    // instead of turning into 0.5 while typing.
+    // The days keep what is typed: "05.5" (or "1,5" with a decimal comma)
+    // is refused by OK as it stands instead of turning into another number.
     m_daysEdit = new QLineEdit(box);
     m_daysEdit->setObjectName(QStringLiteral("daysEdit"));
     m_daysEdit->setValidator(new FieldValidator(
-            QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"), QStringLiteral("[0-9.]"),
+            QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"), QStringLiteral("[0-9.,]"),
             QT_TRANSLATE_NOOP("FieldValidator", "a number above 0, without a leading 0 before a whole number"),
             m_daysEdit));
     m_indexEdit = patternEdit(box, "indexEdit", "^[1-9]\\d*$");

@@ -366,7 +366,9 @@ void TestPrinterManager::numberFields()
     QCOMPARE(typed(edit(manager, "marginlineEdit"), QStringLiteral("0.5")), QStringLiteral("0.5"));
     QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("12.25")), QStringLiteral("12.25"));
     QCOMPARE(typed(edit(manager, "magnificationlineEdit"), QStringLiteral("1.2.3")), QStringLiteral("1.2.3"));
-    QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("1,5 cm")), QStringLiteral("15"));
+    // A decimal comma stays too (1,5 is not 15); what cannot be part of a
+    // number is not taken.
+    QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("1,5 cm")), QStringLiteral("1,5"));
 }
 
 void TestPrinterManager::okRefusesChangedNumbers_data()
@@ -379,6 +381,7 @@ void TestPrinterManager::okRefusesChangedNumbers_data()
     QTest::newRow("leading 0") << "marginlineEdit" << "0.5" << "Margin 0.5" + rule;
     QTest::newRow("second point") << "magnificationlineEdit" << "1.2.3" << "Print magnification 1.2.3" + rule;
     QTest::newRow("point first") << "leftlineEdit" << ".5" << "Left margin .5" + rule;
+    QTest::newRow("decimal comma") << "leftlineEdit" << "1,5" << "Left margin 1,5" + rule;
     QTest::newRow("0 alone") << "leftlineEdit" << "0" << "Left margin 0" + rule;
     QTest::newRow("decimals") << "marginlineEdit" << "12.25" << "";
     QTest::newRow("whole number") << "magnificationlineEdit" << "2" << "";

@@ -261,6 +261,8 @@ void TestHistoryManager::recordDialogChecks_data()
                                               << "History record config" << "File saving days 05.5" + daysRule;
     QTest::newRow("days with two points") << false << QStringList { "nameEdit=Tank", "daysEdit=1.2.3" }
                                           << "History record config" << "File saving days 1.2.3" + daysRule;
+    QTest::newRow("days with a decimal comma") << false << QStringList { "nameEdit=Tank", "daysEdit=1,5" }
+                                               << "History record config" << "File saving days 1,5" + daysRule;
     QTest::newRow("no days") << false << QStringList { "nameEdit=Tank", "daysEdit=0.0" }
                              << "History record config" << "File saving days 0.0" + daysRule;
     QTest::newRow("days below one") << false << QStringList { "nameEdit=Tank", "daysEdit=0.25" } << QString() << QString();
@@ -314,6 +316,7 @@ void TestHistoryManager::recordDialogTyping_data()
     // refuses what is not valid.
     row("days with two zeros", "daysEdit", "00.5", "00.5");
     row("days with a leading zero", "daysEdit", "05.5", "05.5");
+    row("days with a decimal comma", "daysEdit", "1,5", "1,5");
     row("days with letters", "daysEdit", "1a", "1");
     row("disk free space", "diskFreeEdit", "-4096", "4096");
 }
