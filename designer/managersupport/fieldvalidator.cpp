@@ -36,6 +36,20 @@ FieldValidator *FieldValidator::fourDigitPort(QObject *parent)
                               QT_TRANSLATE_NOOP("FieldValidator", "a number from 1000 to 9999"), parent);
 }
 
+FieldValidator *FieldValidator::tcpPort(QObject *parent)
+{
+    return new FieldValidator(
+            QStringLiteral("^([1-9]\\d{0,3}|[1-5]\\d{4}|6[0-4]\\d{3}|65[0-4]\\d{2}|655[0-2]\\d|6553[0-5])$"),
+            QStringLiteral("[0-9]"), QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 65535"), parent);
+}
+
+FieldValidator *FieldValidator::wholeNumber(QObject *parent)
+{
+    return new FieldValidator(QStringLiteral("^(0|[1-9]\\d*)$"), QStringLiteral("[0-9]"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 0 up, without a leading 0"),
+                              parent);
+}
+
 FieldValidator *FieldValidator::positiveNumber(QObject *parent)
 {
     return new FieldValidator(QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[0-9]"),
@@ -55,4 +69,16 @@ QString FieldValidator::refusal(const QLineEdit *field, const QString &subject)
         return QString();
     return QCoreApplication::translate("FieldValidator", "%1 %2 is invalid (%3), Please setting!")
             .arg(subject, field->text(), QCoreApplication::translate("FieldValidator", validator->m_rule));
+}
+
+QString FieldValidator::firstRefusal(std::initializer_list<Check> checks)
+{
+    for (const Check &check : checks) {
+        const QString message = refusal(check.field, check.subject);
+        if (!message.isEmpty()) {
+            check.field->setFocus();
+            return message;
+        }
+    }
+    return QString();
 }

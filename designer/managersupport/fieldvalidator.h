@@ -4,6 +4,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QValidator>
 
+#include <initializer_list>
+
 class QLineEdit;
 
 // The validator of a field whose text must match a pattern as a whole when
@@ -26,6 +28,10 @@ public:
     static FieldValidator *ipv4Address(QObject *parent);
     // A port of four digits, 1000 to 9999.
     static FieldValidator *fourDigitPort(QObject *parent);
+    // A TCP port, 1 to 65535, without a leading 0.
+    static FieldValidator *tcpPort(QObject *parent);
+    // A whole number from 0 up, without a leading 0.
+    static FieldValidator *wholeNumber(QObject *parent);
     // A whole number from 1 up, without a leading 0.
     static FieldValidator *positiveNumber(QObject *parent);
     static bool isIpv4Address(const QString &text);
@@ -34,6 +40,16 @@ public:
     // not take it: "<subject> <text> is invalid (<rule>), Please setting!";
     // empty when the field holds a valid value or has no FieldValidator.
     static QString refusal(const QLineEdit *field, const QString &subject);
+
+    // A field to check and its subject in the refusal; a null field is
+    // passed over.
+    struct Check {
+        QLineEdit *field;
+        QString subject;
+    };
+    // The refusal of the first of `checks` whose text is not valid, which
+    // also gets the focus; empty when all are valid.
+    static QString firstRefusal(std::initializer_list<Check> checks);
 
 private:
     QRegularExpression m_pattern;

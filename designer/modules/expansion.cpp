@@ -12,13 +12,6 @@ namespace {
 
 const char ModuleBuildTool[] = "ZqGenMdl.bat";
 
-// Tool output in the local 8-bit encoding, up to its first zero byte.
-QString outputText(const QByteArray &bytes)
-{
-    const int end = bytes.indexOf('\0');
-    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
-}
-
 } // namespace
 
 Expansion::Expansion(QWidget *parent)
@@ -123,19 +116,21 @@ void Expansion::appendParagraph(const QString &text, const QColor &color)
 void Expansion::processFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
-    const QString output = outputText(m_process->readAllStandardOutput());
-    QString errors = outputText(m_process->readAllStandardError());
-    errors += m_process->startError();
+    const QString output = m_process->outputText();
+    // A build that failed (ended with another exit code than 0, crashed or
+    // did not start) is never shown as compiled, said or not.
+    const QString errors = m_process->errorText();
 
     const QColor black(0, 0, 0);
     const QColor red(255, 0, 0);
     m_ui->complietextBrowser->clear();
     m_ui->complietextBrowser->setTextColor(black);
     appendParagraph(tr("Build of module %1:").arg(m_buildName), black);
-    if (errors.isEmpty()) {
+    if (errors.isEmpty())
         appendParagraph(tr("Complie OK!"), black);
+    // A failed build also shows what it printed, as the way to its fault.
+    if (errors.isEmpty() || (!m_process->succeeded() && !output.isEmpty()))
         appendParagraph(output, black);
-    }
     m_ui->complietextBrowser->setTextColor(red);
     appendParagraph(errors, red);
 }

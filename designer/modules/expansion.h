@@ -21,8 +21,11 @@ class ToolProcess;
 // project directory, the module name, the definitions and the source list
 // in PRJ_DIR, MdlName, CFLAGS and LDFLAGS ("%PRJ_DIR%" in the sources
 // stands for the project directory). What the tool prints is shown below
-// the fields: "Complie OK!" and its standard output when its standard
-// error stays empty, the standard error in red. The dialog stores nothing;
+// the fields: "Complie OK!" and its standard output when the build ended
+// with exit code 0 and its standard error stayed empty; otherwise the
+// standard error in red, or the reason of a failed build (exit code,
+// crash, missing tool) when the tool wrote nothing there, after what it
+// printed to its standard output. The dialog stores nothing;
 // its owner reads the fields after it was accepted.
 class Expansion : public TransferDialog
 {

@@ -1,15 +1,14 @@
 #include "printer.h"
 #include "ui_printer.h"
 
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
-#include <QtGui/QRegularExpressionValidator>
 
 static void registerPrinterResources()
 {
@@ -66,10 +65,11 @@ Printer::Printer(QWidget *parent)
     for (const PaperInfo &paper : m_catalog.papers)
         m_ui->papertypecomboBox->addItem(paper.name);
 
-    const QRegularExpression number(QStringLiteral("^[1-9]\\d*\\.\\d*$"));
-    m_ui->marginlineEdit->setValidator(new QRegularExpressionValidator(number, this));
-    m_ui->leftlineEdit->setValidator(new QRegularExpressionValidator(number, this));
-    m_ui->magnificationlineEdit->setValidator(new QRegularExpressionValidator(number, this));
+    for (QLineEdit *field : { m_ui->marginlineEdit, m_ui->leftlineEdit, m_ui->magnificationlineEdit }) {
+        field->setValidator(new FieldValidator(
+                QStringLiteral("^([1-9]\\d*(\\.\\d*)?)?$"), QStringLiteral("[0-9.,]"),
+                QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 up, without a leading 0"), this));
+    }
     setInitialValues();
     // Until a project is loaded or closed, Cancel brings back these.
     storeForm();
@@ -143,6 +143,13 @@ int Printer::show(int)
 
 void Printer::savevalue()
 {
+    const QString refusal = FieldValidator::firstRefusal({ { m_ui->marginlineEdit, tr("Margin") },
+                                                           { m_ui->leftlineEdit, tr("Left margin") },
+                                                           { m_ui->magnificationlineEdit, tr("Print magnification") } });
+    if (!refusal.isEmpty()) {
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Printer manager"), refusal);
+        return;
+    }
     managersupport::markProjectModified();
     storeForm();
     reject();

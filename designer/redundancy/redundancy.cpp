@@ -1,9 +1,9 @@
 #include "redundancy.h"
 #include "ui_redundancy.h"
 
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
-#include "transferdialog.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
@@ -48,7 +48,24 @@ const FieldBinding Fields[] = {
     { &Ui::RedundancyDialog::primary2lineEdit, &RedundancyItem::link2MasterIp, "" },
     { &Ui::RedundancyDialog::slave2lineEdit, &RedundancyItem::link2SlaveIp, "" },
 };
+const int FirstPort = 3;
 const int NumberFields = 5;
+
+// What Ok refuses: a port that is empty or not valid, an address that is
+// filled in but not valid (an empty address leaves its link out).
+struct FieldCheck {
+    QLineEdit *Ui::RedundancyDialog::*field;
+    const char *subject;
+};
+const FieldCheck Checks[] = {
+    { &Ui::RedundancyDialog::PrimarylineEdit, QT_TRANSLATE_NOOP("Redundancy", "Primary port") },
+    { &Ui::RedundancyDialog::slavelineEdit, QT_TRANSLATE_NOOP("Redundancy", "Slave port") },
+    { &Ui::RedundancyDialog::primary1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 primary IP address") },
+    { &Ui::RedundancyDialog::slave1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 slave IP address") },
+    { &Ui::RedundancyDialog::primary2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 primary IP address") },
+    { &Ui::RedundancyDialog::slave2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 slave IP address") },
+};
+const int PortChecks = 2;
 
 } // namespace
 
@@ -66,13 +83,18 @@ Redundancy::Redundancy(QWidget *parent)
 {
     initResources();
     m_ui->setupUi(this);
+    // The ports and the addresses keep what is typed, so that a value that
+    // is not valid is refused by Ok as it stands instead of being cut into
+    // another one while typing.
     const QRegularExpression number(QStringLiteral("^[1-9]\\d*$"));
     for (int i = 0; i < int(std::size(Fields)); ++i) {
         QLineEdit *edit = m_ui->*Fields[i].field;
-        if (i < NumberFields)
+        if (i < FirstPort)
             edit->setValidator(new QRegularExpressionValidator(number, this));
+        else if (i < NumberFields)
+            edit->setValidator(FieldValidator::tcpPort(this));
         else
-            edit->setValidator(newAddressValidator(this));
+            edit->setValidator(FieldValidator::ipv4Address(this));
     }
     setInitialValues();
     storeForm();
@@ -141,6 +163,20 @@ int Redundancy::show(int)
 
 void Redundancy::okaccept()
 {
+    for (int i = 0; i < int(std::size(Checks)); ++i) {
+        QLineEdit *edit = m_ui->*Checks[i].field;
+        const QString subject = tr(Checks[i].subject);
+        QString message;
+        if (edit->text().isEmpty())
+            message = i < PortChecks ? tr("%1 can not be empty, Please setting!").arg(subject) : QString();
+        else
+            message = FieldValidator::refusal(edit, subject);
+        if (!message.isEmpty()) {
+            managersupport::showAbout(this, tr("Error"), message);
+            edit->setFocus();
+            return;
+        }
+    }
     managersupport::markProjectModified();
     storeForm();
     accept();

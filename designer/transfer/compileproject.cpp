@@ -25,13 +25,6 @@ QString expanded(QString text, const QString &directory)
     return text.replace(QLatin1String(Placeholder), directory, Qt::CaseSensitive);
 }
 
-// Process output in the local 8-bit encoding, up to its first zero byte.
-QString outputText(const QByteArray &bytes)
-{
-    const int end = bytes.indexOf('\0');
-    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
-}
-
 } // namespace
 
 CompileProject::CompileProject(QWidget *parent)
@@ -206,12 +199,8 @@ void CompileProject::appendOutput(const QString &text, const QColor &color)
 void CompileProject::processFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
-    const QString output = outputText(m_process->readAllStandardOutput());
-    // A tool that failed without a word to its error output (or did not
-    // run) is said so: a failure is never an empty output.
-    QString errors = outputText(m_process->readAllStandardError());
-    if (errors.isEmpty())
-        errors = m_process->failureReason();
+    const QString output = m_process->outputText();
+    const QString errors = m_process->errorText();
     m_ui->compiletextEdit->clear();
     m_ui->compiletextEdit->setTextColor(QColor(0, 0, 0, 255));
     appendOutput(output, QColor(0, 0, 0, 255));

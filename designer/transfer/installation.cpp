@@ -203,6 +203,27 @@ QString ToolProcess::failureReason()
     return reason;
 }
 
+namespace {
+
+QString toolText(const QByteArray &bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+QString ToolProcess::outputText()
+{
+    return toolText(readAllStandardOutput());
+}
+
+QString ToolProcess::errorText()
+{
+    const QString errors = toolText(readAllStandardError());
+    return errors.isEmpty() ? failureReason() : errors;
+}
+
 void ToolProcess::processFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (m_reported)

@@ -89,6 +89,13 @@ public:
     // code (or the crash) followed by what the program wrote to its error
     // output and was not read yet; empty after a run that succeeded.
     QString failureReason();
+    // The build output of the last run: what the program wrote to its
+    // standard output, and to its standard error, each in the local 8-bit
+    // encoding up to its first zero byte. After a run that failed without
+    // a word to its error output (or did not run), errorText() is the
+    // reason instead: a failure never shows as an empty error output.
+    QString outputText();
+    QString errorText();
 
 signals:
     void finished(int exitCode, QProcess::ExitStatus exitStatus);

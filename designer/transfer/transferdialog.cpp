@@ -9,9 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 
@@ -181,11 +179,4 @@ void TransferDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QDialog::changeEvent(event);
-}
-
-QRegularExpressionValidator *newAddressValidator(QObject *parent)
-{
-    static const QRegularExpression address(
-            QStringLiteral("^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)$"));
-    return new QRegularExpressionValidator(address, parent);
 }

@@ -9,7 +9,6 @@
 
 class QAbstractButton;
 class QLineEdit;
-class QRegularExpressionValidator;
 
 // What the transfer and build dialogs share: a busy state, in which their
 // action buttons are disabled and neither the title-bar close nor the
@@ -95,10 +94,5 @@ private:
     QList<QPointer<QAbstractButton>> m_busyMarkers;
     QList<QPointer<QAbstractButton>> m_actionButtons;
 };
-
-// Validator of dotted IPv4 text that swallows what would not fit as it is
-// typed (the redundancy settings use it; the transfer dialogs keep what is
-// typed and refuse an address that is not valid).
-QRegularExpressionValidator *newAddressValidator(QObject *parent);
 
 #endif // TRANSFERDIALOG_H

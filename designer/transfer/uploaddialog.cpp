@@ -10,6 +10,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Both name the same directory; directories that exist are compared by
@@ -179,6 +181,7 @@ bool UploadDialog::startUncompress()
         failDecompress(package, archive);
         return false;
     }
+    m_projectFileBefore = stampOf(projectFilePath());
     delete m_unpacker;
     m_unpacker = new transfer::ToolProcess(this);
     connect(m_unpacker, &transfer::ToolProcess::finished, this, &UploadDialog::uncompressProcessFinished);
@@ -194,7 +197,41 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
              m_unpacker ? m_unpacker->failureReason() : QString());
         return;
     }
+    const FileStamp projectFile = stampOf(projectFilePath());
+    if (!projectFile.exists || projectFile == m_projectFileBefore) {
+        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),
+             tr("No project file %1 was unpacked.").arg(QDir::toNativeSeparators(projectFilePath())));
+        return;
+    }
     QString directory = m_ui->pathlineEdit->text();
     emit uploadFinished(directory);
     inform(tr("Upload Project"), tr("Upload project successful!"));
+}
+
+QString UploadDialog::projectFilePath() const
+{
+    return m_uploadDirectory + QStringLiteral("/zqrun.xml");
+}
+
+bool UploadDialog::FileStamp::operator==(const FileStamp &other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && changed == other.changed && modified == other.modified;
+}
+
+UploadDialog::FileStamp UploadDialog::stampOf(const QString &path)
+{
+    // A regular file only: a directory or a link of that name is no
+    // project file.
+    FileStamp stamp;
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return stamp;
+    stamp.exists = true;
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    stamp.changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return stamp;
 }

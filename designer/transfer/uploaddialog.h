@@ -50,6 +50,9 @@ private:
 // fetches the package, the dialog unwraps it with the password typed and
 // has the installation's "upload.bat" unpack the archive into the
 // directory, then announces the directory so that the workbench opens it.
+// The upload succeeds only when the unpacking left a project file
+// ("zqrun.xml") of its own in the directory: a run that ends well without
+// unpacking one is a failure, also where an earlier project lies.
 class UploadDialog : public TransferDialog
 {
     Q_OBJECT
@@ -76,8 +79,23 @@ private:
     bool startUncompress();
     void failDecompress(const QString &package, const QString &archive);
 
+    // What identifies the project file of the upload directory, so that
+    // the one the unpacking leaves is told from one that was there before.
+    struct FileStamp {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changed = 0; // status change, in nanoseconds
+        qint64 modified = 0;
+        bool operator==(const FileStamp &other) const;
+    };
+    static FileStamp stampOf(const QString &path);
+    QString projectFilePath() const;
+
     Ui::Upload *m_ui;
     QHmiProject *m_project;
+    FileStamp m_projectFileBefore;
     QString m_address;
     UploadThread *m_thread = nullptr;
     QString m_uploadDirectory;

@@ -2,13 +2,12 @@
 
 #include "devicemodel.h"
 #include "devicesupport.h"
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "systemdeviceinfo.h"
 #include "ui_newdivicedatas.h"
 
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 
 NewDeviceDatas::NewDeviceDatas(DeviceLink *link, DeviceObject *device, QWidget *parent)
     : QDialog(parent)
@@ -27,11 +26,10 @@ NewDeviceDatas::NewDeviceDatas(DeviceLink *link, DeviceObject *device, QWidget *
     }
     m_ui->datatypecomboBox->setCurrentIndex(-1);
 
-    const QRegularExpression number(QStringLiteral("^[1-9]\\d*|0$"));
-    m_ui->countlineEdit->setValidator(new QRegularExpressionValidator(number, this));
-    m_ui->fromlineEdit->setValidator(new QRegularExpressionValidator(number, this));
-    m_ui->grouplineEdit->setValidator(new QRegularExpressionValidator(number, this));
-    m_ui->datafromlineEdit->setValidator(new QRegularExpressionValidator(number, this));
+    // The numbers keep the digits typed: "007" is refused by OK as it
+    // stands instead of turning into 0 while typing.
+    for (QLineEdit *field : { m_ui->countlineEdit, m_ui->fromlineEdit, m_ui->grouplineEdit, m_ui->datafromlineEdit })
+        field->setValidator(FieldValidator::wholeNumber(this));
 
     const QStringList databases = devicesupport::rtdbDatabaseNames();
     if (!databases.isEmpty())
@@ -63,6 +61,12 @@ void NewDeviceDatas::okaccept()
         message = tr(" Group of device data can not be empty, Please setting!");
     else if (database && m_ui->datafromlineEdit->text().isEmpty())
         message = tr("Range of realtime data is incompleted, Please setting!");
+    if (message.isEmpty()) {
+        message = FieldValidator::firstRefusal({ { m_ui->countlineEdit, tr("Count") },
+                                                 { m_ui->fromlineEdit, tr("Start address") },
+                                                 { m_ui->grouplineEdit, tr("Group") },
+                                                 { database ? m_ui->datafromlineEdit : nullptr, tr("Start offset") } });
+    }
     if (!message.isEmpty()) {
         managersupport::showAbout(this, tr("Error"), message);
         return;

@@ -1,5 +1,6 @@
 #include "historyrecordconfigdialog.h"
 
+#include "fieldvalidator.h"
 #include "historydialog.h"
 #include "historymodel.h"
 #include "managersupport.h"
@@ -51,7 +52,14 @@ HistoryRecordConfigDialog::HistoryRecordConfigDialog(QWidget *parent, HistoryRec
     m_periodEdit = patternEdit(box, "periodEdit", "^[1-9]\\d*$");
     m_locationBox = new QComboBox(box);
     m_locationBox->setObjectName(QStringLiteral("locationBox"));
-    m_daysEdit = patternEdit(box, "daysEdit", "^[1-9]\\d*\\.\\d*|0\\.\\d*[1-9]\\d*$");
+    // The days keep what is typed: "05.5" (or "1,5" with a decimal comma)
+    // is refused by OK as it stands instead of turning into another number.
+    m_daysEdit = new QLineEdit(box);
+    m_daysEdit->setObjectName(QStringLiteral("daysEdit"));
+    m_daysEdit->setValidator(new FieldValidator(
+            QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"), QStringLiteral("[0-9.,]"),
+            QT_TRANSLATE_NOOP("FieldValidator", "a number above 0, without a leading 0 before a whole number"),
+            m_daysEdit));
     m_indexEdit = patternEdit(box, "indexEdit", "^[1-9]\\d*$");
     m_autoDeleteBox = new QCheckBox(tr("When disk space is full, automatically delete the history file"), box);
     m_autoDeleteBox->setObjectName(QStringLiteral("autoDeleteBox"));
@@ -142,6 +150,12 @@ void HistoryRecordConfigDialog::okAccept()
     }
     if (remainDays().isEmpty()) {
         refuse(title, tr("File saving days can't be null"));
+        return;
+    }
+    const QString days = FieldValidator::refusal(m_daysEdit, tr("File saving days"));
+    if (!days.isEmpty()) {
+        m_daysEdit->setFocus();
+        refuse(title, days);
         return;
     }
     if (indexPeriod().isEmpty()) {

@@ -488,7 +488,8 @@ void TestDeviceManager::fieldsFilterWhatIsTyped_data()
     row("link", "ipEdit", "300.1.1.1", "300.1.1.1");
     row("link", "ipEdit", "10.x0.0.1", "10.0.0.1");
     row("device", "deviceaddressEdit", "123", "12");
-    row("batch", "countlineEdit", "007", "0");
+    // "007" is no longer turned into 0 while typing; OK refuses it.
+    row("batch", "countlineEdit", "007", "007");
     row("batch", "countlineEdit", "700", "700");
     row("batch", "fromlineEdit", "-5", "5");
     row("batch", "grouplineEdit", "0", "0");
@@ -976,6 +977,21 @@ void TestDeviceManager::batchDialogChecks_data()
     QTest::newRow("count too large") << -1 << QStringList{ "65537", "1", "0", "", "" }
                                      << "Count of device data can not exceed 65536, Please setting!";
     QTest::newRow("count at the bound") << -1 << QStringList{ "65536", "1", "0", "", "" } << "";
+    // Numbers with a leading 0 are refused as typed, naming the field.
+    QTest::newRow("count with leading zeros")
+            << -1 << QStringList{ "007", "1", "0", "", "" }
+            << "Count 007 is invalid (a whole number from 0 up, without a leading 0), Please setting!";
+    QTest::newRow("start address with a leading zero")
+            << -1 << QStringList{ "2", "010", "0", "", "" }
+            << "Start address 010 is invalid (a whole number from 0 up, without a leading 0), Please setting!";
+    QTest::newRow("group with a leading zero")
+            << -1 << QStringList{ "2", "1", "05", "", "" }
+            << "Group 05 is invalid (a whole number from 0 up, without a leading 0), Please setting!";
+    QTest::newRow("start offset with a leading zero")
+            << 0 << QStringList{ "2", "1", "0", "t", "00" }
+            << "Start offset 00 is invalid (a whole number from 0 up, without a leading 0), Please setting!";
+    QTest::newRow("no database: offset not looked at") << -1 << QStringList{ "2", "1", "0", "", "00" } << "";
+    QTest::newRow("zeros alone") << 0 << QStringList{ "0", "0", "0", "t", "0" } << "";
 }
 
 void TestDeviceManager::batchDialogChecks()

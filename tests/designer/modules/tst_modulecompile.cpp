@@ -142,12 +142,25 @@ void TestModuleCompile::outputVerdict_data()
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("standard output only")
-            << QByteArray("echo built; echo done; exit 3")
+            << QByteArray("echo built; echo done; exit 0")
             << QStringList { "#000000: Build of module m:", "#000000: Complie OK!", "#000000: built",
                              "#000000: done", "#000000: ", "#ff0000: " };
     QTest::newRow("anything on standard error")
             << QByteArray("echo built; echo 'm.c:1: error' >&2")
             << QStringList { "#000000: Build of module m:", "#ff0000: m.c:1: error", "#ff0000: " };
+    // A build that fails without a word to its error output is not taken
+    // for a compiled module: what it printed, then why it failed.
+    QTest::newRow("fails without an error")
+            << QByteArray("echo built; exit 3")
+            << QStringList { "#000000: Build of module m:", "#000000: built", "#000000: ",
+                             "#ff0000: The program ZqGenMdl.bat ended with exit code 3." };
+    QTest::newRow("fails with an error")
+            << QByteArray("echo built; echo 'ld: m.o: no such file' >&2; exit 1")
+            << QStringList { "#000000: Build of module m:", "#000000: built", "#000000: ",
+                             "#ff0000: ld: m.o: no such file", "#ff0000: " };
+    QTest::newRow("crashes") << QByteArray("echo half; kill -SEGV $$")
+                             << QStringList { "#000000: Build of module m:", "#000000: half", "#000000: ",
+                                              "#ff0000: The program ZqGenMdl.bat crashed." };
 }
 
 void TestModuleCompile::outputVerdict()

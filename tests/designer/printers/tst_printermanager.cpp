@@ -98,6 +98,8 @@ private slots:
     void fileErrors();
     void okCancelAndEscape();
     void numberFields();
+    void okRefusesChangedNumbers_data();
+    void okRefusesChangedNumbers();
 };
 
 void TestPrinterManager::catalog_data()
@@ -359,9 +361,60 @@ void TestPrinterManager::numberFields()
     ManagerFixture fixture;
     CatalogFile catalog(fixtureCatalog());
     Printer manager;
-    QCOMPARE(typed(edit(manager, "marginlineEdit"), QStringLiteral("0.5")), QStringLiteral("5"));
+    // What is typed stays, so that no other number than the one typed is
+    // ever confirmed.
+    QCOMPARE(typed(edit(manager, "marginlineEdit"), QStringLiteral("0.5")), QStringLiteral("0.5"));
     QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("12.25")), QStringLiteral("12.25"));
-    QCOMPARE(typed(edit(manager, "magnificationlineEdit"), QStringLiteral("1.2.3")), QStringLiteral("1.23"));
+    QCOMPARE(typed(edit(manager, "magnificationlineEdit"), QStringLiteral("1.2.3")), QStringLiteral("1.2.3"));
+    // A decimal comma stays too (1,5 is not 15); what cannot be part of a
+    // number is not taken.
+    QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("1,5 cm")), QStringLiteral("1,5"));
+}
+
+void TestPrinterManager::okRefusesChangedNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: OK takes it
+
+    const QString rule = QStringLiteral(" is invalid (a number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("leading 0") << "marginlineEdit" << "0.5" << "Margin 0.5" + rule;
+    QTest::newRow("second point") << "magnificationlineEdit" << "1.2.3" << "Print magnification 1.2.3" + rule;
+    QTest::newRow("point first") << "leftlineEdit" << ".5" << "Left margin .5" + rule;
+    QTest::newRow("decimal comma") << "leftlineEdit" << "1,5" << "Left margin 1,5" + rule;
+    QTest::newRow("0 alone") << "leftlineEdit" << "0" << "Left margin 0" + rule;
+    QTest::newRow("decimals") << "marginlineEdit" << "12.25" << "";
+    QTest::newRow("whole number") << "magnificationlineEdit" << "2" << "";
+    QTest::newRow("trailing point") << "leftlineEdit" << "3." << "";
+    QTest::newRow("empty") << "marginlineEdit" << "" << "";
+}
+
+void TestPrinterManager::okRefusesChangedNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ManagerFixture fixture;
+    CatalogFile catalog(fixtureCatalog());
+    Printer manager;
+    const QStringList initial = formValues(manager);
+    QLineEdit *field = edit(manager, qPrintable(name));
+    field->setText(text);
+    manager.savevalue();
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.gui->texts(), QStringList());
+        QVERIFY(fixture.modified());
+        manager.reset();
+        QCOMPARE(field->text(), text);
+        return;
+    }
+    QCOMPARE(fixture.gui->texts(), QStringList { message });
+    QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Printer manager"));
+    QCOMPARE(field->text(), text);
+    QVERIFY(!fixture.modified());
+    // Nothing was confirmed: Cancel brings the values before back.
+    manager.reset();
+    QCOMPARE(formValues(manager), initial);
 }
 
 QTEST_MAIN(TestPrinterManager)

@@ -255,6 +255,18 @@ void TestHistoryManager::recordDialogChecks_data()
                                           << "History record config" << "Index interval can't be null";
     QTest::newRow("empty disk free space") << false << QStringList { "nameEdit=Tank", "diskFreeEdit=" } << QString() << QString();
     QTest::newRow("whole number of days, one-letter name") << false << QStringList { "nameEdit=T", "daysEdit=3" } << QString() << QString();
+    const QString daysRule = QStringLiteral(
+            " is invalid (a number above 0, without a leading 0 before a whole number), Please setting!");
+    QTest::newRow("days with a leading zero") << false << QStringList { "nameEdit=Tank", "daysEdit=05.5" }
+                                              << "History record config" << "File saving days 05.5" + daysRule;
+    QTest::newRow("days with two points") << false << QStringList { "nameEdit=Tank", "daysEdit=1.2.3" }
+                                          << "History record config" << "File saving days 1.2.3" + daysRule;
+    QTest::newRow("days with a decimal comma") << false << QStringList { "nameEdit=Tank", "daysEdit=1,5" }
+                                               << "History record config" << "File saving days 1,5" + daysRule;
+    QTest::newRow("no days") << false << QStringList { "nameEdit=Tank", "daysEdit=0.0" }
+                             << "History record config" << "File saving days 0.0" + daysRule;
+    QTest::newRow("days below one") << false << QStringList { "nameEdit=Tank", "daysEdit=0.25" } << QString() << QString();
+    QTest::newRow("days with a trailing point") << false << QStringList { "nameEdit=Tank", "daysEdit=2." } << QString() << QString();
 }
 
 void TestHistoryManager::recordDialogChecks()
@@ -300,7 +312,11 @@ void TestHistoryManager::recordDialogTyping_data()
     row("index interval with a point", "indexEdit", "6.5", "65");
     row("days with decimals", "daysEdit", "2.25", "2.25");
     row("days below one", "daysEdit", "0.5", "0.5");
-    row("days with two zeros", "daysEdit", "00.5", "0.5");
+    // Days keep what is typed ("05.5" no longer turns into 0.5); OK
+    // refuses what is not valid.
+    row("days with two zeros", "daysEdit", "00.5", "00.5");
+    row("days with a leading zero", "daysEdit", "05.5", "05.5");
+    row("days with a decimal comma", "daysEdit", "1,5", "1,5");
     row("days with letters", "daysEdit", "1a", "1");
     row("disk free space", "diskFreeEdit", "-4096", "4096");
 }

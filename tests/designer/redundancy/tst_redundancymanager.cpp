@@ -69,6 +69,8 @@ private slots:
     void okStoresCancelRestores();
     void closeStartsFromDefaults();
     void validatorsWhileTyping();
+    void okRefusesInvalidPortsAndAddresses_data();
+    void okRefusesInvalidPortsAndAddresses();
 };
 
 void TestRedundancyManager::managerInterface()
@@ -277,14 +279,75 @@ void TestRedundancyManager::validatorsWhileTyping()
 {
     ManagerFixture fixture;
     Redundancy manager;
-    QCOMPARE(typed(edit(manager, "PrimarylineEdit"), QStringLiteral("0123")), QStringLiteral("123"));
-    QCOMPARE(typed(edit(manager, "timeoutlineEdit"), QStringLiteral("5x0")), QStringLiteral("50"));
+    // The number fields drop what cannot be part of a number (a leading 0
+    // leaves the same number); ports and addresses keep what is typed.
+    QCOMPARE(typed(edit(manager, "timeoutlineEdit"), QStringLiteral("0500")), QStringLiteral("500"));
+    QCOMPARE(typed(edit(manager, "synlineEdit"), QStringLiteral("5x0")), QStringLiteral("50"));
+    QCOMPARE(typed(edit(manager, "PrimarylineEdit"), QStringLiteral("0123")), QStringLiteral("0123"));
+    QCOMPARE(typed(edit(manager, "slavelineEdit"), QStringLiteral("99999")), QStringLiteral("99999"));
     QCOMPARE(typed(edit(manager, "primary1lineEdit"), QStringLiteral("192.168.010.1")), QStringLiteral("192.168.010.1"));
-    QCOMPARE(typed(edit(manager, "slave1lineEdit"), QStringLiteral("256")), QStringLiteral("25"));
-    // An incomplete address is kept as typed.
+    QCOMPARE(typed(edit(manager, "slave1lineEdit"), QStringLiteral("300.1.1.1")), QStringLiteral("300.1.1.1"));
     QCOMPARE(typed(edit(manager, "primary2lineEdit"), QStringLiteral("10.0")), QStringLiteral("10.0"));
+    QCOMPARE(typed(edit(manager, "slave2lineEdit"), QStringLiteral("1a.2")), QStringLiteral("1.2"));
+}
+
+void TestRedundancyManager::okRefusesInvalidPortsAndAddresses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: Ok takes it
+
+    QTest::newRow("port with a leading 0") << "PrimarylineEdit" << "0123"
+                                           << "Primary port 0123 is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("port beyond 65535") << "slavelineEdit" << "99999"
+                                       << "Slave port 99999 is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("port 0") << "slavelineEdit" << "0"
+                            << "Slave port 0 is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("port read as abc") << "PrimarylineEdit" << "abc"
+                                      << "Primary port abc is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("empty port") << "PrimarylineEdit" << "" << "Primary port can not be empty, Please setting!";
+    QTest::newRow("highest port") << "slavelineEdit" << "65535" << "";
+    QTest::newRow("part beyond 255") << "slave1lineEdit" << "300.1.1.1"
+                                     << "Link 1 slave IP address 300.1.1.1 is invalid (four numbers from 0 to 255), "
+                                        "Please setting!";
+    QTest::newRow("three parts") << "primary2lineEdit" << "10.0.1"
+                                 << "Link 2 primary IP address 10.0.1 is invalid (four numbers from 0 to 255), "
+                                    "Please setting!";
+    QTest::newRow("leading zeros") << "primary1lineEdit" << "192.168.010.1" << "";
+    QTest::newRow("empty address: link left out") << "slave2lineEdit" << "" << "";
+}
+
+void TestRedundancyManager::okRefusesInvalidPortsAndAddresses()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ManagerFixture fixture;
+    Redundancy manager;
+    const QStringList confirmed = { "1", "300", "200", "5", "9100", "9101", "10.0.0.1", "10.0.0.2", "10.0.1.1", "10.0.1.2" };
+    fillForm(manager, confirmed);
     manager.okaccept();
-    QCOMPARE(manager.stored().link2MasterIp, QStringLiteral("10.0"));
+    fixture.project->setModified(false);
+
+    QLineEdit *field = edit(manager, qPrintable(name));
+    field->setText(text);
+    manager.okaccept();
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.gui->texts(), QStringList());
+        QCOMPARE(manager.result(), int(QDialog::Accepted));
+        QVERIFY(fixture.modified());
+        QVERIFY(storedValues(manager).contains(text));
+        return;
+    }
+    // Refused as typed: the dialog stays open with the field unchanged,
+    // nothing is confirmed and the project is not marked modified.
+    QCOMPARE(fixture.gui->texts(), QStringList { message });
+    QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error"));
+    QCOMPARE(field->text(), text);
+    QCOMPARE(storedValues(manager), confirmed);
+    QVERIFY(!fixture.modified());
+    manager.saveProject(fixture.project);
+    QVERIFY(!fixture.readFile("redundancy.xml").contains("=\"" + text.toUtf8() + '"'));
 }
 
 QTEST_MAIN(TestRedundancyManager)

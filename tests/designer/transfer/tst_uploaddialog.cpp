@@ -67,6 +67,8 @@ private slots:
     void unsafeArchiveIsRefused();
     void unpackerThatCannotRun_data();
     void unpackerThatCannotRun();
+    void successNeedsUnpackedProject_data();
+    void successNeedsUnpackedProject();
 };
 
 void TestUploadDialog::pathAndDirectoryChooser()
@@ -295,6 +297,53 @@ void TestUploadDialog::unpackerThatCannotRun()
     QVERIFY(!announced);
     QVERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton"));
     QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+}
+
+void TestUploadDialog::successNeedsUnpackedProject_data()
+{
+    // The unpacking tool's body; empty for the installation's own tool.
+    QTest::addColumn<QByteArray>("tool");
+    // A project already in the upload directory.
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<bool>("uploaded");
+
+    QTest::newRow("ends well, unpacks nothing") << QByteArray("exit 0\n") << false << false;
+    QTest::newRow("ends well, unpacks nothing over a project") << QByteArray("exit 0\n") << true << false;
+    QTest::newRow("unpacks no project file")
+            << QByteArray("mkdir -p \"$1/screens\" && echo x > \"$1/screens/main.xml\"\n") << false << false;
+    QTest::newRow("a directory of the project file's name")
+            << QByteArray("mkdir -p \"$1/zqrun.xml\"\n") << false << false;
+    QTest::newRow("unpacks over a project") << QByteArray() << true << true;
+}
+
+void TestUploadDialog::successNeedsUnpackedProject()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(bool, earlier);
+    QFETCH(bool, uploaded);
+
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray());
+    if (!tool.isEmpty())
+        fixture.replaceTool(QStringLiteral("upload"), tool);
+    QTemporaryDir target;
+    const QString projectFile = target.filePath(QStringLiteral("zqrun.xml"));
+    if (earlier)
+        TransferFixture::writeFile(projectFile, "<project name=\"earlier\"/>");
+    UploadDialog dialog(fixture.project);
+    const bool announced = uploadUntilMessage(fixture, dialog, target.path());
+    QCOMPARE(announced, uploaded);
+    QVERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton") && enabled(&dialog, "viewButton"));
+    if (uploaded) {
+        QCOMPARE(fixture.gui->texts(), QStringList { "Upload project successful!" });
+        QCOMPARE(TransferFixture::readFile(projectFile), QByteArray("<project name=\"uploaded\"/>"));
+        return;
+    }
+    QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].informative, QStringLiteral("No project file %1 was unpacked.").arg(projectFile));
+    if (earlier)
+        QCOMPARE(TransferFixture::readFile(projectFile), QByteArray("<project name=\"earlier\"/>"));
 }
 
 QTEST_MAIN(TestUploadDialog)
