@@ -24,15 +24,23 @@ QObject *QExtensionFactory::extension(QObject *object, const QString &iid) const
         if (QObject *extension = createExtension(object, iid, const_cast<QExtensionFactory *>(this))) {
             connect(extension, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
             it = m_extensions.insert(key, extension);
+            m_extensionKeys.insert(extension, key);
+            watch(object).append(iid);
         }
     }
-
-    if (!m_extended.contains(object)) {
-        connect(object, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
-        m_extended.insert(object, true);
-    }
+    watch(object);
 
     return it == m_extensions.end() ? nullptr : it.value();
+}
+
+QStringList &QExtensionFactory::watch(QObject *object) const
+{
+    auto it = m_extended.find(object);
+    if (it == m_extended.end()) {
+        connect(object, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
+        it = m_extended.insert(object, QStringList());
+    }
+    return it.value();
 }
 
 QObject *QExtensionFactory::createExtension(QObject *, const QString &, QObject *) const
@@ -42,11 +50,28 @@ QObject *QExtensionFactory::createExtension(QObject *, const QString &, QObject 
 
 void QExtensionFactory::objectDestroyed(QObject *object)
 {
-    for (auto it = m_extensions.begin(); it != m_extensions.end();) {
-        if (it.key().second == object || it.value() == object)
-            it = m_extensions.erase(it);
-        else
-            ++it;
+    // As an extended object: its extensions are forgotten (they may live on
+    // as children of this factory until it goes).
+    const auto extended = m_extended.find(object);
+    if (extended != m_extended.end()) {
+        for (const QString &iid : std::as_const(extended.value())) {
+            const auto it = m_extensions.find(IdObjectKey(iid, object));
+            if (it == m_extensions.end())
+                continue;
+            m_extensionKeys.remove(it.value(), it.key());
+            m_extensions.erase(it);
+        }
+        m_extended.erase(extended);
     }
-    m_extended.remove(object);
+    // As an extension: its keys go, and with them the objects' notes of it.
+    const QList<IdObjectKey> keys = m_extensionKeys.values(object);
+    m_extensionKeys.remove(object);
+    for (const IdObjectKey &key : keys) {
+        const auto it = m_extensions.find(key);
+        if (it != m_extensions.end() && it.value() == object)
+            m_extensions.erase(it);
+        const auto owner = m_extended.find(key.second);
+        if (owner != m_extended.end())
+            owner.value().removeOne(key.first);
+    }
 }

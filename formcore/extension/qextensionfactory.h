@@ -9,6 +9,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QExtensionManager;
 
@@ -34,10 +35,17 @@ private slots:
     void objectDestroyed(QObject *object);
 
 private:
+    // The iids made for `object`, watching it for its destruction first.
+    QStringList &watch(QObject *object) const;
+
     using IdObjectKey = QPair<QString, QObject *>;
 
+    // The extensions by key, and the way back from both sides of a key, so
+    // that forgetting a destroyed object or extension touches only its own
+    // entries (closing a screen of thousands of widgets stays linear).
     mutable QMap<IdObjectKey, QObject *> m_extensions;
-    mutable QHash<QObject *, bool> m_extended;
+    mutable QHash<QObject *, QStringList> m_extended;
+    mutable QMultiHash<QObject *, IdObjectKey> m_extensionKeys;
 };
 
 #endif

@@ -59,7 +59,6 @@ WidgetHandle::WidgetHandle(QDesignerFormWindowInterface *formWindow, Type type, 
       m_sel(selection)
 {
     setMouseTracking(false);
-    setAutoFillBackground(true);
     setBackgroundRole(QPalette::Text);
     setFixedSize(HandleSize, HandleSize);
     updateCursor();
@@ -67,7 +66,6 @@ WidgetHandle::WidgetHandle(QDesignerFormWindowInterface *formWindow, Type type, 
 
 void WidgetHandle::updateCursor()
 {
-    setAutoFillBackground(true);
     setBackgroundRole(QPalette::Text);
     setCursor(cursorOf(m_type));
 }
@@ -82,15 +80,19 @@ bool WidgetHandle::editingEnabled() const
     return m_formWindow->hasFeature(QDesignerFormWindowInterface::EditFeature);
 }
 
+// The square is filled here rather than by the toolkit's background fill:
+// a widget the toolkit takes for opaque makes each of its moves look through
+// all of its siblings (every widget of the screen) for what covers it.
 void WidgetHandle::paintEvent(QPaintEvent *)
 {
+    QPainter p(this);
+    p.fillRect(rect(), palette().brush(backgroundRole()));
     auto *fw = qobject_cast<FormWindow *>(m_formWindow);
     if (!fw || !m_widget || fw->currentEditWidget() != m_widget)
         return;
     QDesignerFormEditorInterface *core = fw->core();
     QDesignerFormWindowManagerInterface *manager = core ? core->formWindowManager() : nullptr;
     const bool active = manager && manager->activeFormWindow() == fw;
-    QPainter p(this);
     p.setPen(active ? Qt::blue : Qt::red);
     p.drawRect(0, 0, width() - 2, height() - 2);
 }

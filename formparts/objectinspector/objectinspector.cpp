@@ -189,11 +189,15 @@ void ObjectInspector::setFormWindow(QDesignerFormWindowInterface *formWindow)
         case ObjectInspectorModel::RowsUpdated: {
             // Keep a selection the form cannot show (a button group, say)
             // while only the form itself is current there.
+            // The selected rows are listed only then: listing thousands of
+            // them costs more than the whole refresh.
             QDesignerFormWindowCursorInterface *cursor = fw->cursor();
-            const QModelIndexList rows = selectionModel->selectedRows(0);
-            const bool keep = cursor && cursor->selectedWidgetCount() < 2
-                && (cursor->current() == fw || cursor->current() == fw->mainContainer()) && !rows.isEmpty()
-                && !isManagedWidget(m_model->objectOfIndex(rows.first()));
+            bool keep = cursor && cursor->selectedWidgetCount() < 2
+                && (cursor->current() == fw || cursor->current() == fw->mainContainer());
+            if (keep) {
+                const QModelIndexList rows = selectionModel->selectedRows(0);
+                keep = !rows.isEmpty() && !isManagedWidget(m_model->objectOfIndex(rows.first()));
+            }
             if (!keep)
                 applyFormSelection();
             break;

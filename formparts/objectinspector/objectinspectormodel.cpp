@@ -83,7 +83,7 @@ const InspectorEntry *InspectorEntry::BuildContext::previousEntry(QObject *objec
     if (!positions)
         return nullptr;
     const auto it = positions->constFind(object);
-    if (it == positions->constEnd() || it->guard.isNull())
+    if (it == positions->constEnd())
         return nullptr;
     if (position)
         *position = it->position;
@@ -223,6 +223,7 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
         ctx.positions = &m_positions;
     }
     InspectorEntries newEntries;
+    newEntries.reserve(m_entries.size());
     collectEntries(formWindow, nullptr, mainContainer, newEntries, ctx);
 
     bool same = newEntries.size() == m_entries.size();
@@ -236,10 +237,14 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
     m_entries = newEntries;
     m_positions.clear();
     m_positions.reserve(m_entries.size());
+    m_positionWatcher = std::make_unique<QObject>();
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         QObject *object = m_entries.at(i).object();
-        if (!m_positions.contains(object))
-            m_positions.insert(object, { int(i), QPointer<QObject>(object) });
+        if (m_positions.contains(object))
+            continue;
+        m_positions.insert(object, { int(i) });
+        connect(object, &QObject::destroyed, m_positionWatcher.get(),
+                [this](QObject *gone) { m_positions.remove(gone); });
     }
     return TreeRebuilt;
 }
@@ -266,6 +271,7 @@ QModelIndexList ObjectInspectorModel::indexesOfObject(QObject *object) const
 
 void ObjectInspectorModel::clearTree()
 {
+    m_positionWatcher.reset();
     m_positions.clear();
     m_objectIndexMultiMap.clear();
     m_guards.clear();

@@ -10,6 +10,8 @@
 #include <QtGui/QIcon>
 #include <QtGui/QStandardItemModel>
 
+#include <memory>
+
 class QDesignerFormEditorInterface;
 class QDesignerFormWindowInterface;
 class QDesignerMetaDataBaseInterface;
@@ -41,13 +43,12 @@ public:
         QDesignerWidgetDataBaseInterface *db;
         QDesignerMetaDataBaseInterface *mdb;
         // The entries of the last walk and where each object stood in it
-        // (objects gone since count as unknown): their class, icon and kind
-        // are taken over instead of being looked up again, and their order
-        // is tried before the children are sorted.
+        // (objects gone since are no longer listed): their class, icon and
+        // kind are taken over instead of being looked up again, and their
+        // order is tried before the children are sorted.
         struct Slot
         {
             int position = -1;
-            QPointer<QObject> guard;
         };
         const QList<InspectorEntry> *previous = nullptr;
         const QHash<QObject *, Slot> *positions = nullptr;
@@ -128,8 +129,11 @@ private:
     // Rows keep plain pointers; a row whose object is gone answers null.
     QHash<QObject *, QPointer<QObject>> m_guards;
     InspectorEntries m_entries;
-    // Where each object of m_entries stands, made again with the entries.
+    // Where each object of m_entries stands, made again with the entries;
+    // an object leaves it when it is destroyed (a new object at its address
+    // must not inherit its entry). The watcher holds those connections.
     QHash<QObject *, InspectorEntry::BuildContext::Slot> m_positions;
+    std::unique_ptr<QObject> m_positionWatcher;
     QPointer<QDesignerFormWindowInterface> m_formWindow;
 };
 

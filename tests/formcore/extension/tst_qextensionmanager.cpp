@@ -53,6 +53,8 @@ private slots:
     void extensionDeleted();
     void objectDeleted();
     void nullAnswersAreNotCached();
+    void destructionForgetsOnlyItsOwnEntries_data();
+    void destructionForgetsOnlyItsOwnEntries();
     void metaObjectCasts();
 };
 
@@ -162,6 +164,69 @@ void tst_QExtensionManager::objectDeleted()
     delete fresh;
     delete factory;
     QVERIFY(!extension);
+}
+
+void tst_QExtensionManager::destructionForgetsOnlyItsOwnEntries_data()
+{
+    QTest::addColumn<bool>("deleteObject");
+    QTest::addColumn<QString>("deletedIid");
+    QTest::newRow("object") << true << QString();
+    QTest::newRow("first extension") << false << QStringLiteral("id1");
+    QTest::newRow("second extension") << false << QStringLiteral("id2");
+}
+
+// Two objects with two extensions each: destroying one object, or one of
+// its extensions, forgets exactly those entries; the other object keeps
+// its cached extensions, and a later destruction of a surviving extension
+// or object finds no stale entry.
+void tst_QExtensionManager::destructionForgetsOnlyItsOwnEntries()
+{
+    QFETCH(bool, deleteObject);
+    QFETCH(QString, deletedIid);
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f");
+    const QStringList iids{ QStringLiteral("id1"), QStringLiteral("id2") };
+    for (const QString &iid : iids)
+        manager.registerExtensions(factory, iid);
+    auto *victim = new QObject;
+    QObject keeper;
+    QHash<QString, QPointer<QObject>> victimExtensions;
+    QHash<QString, QObject *> keeperExtensions;
+    for (const QString &iid : iids) {
+        victimExtensions.insert(iid, manager.extension(victim, iid));
+        keeperExtensions.insert(iid, manager.extension(&keeper, iid));
+    }
+    QCOMPARE(factory->created, 4);
+
+    if (deleteObject) {
+        delete victim;
+        victim = nullptr;
+    } else {
+        delete victimExtensions.value(deletedIid).data();
+    }
+    for (const QString &iid : iids)
+        QCOMPARE(manager.extension(&keeper, iid), keeperExtensions.value(iid));
+    QCOMPARE(factory->created, 4);
+    if (victim) {
+        for (const QString &iid : iids) {
+            QObject *again = manager.extension(victim, iid);
+            if (iid == deletedIid)
+                QVERIFY(again && again != keeperExtensions.value(iid));
+            else
+                QCOMPARE(again, victimExtensions.value(iid).data());
+        }
+        QCOMPARE(factory->created, 5);
+        delete victim;
+    }
+    // Extensions that outlived their object go without leaving anything
+    // behind: a fresh object is served fresh extensions.
+    for (const QPointer<QObject> &extension : std::as_const(victimExtensions))
+        delete extension.data();
+    const int before = factory->created;
+    QObject fresh;
+    for (const QString &iid : iids)
+        QVERIFY(manager.extension(&fresh, iid));
+    QCOMPARE(factory->created, before + 2);
 }
 
 void tst_QExtensionManager::nullAnswersAreNotCached()

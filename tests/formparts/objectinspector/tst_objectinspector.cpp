@@ -11,11 +11,16 @@
 #include "taskmenu_component.h"
 #include "textpropertyeditor.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <new>
 
 using fetest::Editor;
 using fetest::WidgetSpec;
@@ -88,6 +93,7 @@ private slots:
     void classNames_data();
     void classNames();
     void refreshOrRebuild();
+    void reusedAddressIsANewObject();
     void renameThroughModel();
     void selectionFollowsForm();
     void treeSelectionReachesForm();
@@ -209,6 +215,41 @@ void tst_ObjectInspector::refreshOrRebuild()
     QCOMPARE(model.syncWithForm(nullptr), ObjectInspectorModel::FormCleared);
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Class"));
+}
+
+// A widget destroyed and another object made at the very same address: the
+// next walk describes the new object (its class), not the entry the old one
+// left at that address.
+void tst_ObjectInspector::reusedAddressIsANewObject()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screen());
+    ObjectInspectorModel model;
+    alignas(QFrame) unsigned char storage[std::max(sizeof(QWidget), sizeof(QFrame))];
+    // Whatever lives in the storage leaves the form and goes before it.
+    QWidget *living = nullptr;
+    const auto release = qScopeGuard([&]() {
+        if (living) {
+            fw->unmanageWidget(living);
+            living->~QWidget();
+        }
+    });
+    living = new (storage) QWidget(fw->mainContainer());
+    living->setObjectName(QStringLiteral("b5"));
+    fw->manageWidget(living);
+    model.syncWithForm(fw);
+    QCOMPARE(rowOf(model, living).siblingAtColumn(1).data().toString(), QStringLiteral("QWidget"));
+
+    fw->unmanageWidget(living);
+    living->~QWidget();
+    living = nullptr;
+    auto *frame = new (storage) QFrame(fw->mainContainer());
+    living = frame;
+    QCOMPARE(static_cast<void *>(frame), static_cast<void *>(storage));
+    frame->setObjectName(QStringLiteral("b5"));
+    fw->manageWidget(frame);
+    model.syncWithForm(fw);
+    QCOMPARE(rowOf(model, frame).siblingAtColumn(1).data().toString(), QStringLiteral("QFrame"));
 }
 
 void tst_ObjectInspector::renameThroughModel()
