@@ -57,6 +57,8 @@ public:
     QString type() const { return m_type; }
     QString length() const { return m_length; }
     QString value() const { return m_value; }
+    void setValue(const QString &value) { m_value = value; }
+    void setLength(const QString &length) { m_length = length; }
 
     QHmiDynProperty *dynProperty() const { return m_dynProperty.data(); }
     const QHmiDynPropertyRef &dynPropertyRef() const { return m_dynProperty; }

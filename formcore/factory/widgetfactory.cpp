@@ -55,6 +55,8 @@ private:
     QComboBox *m_combo;
 };
 
+const char placeholderClassPropertyC[] = "_q_placeholderClass";
+
 // The plug-in classes whose base class has been worked out in this process.
 QSet<QString> &knownCustomClasses()
 {
@@ -203,8 +205,10 @@ QWidget *WidgetFactory::createWidget(const QString &className, QWidget *parentWi
         m_classesBeingMade.append(className);
         w = createWidget(baseClass, parentWidget);
         m_classesBeingMade.removeLast();
-        if (w)
+        if (w) {
             promoteWidget(m_core, w, className);
+            w->setProperty(placeholderClassPropertyC, className);
+        }
         return w;
     }
 
@@ -336,6 +340,11 @@ QString WidgetFactory::classNameOf(QDesignerFormEditorInterface *core, const QOb
     if (qobject_cast<const QHmiWindow *>(o))
         return QStringLiteral("window");
     return metaClassName;
+}
+
+QString WidgetFactory::placeholderClassName(const QWidget *widget)
+{
+    return widget ? widget->property(placeholderClassPropertyC).toString() : QString();
 }
 
 bool WidgetFactory::isFormEditorObject(const QObject *o)

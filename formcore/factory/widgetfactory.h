@@ -64,6 +64,10 @@ public:
     // The class name under which an object is saved.
     static QString classNameOf(QDesignerFormEditorInterface *core, const QObject *o);
     static bool isFormEditorObject(const QObject *o);
+    // The class a widget stands in for when no plug-in could make it (the
+    // factory then makes a plain widget of a base class); empty for every
+    // widget made as asked.
+    static QString placeholderClassName(const QWidget *widget);
 
     // The property that marks a form window as drawn without the style's
     // custom painting.

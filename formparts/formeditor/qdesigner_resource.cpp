@@ -6,6 +6,7 @@
 #include "metadatabase.h"
 #include "qabstractextension.h"
 #include "qdesigner_propertycommand.h"
+#include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowtoolinterface.h"
 #include "qdesignermetadatabaseinterface.h"
@@ -23,8 +24,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaProperty>
 #include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
 #include <QtWidgets/QMenu>
 
+#include <array>
 #include <memory>
 
 namespace qdesigner_internal {
@@ -58,6 +61,64 @@ private:
     QPointer<WidgetFactory> m_factory;
     QDesignerFormWindowInterface *m_previous = nullptr;
 };
+
+// What a placeholder keeps of the element it was read from: the element
+// as written back, the name the element gives and the place it holds.
+const char keptElementPropertyC[] = "_q_keptElement";
+const char keptNamePropertyC[] = "_q_keptName";
+const char keptGeometryPropertyC[] = "_q_keptGeometry";
+
+const char *const positionNames[] = { "hmi_left", "hmi_top", "hmi_right", "hmi_bottom" };
+
+// The element's position values (left, top, right, bottom), each null
+// when the element has none.
+std::array<DomHmiProperty *, 4> positionElements(const DomWidget *node)
+{
+    std::array<DomHmiProperty *, 4> elements = {};
+    const QList<DomProperty *> properties = node->elementProperty();
+    for (DomProperty *property : properties) {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            if (property->attributeName() == QLatin1String(positionNames[i]))
+                elements[i] = property->elementHmiProperty();
+        }
+    }
+    return elements;
+}
+
+// The place the element's position values give, or a null rectangle.
+QRect elementGeometry(const DomWidget *node)
+{
+    const std::array<DomHmiProperty *, 4> p = positionElements(node);
+    for (const DomHmiProperty *element : p) {
+        if (!element)
+            return QRect();
+    }
+    return QRect(QPoint(p[0]->value().toInt(), p[1]->value().toInt()),
+                 QPoint(p[2]->value().toInt(), p[3]->value().toInt()));
+}
+
+QByteArray elementText(const DomWidget &node)
+{
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
+    node.write(writer, QStringLiteral("widget"));
+    return text;
+}
+
+std::unique_ptr<DomWidget> readElement(const QByteArray &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        auto node = std::make_unique<DomWidget>();
+        node->read(reader);
+        if (reader.hasError())
+            return nullptr;
+        return node;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -109,6 +170,11 @@ DomWidget *QDesignerResource::createDom(QWidget *widget, DomWidget *ui_parentWid
         node->setAttributeClass(mapped.value());
     node->setAttributeName(widget->objectName());
 
+    if (!widget->property(keptElementPropertyC).toByteArray().isEmpty()) {
+        restoreElement(widget, node);
+        return node;
+    }
+
     if (isPromoted(core(), widget)) {
         if (item)
             node->setAttributeClass(item->name());
@@ -158,11 +224,85 @@ DomProperty *QDesignerResource::createProperty(QObject *object, const QString &p
     return property;
 }
 
+// A widget of a class no plug-in provides goes out as it came in: its
+// element as read, with only the name the user gave it and the position
+// values of the place it was moved to.
+void QDesignerResource::restoreElement(QWidget *widget, DomWidget *node) const
+{
+    const std::unique_ptr<DomWidget> kept = readElement(widget->property(keptElementPropertyC).toByteArray());
+    if (!kept)
+        return;
+
+    qDeleteAll(node->elementProperty());
+    node->setElementProperty(kept->elementProperty());
+    kept->setElementProperty({});
+    qDeleteAll(node->elementHmiEvent());
+    node->setElementHmiEvent(kept->elementHmiEvent());
+    kept->setElementHmiEvent({});
+    node->setElementClass(kept->elementClass());
+    node->setText(kept->text());
+
+    if (kept->hasAttributeClass())
+        node->setAttributeClass(kept->attributeClass());
+    else
+        node->clearAttributeClass();
+    if (widget->objectName() != widget->property(keptNamePropertyC).toString()) {
+        // A new name goes to the name attribute and to the name value,
+        // whose reserved length still holds the text and its terminator.
+        const QString name = widget->objectName();
+        node->setAttributeName(name);
+        for (DomProperty *property : node->elementProperty()) {
+            DomHmiProperty *element = property->elementHmiProperty();
+            if (property->attributeName() != QLatin1String("hmi_name") || !element)
+                continue;
+            element->setValue(name);
+            const int needed = int(name.toUtf8().size()) + 1;
+            if (!element->length().isEmpty() && element->length().toInt() < needed)
+                element->setLength(QString::number(needed));
+        }
+    } else if (kept->hasAttributeName()) {
+        node->setAttributeName(kept->attributeName());
+    } else {
+        node->clearAttributeName();
+    }
+
+    const QRect geometry = widget->geometry();
+    if (geometry != widget->property(keptGeometryPropertyC).toRect()) {
+        const std::array<DomHmiProperty *, 4> p = positionElements(node);
+        if (p[0] && p[1] && p[2] && p[3]) {
+            p[0]->setValue(QString::number(geometry.left()));
+            p[1]->setValue(QString::number(geometry.top()));
+            p[2]->setValue(QString::number(geometry.right()));
+            p[3]->setValue(QString::number(geometry.bottom()));
+        }
+    }
+}
+
 // ---------------------------------------------------------------- loading
+
+void QDesignerResource::keepElement(DomWidget *ui_widget, QWidget *widget)
+{
+    const QString className = WidgetFactory::placeholderClassName(widget);
+    if (className.isEmpty())
+        return;
+    if (!m_placeholderClasses.contains(className))
+        m_placeholderClasses.append(className);
+
+    widget->setProperty(keptElementPropertyC, elementText(*ui_widget));
+    // A name made unique on pasting counts as a new one.
+    widget->setProperty(keptNamePropertyC,
+                        ui_widget->hasAttributeName() ? ui_widget->attributeName() : widget->objectName());
+    const QRect geometry = elementGeometry(ui_widget);
+    if (geometry.isValid()) {
+        widget->setGeometry(geometry);
+        widget->setProperty(keptGeometryPropertyC, geometry);
+    }
+}
 
 QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
 {
     CurrentFormWindowGuard guard(core(), m_formWindow);
+    m_placeholderClasses.clear();
     QWidget *mainWidget = QEditorFormBuilder::create(ui, parentWidget);
     if (mainWidget) {
         const int toolCount = m_formWindow->toolCount();
@@ -171,6 +311,21 @@ QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
                 tool->loadFromDom(ui, mainWidget);
         }
     }
+    if (!m_placeholderClasses.isEmpty()) {
+        const QString text = QCoreApplication::translate("QDesignerResource",
+                                                         "This screen holds widgets of classes that no loaded "
+                                                         "plug-in provides: %1. They are shown as empty "
+                                                         "placeholders and saved as they were read.")
+                                 .arg(m_placeholderClasses.join(QStringLiteral(", ")));
+        if (QDesignerDialogGuiInterface *gui = core()->dialogGui()) {
+            gui->message(m_formWindow, QDesignerDialogGuiInterface::FormEditorMessage, QMessageBox::Warning,
+                         QCoreApplication::translate("QDesignerResource", "Unknown widgets"), text,
+                         QMessageBox::Ok);
+        } else {
+            designerWarning(text);
+        }
+        m_placeholderClasses.clear();
+    }
     return mainWidget;
 }
 
@@ -178,8 +333,10 @@ QWidget *QDesignerResource::create(DomWidget *ui_widget, QWidget *parentWidget)
 {
     const QString className = ui_widget->attributeClass();
     QWidget *widget = QEditorFormBuilder::create(ui_widget, parentWidget);
-    if (widget)
+    if (widget) {
         ui_widget->setAttributeClass(className);
+        keepElement(ui_widget, widget);
+    }
     return widget;
 }
 

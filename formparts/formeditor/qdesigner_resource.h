@@ -59,7 +59,12 @@ protected:
     DomProperty *createProperty(QObject *object, const QString &propertyName, const QVariant &value) override;
 
 private:
+    void keepElement(DomWidget *ui_widget, QWidget *widget);
+    void restoreElement(QWidget *widget, DomWidget *node) const;
+
     FormWindow *m_formWindow;
+    // The classes of the placeholders made while reading, in file order.
+    QStringList m_placeholderClasses;
     // Editor classes written under another class name.
     QHash<QString, QString> m_internal_to_qt;
 };

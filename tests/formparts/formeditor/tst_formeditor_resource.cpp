@@ -7,6 +7,7 @@
 
 #include "domui.h"
 #include "qdesigner_resource.h"
+#include "screenfile.h"
 #include "widgetorder.h"
 
 #include <QtCore/QBuffer>
@@ -48,6 +49,50 @@ std::unique_ptr<DomUI> parse(const QString &xml)
     return ui;
 }
 
+// The element of the widget of this name, from its start tag to its end tag.
+QString elementOf(const QString &xml, const QString &name)
+{
+    const qsizetype start = xml.indexOf(QStringLiteral("<widget name=\"%1\"").arg(name));
+    if (start < 0)
+        return QString();
+    const QLatin1String endTag("</widget>");
+    const qsizetype end = xml.indexOf(endTag, start);
+    return end < 0 ? QString() : xml.mid(start, end + endTag.size() - start);
+}
+
+// A meter of a class no plug-in provides, with values of several types,
+// a binding and an event script, between two known widgets; the file as
+// the designer writes it.
+QString unknownWidgetScreen(const QRect &read)
+{
+    const QString bar = widgetXml({ QStringLiteral("LegacyMeter"), QStringLiteral("bar1"), read },
+                                  QStringLiteral("   <property name=\"name\" type=\"string\" length=\"5\" value=\"bar1\"/>\n"
+                                                 "   <property name=\"barcolor\" type=\"ulong\" value=\"255\"/>\n"
+                                                 "   <property name=\"maximum\" type=\"float\" value=\"2.5\"/>\n"
+                                                 "   <property name=\"unit\" type=\"string\" length=\"8\" value=\"m&lt;3&gt;\"/>\n"))
+                            .replace(QStringLiteral(" </widget>\n"),
+                                     QStringLiteral("  <dynamics>\n"
+                                                    "   <dynamic propname=\"barcolor\" expression=\"(on)?0xff:0x0\" "
+                                                    "type=\"color_digit\"><type_params expression=\"on\" "
+                                                    "opencolor=\"0xff\" closecolor=\"0x0\"/></dynamic>\n"
+                                                    "  </dynamics>\n"
+                                                    "  <events>\n"
+                                                    "   <event name=\"onclick\"><![CDATA[level = level + 1;]]></event>\n"
+                                                    "  </events>\n </widget>\n"));
+    const QString hand = QStringLiteral("<hmiwidget>\n")
+        + widgetXml({ QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(200, 10, 50, 50) }) + bar
+        + widgetXml({ QStringLiteral("text"), QStringLiteral("t1"), QRect(10, 150, 80, 20) })
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) })
+        + QStringLiteral("</hmiwidget>\n");
+    QByteArray written;
+    {
+        QBuffer buffer(&written);
+        if (!buffer.open(QIODevice::WriteOnly) || !writeScreenDocument(&buffer, *parse(hand)))
+            return QString();
+    }
+    return QString::fromUtf8(written);
+}
+
 } // namespace
 
 class ScreenResourceTest : public QObject
@@ -66,6 +111,9 @@ private slots:
     void pasteMovesByOneGridStep();
     void pasteTextIsChecked_data();
     void pasteTextIsChecked();
+    void widgetWithoutPluginKeepsItsElement_data();
+    void widgetWithoutPluginKeepsItsElement();
+    void pastedPlaceholderKeepsItsElement();
 };
 
 void ScreenResourceTest::screenWithPluginsRoundTrips()
@@ -306,6 +354,124 @@ void ScreenResourceTest::pasteTextIsChecked()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     QDesignerResource resource(fw);
     QCOMPARE(resource.paste(&buffer, fw->mainContainer()).m_widgets.size(), widgets);
+}
+
+void ScreenResourceTest::widgetWithoutPluginKeepsItsElement_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QRect>("newGeometry");
+    QTest::addColumn<QStringList>("replacements");
+    const QRect read(30, 40, 120, 60);
+    QTest::newRow("as read") << QString() << read << QStringList();
+    QTest::newRow("renamed: the name attribute and the name value")
+        << QStringLiteral("levelBar") << read
+        << QStringList{ QStringLiteral("name=\"bar1\" class"), QStringLiteral("name=\"levelBar\" class"),
+                        QStringLiteral("length=\"5\" value=\"bar1\""),
+                        QStringLiteral("length=\"9\" value=\"levelBar\"") };
+    QTest::newRow("moved: the position values") << QString() << QRect(50, 45, 120, 60)
+        << QStringList{ QStringLiteral("\"left\" type=\"short\" value=\"30\""),
+                        QStringLiteral("\"left\" type=\"short\" value=\"50\""),
+                        QStringLiteral("\"top\" type=\"short\" value=\"40\""),
+                        QStringLiteral("\"top\" type=\"short\" value=\"45\""),
+                        QStringLiteral("\"right\" type=\"short\" value=\"149\""),
+                        QStringLiteral("\"right\" type=\"short\" value=\"169\""),
+                        QStringLiteral("\"bottom\" type=\"short\" value=\"99\""),
+                        QStringLiteral("\"bottom\" type=\"short\" value=\"104\"") };
+}
+
+void ScreenResourceTest::widgetWithoutPluginKeepsItsElement()
+{
+    QFETCH(QString, newName);
+    QFETCH(QRect, newGeometry);
+    QFETCH(QStringList, replacements);
+
+    const QRect read(30, 40, 120, 60);
+    const QString file = unknownWidgetScreen(read);
+    QVERIFY(!file.isEmpty());
+    const QString element = elementOf(file, QStringLiteral("bar1"));
+    QVERIFY(element.contains(QLatin1String("color_digit")));
+    QVERIFY(element.contains(QLatin1String("level = level + 1;")));
+    QVERIFY(element.contains(QLatin1String("\"maximum\" type=\"float\" value=\"2.5\"")));
+
+    Editor e;
+    FormWindow *fw = e.newForm(file);
+    QWidget *placeholder = widgetNamed(fw, QStringLiteral("bar1"));
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->geometry(), read);
+    // The user hears of it once, with the class named.
+    QCOMPARE(e.gui->messages.size(), 1);
+    QCOMPARE(e.gui->messages.first().icon, QMessageBox::Warning);
+    QVERIFY(e.gui->messages.first().text.contains(QLatin1String("LegacyMeter")));
+
+    if (!newName.isEmpty())
+        placeholder->setObjectName(newName);
+    if (newGeometry != read) {
+        FormWindow::setGeometryProperty(e.core, placeholder, newGeometry);
+        QCOMPARE(placeholder->geometry(), newGeometry);
+    }
+
+    QString expected = element;
+    for (qsizetype i = 0; i + 1 < replacements.size(); i += 2) {
+        QVERIFY2(expected.contains(replacements.at(i)), qPrintable(replacements.at(i)));
+        expected.replace(replacements.at(i), replacements.at(i + 1));
+    }
+    const QString saved = fw->contents();
+    QCOMPARE(elementOf(saved, newName.isEmpty() ? QStringLiteral("bar1") : newName), expected);
+    // The known widgets are written as before, in the same order.
+    QCOMPARE(widgetElements(saved), widgetElements(file).replaceInStrings(QStringLiteral(":bar1"),
+                                                                      QLatin1Char(':') + (newName.isEmpty() ? QStringLiteral("bar1") : newName)));
+
+    // Read again, the screen gives the same text.
+    FormWindow *again = e.newForm(saved);
+    QCOMPARE(again->contents(), saved);
+    QCOMPARE(e.gui->messages.size(), 2);
+}
+
+void ScreenResourceTest::pastedPlaceholderKeepsItsElement()
+{
+    const QRect read(30, 40, 120, 60);
+    const QString file = unknownWidgetScreen(read);
+    QVERIFY(!file.isEmpty());
+    Editor e;
+    FormWindow *fw = e.newForm(file);
+    QWidget *placeholder = widgetNamed(fw, QStringLiteral("bar1"));
+    QVERIFY(placeholder);
+
+    // Copied and pasted into the same screen: a new name, one grid step
+    // away, everything else as read.
+    QDesignerResource resource(fw);
+    QByteArray copied;
+    {
+        QBuffer buffer(&copied);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        FormBuilderClipboard selection;
+        selection.m_widgets.append(placeholder);
+        QVERIFY(resource.copy(&buffer, selection));
+    }
+    QVERIFY(copied.contains("color_digit"));
+    QBuffer buffer(&copied);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const FormBuilderClipboard pasted = resource.paste(&buffer, fw->mainContainer());
+    QCOMPARE(pasted.m_widgets.size(), 1);
+    QWidget *copy = pasted.m_widgets.first();
+    QCOMPARE(copy->objectName(), QStringLiteral("bar1_2"));
+    const QRect moved = read.translated(fw->grid());
+    QCOMPARE(copy->geometry(), moved);
+
+    QString expected = elementOf(file, QStringLiteral("bar1"));
+    expected.replace(QStringLiteral("name=\"bar1\" class"), QStringLiteral("name=\"bar1_2\" class"))
+        .replace(QStringLiteral("length=\"5\" value=\"bar1\""), QStringLiteral("length=\"7\" value=\"bar1_2\""))
+        .replace(QStringLiteral("\"left\" type=\"short\" value=\"30\""),
+                 QStringLiteral("\"left\" type=\"short\" value=\"%1\"").arg(moved.left()))
+        .replace(QStringLiteral("\"top\" type=\"short\" value=\"40\""),
+                 QStringLiteral("\"top\" type=\"short\" value=\"%1\"").arg(moved.top()))
+        .replace(QStringLiteral("\"right\" type=\"short\" value=\"149\""),
+                 QStringLiteral("\"right\" type=\"short\" value=\"%1\"").arg(moved.right()))
+        .replace(QStringLiteral("\"bottom\" type=\"short\" value=\"99\""),
+                 QStringLiteral("\"bottom\" type=\"short\" value=\"%1\"").arg(moved.bottom()));
+    const QString saved = fw->contents();
+    QCOMPARE(elementOf(saved, QStringLiteral("bar1_2")), expected);
+    QCOMPARE(elementOf(saved, QStringLiteral("bar1")), elementOf(file, QStringLiteral("bar1")));
 }
 
 QTEST_MAIN(ScreenResourceTest)
