@@ -74,6 +74,11 @@ public:
 private:
     QMessageBox::StandardButton answer(const QString &title)
     {
+        // The test process loads no widget plug-ins, so every screen of
+        // the demo project reports its widgets as unknown; that notice is
+        // not one of the questions these tests answer.
+        if (title == QLatin1String("Unknown widgets"))
+            return QMessageBox::Ok;
         titles.append(title);
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
     }
