@@ -1,5 +1,6 @@
 #include "qdesigner_propertycommand.h"
 #include "designerhooks.h"
+#include "formwindowbase.h"
 #include "qabstractextension.h"
 #include "qdesigner_propertysheet.h"
 #include "qdesignerformeditorinterface.h"
@@ -532,6 +533,8 @@ unsigned PropertyListCommand::changeValues(Operation operation)
     unsigned flags = 0;
     bool editorUpdated = false;
 
+    if (auto *fwb = qobject_cast<FormWindowBase *>(fw))
+        fwb->noteWidgetChanges(int(m_propertyHelperList.size()));
     for (PropertyHelper &helper : m_propertyHelperList) {
         if (!helper.object())
             continue;

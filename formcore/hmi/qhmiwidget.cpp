@@ -1,6 +1,7 @@
 #include "qhmiwidget.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QXmlStreamWriter>
 
 namespace {
@@ -26,12 +27,7 @@ QHmiProperty textProperty(const QString &name, const QString &caption, const QSt
     return property;
 }
 
-QVariant hmiValue(const QHmiWidget *widget, const QString &name, bool *found)
-{
-    QHmiProperty property;
-    *found = widget->getHmiProperty(name, property);
-    return *found ? property.value : QVariant();
-}
+const char hmiPrefix[] = "hmi_";
 
 } // namespace
 
@@ -101,16 +97,68 @@ QByteArray QHmiWidget::hmiPropertyName(const QString &name)
 
 void QHmiWidget::setHmiProperty(QString name, const QHmiProperty &property)
 {
-    setProperty(hmiPropertyName(name).constData(), QVariant::fromValue(property));
+    setHmiPropertyVariant(name, QVariant::fromValue(property));
+}
+
+void QHmiWidget::setHmiPropertyVariant(const QString &name, const QVariant &value)
+{
+    setProperty(hmiPropertyName(name).constData(), value);
+    // Read back as written: the change dropped the names that address it.
+    m_readCache.insert(name, value);
+}
+
+const QVariant &QHmiWidget::readProperty(const QString &name) const
+{
+    auto it = m_readCache.constFind(name);
+    if (it == m_readCache.constEnd())
+        it = m_readCache.insert(name, property(hmiPropertyName(name).constData()));
+    return it.value();
+}
+
+QVariant QHmiWidget::hmiPropertyVariant(const QString &name) const
+{
+    return readProperty(name);
+}
+
+const QHmiProperty *QHmiWidget::storedProperty(const QString &name) const
+{
+    const QVariant &v = readProperty(name);
+    if (v.metaType() != QMetaType::fromType<QHmiProperty>())
+        return nullptr;
+    return static_cast<const QHmiProperty *>(v.constData());
 }
 
 bool QHmiWidget::getHmiProperty(QString name, QHmiProperty &out) const
 {
-    const QVariant v = property(hmiPropertyName(name).constData());
-    if (v.metaType() != QMetaType::fromType<QHmiProperty>())
+    const QHmiProperty *stored = storedProperty(name);
+    if (!stored)
         return false;
-    out = v.value<QHmiProperty>();
+    out = *stored;
     return true;
+}
+
+bool QHmiWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange && !m_readCache.isEmpty()) {
+        // The key itself, and the bare name that gets the prefix.
+        const QString key =
+            QString::fromLatin1(static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName());
+        m_readCache.remove(key);
+        if (key.startsWith(QLatin1String(hmiPrefix))) {
+            // hmiKey(bare) == key
+            const QString bare = key.mid(int(sizeof hmiPrefix) - 1);
+            if (!bare.contains(QLatin1String(hmiPrefix)))
+                m_readCache.remove(bare);
+        }
+    }
+    return QWidget::event(event);
+}
+
+QVariant QHmiWidget::storedValue(const QString &name, bool *found) const
+{
+    const QHmiProperty *stored = storedProperty(name);
+    *found = stored != nullptr;
+    return stored ? stored->value : QVariant();
 }
 
 void QHmiWidget::addProperty(QString name, QString caption, QString group, QString type,
@@ -185,49 +233,48 @@ void QHmiWidget::setPropertyValue(QString name, const QVariant &value)
 
 void QHmiWidget::getPropertyValue(QString name, QVariant &out) const
 {
-    QHmiProperty property;
-    if (getHmiProperty(name, property))
-        out = property.value;
+    if (const QHmiProperty *stored = storedProperty(name))
+        out = stored->value;
 }
 
 void QHmiWidget::getPropertyValue(QString name, QStringList &out) const
 {
     bool found = false;
-    const QVariant v = hmiValue(this, name, &found);
+    const QVariant v = storedValue(name, &found);
     out = v.canConvert<QStringList>() ? v.toStringList() : QStringList();
 }
 
 void QHmiWidget::getPropertyValue(QString name, QFont &out) const
 {
     bool found = false;
-    const QVariant v = hmiValue(this, name, &found);
+    const QVariant v = storedValue(name, &found);
     out = v.canConvert<QFont>() ? v.value<QFont>() : QFont();
 }
 
 void QHmiWidget::getPropertyValue(QString name, QString &out) const
 {
     bool found = false;
-    out = hmiValue(this, name, &found).toString();
+    out = storedValue(name, &found).toString();
 }
 
 void QHmiWidget::getPropertyValue(QString name, float &out) const
 {
     bool found = false;
     bool ok = false;
-    const float f = hmiValue(this, name, &found).toFloat(&ok);
+    const float f = storedValue(name, &found).toFloat(&ok);
     out = ok ? f : 0.0f;
 }
 
 void QHmiWidget::getPropertyValue(QString name, QByteArray &out) const
 {
     bool found = false;
-    out = hmiValue(this, name, &found).toString().toUtf8();
+    out = storedValue(name, &found).toString().toUtf8();
 }
 
 void QHmiWidget::getPropertyValue(QString name, unsigned int &out) const
 {
     bool found = false;
-    const QVariant v = hmiValue(this, name, &found);
+    const QVariant v = storedValue(name, &found);
     if (v.typeId() == QMetaType::QColor) {
         out = QHmiDynProperty::packColor(v.value<QColor>());
         return;
@@ -240,7 +287,7 @@ void QHmiWidget::getPropertyValue(QString name, unsigned int &out) const
 void QHmiWidget::getPropertyValue(QString name, QColor &out) const
 {
     bool found = false;
-    const QVariant v = hmiValue(this, name, &found);
+    const QVariant v = storedValue(name, &found);
     out = v.canConvert<QColor>() ? v.value<QColor>() : QColor();
 }
 
@@ -248,7 +295,7 @@ void QHmiWidget::getPropertyValue(QString name, int &out) const
 {
     bool found = false;
     bool ok = false;
-    const int i = hmiValue(this, name, &found).toInt(&ok);
+    const int i = storedValue(name, &found).toInt(&ok);
     out = ok ? i : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "qhmiproperty.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -46,6 +47,11 @@ public:
 
     void setHmiProperty(QString name, const QHmiProperty &property);
     bool getHmiProperty(QString name, QHmiProperty &out) const;
+    // The object property behind a property name, as stored (a QHmiProperty
+    // for an HMI property, invalid for a missing one).
+    QVariant hmiPropertyVariant(const QString &name) const;
+    // Stores it as given (an invalid value removes the property).
+    void setHmiPropertyVariant(const QString &name, const QVariant &value);
 
     void addProperty(QString name, QString caption, QString group, QString type, QVariant value,
                      bool supportsDynamic);
@@ -92,6 +98,25 @@ public:
 
     // The translated group of the basic properties.
     static QString basicGroup();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // The object property behind the name, read through the cache below
+    // (valid until the next change of a dynamic property).
+    const QVariant &readProperty(const QString &name) const;
+    // The stored value of the HMI property of the name, or null.
+    const QHmiProperty *storedProperty(const QString &name) const;
+    // Its value, invalid for a missing property.
+    QVariant storedValue(const QString &name, bool *found) const;
+
+    // The object properties read, by the property name they were asked for:
+    // reading one through the toolkit compares its name with every property
+    // of the class chain and every dynamic property, and a screen reads
+    // them for each paint. A change of a dynamic property, whoever makes
+    // it, drops the names that address it.
+    mutable QHash<QString, QVariant> m_readCache;
 };
 
 #endif

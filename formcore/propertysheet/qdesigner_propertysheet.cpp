@@ -57,10 +57,15 @@ public:
     // Warns and answers false for an index outside 0 .. count() - 1.
     bool checkIndex(int index, const char *signature) const;
     bool isScreenWindow(const QWidget *widget) const;
+    // The object's dynamic property of the name; an HMI widget answers the
+    // HMI ones from what it has read already.
+    QVariant objectProperty(const QString &name) const;
 
     QDesignerPropertySheet *q;
     QDesignerFormEditorInterface *core = nullptr;
     QPointer<QObject> object;
+    // The object when it is an HMI widget (valid while `object` is).
+    QHmiWidget *hmiWidget = nullptr;
     QHash<int, Info> infoTable;
     // Indexes 1 .. n: entry i - 1 of each list.
     QList<QString> names;
@@ -71,7 +76,7 @@ public:
 
 QDesignerPropertySheetPrivate::QDesignerPropertySheetPrivate(QDesignerPropertySheet *sheet,
                                                              QObject *object_, QObject *parent)
-    : q(sheet), object(object_)
+    : q(sheet), object(object_), hmiWidget(qobject_cast<QHmiWidget *>(object_))
 {
     for (QObject *o = parent; o; o = o->parent()) {
         if (auto *c = qobject_cast<QDesignerFormEditorInterface *>(o)) {
@@ -89,6 +94,15 @@ bool QDesignerPropertySheetPrivate::checkIndex(int index, const char *signature)
     qWarning() << "** WARNING " << signature << " invoked for " << objectName
                << " was  passed an invalid index " << index << ".";
     return false;
+}
+
+QVariant QDesignerPropertySheetPrivate::objectProperty(const QString &name) const
+{
+    if (!object)
+        return QVariant();
+    if (hmiWidget && name.contains(QLatin1String("hmi_")))
+        return hmiWidget->hmiPropertyVariant(name);
+    return object->property(name.toLatin1().constData());
 }
 
 // The screen window is the widget of the window class or the main container
@@ -301,7 +315,7 @@ QVariant QDesignerPropertySheet::property(int index) const
         hmi.setValue(QVariant(d->object->objectName()));
         return QVariant::fromValue(hmi);
     }
-    return d->object->property(name.toLatin1().constData());
+    return d->objectProperty(name);
 }
 
 void QDesignerPropertySheet::setProperty(int index, const QVariant &value)
@@ -357,8 +371,7 @@ void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
     if (!d->object)
         return;
 
-    const QByteArray key = name.toLatin1();
-    const QVariant current = d->object->property(key.constData());
+    const QVariant current = d->objectProperty(name);
     QVariant newValue = value;
     if (current.metaType() == QMetaType::fromType<QHmiProperty>()) {
         QHmiProperty hmi = current.value<QHmiProperty>();
@@ -374,7 +387,10 @@ void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
     } else {
         newValue = inTypeOf(current, value);
     }
-    d->object->setProperty(key.constData(), newValue);
+    if (d->hmiWidget && name.contains(QLatin1String("hmi_")))
+        d->hmiWidget->setHmiPropertyVariant(name, newValue);
+    else
+        d->object->setProperty(name.toLatin1().constData(), newValue);
     if (index >= 1)
         d->valueCache[index - 1] = newValue;
 }

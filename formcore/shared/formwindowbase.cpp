@@ -197,6 +197,10 @@ QMenu *FormWindowBase::initializePopupMenu(QWidget *)
     return nullptr;
 }
 
+void FormWindowBase::noteWidgetChanges(int)
+{
+}
+
 QString FormWindowBase::fileContents() const
 {
     const bool warningsEnabled = QSimpleResource::setWarningsEnabled(false);

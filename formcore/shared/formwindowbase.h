@@ -94,6 +94,13 @@ public:
     virtual QWidget *formContainer() const = 0;
     // A context menu for a widget; the base offers none.
     virtual QMenu *initializePopupMenu(QWidget *managedWidget);
+    // `count` widgets of the screen are about to change (a property written
+    // by a command). Once a flood of them comes within one turn of the event
+    // loop (a large selection moved, its move undone as a macro of one
+    // command per widget), the screen is marked for one whole repaint, so
+    // that the toolkit does not merge the changed areas one by one. The base
+    // does nothing.
+    virtual void noteWidgetChanges(int count);
     virtual bool dropWidgets(const QList<QDesignerDnDItemInterface *> &item_list, QWidget *target,
                              const QPoint &global_mouse_pos) = 0;
     // The managed widget at a form position.

@@ -113,6 +113,7 @@ public:
     void ensureUniqueObjectName(QObject *object) override;
 
     QWidget *formContainer() const override;
+    void noteWidgetChanges(int count) override;
     QMenu *initializePopupMenu(QWidget *managedWidget) override;
     bool dropWidgets(const QList<QDesignerDnDItemInterface *> &item_list, QWidget *target,
                      const QPoint &global_mouse_pos) override;

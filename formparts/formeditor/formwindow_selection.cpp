@@ -191,6 +191,12 @@ void FormWindow::repaintSelectionHandles()
     m_selection->repaint();
 }
 
+void FormWindow::noteWidgetChanges(int count)
+{
+    if (m_mainContainer && m_mainContainer->isVisible())
+        m_selection->noteWidgetChanges(this, count);
+}
+
 void FormWindow::checkSelection()
 {
     m_checkSelectionTimer->start(0);

@@ -10,8 +10,10 @@
 #include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QUndoStack>
+#include <QtCore/QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace qdesigner_internal {
 
@@ -20,6 +22,9 @@ namespace {
 // The pointer may not come closer than this to the border of the widget's
 // parent that lies opposite the edges a handle moves.
 constexpr int LimitDistance = 2 * WidgetHandle::HandleSize;
+
+// The object name of the layer that paints the squares of a large selection.
+constexpr char SelectionMarksName[] = "selectionMarks";
 
 Qt::CursorShape cursorOf(WidgetHandle::Type type)
 {
@@ -352,13 +357,44 @@ void WidgetSelection::showHandles()
         m_parked = false;
         placeHandles();
     }
+    const bool onTop = handlesOnTop();
     for (const QPointer<WidgetHandle> &h : m_handles) {
         if (h) {
             if (h->isHidden())
                 h->show();
-            h->raise();
+            if (!onTop)
+                h->raise();
         }
     }
+}
+
+// Whether no widget of the screen stands above any of the handles: only
+// handles and the painted layer follow them among the main container's
+// children. Raising each of them again would cost a look through all of
+// the screen's widgets per handle.
+bool WidgetSelection::handlesOnTop() const
+{
+    QWidget *parent = m_formWindow->mainContainer();
+    if (!parent)
+        return false;
+    int found = 0;
+    const QObjectList &children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QObject *child = *it;
+        if (!child->isWidgetType())
+            continue;
+        if (auto *handle = qobject_cast<WidgetHandle *>(child)) {
+            if (std::find(std::begin(m_handles), std::end(m_handles), handle) != std::end(m_handles)
+                && ++found == WidgetHandle::TypeCount) {
+                return true;
+            }
+            continue;
+        }
+        if (child->objectName() == QLatin1String(SelectionMarksName))
+            continue;
+        return false;
+    }
+    return false;
 }
 
 void WidgetSelection::hideHandles()
@@ -409,7 +445,7 @@ public:
     explicit SelectionMarks(QDesignerFormWindowInterface *formWindow)
         : QWidget(formWindow->mainContainer()), m_formWindow(formWindow)
     {
-        setObjectName(QStringLiteral("selectionMarks"));
+        setObjectName(QLatin1String(SelectionMarksName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -460,6 +496,19 @@ public:
         changed(areaOf(w));
     }
     void repaintWidget(QWidget *w) { changed(areaOf(w)); }
+    // The toolkit keeps what is to be repainted of a window as a region and
+    // adds every changed area to it, which costs more the more areas it
+    // holds; an area inside one it holds already costs nothing. Hiding a
+    // shown child puts the child's whole area there as one rectangle: this
+    // layer covers the main container, so what changes on the screen next
+    // is covered already. Showing it again repaints nothing more.
+    void markWhole()
+    {
+        if (!isVisible())
+            return;
+        hide();
+        show();
+    }
     void keepOnTop()
     {
         QWidget *parent = parentWidget();
@@ -507,22 +556,38 @@ protected:
         QDesignerFormWindowManagerInterface *manager = core ? core->formWindowManager() : nullptr;
         const QColor outline = manager && manager->activeFormWindow() == fw ? Qt::blue : Qt::red;
         const QRect area = e->rect();
-        QPainter p(this);
-        const QColor color = palette().color(QPalette::Text);
+        QWidget *parent = parentWidget();
+        const bool anyHidden = !m_hidden.isEmpty();
+        // All squares filled in one call; the current widget's outlined.
+        std::vector<QRect> squares;
+        squares.reserve(size_t(m_widgets.size()) * WidgetHandle::TypeCount);
+        QRect currentRect;
         for (QWidget *w : std::as_const(m_widgets)) {
-            if (m_hidden.contains(w) || !w->isVisibleTo(parentWidget()))
+            if ((anyHidden && m_hidden.contains(w)) || !w->isVisibleTo(parent))
                 continue;
-            const QRect r(w->mapTo(parentWidget(), QPoint(0, 0)), w->size());
+            const QRect r(w->parentWidget() == parent ? w->pos() : w->mapTo(parent, QPoint(0, 0)), w->size());
             if (!areaOf(r).intersects(area))
                 continue;
+            if (w == current)
+                currentRect = r;
             for (int type = 0; type < WidgetHandle::TypeCount; ++type) {
-                const QRect square(WidgetSelection::handlePosition(type, r.topLeft(), r.size()),
+                squares.emplace_back(WidgetSelection::handlePosition(type, r.topLeft(), r.size()),
+                                     QSize(WidgetHandle::HandleSize, WidgetHandle::HandleSize));
+            }
+        }
+        if (squares.empty())
+            return;
+        QPainter p(this);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette().color(QPalette::Text));
+        p.drawRects(squares.data(), int(squares.size()));
+        if (currentRect.isValid()) {
+            p.setPen(outline);
+            p.setBrush(Qt::NoBrush);
+            for (int type = 0; type < WidgetHandle::TypeCount; ++type) {
+                const QRect square(WidgetSelection::handlePosition(type, currentRect.topLeft(), currentRect.size()),
                                    QSize(WidgetHandle::HandleSize, WidgetHandle::HandleSize));
-                p.fillRect(square, color);
-                if (w == current) {
-                    p.setPen(outline);
-                    p.drawRect(square.adjusted(0, 0, -2, -2));
-                }
+                p.drawRect(square.adjusted(0, 0, -2, -2));
             }
         }
     }
@@ -700,6 +765,9 @@ void WidgetSelectionPool::clear()
 void WidgetSelectionPool::clearSelectionPool()
 {
     clear();
+    m_changeCount = 0;
+    m_changeCountArmed = false;
+    m_wholeMarked = false;
     m_freeSelections.clear();
     qDeleteAll(m_selectionPool);
     m_selectionPool.clear();
@@ -760,6 +828,28 @@ void WidgetSelectionPool::raiseWidget(QWidget *w)
         s->showHandles();
     else if (m_painted.contains(w) && m_marks)
         m_marks->keepOnTop();
+}
+
+void WidgetSelectionPool::noteWidgetChanges(QDesignerFormWindowInterface *fw, int count)
+{
+    if (m_wholeMarked || count <= 0)
+        return;
+    SelectionMarks *layer = marks(fw);
+    if (!layer)
+        return;
+    if (!m_changeCountArmed) {
+        m_changeCountArmed = true;
+        QTimer::singleShot(0, layer, [this]() {
+            m_changeCount = 0;
+            m_changeCountArmed = false;
+            m_wholeMarked = false;
+        });
+    }
+    m_changeCount += count;
+    if (m_changeCount >= WideChangeCount) {
+        m_wholeMarked = true;
+        layer->markWhole();
+    }
 }
 
 void WidgetSelectionPool::repaint()

@@ -99,6 +99,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    bool handlesOnTop() const;
+
     QPointer<WidgetHandle> m_handles[WidgetHandle::TypeCount];
     QPointer<QWidget> m_widget;
     QDesignerFormWindowInterface *m_formWindow;
@@ -122,6 +124,7 @@ class PANELFORGECOMPONENTS4_EXPORT WidgetSelectionPool
 {
 public:
     static constexpr int InteractiveLimit = 50;
+    static constexpr int WideChangeCount = 64;
 
     WidgetSelectionPool() = default;
     ~WidgetSelectionPool();
@@ -140,6 +143,10 @@ public:
     void raiseList(const QList<QWidget *> &l);
     void raiseWidget(QWidget *w);
     void repaint();
+    // Counts the widgets changed in this turn of the event loop; from
+    // WideChangeCount on, the whole main container is marked for repainting
+    // as one area (see FormWindowBase::noteWidgetChanges).
+    void noteWidgetChanges(QDesignerFormWindowInterface *fw, int count);
 
     bool isWidgetSelected(QWidget *w) const { return m_entries.contains(w); }
     QList<QWidget *> selectedWidgets() const;
@@ -169,6 +176,11 @@ private:
     QSet<QWidget *> m_painted;
     quint64 m_nextSerial = 0;
     QPointer<SelectionMarks> m_marks;
+    // Widgets changed in this turn of the event loop, and whether the
+    // screen is marked whole for it already.
+    int m_changeCount = 0;
+    bool m_changeCountArmed = false;
+    bool m_wholeMarked = false;
     QDesignerFormWindowInterface *m_formWindow = nullptr;
 };
 

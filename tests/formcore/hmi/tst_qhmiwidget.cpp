@@ -65,6 +65,8 @@ private slots:
     void addPropertyConversions();
     void getPropertyValue();
     void missingProperty();
+    void readsFollowEveryWriter_data();
+    void readsFollowEveryWriter();
     void setPropertyValue();
     void fontSizes_data();
     void fontSizes();
@@ -270,6 +272,89 @@ void tst_QHmiWidget::getPropertyValue()
     QFont back;
     w.getPropertyValue("font", back);
     QCOMPARE(back, font);
+}
+
+// A value read once is read again as it is now, whoever changed the object
+// property in between and by whichever of its names it is asked for.
+void tst_QHmiWidget::readsFollowEveryWriter_data()
+{
+    QTest::addColumn<QString>("readName");
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("expected"); // -1: missing afterwards
+
+    const QStringList names{ QStringLiteral("left"), QStringLiteral("hmi_left") };
+    for (const QString &name : names) {
+        for (const char *writer : { "setPropertyValue", "setHmiProperty", "object property", "sheet-like variant" }) {
+            QTest::addRow("%s read, %s", qPrintable(name), writer) << name << QString::fromLatin1(writer) << 77;
+        }
+        QTest::addRow("%s read, removed", qPrintable(name)) << name << QStringLiteral("remove") << -1;
+    }
+    // A name holding the prefix elsewhere is its own key.
+    QTest::addRow("xhmi_left read, object property") << QStringLiteral("xhmi_left")
+                                                     << QStringLiteral("own key") << 5;
+}
+
+void tst_QHmiWidget::readsFollowEveryWriter()
+{
+    QFETCH(QString, readName);
+    QFETCH(QString, writer);
+    QFETCH(int, expected);
+
+    QHmiWidget w;
+    if (writer == QLatin1String("own key")) {
+        w.setProperty("xhmi_left", QVariant::fromValue(QHmiProperty("xhmi_left", "X", "g", "short", QVariant(4), false)));
+        int before = 0;
+        w.getPropertyValue(readName, before);
+        QCOMPARE(before, 4);
+        QHmiProperty p;
+        QVERIFY(w.getHmiProperty(readName, p));
+        p.setValue(QVariant(5));
+        w.setProperty("xhmi_left", QVariant::fromValue(p));
+        int after = 0;
+        w.getPropertyValue(readName, after);
+        QCOMPARE(after, expected);
+        // The basic "left" is another property and keeps its value.
+        int left = -1;
+        w.getPropertyValue(QStringLiteral("left"), left);
+        QCOMPARE(left, 0);
+        return;
+    }
+
+    w.setPropertyValue(QStringLiteral("left"), QVariant(12));
+    int before = 0;
+    w.getPropertyValue(readName, before);
+    QCOMPARE(before, 12);
+    // Read by the other name too, so that both are remembered.
+    int other = 0;
+    w.getPropertyValue(readName == QLatin1String("left") ? QStringLiteral("hmi_left") : QStringLiteral("left"), other);
+    QCOMPARE(other, 12);
+
+    QHmiProperty p;
+    QVERIFY(w.getHmiProperty(QStringLiteral("left"), p));
+    p.setValue(QVariant(77));
+    if (writer == QLatin1String("setPropertyValue"))
+        w.setPropertyValue(QStringLiteral("hmi_left"), QVariant(77));
+    else if (writer == QLatin1String("setHmiProperty"))
+        w.setHmiProperty(QStringLiteral("left"), p);
+    else if (writer == QLatin1String("object property"))
+        w.setProperty("hmi_left", QVariant::fromValue(p));
+    else if (writer == QLatin1String("sheet-like variant"))
+        w.setHmiPropertyVariant(QStringLiteral("hmi_left"), QVariant::fromValue(p));
+    else
+        w.setProperty("hmi_left", QVariant());
+
+    for (const QString &name : { QStringLiteral("left"), QStringLiteral("hmi_left") }) {
+        QHmiProperty now;
+        const bool found = w.getHmiProperty(name, now);
+        QCOMPARE(found, expected >= 0);
+        if (found) {
+            QCOMPARE(now.value.toInt(), expected);
+            QCOMPARE(w.hmiPropertyVariant(name).value<QHmiProperty>().value.toInt(), expected);
+        } else {
+            QVERIFY(!w.hmiPropertyVariant(name).isValid());
+        }
+        QCOMPARE(w.hmiPropertyVariant(name), w.property("hmi_left"));
+    }
 }
 
 void tst_QHmiWidget::missingProperty()

@@ -13,6 +13,8 @@
 #include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QRubberBand>
 
 using namespace fetest;
@@ -124,6 +126,8 @@ private slots:
     void hiddenByUndoIsDeselected();
     void largeSelectionNotifiesOnce();
     void largeSelectionPaintsTheRest();
+    void manyChangesRepaintTheScreen();
+    void handlesStayAboveNewWidgets();
 
     void handlePositions();
     void resizeWithHandles_data();
@@ -410,6 +414,76 @@ void SelectionTest::largeSelectionPaintsTheRest()
     QCOMPARE(widgetsWithHandles(fw), 0);
     QVERIFY(screenWindow->grab().toImage().pixelColor(corner) != handleColor);
     QVERIFY(fw->selectedWidgetList().isEmpty());
+}
+
+// A move of many widgets at once is painted as one repaint of the screen:
+// what the window shows afterwards is what a fresh paint of the screen
+// gives, after the move, its undo and its redo; and the widgets did move.
+void SelectionTest::manyChangesRepaintTheScreen()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(gridOfRectangles(120)), QSize(420, 280));
+    QWidget *screenWindow = fw->mainContainer();
+    QWidget *window = fw->window();
+    auto shown = [&]() {
+        const QRect area(screenWindow->mapTo(window, QPoint(0, 0)), screenWindow->size());
+        return window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto painted = [&]() { return screenWindow->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    fw->selectAll();
+    QTRY_COMPARE(shown(), painted());
+    const QImage start = shown();
+    QWidget *first = screenWidgets(fw).first();
+    const QPoint startPos = first->pos();
+
+    key(screenWindow, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(first->pos(), startPos + QPoint(0, 1));
+    QTRY_COMPARE(shown(), painted());
+    QVERIFY(shown() != start);
+
+    fw->commandHistory()->undo();
+    QCOMPARE(first->pos(), startPos);
+    QTRY_COMPARE(shown(), painted());
+    QCOMPARE(shown(), start);
+
+    fw->commandHistory()->redo();
+    QCOMPARE(first->pos(), startPos + QPoint(0, 1));
+    QTRY_COMPARE(shown(), painted());
+    QVERIFY(shown() != start);
+    // The squares painted for the widgets beyond those with handles still
+    // show, at their widgets' new places.
+    QWidget *last = screenWidgets(fw).last();
+    QVERIFY(!handleOf(fw, last, WidgetHandle::HandleTopLeft));
+    const QPoint corner =
+        WidgetSelection::handlePosition(WidgetHandle::HandleTopLeft, last->pos(), last->size()) + QPoint(1, 1);
+    QCOMPARE(shown().pixelColor(corner), screenWindow->palette().color(QPalette::Text));
+}
+
+// A widget put above a selected one's handles does not hide them once the
+// widget is selected again.
+void SelectionTest::handlesStayAboveNewWidgets()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml(gridOfRectangles(4)), QSize(420, 280));
+    QWidget *target = screenWidgets(fw).first();
+    fw->selectWidget(target);
+    fw->clearSelection();
+    QWidget *cover = e.core->widgetFactory()->createWidget(QStringLiteral("rectangle"), fw->mainContainer());
+    QVERIFY(cover);
+    cover->setGeometry(target->geometry().adjusted(-6, -6, 6, 6));
+    fw->manageWidget(cover);
+    cover->show();
+    QCOMPARE(fw->mainContainer()->children().constLast(), cover);
+
+    fw->selectWidget(target);
+    WidgetHandle *corner = handleOf(fw, target, WidgetHandle::HandleTopLeft);
+    QVERIFY(corner);
+    const QPoint centre = corner->geometry().center();
+    QCOMPARE(fw->mainContainer()->childAt(centre), corner);
 }
 
 void SelectionTest::hiddenByUndoIsDeselected()

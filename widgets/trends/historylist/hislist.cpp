@@ -69,7 +69,7 @@ QString hislist::columnHeading(const QString &entry)
 
 bool hislist::event(QEvent *event)
 {
-    return QWidget::event(event);
+    return QHmiWidget::event(event);
 }
 
 void hislist::setHislistColumnWidth(int column, int, int newSize)
