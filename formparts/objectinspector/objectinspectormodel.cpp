@@ -405,9 +405,9 @@ ObjectInspectorModel::PageList ObjectInspectorModel::pagesOf(QObject *container)
 
 void ObjectInspectorModel::watchEntries(QDesignerFormWindowInterface *formWindow, bool rebuilt)
 {
-    if (rebuilt || !m_positionWatcher || m_watchedForm != formWindow) {
-        m_positions.clear();
-        m_positions.reserve(m_entries.size());
+    const bool newWatcher = !m_positionWatcher || m_watchedForm != formWindow;
+    if (newWatcher) {
+        m_watched.clear();
         m_positionWatcher = std::make_unique<Watcher>(this);
         QObject *watcher = m_positionWatcher.get();
         const auto stale = [this]() { markStale(); };
@@ -418,11 +418,16 @@ void ObjectInspectorModel::watchEntries(QDesignerFormWindowInterface *formWindow
             connect(mdb, &QDesignerMetaDataBaseInterface::changed, watcher, stale);
         m_watchedForm = formWindow;
     }
+    if (rebuilt || newWatcher) {
+        m_positions.clear();
+        m_positions.reserve(m_entries.size());
+    }
     QObject *watcher = m_positionWatcher.get();
     m_pageLists.clear();
-    // Objects already watched keep their connections; those listed for the
-    // first time (a new object at the address of a destroyed one included)
-    // are watched from now on.
+    // Objects watched already keep their connections (a rebuild of the
+    // same form mostly lists the same objects); those listed for the first
+    // time (a new object at the address of a destroyed one included) are
+    // watched from now on.
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const InspectorEntry &entry = m_entries.at(i);
         QObject *object = entry.object();
@@ -439,13 +444,29 @@ void ObjectInspectorModel::watchEntries(QDesignerFormWindowInterface *formWindow
         // new object at a destroyed one's address only from here on.
         if (!rebuilt)
             m_guards.insert(object, object);
+        if (m_watched.contains(object))
+            continue;
+        m_watched.insert(object);
         connect(object, &QObject::destroyed, watcher, [this](QObject *gone) {
             m_positions.remove(gone);
+            m_watched.remove(gone);
             m_renamed.remove(gone);
             markStale();
         });
         connect(object, &QObject::objectNameChanged, watcher, [this, object]() { m_renamed.insert(object); });
         object->installEventFilter(watcher);
+    }
+    // Objects no longer listed are no longer watched.
+    if (m_watched.size() > m_positions.size()) {
+        for (auto it = m_watched.begin(); it != m_watched.end();) {
+            if (m_positions.contains(*it)) {
+                ++it;
+                continue;
+            }
+            disconnect(*it, nullptr, watcher, nullptr);
+            (*it)->removeEventFilter(watcher);
+            it = m_watched.erase(it);
+        }
     }
     m_renamed.clear();
     m_stale = false;
@@ -475,11 +496,17 @@ void ObjectInspectorModel::clearTree()
 {
     m_positionWatcher.reset();
     m_watchedForm = nullptr;
+    m_watched.clear();
     m_positions.clear();
     m_pageLists.clear();
     m_unknownToMetaDataBase.clear();
     m_renamed.clear();
     m_stale = true;
+    clearRows();
+}
+
+void ObjectInspectorModel::clearRows()
+{
     m_objectIndexMultiMap.clear();
     m_guards.clear();
     m_entries.clear();
@@ -490,9 +517,12 @@ void ObjectInspectorModel::clearTree()
 
 void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
 {
-    clearTree();
+    // The watching goes on: the objects that stay listed keep it.
+    clearRows();
     if (entries.isEmpty())
         return;
+    m_objectIndexMultiMap.reserve(entries.size());
+    m_guards.reserve(entries.size());
     auto it = entries.cbegin();
     const StandardItemList root = createRow(*it);
     appendRow(root);

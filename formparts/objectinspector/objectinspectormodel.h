@@ -5,7 +5,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QMultiMap>
+#include <QtCore/QMultiHash>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QIcon>
@@ -126,6 +126,13 @@ public:
     QObject *objectOfIndex(const QModelIndex &index) const;
     // The first-column indexes of the rows of the object, last made first.
     QModelIndexList indexesOfObject(QObject *object) const;
+    // Calls `f` with each of them, in the same order, without a list.
+    template <class F>
+    void forEachIndexOfObject(QObject *object, F f) const
+    {
+        for (auto range = m_objectIndexMultiMap.equal_range(object); range.first != range.second; ++range.first)
+            f(*range.first);
+    }
     void clearTree();
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -165,13 +172,14 @@ private:
     bool writeNewNames();
     void watchEntries(QDesignerFormWindowInterface *formWindow, bool rebuilt);
     void markStale() { m_stale = true; }
+    void clearRows();
     void rebuild(const InspectorEntries &entries);
     void updateItemContents(InspectorEntries &entries);
     void rewriteRows(const InspectorEntry &entry, unsigned mask);
     StandardItemList createRow(const InspectorEntry &entry);
     void setItemsDisplayData(const StandardItemList &row, const InspectorEntry &entry, unsigned mask);
 
-    QMultiMap<QObject *, QModelIndex> m_objectIndexMultiMap;
+    QMultiHash<QObject *, QModelIndex> m_objectIndexMultiMap;
     // Rows keep plain pointers; a row whose object is gone answers null.
     QHash<QObject *, QPointer<QObject>> m_guards;
     InspectorEntries m_entries;
@@ -184,6 +192,9 @@ private:
     std::unique_ptr<QObject> m_positionWatcher;
     QPointer<QDesignerFormWindowInterface> m_formWindow;
     QPointer<QDesignerFormWindowInterface> m_watchedForm;
+    // The objects the watcher is connected to and filters: those of
+    // m_positions once a walk is done.
+    QSet<QObject *> m_watched;
     QList<PageList> m_pageLists;
     QList<QPointer<QObject>> m_unknownToMetaDataBase;
     // Listed objects given a new name since the last walk.

@@ -341,6 +341,7 @@ enum Change {
     WidgetAdded,
     WidgetDeleted,
     WidgetDeletedAndUndone,
+    DeletedWidgetChanged,
     Reparented,
     GroupAdded,
     GroupRemoved,
@@ -379,6 +380,8 @@ void tst_ObjectInspector::refreshShowsWhatAWalkShows_data()
     QTest::newRow("widget added") << int(WidgetAdded) << none << none << true << true;
     QTest::newRow("widget deleted") << int(WidgetDeleted) << none << none << true << true;
     QTest::newRow("widget deleted and undone") << int(WidgetDeletedAndUndone) << none << none << true << false;
+    // Kept for an undo but no longer listed: no longer watched either.
+    QTest::newRow("deleted widget renamed and raised") << int(DeletedWidgetChanged) << none << none << false << true;
     QTest::newRow("widget reparented") << int(Reparented) << none << none << true << true;
     QTest::newRow("button group added") << int(GroupAdded) << none << none << true << true;
     QTest::newRow("button group removed") << int(GroupRemoved) << none << none << true << true;
@@ -452,6 +455,7 @@ void tst_ObjectInspector::refreshShowsWhatAWalkShows()
     }
     case WidgetDeleted:
     case WidgetDeletedAndUndone:
+    case DeletedWidgetChanged:
         fw->clearSelection(false);
         fw->selectWidget(b2);
         fw->deleteWidgets();
@@ -460,6 +464,10 @@ void tst_ObjectInspector::refreshShowsWhatAWalkShows()
             inspector.setFormWindow(fw);
             fw->commandHistory()->undo();
             QVERIFY(fw->isManaged(b2));
+        } else if (change == DeletedWidgetChanged) {
+            inspector.setFormWindow(fw);
+            b2->setObjectName(QStringLiteral("a0"));
+            b2->raise();
         }
         break;
     case Reparented:
