@@ -123,6 +123,12 @@ ObjectInspectorModel::ObjectInspectorModel(QObject *parent) : QStandardItemModel
     setHorizontalHeaderLabels(QStringList{ modelTr("Object"), modelTr("Class") });
 }
 
+ObjectInspectorModel::~ObjectInspectorModel()
+{
+    // The watcher's connections and filters go before what they update.
+    m_positionWatcher.reset();
+}
+
 void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
                                           InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {

@@ -120,6 +120,7 @@ public:
     enum SyncResult { FormCleared = 0, TreeRebuilt = 1, RowsUpdated = 2 };
 
     explicit ObjectInspectorModel(QObject *parent = nullptr);
+    ~ObjectInspectorModel() override;
 
     SyncResult syncWithForm(QDesignerFormWindowInterface *formWindow);
 
