@@ -231,15 +231,15 @@ void ObjectInspector::applyFormSelection()
             currentIndex = index;
         rows.emplace_back(index.parent(), index.row());
     }
+    rows.reserve(size_t(count) + currentRows.size());
     for (int i = 0; i < count; ++i) {
         QWidget *w = cursor->selectedWidget(i);
         if (!w || w == current)
             continue;
-        const QModelIndexList indexes = m_model->indexesOfObject(w);
-        for (const QModelIndex &index : indexes) {
+        m_model->forEachIndexOfObject(w, [&rows](const QModelIndex &index) {
             if (index.column() == 0)
                 rows.emplace_back(index.parent(), index.row());
-        }
+        });
     }
     // Neighbouring rows of one parent become one range.
     std::sort(rows.begin(), rows.end());

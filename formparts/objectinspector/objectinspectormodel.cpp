@@ -11,6 +11,7 @@
 #include "textpropertycommand.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QUndoStack>
 #include <QtWidgets/QButtonGroup>
@@ -122,6 +123,12 @@ ObjectInspectorModel::ObjectInspectorModel(QObject *parent) : QStandardItemModel
     setHorizontalHeaderLabels(QStringList{ modelTr("Object"), modelTr("Class") });
 }
 
+ObjectInspectorModel::~ObjectInspectorModel()
+{
+    // The watcher's connections and filters go before what they update.
+    m_positionWatcher.reset();
+}
+
 void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWindow, QObject *parent, QObject *object,
                                           InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {
@@ -133,6 +140,12 @@ void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWind
                                           InspectorEntries &entries, const InspectorEntry::BuildContext &ctx)
 {
     entries.append(known ? known->refreshed(parent, name) : InspectorEntry(parent, object, ctx));
+    {
+        // The caller places sorted children itself.
+        InspectorEntry &added = entries.last();
+        added.m_sortedByName = false;
+        added.m_sortedBefore = added.m_sortedAfter = -1;
+    }
     bool pagesOnly = false;
     if (entries.last().kind() == InspectorEntry::PageContainer) {
         QExtensionManager *manager = ctx.core ? ctx.core->extensionManager() : nullptr;
@@ -169,8 +182,11 @@ void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWind
             if (child->isWidgetType()) {
                 if (!pagesOnly && formWindow->isManaged(static_cast<QWidget *>(child)))
                     list = &widgets;
-            } else if (ctx.mdb && ctx.mdb->item(child) && qobject_cast<QButtonGroup *>(child)) {
-                list = &buttonGroups;
+            } else if (qobject_cast<QButtonGroup *>(child)) {
+                if (ctx.mdb && ctx.mdb->item(child))
+                    list = &buttonGroups;
+                else if (ctx.unknownToMetaDataBase)
+                    ctx.unknownToMetaDataBase->append(child);
             }
             if (!list)
                 continue;
@@ -191,21 +207,87 @@ void ObjectInspectorModel::collectEntries(QDesignerFormWindowInterface *formWind
                     return c != 0 ? c < 0 : a.original < b.original;
                 });
             }
-            for (const Child &child : std::as_const(*list))
+            int before = -1;
+            for (const Child &child : std::as_const(*list)) {
+                const int position = int(entries.size());
                 collectEntries(formWindow, object, child.object, child.known, &child.name, entries, ctx);
+                InspectorEntry &placed = entries[position];
+                placed.m_sortedByName = true;
+                placed.m_sortedBefore = before;
+                if (before >= 0)
+                    entries[before].m_sortedAfter = position;
+                before = position;
+            }
         }
     }
 
     if (object->isWidgetType()) {
         const QList<QAction *> actions = static_cast<QWidget *>(object)->actions();
         for (QAction *action : actions) {
-            if (!ctx.mdb || !ctx.mdb->item(action))
+            if (!ctx.mdb || !ctx.mdb->item(action)) {
+                if (ctx.unknownToMetaDataBase)
+                    ctx.unknownToMetaDataBase->append(action);
                 continue;
+            }
             QObject *entry = action->menu() ? static_cast<QObject *>(action->menu()) : action;
             collectEntries(formWindow, object, entry, entries, ctx);
         }
     }
 }
+
+// Marks the model stale on the events of the listed objects after which a
+// walk may find another tree. It sees every event of thousands of widgets:
+// only the switch on the type runs for all others.
+class ObjectInspectorModel::Watcher : public QObject
+{
+public:
+    explicit Watcher(ObjectInspectorModel *model) : m_model(model) { }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            // A new child is listed once the form manages it or the meta
+            // database takes it (both tell); one moved here may be listed
+            // already.
+            if (!m_model->m_stale && childMayBeListed(static_cast<QChildEvent *>(event)->child()))
+                m_model->markStale();
+            break;
+        case QEvent::ChildRemoved:
+            // The child may be half destroyed: only its address is used.
+            if (m_model->m_positions.contains(static_cast<QChildEvent *>(event)->child()))
+                m_model->markStale();
+            break;
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+        case QEvent::ActionAdded:
+        case QEvent::ActionRemoved:
+        case QEvent::ActionChanged:
+            m_model->markStale();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool childMayBeListed(QObject *child) const
+    {
+        if (m_model->m_positions.contains(child))
+            return true;
+        QDesignerFormWindowInterface *formWindow = m_model->m_formWindow;
+        if (!formWindow)
+            return true;
+        if (child->isWidgetType())
+            return formWindow->isManaged(static_cast<QWidget *>(child));
+        QDesignerFormEditorInterface *core = formWindow->core();
+        QDesignerMetaDataBaseInterface *mdb = core ? core->metaDataBase() : nullptr;
+        return mdb && mdb->item(child);
+    }
+
+    ObjectInspectorModel *m_model;
+};
 
 ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFormWindowInterface *formWindow)
 {
@@ -216,12 +298,17 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
         return FormCleared;
     }
     const bool sameForm = m_formWindow == formWindow;
+    if (sameForm && refreshWithoutWalk(mainContainer))
+        return RowsUpdated;
     m_formWindow = formWindow;
+    ++m_walks;
     InspectorEntry::BuildContext ctx(formWindow->core());
     if (sameForm) {
         ctx.previous = &m_entries;
         ctx.positions = &m_positions;
     }
+    QList<QPointer<QObject>> unknown;
+    ctx.unknownToMetaDataBase = &unknown;
     InspectorEntries newEntries;
     newEntries.reserve(m_entries.size());
     collectEntries(formWindow, nullptr, mainContainer, newEntries, ctx);
@@ -231,22 +318,164 @@ ObjectInspectorModel::SyncResult ObjectInspectorModel::syncWithForm(QDesignerFor
         same = newEntries.at(i).sameEntry(m_entries.at(i));
     if (same) {
         updateItemContents(newEntries);
+        watchEntries(formWindow, false);
+        m_unknownToMetaDataBase = std::move(unknown);
         return RowsUpdated;
     }
     rebuild(newEntries);
     m_entries = newEntries;
-    m_positions.clear();
-    m_positions.reserve(m_entries.size());
-    m_positionWatcher = std::make_unique<QObject>();
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        QObject *object = m_entries.at(i).object();
-        if (m_positions.contains(object))
-            continue;
-        m_positions.insert(object, { int(i) });
-        connect(object, &QObject::destroyed, m_positionWatcher.get(),
-                [this](QObject *gone) { m_positions.remove(gone); });
-    }
+    watchEntries(formWindow, true);
+    m_unknownToMetaDataBase = std::move(unknown);
     return TreeRebuilt;
+}
+
+bool ObjectInspectorModel::refreshWithoutWalk(QWidget *mainContainer)
+{
+    if (m_stale || !m_positionWatcher || m_watchedForm != m_formWindow || m_entries.isEmpty()
+        || m_entries.first().object() != mainContainer)
+        return false;
+    // The meta database takes back an object it knew before (an undone
+    // removal) without telling: the groups and actions the walk left out
+    // for it are looked up again.
+    QDesignerFormEditorInterface *core = m_formWindow->core();
+    if (QDesignerMetaDataBaseInterface *mdb = core ? core->metaDataBase() : nullptr) {
+        for (const QPointer<QObject> &object : std::as_const(m_unknownToMetaDataBase)) {
+            if (object && mdb->item(object))
+                return false;
+        }
+    }
+    for (const PageList &known : std::as_const(m_pageLists)) {
+        if (!known.container)
+            return false;
+        const PageList now = pagesOf(known.container);
+        if (now.hasExtension != known.hasExtension || now.pages != known.pages)
+            return false;
+    }
+    return writeNewNames();
+}
+
+bool ObjectInspectorModel::writeNewNames()
+{
+    if (m_renamed.isEmpty())
+        return true;
+    // Every new name is checked before any row is written: one that needs
+    // a walk leaves the rows to it.
+    std::vector<std::pair<int, QString>> names;
+    names.reserve(size_t(m_renamed.size()));
+    for (QObject *object : std::as_const(m_renamed)) {
+        const auto slot = m_positions.constFind(object);
+        if (slot == m_positions.constEnd() || slot->repeated)
+            return false;
+        const InspectorEntry &entry = m_entries.at(slot->position);
+        // A separator shows a fixed text whatever its name.
+        if (entry.kind() == InspectorEntry::SeparatorItem)
+            continue;
+        QString name = object->objectName();
+        if (name == entry.objectName())
+            continue;
+        // Among children sorted by name the row stays where it is only when
+        // the name still rises strictly from the row before to the row after.
+        if (entry.isSortedByName()) {
+            if (entry.sortedBefore() >= 0 && !(m_entries.at(entry.sortedBefore()).object()->objectName() < name))
+                return false;
+            if (entry.sortedAfter() >= 0 && !(name < m_entries.at(entry.sortedAfter()).object()->objectName()))
+                return false;
+        }
+        names.emplace_back(slot->position, std::move(name));
+    }
+    for (const auto &[position, name] : names) {
+        InspectorEntry &entry = m_entries[position];
+        entry.m_objectName = name;
+        rewriteRows(entry, InspectorEntry::NameDiffers);
+    }
+    m_renamed.clear();
+    return true;
+}
+
+ObjectInspectorModel::PageList ObjectInspectorModel::pagesOf(QObject *container) const
+{
+    PageList list;
+    list.container = container;
+    QDesignerFormEditorInterface *core = m_formWindow ? m_formWindow->core() : nullptr;
+    QExtensionManager *manager = core ? core->extensionManager() : nullptr;
+    if (auto *extension = qt_extension<QDesignerContainerExtension *>(manager, container)) {
+        list.hasExtension = true;
+        const int count = extension->count();
+        for (int i = 0; i < count; ++i) {
+            if (QWidget *page = extension->widget(i))
+                list.pages.append(page);
+        }
+    }
+    return list;
+}
+
+void ObjectInspectorModel::watchEntries(QDesignerFormWindowInterface *formWindow, bool rebuilt)
+{
+    const bool newWatcher = !m_positionWatcher || m_watchedForm != formWindow;
+    if (newWatcher) {
+        m_watched.clear();
+        m_positionWatcher = std::make_unique<Watcher>(this);
+        QObject *watcher = m_positionWatcher.get();
+        const auto stale = [this]() { markStale(); };
+        connect(formWindow, &QDesignerFormWindowInterface::widgetManaged, watcher, stale);
+        connect(formWindow, &QDesignerFormWindowInterface::widgetUnmanaged, watcher, stale);
+        connect(formWindow, &QDesignerFormWindowInterface::mainContainerChanged, watcher, stale);
+        if (QDesignerMetaDataBaseInterface *mdb = formWindow->core() ? formWindow->core()->metaDataBase() : nullptr)
+            connect(mdb, &QDesignerMetaDataBaseInterface::changed, watcher, stale);
+        m_watchedForm = formWindow;
+    }
+    if (rebuilt || newWatcher) {
+        m_positions.clear();
+        m_positions.reserve(m_entries.size());
+    }
+    QObject *watcher = m_positionWatcher.get();
+    m_pageLists.clear();
+    // Objects watched already keep their connections (a rebuild of the
+    // same form mostly lists the same objects); those listed for the first
+    // time (a new object at the address of a destroyed one included) are
+    // watched from now on.
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const InspectorEntry &entry = m_entries.at(i);
+        QObject *object = entry.object();
+        if (entry.kind() == InspectorEntry::PageContainer)
+            m_pageLists.append(pagesOf(object));
+        const auto known = m_positions.find(object);
+        if (known != m_positions.end()) {
+            if (known->position != int(i))
+                known->repeated = true;
+            continue;
+        }
+        m_positions.insert(object, { int(i) });
+        // A rebuild made the rows' guards; rows kept over a walk guard a
+        // new object at a destroyed one's address only from here on.
+        if (!rebuilt)
+            m_guards.insert(object, object);
+        if (m_watched.contains(object))
+            continue;
+        m_watched.insert(object);
+        connect(object, &QObject::destroyed, watcher, [this](QObject *gone) {
+            m_positions.remove(gone);
+            m_watched.remove(gone);
+            m_renamed.remove(gone);
+            markStale();
+        });
+        connect(object, &QObject::objectNameChanged, watcher, [this, object]() { m_renamed.insert(object); });
+        object->installEventFilter(watcher);
+    }
+    // Objects no longer listed are no longer watched.
+    if (m_watched.size() > m_positions.size()) {
+        for (auto it = m_watched.begin(); it != m_watched.end();) {
+            if (m_positions.contains(*it)) {
+                ++it;
+                continue;
+            }
+            disconnect(*it, nullptr, watcher, nullptr);
+            (*it)->removeEventFilter(watcher);
+            it = m_watched.erase(it);
+        }
+    }
+    m_renamed.clear();
+    m_stale = false;
 }
 
 QObject *ObjectInspectorModel::objectOfIndex(const QModelIndex &index) const
@@ -272,7 +501,18 @@ QModelIndexList ObjectInspectorModel::indexesOfObject(QObject *object) const
 void ObjectInspectorModel::clearTree()
 {
     m_positionWatcher.reset();
+    m_watchedForm = nullptr;
+    m_watched.clear();
     m_positions.clear();
+    m_pageLists.clear();
+    m_unknownToMetaDataBase.clear();
+    m_renamed.clear();
+    m_stale = true;
+    clearRows();
+}
+
+void ObjectInspectorModel::clearRows()
+{
     m_objectIndexMultiMap.clear();
     m_guards.clear();
     m_entries.clear();
@@ -283,9 +523,12 @@ void ObjectInspectorModel::clearTree()
 
 void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
 {
-    clearTree();
+    // The watching goes on: the objects that stay listed keep it.
+    clearRows();
     if (entries.isEmpty())
         return;
+    m_objectIndexMultiMap.reserve(entries.size());
+    m_guards.reserve(entries.size());
     auto it = entries.cbegin();
     const StandardItemList root = createRow(*it);
     appendRow(root);
@@ -310,25 +553,32 @@ void ObjectInspectorModel::updateItemContents(InspectorEntries &entries)
     for (qsizetype i = 0; i < count; ++i) {
         InspectorEntry &current = m_entries[i];
         const InspectorEntry &entry = entries.at(i);
+        current.m_sortedByName = entry.m_sortedByName;
+        current.m_sortedBefore = entry.m_sortedBefore;
+        current.m_sortedAfter = entry.m_sortedAfter;
         const unsigned mask = current.compare(entry);
         if (!mask)
             continue;
         current = entry;
-        QObject *object = entry.object();
-        if (handled.contains(object))
+        if (handled.contains(entry.object()))
             continue;
-        handled.insert(object);
-        const QModelIndexList indexes = indexesOfObject(object);
-        for (const QModelIndex &index : indexes) {
-            QStandardItem *item = itemFromIndex(index);
-            if (!item)
-                continue;
-            StandardItemList row{ item };
-            QStandardItem *parentItem = item->parent() ? item->parent() : invisibleRootItem();
-            for (int column = 1; column < columnCount(); ++column)
-                row.append(parentItem->child(item->row(), column));
-            setItemsDisplayData(row, entry, mask);
-        }
+        handled.insert(entry.object());
+        rewriteRows(entry, mask);
+    }
+}
+
+void ObjectInspectorModel::rewriteRows(const InspectorEntry &entry, unsigned mask)
+{
+    const QModelIndexList indexes = indexesOfObject(entry.object());
+    for (const QModelIndex &index : indexes) {
+        QStandardItem *item = itemFromIndex(index);
+        if (!item)
+            continue;
+        StandardItemList row{ item };
+        QStandardItem *parentItem = item->parent() ? item->parent() : invisibleRootItem();
+        for (int column = 1; column < columnCount(); ++column)
+            row.append(parentItem->child(item->row(), column));
+        setItemsDisplayData(row, entry, mask);
     }
 }
 

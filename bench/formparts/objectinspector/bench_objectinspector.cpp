@@ -1,11 +1,14 @@
 // The object inspector over screens of 2,000 and 8,000 rectangles: prints
 // the milliseconds of the first walk (a rebuild), 100 refreshes of an
-// unchanged screen (the in-place path), 100 refreshes each after one rename,
-// and the take-over of a selection of every widget; then the time of one
-// refresh and one rename (goal 1 ms at 2,000 widgets) and the growth of every
-// figure from 2,000 to 8,000 widgets (goal 4.5 x). Run under the offscreen
-// platform; the plug-ins come from the build's modules folder (PF_BIN_DIR,
-// else the "bin" folder beside this program's folder).
+// unchanged screen, 100 refreshes each after one rename that keeps the
+// order, 20 refreshes each after one widget added (a walk each), the
+// take-over of a selection of every widget (the best of five), and 20 rounds of an event sent
+// to every widget of the screen without and with the inspector watching it;
+// then the time of one refresh and one rename (goal 1 ms at 2,000 widgets),
+// the cost of the watching, and the growth of every figure from 2,000 to
+// 8,000 widgets (goal 4.5 x). Run under the offscreen platform; the
+// plug-ins come from the build's modules folder (PF_BIN_DIR, else the "bin"
+// folder beside this program's folder).
 
 #include "formwindow.h"
 #include "objectinspector.h"
@@ -17,9 +20,11 @@
 #include "qdesignerwidgetfactoryinterface.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
+#include <algorithm>
 #include <cstdio>
 
 using qdesigner_internal::FormWindow;
@@ -34,8 +39,26 @@ struct Figures
     double rebuild = 0;
     double refresh = 0;
     double renamed = 0;
+    double added = 0;
     double selection = 0;
+    double eventsBare = 0;
+    double eventsWatched = 0;
 };
+
+// 20 rounds of an event no widget handles, sent to each widget: what the
+// widgets' event filters cost.
+double sendToAll(const QList<QWidget *> &widgets)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < 20; ++round) {
+        for (QWidget *w : widgets) {
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(w, &event);
+        }
+    }
+    return elapsedMs(timer);
+}
 
 Figures run(QDesignerFormEditorInterface *core, int count)
 {
@@ -44,16 +67,25 @@ Figures run(QDesignerFormEditorInterface *core, int count)
                                    " <widget name=\"window\" class=\"window\"><properties/></widget>\n"
                                    "</hmiwidget>\n"));
     fw->resize(1024, 768);
+    // A managed rectangle named after its number, or null.
+    const auto addRectangle = [core, fw](QChar prefix, int number) {
+        QWidget *w = core->widgetFactory()->createWidget(QStringLiteral("rectangle"), fw->mainContainer());
+        if (w) {
+            w->setObjectName(prefix + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')));
+            fw->manageWidget(w);
+        }
+        return w;
+    };
     QList<QWidget *> widgets;
     for (int i = 0; i < count; ++i) {
-        QWidget *w = core->widgetFactory()->createWidget(QStringLiteral("rectangle"), fw->mainContainer());
+        QWidget *w = addRectangle(QLatin1Char('r'), i);
         if (!w)
             break;
-        w->setObjectName(QStringLiteral("r%1").arg(i, 5, 10, QLatin1Char('0')));
-        fw->manageWidget(w);
         widgets.append(w);
     }
 
+    sendToAll(widgets); // warms the caches: the first round pays for them
+    const double eventsBare = sendToAll(widgets);
     ObjectInspector inspector(core);
     QElapsedTimer timer;
     timer.start();
@@ -73,20 +105,35 @@ Figures run(QDesignerFormEditorInterface *core, int count)
     }
     const double renamed = elapsedMs(timer);
 
+    const double eventsWatched = sendToAll(widgets);
+
+    // A widget added: each refresh walks the screen (and rebuilds the tree).
+    timer.restart();
+    for (int i = 0; i < 20 && addRectangle(QLatin1Char('s'), i); ++i)
+        inspector.setFormWindow(fw);
+    const double added = elapsedMs(timer);
+
     fw->clearSelection(false);
     for (QWidget *w : std::as_const(widgets))
         fw->selectWidget(w, true);
-    timer.restart();
-    inspector.setFormWindow(fw);
-    const double selection = elapsedMs(timer);
+    // The best of five take-overs (each one the same work).
+    double selection = 0;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        inspector.setFormWindow(fw);
+        const double once = elapsedMs(timer);
+        selection = i == 0 ? once : std::min(selection, once);
+    }
     const qsizetype selectedRows = inspector.treeView()->selectionModel()->selectedRows(0).size();
 
     std::printf("%5d widgets: rebuild %8.1f ms, 100 refreshes %8.1f ms, 100 renames %8.1f ms, "
-                "select all %8.1f ms (%lld rows)\n",
-                int(widgets.size()), rebuild, refresh, renamed, selection, static_cast<long long>(selectedRows));
+                "20 widgets added %8.1f ms, select all %8.1f ms (%lld rows), events to all x20 %7.1f ms bare, "
+                "%7.1f ms watched\n",
+                int(widgets.size()), rebuild, refresh, renamed, added, selection,
+                static_cast<long long>(selectedRows), eventsBare, eventsWatched);
     inspector.setFormWindow(nullptr);
     delete fw;
-    return { rebuild, refresh, renamed, selection };
+    return { rebuild, refresh, renamed, added, selection, eventsBare, eventsWatched };
 }
 
 } // namespace
@@ -107,8 +154,12 @@ int main(int argc, char **argv)
     delete core;
     std::printf("at 2000 widgets: one refresh %.3f ms, one rename %.3f ms (goal 1 ms each)\n", small.refresh / 100,
                 small.renamed / 100);
+    std::printf("events sent to every widget, watched / bare: %.2f at 2000, %.2f at 8000\n",
+                small.eventsWatched / small.eventsBare, large.eventsWatched / large.eventsBare);
     std::printf("growth 2000 -> 8000 (goal 4.5 x): rebuild %.2f, refresh %.2f, rename %.2f, select all %.2f\n",
                 large.rebuild / small.rebuild, large.refresh / small.refresh, large.renamed / small.renamed,
                 large.selection / small.selection);
+    std::printf("growth 2000 -> 8000 of a refresh after a widget added (a walk and a new tree each): %.2f\n",
+                large.added / small.added);
     return 0;
 }

@@ -1,23 +1,28 @@
 // The object inspector: its model over the objects of a screen (rows,
 // order, kinds, in-place refresh and rebuild, renaming through an
 // undoable command) and its window (selection carried in both directions,
-// the find bar, the name editors, Space, the context menu).
+// the find bar, the name editors, Space, the context menu). A refresh
+// after any change shows what a fresh inspector shows, and one of an
+// unchanged form does not walk it.
 #include "formeditortest.h"
 
 #include "itemviewfindwidget.h"
 #include "objectinspector.h"
 #include "objectinspectormodel.h"
+#include "qdesignercontainerextension.h"
 #include "qdesignermetadatabaseinterface.h"
+#include "qextensionfactory.h"
+#include "qextensionmanager.h"
 #include "taskmenu_component.h"
 #include "textpropertyeditor.h"
 
-#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
 
 #include <algorithm>
 #include <new>
@@ -82,6 +87,97 @@ QButtonGroup *addGroup(Editor &e, FormWindow *fw, const QString &name)
     return group;
 }
 
+QAction *addAction(Editor &e, QWidget *to, const QString &name, bool separator = false)
+{
+    auto *action = new QAction(name, to);
+    action->setObjectName(name);
+    action->setSeparator(separator);
+    e.core->metaDataBase()->add(action);
+    to->addAction(action);
+    return action;
+}
+
+// Room for one widget of a form, made again and again at the same address.
+// Whatever lives there leaves the form and goes before the room does.
+class OneAddress
+{
+public:
+    explicit OneAddress(FormWindow *fw) : m_fw(fw) { }
+    ~OneAddress() { destroy(); }
+    Q_DISABLE_COPY(OneAddress)
+
+    template <class Widget>
+    Widget *make(const QString &name)
+    {
+        destroy();
+        auto *w = new (m_storage) Widget(m_fw->mainContainer());
+        m_living = w;
+        w->setObjectName(name);
+        m_fw->manageWidget(w);
+        return w;
+    }
+    void destroy()
+    {
+        if (!m_living)
+            return;
+        m_fw->unmanageWidget(m_living);
+        m_living->~QWidget();
+        m_living = nullptr;
+    }
+    const void *address() const { return m_storage; }
+
+private:
+    FormWindow *m_fw;
+    alignas(QFrame) unsigned char m_storage[std::max(sizeof(QWidget), sizeof(QFrame))];
+    QWidget *m_living = nullptr;
+};
+
+// Every row of the tree, depth first: the indented text of both columns.
+QStringList treeRows(const QAbstractItemModel &model, const QModelIndex &parent = QModelIndex(), int depth = 0)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex index = model.index(r, 0, parent);
+        rows.append(QString(depth * 2, QLatin1Char(' ')) + index.data().toString() + QLatin1String(" | ")
+                    + index.siblingAtColumn(1).data().toString());
+        rows += treeRows(model, index, depth + 1);
+    }
+    return rows;
+}
+
+// A stacked widget's pages as the designer sees them: the extension reads
+// and changes the widget itself.
+class StackPages : public QObject, public QDesignerContainerExtension
+{
+    Q_OBJECT
+    Q_INTERFACES(QDesignerContainerExtension)
+public:
+    StackPages(QStackedWidget *stack, QObject *parent) : QObject(parent), m_stack(stack) { }
+    int count() const override { return m_stack->count(); }
+    QWidget *widget(int index) const override { return m_stack->widget(index); }
+    int currentIndex() const override { return m_stack->currentIndex(); }
+    void setCurrentIndex(int index) override { m_stack->setCurrentIndex(index); }
+    void addWidget(QWidget *page) override { m_stack->addWidget(page); }
+    void insertWidget(int index, QWidget *page) override { m_stack->insertWidget(index, page); }
+    void remove(int index) override { m_stack->removeWidget(m_stack->widget(index)); }
+
+private:
+    QStackedWidget *m_stack;
+};
+
+class StackPagesFactory : public QExtensionFactory
+{
+public:
+    using QExtensionFactory::QExtensionFactory;
+
+protected:
+    QObject *createExtension(QObject *object, const QString &, QObject *parent) const override
+    {
+        auto *stack = qobject_cast<QStackedWidget *>(object);
+        return stack ? new StackPages(stack, parent) : nullptr;
+    }
+};
+
 } // namespace
 
 class tst_ObjectInspector : public QObject
@@ -94,6 +190,9 @@ private slots:
     void classNames();
     void refreshOrRebuild();
     void reusedAddressIsANewObject();
+    void refreshShowsWhatAWalkShows_data();
+    void refreshShowsWhatAWalkShows();
+    void unchangedLargeFormIsNotWalked();
     void renameThroughModel();
     void selectionFollowsForm();
     void treeSelectionReachesForm();
@@ -225,31 +324,264 @@ void tst_ObjectInspector::reusedAddressIsANewObject()
     Editor e;
     FormWindow *fw = e.newForm(screen());
     ObjectInspectorModel model;
-    alignas(QFrame) unsigned char storage[std::max(sizeof(QWidget), sizeof(QFrame))];
-    // Whatever lives in the storage leaves the form and goes before it.
-    QWidget *living = nullptr;
-    const auto release = qScopeGuard([&]() {
-        if (living) {
-            fw->unmanageWidget(living);
-            living->~QWidget();
-        }
-    });
-    living = new (storage) QWidget(fw->mainContainer());
-    living->setObjectName(QStringLiteral("b5"));
-    fw->manageWidget(living);
+    OneAddress place(fw);
+    QWidget *living = place.make<QWidget>(QStringLiteral("b5"));
     model.syncWithForm(fw);
     QCOMPARE(rowOf(model, living).siblingAtColumn(1).data().toString(), QStringLiteral("QWidget"));
 
-    fw->unmanageWidget(living);
-    living->~QWidget();
-    living = nullptr;
-    auto *frame = new (storage) QFrame(fw->mainContainer());
-    living = frame;
-    QCOMPARE(static_cast<void *>(frame), static_cast<void *>(storage));
-    frame->setObjectName(QStringLiteral("b5"));
-    fw->manageWidget(frame);
+    auto *frame = place.make<QFrame>(QStringLiteral("b5"));
+    QCOMPARE(static_cast<const void *>(frame), place.address());
     model.syncWithForm(fw);
     QCOMPARE(rowOf(model, frame).siblingAtColumn(1).data().toString(), QStringLiteral("QFrame"));
+}
+
+enum Change {
+    Renamed,
+    RenamedListedTwice,
+    WidgetAdded,
+    WidgetDeleted,
+    WidgetDeletedAndUndone,
+    DeletedWidgetChanged,
+    Reparented,
+    GroupAdded,
+    GroupRemoved,
+    GroupRemovedAndTakenBack,
+    ActionAdded,
+    ActionRemoved,
+    ActionRemovedAndTakenBack,
+    MainContainerReplaced,
+    AddressReused,
+    RaisedAmongEqualNames,
+    PagesReordered,
+    PageAdded
+};
+
+void tst_ObjectInspector::refreshShowsWhatAWalkShows_data()
+{
+    QTest::addColumn<int>("change");
+    // The object given a new name after the change (by its name, the main
+    // container's is "form"), and that name.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("name");
+    // Whether the last refresh walks the form, and whether the tree differs
+    // from the one before the change.
+    QTest::addColumn<bool>("walks");
+    QTest::addColumn<bool>("shows");
+    const QString none;
+    QTest::newRow("rename keeping the order") << int(Renamed) << "b2" << "b9" << false << true;
+    QTest::newRow("rename changing the order") << int(Renamed) << "a3" << "zz" << true << true;
+    QTest::newRow("rename to a neighbour's name") << int(Renamed) << "b2" << "a3" << true << true;
+    QTest::newRow("rename of the main container") << int(Renamed) << "form" << "overview" << false << true;
+    QTest::newRow("rename of a button group") << int(Renamed) << "group1" << "group2" << false << true;
+    QTest::newRow("rename of a page") << int(Renamed) << "page2" << "a" << false << true;
+    QTest::newRow("rename of an action") << int(Renamed) << "act" << "zact" << false << true;
+    QTest::newRow("rename of a separator") << int(Renamed) << "sep" << "sep2" << false << false;
+    QTest::newRow("rename of an action listed twice") << int(RenamedListedTwice) << "act" << "act2" << true << true;
+    QTest::newRow("widget added") << int(WidgetAdded) << none << none << true << true;
+    QTest::newRow("widget deleted") << int(WidgetDeleted) << none << none << true << true;
+    QTest::newRow("widget deleted and undone") << int(WidgetDeletedAndUndone) << none << none << true << false;
+    // Kept for an undo but no longer listed: no longer watched either.
+    QTest::newRow("deleted widget renamed and raised") << int(DeletedWidgetChanged) << none << none << false << true;
+    QTest::newRow("widget reparented") << int(Reparented) << none << none << true << true;
+    QTest::newRow("button group added") << int(GroupAdded) << none << none << true << true;
+    QTest::newRow("button group removed") << int(GroupRemoved) << none << none << true << true;
+    QTest::newRow("button group removed and taken back") << int(GroupRemovedAndTakenBack) << none << none << true
+                                                         << false;
+    QTest::newRow("action added") << int(ActionAdded) << none << none << true << true;
+    QTest::newRow("action removed") << int(ActionRemoved) << none << none << true << true;
+    QTest::newRow("action removed and taken back") << int(ActionRemovedAndTakenBack) << none << none << true << false;
+    QTest::newRow("main container replaced") << int(MainContainerReplaced) << none << none << true << true;
+    // Destroyed after a walk; the new object takes its address and place
+    // and is watched like any other: a new name that keeps the order is
+    // written without a walk.
+    QTest::newRow("new object at a destroyed one's address") << int(AddressReused) << "b5" << "b6" << false << true;
+    QTest::newRow("raised among equal names") << int(RaisedAmongEqualNames) << none << none << true << true;
+    QTest::newRow("pages reordered") << int(PagesReordered) << none << none << true << true;
+    QTest::newRow("page added") << int(PageAdded) << none << none << true << true;
+}
+
+// After each change the refreshed tree is the one a fresh inspector shows
+// of the same form (rows, nesting, both columns); only what cannot have
+// changed the tree is refreshed without a walk.
+void tst_ObjectInspector::refreshShowsWhatAWalkShows()
+{
+    QFETCH(int, change);
+    QFETCH(QString, target);
+    QFETCH(QString, name);
+    QFETCH(bool, walks);
+    QFETCH(bool, shows);
+    Editor e;
+    e.core->extensionManager()->registerExtensions(new StackPagesFactory(e.core->extensionManager()),
+                                                   QString::fromLatin1(qobject_interface_iid<QDesignerContainerExtension *>()));
+    FormWindow *fw = e.newForm(screen());
+    QWidget *main = fw->mainContainer();
+    main->setObjectName(QStringLiteral("form"));
+    QWidget *frame = fetest::addFrame(e, fw, main, QStringLiteral("frame"), QRect(10, 60, 200, 100));
+    QWidget *a3 = fetest::widgetNamed(fw, QStringLiteral("a3"));
+    QWidget *b2 = fetest::widgetNamed(fw, QStringLiteral("b2"));
+    fetest::moveInto(e, fetest::widgetNamed(fw, QStringLiteral("B1")), frame, QRect(5, 5, 40, 30));
+    QButtonGroup *group = addGroup(e, fw, QStringLiteral("group1"));
+    QAction *action = addAction(e, main, QStringLiteral("act"));
+    addAction(e, main, QStringLiteral("sep"), true);
+    // A book whose pages only its extension lists.
+    auto *book = new QStackedWidget(main);
+    book->setObjectName(QStringLiteral("book"));
+    fw->manageWidget(book);
+    for (const QString &page : { QStringLiteral("page1"), QStringLiteral("page2"), QStringLiteral("page3") }) {
+        book->addWidget(new QWidget);
+        book->widget(book->count() - 1)->setObjectName(page);
+    }
+
+    ObjectInspector inspector(e.core);
+    ObjectInspectorModel *model = inspector.model();
+    inspector.setFormWindow(fw);
+    const QStringList before = treeRows(*model);
+    QVERIFY(before.contains(QStringLiteral("    page2 | QWidget")));
+
+    OneAddress place(fw);
+
+    switch (Change(change)) {
+    case Renamed:
+        break;
+    case RenamedListedTwice:
+        frame->addAction(action);
+        inspector.setFormWindow(fw);
+        break;
+    case WidgetAdded: {
+        QWidget *w = e.core->widgetFactory()->createWidget(rect, frame);
+        w->setObjectName(QStringLiteral("c1"));
+        fw->manageWidget(w);
+        break;
+    }
+    case WidgetDeleted:
+    case WidgetDeletedAndUndone:
+    case DeletedWidgetChanged:
+        fw->clearSelection(false);
+        fw->selectWidget(b2);
+        fw->deleteWidgets();
+        QVERIFY(!fw->isManaged(b2));
+        if (change == WidgetDeletedAndUndone) {
+            inspector.setFormWindow(fw);
+            fw->commandHistory()->undo();
+            QVERIFY(fw->isManaged(b2));
+        } else if (change == DeletedWidgetChanged) {
+            inspector.setFormWindow(fw);
+            b2->setObjectName(QStringLiteral("a0"));
+            b2->raise();
+        }
+        break;
+    case Reparented:
+        fetest::moveInto(e, a3, frame, QRect(50, 5, 40, 30));
+        break;
+    case GroupAdded:
+        addGroup(e, fw, QStringLiteral("group0"));
+        break;
+    case GroupRemoved:
+    case GroupRemovedAndTakenBack:
+    case ActionRemovedAndTakenBack: {
+        QObject *removed = change == ActionRemovedAndTakenBack ? static_cast<QObject *>(action) : group;
+        e.core->metaDataBase()->remove(removed);
+        if (change != GroupRemoved) {
+            inspector.setFormWindow(fw);
+            e.core->metaDataBase()->add(removed);
+        }
+        break;
+    }
+    case ActionAdded:
+        addAction(e, frame, QStringLiteral("act0"));
+        break;
+    case ActionRemoved:
+        main->removeAction(action);
+        break;
+    case MainContainerReplaced:
+        fw->setContents(fetest::screenXml({ { rect, QStringLiteral("x1"), QRect(10, 10, 40, 30) } }));
+        break;
+    case AddressReused: {
+        place.make<QWidget>(QStringLiteral("b5"));
+        inspector.setFormWindow(fw);
+        auto *reused = place.make<QFrame>(QStringLiteral("b5"));
+        QCOMPARE(static_cast<const void *>(reused), place.address());
+        inspector.setFormWindow(fw);
+        QCOMPARE(rowOf(*model, reused).siblingAtColumn(1).data().toString(), QStringLiteral("QFrame"));
+        break;
+    }
+    case RaisedAmongEqualNames:
+        // Equal names keep the order of the children.
+        a3->setObjectName(QStringLiteral("same"));
+        frame->setObjectName(QStringLiteral("same"));
+        inspector.setFormWindow(fw);
+        a3->raise();
+        break;
+    case PagesReordered: {
+        // The stack moves a page behind the current one without telling
+        // its listed objects.
+        QWidget *page = book->widget(2);
+        book->removeWidget(page);
+        book->insertWidget(1, page);
+        QCOMPARE(page->parent(), book);
+        break;
+    }
+    case PageAdded:
+        book->insertWidget(1, new QWidget);
+        book->widget(1)->setObjectName(QStringLiteral("page0"));
+        break;
+    }
+    if (!target.isEmpty()) {
+        QObject *renamed = main->objectName() == target ? main : main->findChild<QObject *>(target);
+        QVERIFY(renamed);
+        renamed->setObjectName(name);
+    }
+
+    const quint64 walksBefore = model->walkCount();
+    inspector.setFormWindow(fw);
+    QCOMPARE(model->walkCount() > walksBefore, walks);
+    ObjectInspector fresh(e.core);
+    fresh.setFormWindow(fw);
+    QCOMPARE(treeRows(*model), treeRows(*fresh.model()));
+    QCOMPARE(treeRows(*model) != before, shows);
+    // The objects behind the rows are the fresh inspector's too.
+    for (QWidget *w : fw->widgets()) {
+        const QModelIndex row = rowOf(*model, w);
+        QCOMPARE(model->objectOfIndex(row), w);
+        QCOMPARE(treeRows(*model, row), treeRows(*fresh.model(), rowOf(*fresh.model(), w)));
+    }
+}
+
+// A refresh of an unchanged form, after each selection change as the
+// designer does, reads none of its objects; neither does a new name that
+// keeps the order.
+void tst_ObjectInspector::unchangedLargeFormIsNotWalked()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screen());
+    QList<QWidget *> widgets;
+    for (int i = 0; i < 1000; ++i) {
+        QWidget *w = e.core->widgetFactory()->createWidget(rect, fw->mainContainer());
+        w->setObjectName(QStringLiteral("r%1").arg(i, 4, 10, QLatin1Char('0')));
+        fw->manageWidget(w);
+        widgets.append(w);
+    }
+    ObjectInspector inspector(e.core);
+    ObjectInspectorModel *model = inspector.model();
+    inspector.setFormWindow(fw);
+    const quint64 walks = model->walkCount();
+    QItemSelectionModel *selection = inspector.treeView()->selectionModel();
+    for (int i = 0; i < 50; ++i) {
+        fw->clearSelection(false);
+        fw->selectWidget(widgets.at(i * 20));
+        inspector.setFormWindow(fw);
+        QCOMPARE(model->objectOfIndex(selection->currentIndex()), widgets.at(i * 20));
+    }
+    widgets.at(500)->setObjectName(QStringLiteral("r0500a"));
+    QCOMPARE(model->syncWithForm(fw), ObjectInspectorModel::RowsUpdated);
+    QCOMPARE(rowOf(*model, widgets.at(500)).data().toString(), QStringLiteral("r0500a"));
+    QCOMPARE(model->walkCount(), walks);
+    // Selecting every widget is taken over without a walk as well.
+    for (QWidget *w : std::as_const(widgets))
+        fw->selectWidget(w, true);
+    inspector.setFormWindow(fw);
+    QCOMPARE(selection->selectedRows(0).size(), widgets.size());
+    QCOMPARE(model->walkCount(), walks);
 }
 
 void tst_ObjectInspector::renameThroughModel()
