@@ -505,7 +505,7 @@ QWidget *widgetIgnoringHandles(QWidget *parent, const QPoint &pos)
 
 QWidget *FormWindow::widgetAt(const QPoint &pos)
 {
-    QWidget *w = childAt(pos);
+    QWidget *w = m_hitIndexWanted ? indexedChildAt(pos) : childAt(pos);
     if (qobject_cast<WidgetHandle *>(w))
         w = widgetIgnoringHandles(this, pos);
     return (!w || w == formContainer()) ? this : w;

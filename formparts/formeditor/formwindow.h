@@ -3,6 +3,7 @@
 
 #include "panelforgecomponents4_global.h"
 #include "formwindowbase.h"
+#include "childhitindex.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -12,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QPalette>
 
+#include <memory>
 #include <optional>
 
 class DomUI;
@@ -121,6 +123,9 @@ public:
     // it, the screen background for the main container and the area
     // outside the screen for the form window itself.
     QWidget *widgetAt(const QPoint &pos) override;
+    // While a drag runs over the screen, the widget under the pointer is
+    // looked up in an index of the main container's children.
+    void useHitIndex(bool use);
     QWidget *findContainer(QWidget *w, bool excludeLayout) const override;
     void highlightWidget(QWidget *w, const QPoint &pos, HighlightMode mode = Highlight) override;
     void paste(PasteMode pasteMode) override;
@@ -224,6 +229,7 @@ private:
     void endRubberBand();
     void selectInRubberBand();
     void startDrag(QMouseEvent *e);
+    QWidget *indexedChildAt(const QPoint &pos);
 
     int m_mouseState = NoMouseState;
     QPointer<QWidget> m_lastClickedWidget;
@@ -263,6 +269,8 @@ private:
     QList<SetPropertyCommand *> m_moveSelection;
     int m_lastUndoIndex = -1;
     QPoint m_contextMenuPosition;
+    bool m_hitIndexWanted = false;
+    std::unique_ptr<ChildHitIndex> m_hitIndex;
 };
 
 // The reserved words that no object of a screen may be named.

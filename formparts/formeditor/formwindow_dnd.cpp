@@ -28,6 +28,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMainWindow>
 
+#include <vector>
+
 namespace qdesigner_internal {
 
 // ---------------------------------------------------------------- drag item
@@ -87,6 +89,41 @@ namespace {
 constexpr qsizetype ScreenPictureDragSize = 16;
 
 } // namespace
+
+void FormWindow::useHitIndex(bool use)
+{
+    m_hitIndexWanted = use;
+    if (!use)
+        m_hitIndex.reset();
+}
+
+// childAt(pos) of this window, with the main container's children looked up
+// in the index: the way down from this window to the main container is the
+// toolkit's at this point, or the toolkit looks the whole way.
+QWidget *FormWindow::indexedChildAt(const QPoint &pos)
+{
+    QWidget *main = m_mainContainer;
+    if (!main || !main->isVisible())
+        return childAt(pos);
+    std::vector<QWidget *> chain;
+    QWidget *w = main;
+    for (; w && w != this; w = w->parentWidget())
+        chain.push_back(w);
+    if (w != this)
+        return childAt(pos);
+    QPoint p = pos;
+    const QWidget *level = this;
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        if (ChildHitIndex::topChildAt(level, p) != *it)
+            return childAt(pos);
+        p -= (*it)->pos();
+        level = *it;
+    }
+    if (!m_hitIndex || m_hitIndex->parent() != main || !m_hitIndex->isCurrent())
+        m_hitIndex = std::make_unique<ChildHitIndex>(main);
+    QWidget *hit = m_hitIndex->childAt(p);
+    return hit ? hit : main;
+}
 
 void FormWindow::startDrag(QMouseEvent *e)
 {

@@ -165,8 +165,10 @@ bool WidgetEditorTool::handleDragEnterMoveEvent(QWidget *widget, QWidget *, QDra
         e->ignore();
         return true;
     }
-    if (isEnter)
+    if (isEnter) {
         detectDockDrag(mimeData->items());
+        m_formWindow->useHitIndex(true);
+    }
 
     QPoint globalPos(0, 0);
     if (m_specialDockDrag) {
@@ -202,6 +204,7 @@ bool WidgetEditorTool::handleDragEnterMoveEvent(QWidget *widget, QWidget *, QDra
 
 bool WidgetEditorTool::handleDragLeaveEvent(QWidget *, QWidget *, QDragLeaveEvent *e)
 {
+    m_formWindow->useHitIndex(false);
     if (!m_lastDropTarget)
         return false;
     m_formWindow->highlightWidget(m_lastDropTarget, m_lastDropTarget->mapFromGlobal(QCursor::pos()),
@@ -214,6 +217,7 @@ bool WidgetEditorTool::handleDragLeaveEvent(QWidget *, QWidget *, QDragLeaveEven
 bool WidgetEditorTool::handleDropEvent(QWidget *widget, QWidget *, QDropEvent *e)
 {
     const auto *mimeData = qobject_cast<const QDesignerMimeData *>(e->mimeData());
+    m_formWindow->useHitIndex(false);
     if (!mimeData)
         return false;
     if (!m_lastDropTarget || !m_formWindow->hasFeature(QDesignerFormWindowInterface::EditFeature)) {

@@ -160,6 +160,7 @@ private slots:
     void moveWithinTheScreen();
     void moveOfManyWidgets();
     void moveIntoAContainer();
+    void widgetUnderTheDragAsTheToolkitFindsIt();
     void controlCopies();
     void moveToAnotherScreen();
     void aSelectedParentTakesItsChildAlong();
@@ -342,6 +343,57 @@ void DragAndDropTest::moveIntoAContainer()
     QCOMPARE(hmiRect(a), QRect(20, 30, 60, 40));
     fw->commandHistory()->redo();
     QCOMPARE(hmiRect(a), a->geometry());
+}
+
+// While a drag runs over the screen the widget under the pointer is looked up
+// in an index of the main container's children: at every point it is the
+// widget the toolkit's own look finds, over stacked, hidden, masked and
+// mouse-transparent widgets, a container's children and selection handles,
+// and again after a widget is added.
+void DragAndDropTest::widgetUnderTheDragAsTheToolkitFindsIt()
+{
+    Editor e;
+    QList<WidgetSpec> specs = screen;
+    for (int i = 0; i < 40; ++i)
+        specs.append({ QStringLiteral("rectangle"), QStringLiteral("r%1").arg(i),
+                       QRect((i * 37) % 380, (i * 53) % 260, 30 + i % 25, 20 + i % 30) });
+    FormWindow *fw = e.newForm(screenXml(specs), QSize(420, 300));
+    QWidget *panel = widgetNamed(fw, QStringLiteral("panel"));
+    QWidget *inner = e.core->widgetFactory()->createWidget(QStringLiteral("rectangle"), panel);
+    QVERIFY(inner);
+    inner->setGeometry(20, 20, 40, 30);
+    fw->manageWidget(inner);
+    inner->show();
+    widgetNamed(fw, QStringLiteral("r3"))->hide();
+    widgetNamed(fw, QStringLiteral("r5"))->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widgetNamed(fw, QStringLiteral("r7"))->setMask(QRegion(0, 0, 10, 10));
+    widgetNamed(fw, QStringLiteral("r9"))->raise();
+    fw->selectWidget(widgetNamed(fw, QStringLiteral("a")));
+
+    auto sample = [fw]() {
+        QList<QWidget *> found;
+        for (int y = -4; y < fw->height() + 4; y += 3) {
+            for (int x = -4; x < fw->width() + 4; x += 3)
+                found.append(fw->widgetAt(QPoint(x, y)));
+        }
+        return found;
+    };
+    const QList<QWidget *> plain = sample();
+    QVERIFY(plain.contains(inner));
+    QVERIFY(plain.contains(widgetNamed(fw, QStringLiteral("r9"))));
+    fw->useHitIndex(true);
+    QCOMPARE(sample(), plain);
+
+    // The index in use sees the new child.
+    QWidget *added = e.core->widgetFactory()->createWidget(QStringLiteral("rectangle"), fw->mainContainer());
+    added->setGeometry(0, 0, 200, 120);
+    fw->manageWidget(added);
+    added->show();
+    const QList<QWidget *> indexedAfter = sample();
+    fw->useHitIndex(false);
+    const QList<QWidget *> plainAfter = sample();
+    QVERIFY(plainAfter != plain);
+    QCOMPARE(indexedAfter, plainAfter);
 }
 
 void DragAndDropTest::controlCopies()
