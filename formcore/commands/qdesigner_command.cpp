@@ -99,6 +99,36 @@ QString objectNameOf(const QWidget *widget)
     return widget ? widget->objectName() : QString();
 }
 
+const QString buddyProperty = QStringLiteral("buddy");
+
+// Calls `visit(label, sheet, index)` for every label of the form whose
+// property sheet has a "buddy".
+template <typename Visit>
+void forEachBuddyProperty(QDesignerFormWindowInterface *formWindow, Visit visit)
+{
+    QDesignerFormEditorInterface *core = formWindow ? formWindow->core() : nullptr;
+    if (!core)
+        return;
+    const QList<QLabel *> labels = formWindow->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QDesignerPropertySheetExtension *sheet = sheetOf(core, label);
+        if (!sheet)
+            continue;
+        const int index = sheet->indexOf(buddyProperty);
+        if (index != -1)
+            visit(label, sheet, index);
+    }
+}
+
+// Sets a buddy that names `name` once more, so that the label takes up the
+// widget that now carries the name.
+void refreshBuddy(QDesignerPropertySheetExtension *sheet, int index, const QByteArray &name)
+{
+    const QVariant value = sheet->property(index);
+    if (value.toByteArray() == name)
+        sheet->setProperty(index, value);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- QDesignerFormEditorCommand
@@ -168,24 +198,12 @@ QDesignerPropertySheetExtension *QDesignerFormWindowCommand::propertySheet(QObje
 void QDesignerFormWindowCommand::updateBuddies(QDesignerFormWindowInterface *formWindow,
                                                const QString &oldName, const QString &newName)
 {
-    if (!formWindow || !formWindow->core())
-        return;
-    const QList<QLabel *> labels = formWindow->findChildren<QLabel *>();
-    if (labels.isEmpty())
-        return;
-
     const QByteArray oldBytes = oldName.toUtf8();
     const QByteArray newBytes = newName.toUtf8();
-    for (QLabel *label : labels) {
-        QDesignerPropertySheetExtension *sheet = sheetOf(formWindow->core(), label);
-        if (!sheet)
-            continue;
-        const int index = sheet->indexOf(QStringLiteral("buddy"));
-        if (index == -1)
-            continue;
+    forEachBuddyProperty(formWindow, [&](QLabel *, QDesignerPropertySheetExtension *sheet, int index) {
         if (sheet->property(index).toByteArray() == oldBytes)
             sheet->setProperty(index, QVariant(newBytes));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- ManageWidgetCommandHelper
@@ -245,6 +263,11 @@ InsertWidgetCommand::InsertWidgetCommand(QDesignerFormWindowInterface *formWindo
 {
 }
 
+InsertWidgetCommand::InsertWidgetCommand(InsertWidgetsCommand *group)
+    : QDesignerFormWindowCommand(QString(), group->formWindow(), group), m_group(group)
+{
+}
+
 InsertWidgetCommand::~InsertWidgetCommand() = default;
 
 void InsertWidgetCommand::init(QWidget *widget, bool alreadyInForm, int, int)
@@ -298,22 +321,84 @@ void InsertWidgetCommand::undo()
 
 void InsertWidgetCommand::refreshBuddyLabels()
 {
-    QDesignerFormWindowInterface *fw = formWindow();
-    const QList<QLabel *> labels = fw->findChildren<QLabel *>();
-    if (labels.isEmpty())
-        return;
     const QByteArray nameBytes = m_widget->objectName().toUtf8();
-    for (QLabel *label : labels) {
-        QDesignerPropertySheetExtension *sheet = propertySheet(label);
-        if (!sheet)
-            continue;
-        const int index = sheet->indexOf(QStringLiteral("buddy"));
-        if (index == -1)
-            continue;
-        const QVariant value = sheet->property(index);
-        if (value.toByteArray() == nameBytes)
-            sheet->setProperty(index, value);
+    if (m_group && m_group->buddyLabels().isBuilt()) {
+        for (QLabel *label : m_group->buddyLabels().labelsNaming(nameBytes)) {
+            if (QDesignerPropertySheetExtension *sheet = propertySheet(label)) {
+                const int index = sheet->indexOf(buddyProperty);
+                if (index != -1)
+                    refreshBuddy(sheet, index, nameBytes);
+            }
+        }
+        return;
     }
+    forEachBuddyProperty(formWindow(), [&](QLabel *, QDesignerPropertySheetExtension *sheet, int index) {
+        refreshBuddy(sheet, index, nameBytes);
+    });
+}
+
+// ---------------------------------------------------------------- BuddyLabelIndex
+
+void BuddyLabelIndex::build(QDesignerFormWindowInterface *formWindow)
+{
+    clear();
+    if (!formWindow || !formWindow->core())
+        return;
+    forEachBuddyProperty(formWindow, [&](QLabel *label, QDesignerPropertySheetExtension *sheet, int index) {
+        m_labels[sheet->property(index).toByteArray()].append(label);
+    });
+    m_built = true;
+}
+
+void BuddyLabelIndex::clear()
+{
+    m_labels.clear();
+    m_built = false;
+}
+
+QList<QLabel *> BuddyLabelIndex::labelsNaming(const QByteArray &name) const
+{
+    QList<QLabel *> labels;
+    const auto it = m_labels.constFind(name);
+    if (it == m_labels.constEnd())
+        return labels;
+    for (const QPointer<QLabel> &label : it.value()) {
+        if (label)
+            labels.append(label.data());
+    }
+    return labels;
+}
+
+// ---------------------------------------------------------------- InsertWidgetsCommand
+
+InsertWidgetsCommand::InsertWidgetsCommand(QDesignerFormWindowInterface *formWindow)
+    : QDesignerFormWindowCommand(QString(), formWindow)
+{
+}
+
+InsertWidgetsCommand::~InsertWidgetsCommand() = default;
+
+void InsertWidgetsCommand::init(const QWidgetList &widgets)
+{
+    for (QWidget *widget : widgets) {
+        auto *insert = new InsertWidgetCommand(this);
+        insert->init(widget);
+    }
+    setText(tr("Insert %1 widgets").arg(widgets.size()));
+}
+
+void InsertWidgetsCommand::redo()
+{
+    m_buddyLabels.build(formWindow());
+    QUndoCommand::redo();
+    m_buddyLabels.clear();
+}
+
+void InsertWidgetsCommand::undo()
+{
+    m_buddyLabels.build(formWindow());
+    QUndoCommand::undo();
+    m_buddyLabels.clear();
 }
 
 // ---------------------------------------------------------------- DeleteWidgetCommand

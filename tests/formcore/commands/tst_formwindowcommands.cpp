@@ -49,6 +49,32 @@ QWidget *namedWidget(const QString &name, QWidget *parent, const QRect &geometry
     return w;
 }
 
+// Counts the times each watched object's "buddy" is set, by name.
+class BuddySets : public QObject
+{
+public:
+    void watch(QObject *o) { o->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "buddy") {
+            ++counts[watched->objectName()];
+        }
+        return false;
+    }
+
+    QMap<QString, int> counts;
+};
+
+QLabel *buddyLabel(const QString &name, const QByteArray &buddy, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setProperty("buddy", buddy);
+    return label;
+}
+
 // A widget whose preferred size is fixed.
 class HintedWidget : public QWidget
 {
@@ -110,6 +136,9 @@ private slots:
     void adjustSizeOfTheMainContainer();
     void adjustSizeOfAWidgetThatGoes();
     void buddiesFollowRenames();
+    void insertSetsTheBuddiesNamingTheWidget_data();
+    void insertSetsTheBuddiesNamingTheWidget();
+    void groupInsert();
 };
 
 void tst_FormWindowCommands::insert_data()
@@ -397,6 +426,96 @@ void tst_FormWindowCommands::buddiesFollowRenames()
     QDesignerFormWindowCommand::updateBuddies(&s.editor.form, QStringLiteral("a"), QStringLiteral("z"));
     QCOMPARE(label->property("buddy").toByteArray(), QByteArray("z"));
     QCOMPARE(other->property("buddy").toByteArray(), QByteArray("ab"));
+}
+
+void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("an insert each") << false;
+    QTest::newRow("one group") << true;
+}
+
+// The labels whose buddy names an inserted widget have it set again on
+// every run, also a label made after the first run and one that came with
+// the inserted widgets; the others are left alone.
+void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget()
+{
+    QFETCH(bool, grouped);
+    Screen s;
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main);
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main);
+    BuddySets sets;
+    for (QLabel *label : { buddyLabel(QStringLiteral("toX"), "x", s.main),
+                           buddyLabel(QStringLiteral("toA"), "a", s.main),
+                           buddyLabel(QStringLiteral("toNothing"), "", s.main),
+                           buddyLabel(QStringLiteral("pastedToY"), "y", x) }) {
+        sets.watch(label);
+    }
+
+    if (grouped) {
+        auto *group = new InsertWidgetsCommand(&s.editor.form);
+        group->init({ x, y });
+        QCOMPARE(group->childCount(), 2);
+        s.push(group);
+    } else {
+        s.editor.form.beginCommand(QStringLiteral("two"));
+        for (QWidget *w : { x, y }) {
+            auto *insert = new InsertWidgetCommand(&s.editor.form);
+            insert->init(w);
+            s.push(insert);
+        }
+        s.editor.form.endCommand();
+    }
+    using Counts = QMap<QString, int>;
+    QCOMPARE(sets.counts, Counts({ { "toX", 1 }, { "pastedToY", 1 } }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y" }));
+    QCOMPARE(s.editor.form.commandHistory()->count(), 1);
+
+    QLabel *later = buddyLabel(QStringLiteral("laterToY"), "y", s.main);
+    sets.watch(later);
+    s.undo();
+    QCOMPARE(sets.counts, Counts({ { "toX", 2 }, { "pastedToY", 2 }, { "laterToY", 1 } }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "unmanage y", "unmanage x" }));
+    QVERIFY(!x->isVisible());
+    QVERIFY(!y->isVisible());
+
+    delete later;
+    s.redo();
+    QCOMPARE(sets.counts, Counts({ { "toX", 3 }, { "pastedToY", 3 }, { "laterToY", 1 } }));
+    QVERIFY(x->isVisible());
+    QVERIFY(y->isVisible());
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c", "x", "y" }));
+}
+
+// A group inserts in its order and takes off in the reverse order; widgets
+// gone meanwhile are skipped.
+void tst_FormWindowCommands::groupInsert()
+{
+    Screen s;
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main);
+    QPointer<QWidget> y = namedWidget(QStringLiteral("y"), s.main);
+    QWidget *z = namedWidget(QStringLiteral("z"), s.main);
+    for (QWidget *w : { x, y.data(), z })
+        w->hide();
+    auto *group = new InsertWidgetsCommand(&s.editor.form);
+    group->init({ x, y, z });
+    s.push(group);
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "y", "z" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "manage z" }));
+    QVERIFY(x->isVisible() && y->isVisible() && z->isVisible());
+
+    s.undo();
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c" }));
+    QCOMPARE(s.editor.form.log.mid(3), QStringList({ "unmanage z", "unmanage y", "unmanage x" }));
+    QVERIFY(!x->isVisible() && !y->isVisible() && !z->isVisible());
+
+    delete y.data();
+    s.editor.form.log.clear();
+    s.redo();
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "z" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage z" }));
+    s.undo();
+    QCOMPARE(s.editor.form.log.mid(2), QStringList({ "unmanage z", "unmanage x" }));
 }
 
 QTEST_MAIN(tst_FormWindowCommands)
