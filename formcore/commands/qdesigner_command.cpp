@@ -12,6 +12,7 @@
 #include "widgetorder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -289,7 +290,10 @@ void InsertWidgetCommand::redo()
     }
     if (!m_insertMode)
         fw->manageWidget(m_widget);
-    m_widget->show();
+    if (m_group)
+        m_group->showWidget(m_widget);
+    else
+        m_widget->show();
     fw->emitSelectionChanged();
 
     if (parent && parent->layout()) {
@@ -390,8 +394,34 @@ void InsertWidgetsCommand::init(const QWidgetList &widgets)
 void InsertWidgetsCommand::redo()
 {
     m_buddyLabels.build(formWindow());
+    // Never shown, so that holding the mouse grab involves no window.
+    QWidget grabber;
+    m_grabber = &grabber;
+    m_pointer = QCursor::pos();
     QUndoCommand::redo();
+    m_grabber = nullptr;
     m_buddyLabels.clear();
+}
+
+// A widget shown into a visible parent makes the toolkit look through the
+// whole window for the widget under the pointer, to send that one enter and
+// leave events: a screen's worth of widgets for each pasted one. A widget
+// that does not cover the pointer cannot be the one found, so it is shown
+// while a mouse grab, which makes the toolkit skip the look-up, is held by
+// a widget of its own. A widget under the pointer is shown as it always
+// was, and so is any widget while someone else holds the grab.
+void InsertWidgetsCommand::showWidget(QWidget *widget) const
+{
+    QWidget *parent = widget->parentWidget();
+    const bool quiet = m_grabber && parent && !widget->isWindow() && !widget->isVisible() && parent->isVisible()
+        && !QWidget::mouseGrabber() && !widget->geometry().contains(parent->mapFromGlobal(m_pointer));
+    if (!quiet) {
+        widget->show();
+        return;
+    }
+    m_grabber->grabMouse();
+    widget->show();
+    m_grabber->releaseMouse();
 }
 
 void InsertWidgetsCommand::undo()

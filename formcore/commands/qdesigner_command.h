@@ -152,9 +152,13 @@ public:
 
     // Valid while the group runs.
     const BuddyLabelIndex &buddyLabels() const { return m_buddyLabels; }
+    // Shows one of the group's widgets while the group runs.
+    void showWidget(QWidget *widget) const;
 
 private:
     BuddyLabelIndex m_buddyLabels;
+    QWidget *m_grabber = nullptr;
+    QPoint m_pointer;
 };
 
 // Takes a widget off the screen: it stays alive, hidden, under the form

@@ -49,22 +49,64 @@ QWidget *namedWidget(const QString &name, QWidget *parent, const QRect &geometry
     return w;
 }
 
-// Counts the times each watched object's "buddy" is set, by name.
-class BuddySets : public QObject
+// Label sheets that count, by label name, the times the "buddy" is set;
+// registered after the fixture's factory, so asked first.
+class BuddySheetFactory : public QDesignerAbstractPropertySheetFactory
+{
+public:
+    explicit BuddySheetFactory(QExtensionManager *manager)
+        : QDesignerAbstractPropertySheetFactory(manager), m_manager(manager)
+    {
+        m_manager->registerExtensions(this, QStringLiteral(PF_IID_PROPERTYSHEET));
+    }
+    ~BuddySheetFactory() override { m_manager->unregisterExtensions(this, QStringLiteral(PF_IID_PROPERTYSHEET)); }
+
+    QMap<QString, int> counts;
+
+protected:
+    QObject *createPropertySheet(QObject *object, QObject *parent) const override
+    {
+        if (!qobject_cast<QLabel *>(object))
+            return nullptr;
+        return new Sheet(object, parent, const_cast<QMap<QString, int> *>(&counts));
+    }
+
+private:
+    QExtensionManager *m_manager;
+
+    class Sheet : public QDesignerPropertySheet
+    {
+    public:
+        Sheet(QObject *object, QObject *parent, QMap<QString, int> *counts)
+            : QDesignerPropertySheet(object, parent), m_counts(counts)
+        {
+        }
+        void setProperty(int index, const QVariant &value) override
+        {
+            if (propertyName(index) == QLatin1String("buddy"))
+                ++(*m_counts)[object()->objectName()];
+            QDesignerPropertySheet::setProperty(index, value);
+        }
+
+    private:
+        QMap<QString, int> *m_counts;
+    };
+};
+
+// Counts enter events by object name.
+class Entries : public QObject
 {
 public:
     void watch(QObject *o) { o->installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::DynamicPropertyChange
-            && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "buddy") {
-            ++counts[watched->objectName()];
-        }
+        if (event->type() == QEvent::Enter)
+            counts << watched->objectName();
         return false;
     }
 
-    QMap<QString, int> counts;
+    QStringList counts;
 };
 
 QLabel *buddyLabel(const QString &name, const QByteArray &buddy, QWidget *parent)
@@ -139,6 +181,8 @@ private slots:
     void insertSetsTheBuddiesNamingTheWidget_data();
     void insertSetsTheBuddiesNamingTheWidget();
     void groupInsert();
+    void insertedWidgetUnderThePointerIsEntered_data();
+    void insertedWidgetUnderThePointerIsEntered();
 };
 
 void tst_FormWindowCommands::insert_data()
@@ -444,13 +488,11 @@ void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget()
     Screen s;
     QWidget *x = namedWidget(QStringLiteral("x"), s.main);
     QWidget *y = namedWidget(QStringLiteral("y"), s.main);
-    BuddySets sets;
-    for (QLabel *label : { buddyLabel(QStringLiteral("toX"), "x", s.main),
-                           buddyLabel(QStringLiteral("toA"), "a", s.main),
-                           buddyLabel(QStringLiteral("toNothing"), "", s.main),
-                           buddyLabel(QStringLiteral("pastedToY"), "y", x) }) {
-        sets.watch(label);
-    }
+    BuddySheetFactory sets(s.editor.manager);
+    buddyLabel(QStringLiteral("toX"), "x", s.main);
+    buddyLabel(QStringLiteral("toA"), "a", s.main);
+    buddyLabel(QStringLiteral("toNothing"), "", s.main);
+    buddyLabel(QStringLiteral("pastedToY"), "y", x);
 
     if (grouped) {
         auto *group = new InsertWidgetsCommand(&s.editor.form);
@@ -472,7 +514,6 @@ void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget()
     QCOMPARE(s.editor.form.commandHistory()->count(), 1);
 
     QLabel *later = buddyLabel(QStringLiteral("laterToY"), "y", s.main);
-    sets.watch(later);
     s.undo();
     QCOMPARE(sets.counts, Counts({ { "toX", 2 }, { "pastedToY", 2 }, { "laterToY", 1 } }));
     QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "unmanage y", "unmanage x" }));
@@ -516,6 +557,60 @@ void tst_FormWindowCommands::groupInsert()
     QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage z" }));
     s.undo();
     QCOMPARE(s.editor.form.log.mid(2), QStringList({ "unmanage z", "unmanage x" }));
+}
+
+void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QStringList>("entered");
+    QTest::newRow("an insert each, on y") << false << QPoint(225, 125) << QStringList({ "y" });
+    QTest::newRow("one group, on y") << true << QPoint(225, 125) << QStringList({ "y" });
+    QTest::newRow("one group, on y inside x") << true << QPoint(105, 105) << QStringList({ "x", "y" });
+    QTest::newRow("one group, on the last one") << true << QPoint(305, 105) << QStringList({ "z" });
+    QTest::newRow("one group, on none") << true << QPoint(380, 280) << QStringList();
+}
+
+// Widgets put on the screen under a still pointer get the enter event a
+// widget shown there gets, however many are shown together, and no mouse
+// grab is left behind.
+void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered()
+{
+    QFETCH(bool, grouped);
+    QFETCH(QPoint, pointer);
+    QFETCH(QStringList, entered);
+    Screen s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.editor.form));
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main, QRect(100, 100, 50, 50));
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main, QRect(100, 100, 150, 50));
+    QWidget *z = namedWidget(QStringLiteral("z"), s.main, QRect(300, 100, 20, 20));
+    const QWidgetList inserted = { x, y, z };
+    for (QWidget *w : inserted)
+        w->hide();
+    QCursor::setPos(s.main->mapToGlobal(pointer));
+    QTRY_VERIFY(s.main->underMouse());
+
+    Entries entries;
+    for (QWidget *w : inserted)
+        entries.watch(w);
+    if (grouped) {
+        auto *group = new InsertWidgetsCommand(&s.editor.form);
+        group->init(inserted);
+        s.push(group);
+    } else {
+        s.editor.form.beginCommand(QStringLiteral("three"));
+        for (QWidget *w : inserted) {
+            auto *insert = new InsertWidgetCommand(&s.editor.form);
+            insert->init(w);
+            s.push(insert);
+        }
+        s.editor.form.endCommand();
+    }
+    QCOMPARE(entries.counts, entered);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    for (QWidget *w : inserted)
+        QVERIFY(w->isVisible());
+    QCOMPARE(s.main->childAt(QPoint(1, 1)), nullptr);
 }
 
 QTEST_MAIN(tst_FormWindowCommands)
