@@ -12,6 +12,7 @@
 #include "widgetorder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
 #include <QtGui/QCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -52,6 +53,41 @@ int removeFromWidgetListProperty(QWidget *parent, QWidget *widget, const char *n
         setWidgetListProperty(parent, name, list);
     }
     return index;
+}
+
+// The two lists a parent keeps of its children.
+const char *const orderLists[] = { "_q_widgetOrder", "_q_zOrder" };
+
+// What adding each of the widgets in turn with addToWidgetListProperty
+// leaves, in one pass: the list without them, then them in their order.
+void appendToWidgetListProperties(QWidget *parent, const QWidgetList &widgets)
+{
+    QSet<QWidget *> moved;
+    QWidgetList appended;
+    for (QWidget *w : widgets) {
+        if (!moved.contains(w)) {
+            moved.insert(w);
+            appended.append(w);
+        }
+    }
+    for (const char *name : orderLists) {
+        QWidgetList list = widgetListProperty(parent, name);
+        list.removeIf([&](QWidget *w) { return moved.contains(w); });
+        list.append(appended);
+        setWidgetListProperty(parent, name, list);
+    }
+}
+
+// What removing each of the widgets in turn with
+// removeFromWidgetListProperty leaves, in one pass.
+void removeFromWidgetListProperties(QWidget *parent, const QWidgetList &widgets)
+{
+    const QSet<QWidget *> removed(widgets.cbegin(), widgets.cend());
+    for (const char *name : orderLists) {
+        QWidgetList list = widgetListProperty(parent, name);
+        if (list.removeIf([&](QWidget *w) { return removed.contains(w); }) > 0)
+            setWidgetListProperty(parent, name, list);
+    }
 }
 
 QList<QPointer<QWidget>> guardedList(const QWidgetList &list)
@@ -284,9 +320,10 @@ void InsertWidgetCommand::redo()
     if (!fw || !m_widget)
         return;
     QWidget *parent = m_widget->parentWidget();
-    if (parent) {
-        addToWidgetListProperty(parent, m_widget, "_q_widgetOrder");
-        addToWidgetListProperty(parent, m_widget, "_q_zOrder");
+    // A group's run keeps the order lists itself.
+    if (parent && !m_group) {
+        for (const char *name : orderLists)
+            addToWidgetListProperty(parent, m_widget, name);
     }
     if (!m_insertMode)
         fw->manageWidget(m_widget);
@@ -315,9 +352,9 @@ void InsertWidgetCommand::undo()
         fw->unmanageWidget(m_widget);
         m_widget->hide();
     }
-    if (parent) {
-        removeFromWidgetListProperty(parent, m_widget, "_q_widgetOrder");
-        removeFromWidgetListProperty(parent, m_widget, "_q_zOrder");
+    if (parent && !m_group) {
+        for (const char *name : orderLists)
+            removeFromWidgetListProperty(parent, m_widget, name);
     }
     fw->emitSelectionChanged();
     refreshBuddyLabels();
@@ -398,9 +435,33 @@ void InsertWidgetsCommand::redo()
     QWidget grabber;
     m_grabber = &grabber;
     m_pointer = QCursor::pos();
+    for (const auto &children : widgetsByParent())
+        appendToWidgetListProperties(children.first, children.second);
     QUndoCommand::redo();
     m_grabber = nullptr;
     m_buddyLabels.clear();
+}
+
+QList<QPair<QWidget *, QWidgetList>> InsertWidgetsCommand::widgetsByParent() const
+{
+    QList<QPair<QWidget *, QWidgetList>> groups;
+    if (!formWindow())
+        return groups;
+    QHash<QWidget *, qsizetype> indexOfParent;
+    for (int i = 0; i < childCount(); ++i) {
+        QWidget *w = static_cast<const InsertWidgetCommand *>(child(i))->widget();
+        QWidget *parent = w ? w->parentWidget() : nullptr;
+        if (!parent)
+            continue;
+        const auto it = indexOfParent.constFind(parent);
+        if (it != indexOfParent.constEnd()) {
+            groups[it.value()].second.append(w);
+        } else {
+            indexOfParent.insert(parent, groups.size());
+            groups.append({ parent, QWidgetList{ w } });
+        }
+    }
+    return groups;
 }
 
 // A widget shown into a visible parent makes the toolkit look through the
@@ -427,7 +488,10 @@ void InsertWidgetsCommand::showWidget(QWidget *widget) const
 void InsertWidgetsCommand::undo()
 {
     m_buddyLabels.build(formWindow());
+    const QList<QPair<QWidget *, QWidgetList>> groups = widgetsByParent();
     QUndoCommand::undo();
+    for (const auto &children : groups)
+        removeFromWidgetListProperties(children.first, children.second);
     m_buddyLabels.clear();
 }
 

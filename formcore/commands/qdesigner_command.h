@@ -6,6 +6,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
@@ -156,6 +157,9 @@ public:
     void showWidget(QWidget *widget) const;
 
 private:
+    // The live widgets by parent, the parents in the order first met.
+    QList<QPair<QWidget *, QWidgetList>> widgetsByParent() const;
+
     BuddyLabelIndex m_buddyLabels;
     QWidget *m_grabber = nullptr;
     QPoint m_pointer;
