@@ -528,35 +528,43 @@ void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget()
     QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c", "x", "y" }));
 }
 
-// A group inserts in its order and takes off in the reverse order; widgets
-// gone meanwhile are skipped.
+// A group inserts in its order and takes off in the reverse order, with the
+// order lists of each parent as inserting the widgets one by one leaves
+// them (one already listed included); widgets gone meanwhile are
+// skipped.
 void tst_FormWindowCommands::groupInsert()
 {
     Screen s;
     QWidget *x = namedWidget(QStringLiteral("x"), s.main);
     QPointer<QWidget> y = namedWidget(QStringLiteral("y"), s.main);
+    QWidget *inB = namedWidget(QStringLiteral("inB"), s.b);
     QWidget *z = namedWidget(QStringLiteral("z"), s.main);
-    for (QWidget *w : { x, y.data(), z })
+    setWidgetListProperty(s.main, "_q_zOrder", { s.a, z, s.b, s.c });
+    for (QWidget *w : { x, y.data(), inB, z })
         w->hide();
     auto *group = new InsertWidgetsCommand(&s.editor.form);
-    group->init({ x, y, z });
+    group->init({ x, y, inB, z });
     s.push(group);
     QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "y", "z" }));
-    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "manage z" }));
-    QVERIFY(x->isVisible() && y->isVisible() && z->isVisible());
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c", "x", "y", "z" }));
+    QCOMPARE(widgetOrder(s.b), QStringList({ "inB" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "manage inB", "manage z" }));
+    QVERIFY(x->isVisible() && y->isVisible() && z->isVisible() && inB->isVisible());
 
     s.undo();
     QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c" }));
-    QCOMPARE(s.editor.form.log.mid(3), QStringList({ "unmanage z", "unmanage y", "unmanage x" }));
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c" }));
+    QCOMPARE(widgetOrder(s.b), QStringList());
+    QCOMPARE(s.editor.form.log.mid(4), QStringList({ "unmanage z", "unmanage inB", "unmanage y", "unmanage x" }));
     QVERIFY(!x->isVisible() && !y->isVisible() && !z->isVisible());
 
     delete y.data();
     s.editor.form.log.clear();
     s.redo();
     QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "z" }));
-    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage z" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage inB", "manage z" }));
     s.undo();
-    QCOMPARE(s.editor.form.log.mid(2), QStringList({ "unmanage z", "unmanage x" }));
+    QCOMPARE(s.editor.form.log.mid(3), QStringList({ "unmanage z", "unmanage inB", "unmanage x" }));
 }
 
 void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered_data()
