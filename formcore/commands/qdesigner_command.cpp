@@ -14,6 +14,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSet>
 #include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -470,12 +471,15 @@ QList<QPair<QWidget *, QWidgetList>> InsertWidgetsCommand::widgetsByParent() con
 // that does not cover the pointer cannot be the one found, so it is shown
 // while a mouse grab, which makes the toolkit skip the look-up, is held by
 // a widget of its own. A widget under the pointer is shown as it always
-// was, and so is any widget while someone else holds the grab.
+// was, and so is any widget while someone else holds the grab or a mouse
+// button is down (taking the grab would end the hold of the pressed widget
+// on the mouse).
 void InsertWidgetsCommand::showWidget(QWidget *widget) const
 {
     QWidget *parent = widget->parentWidget();
     const bool quiet = m_grabber && parent && !widget->isWindow() && !widget->isVisible() && parent->isVisible()
-        && !QWidget::mouseGrabber() && !widget->geometry().contains(parent->mapFromGlobal(m_pointer));
+        && !QWidget::mouseGrabber() && QGuiApplication::mouseButtons() == Qt::NoButton
+        && !widget->geometry().contains(parent->mapFromGlobal(m_pointer));
     if (!quiet) {
         widget->show();
         return;

@@ -183,6 +183,7 @@ private slots:
     void groupInsert();
     void insertedWidgetUnderThePointerIsEntered_data();
     void insertedWidgetUnderThePointerIsEntered();
+    void insertWhileAButtonIsDownKeepsThePressedWidget();
 };
 
 void tst_FormWindowCommands::insert_data()
@@ -619,6 +620,44 @@ void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered()
     for (QWidget *w : inserted)
         QVERIFY(w->isVisible());
     QCOMPARE(s.main->childAt(QPoint(1, 1)), nullptr);
+}
+
+// A mouse button held down on a widget while widgets are put on the screen:
+// the release still goes to the pressed widget.
+void tst_FormWindowCommands::insertWhileAButtonIsDownKeepsThePressedWidget()
+{
+    Screen s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.editor.form));
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main, QRect(200, 200, 20, 20));
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main, QRect(250, 200, 20, 20));
+    for (QWidget *w : { x, y })
+        w->hide();
+    QWindow *window = s.editor.form.windowHandle();
+    const QPoint onA = s.a->mapTo(&s.editor.form, QPoint(5, 5));
+    QTest::mouseMove(window, onA);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onA);
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+
+    auto *group = new InsertWidgetsCommand(&s.editor.form);
+    group->init({ x, y });
+    s.push(group);
+    QVERIFY(x->isVisible() && y->isVisible());
+
+    struct Releases : QObject
+    {
+        QStringList names;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonRelease)
+                names << o->objectName();
+            return false;
+        }
+    } filter;
+    for (QWidget *w : { s.a, s.main, x })
+        w->installEventFilter(&filter);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, x->mapTo(&s.editor.form, QPoint(5, 5)));
+    // Not taken by the pressed widget, the release goes on to its parent.
+    QTRY_COMPARE(filter.names, QStringList({ "a", "main" }));
 }
 
 QTEST_MAIN(tst_FormWindowCommands)
