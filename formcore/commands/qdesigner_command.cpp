@@ -12,6 +12,9 @@
 #include "widgetorder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSet>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -51,6 +54,41 @@ int removeFromWidgetListProperty(QWidget *parent, QWidget *widget, const char *n
         setWidgetListProperty(parent, name, list);
     }
     return index;
+}
+
+// The two lists a parent keeps of its children.
+const char *const orderLists[] = { "_q_widgetOrder", "_q_zOrder" };
+
+// What adding each of the widgets in turn with addToWidgetListProperty
+// leaves, in one pass: the list without them, then them in their order.
+void appendToWidgetListProperties(QWidget *parent, const QWidgetList &widgets)
+{
+    QSet<QWidget *> moved;
+    QWidgetList appended;
+    for (QWidget *w : widgets) {
+        if (!moved.contains(w)) {
+            moved.insert(w);
+            appended.append(w);
+        }
+    }
+    for (const char *name : orderLists) {
+        QWidgetList list = widgetListProperty(parent, name);
+        list.removeIf([&](QWidget *w) { return moved.contains(w); });
+        list.append(appended);
+        setWidgetListProperty(parent, name, list);
+    }
+}
+
+// What removing each of the widgets in turn with
+// removeFromWidgetListProperty leaves, in one pass.
+void removeFromWidgetListProperties(QWidget *parent, const QWidgetList &widgets)
+{
+    const QSet<QWidget *> removed(widgets.cbegin(), widgets.cend());
+    for (const char *name : orderLists) {
+        QWidgetList list = widgetListProperty(parent, name);
+        if (list.removeIf([&](QWidget *w) { return removed.contains(w); }) > 0)
+            setWidgetListProperty(parent, name, list);
+    }
 }
 
 QList<QPointer<QWidget>> guardedList(const QWidgetList &list)
@@ -97,6 +135,36 @@ QDesignerPropertySheetExtension *sheetOf(QDesignerFormEditorInterface *core, QOb
 QString objectNameOf(const QWidget *widget)
 {
     return widget ? widget->objectName() : QString();
+}
+
+const QString buddyProperty = QStringLiteral("buddy");
+
+// Calls `visit(label, sheet, index)` for every label of the form whose
+// property sheet has a "buddy".
+template <typename Visit>
+void forEachBuddyProperty(QDesignerFormWindowInterface *formWindow, Visit visit)
+{
+    QDesignerFormEditorInterface *core = formWindow ? formWindow->core() : nullptr;
+    if (!core)
+        return;
+    const QList<QLabel *> labels = formWindow->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QDesignerPropertySheetExtension *sheet = sheetOf(core, label);
+        if (!sheet)
+            continue;
+        const int index = sheet->indexOf(buddyProperty);
+        if (index != -1)
+            visit(label, sheet, index);
+    }
+}
+
+// Sets a buddy that names `name` once more, so that the label takes up the
+// widget that now carries the name.
+void refreshBuddy(QDesignerPropertySheetExtension *sheet, int index, const QByteArray &name)
+{
+    const QVariant value = sheet->property(index);
+    if (value.toByteArray() == name)
+        sheet->setProperty(index, value);
 }
 
 } // namespace
@@ -168,24 +236,12 @@ QDesignerPropertySheetExtension *QDesignerFormWindowCommand::propertySheet(QObje
 void QDesignerFormWindowCommand::updateBuddies(QDesignerFormWindowInterface *formWindow,
                                                const QString &oldName, const QString &newName)
 {
-    if (!formWindow || !formWindow->core())
-        return;
-    const QList<QLabel *> labels = formWindow->findChildren<QLabel *>();
-    if (labels.isEmpty())
-        return;
-
     const QByteArray oldBytes = oldName.toUtf8();
     const QByteArray newBytes = newName.toUtf8();
-    for (QLabel *label : labels) {
-        QDesignerPropertySheetExtension *sheet = sheetOf(formWindow->core(), label);
-        if (!sheet)
-            continue;
-        const int index = sheet->indexOf(QStringLiteral("buddy"));
-        if (index == -1)
-            continue;
+    forEachBuddyProperty(formWindow, [&](QLabel *, QDesignerPropertySheetExtension *sheet, int index) {
         if (sheet->property(index).toByteArray() == oldBytes)
             sheet->setProperty(index, QVariant(newBytes));
-    }
+    });
 }
 
 // ---------------------------------------------------------------- ManageWidgetCommandHelper
@@ -245,6 +301,11 @@ InsertWidgetCommand::InsertWidgetCommand(QDesignerFormWindowInterface *formWindo
 {
 }
 
+InsertWidgetCommand::InsertWidgetCommand(InsertWidgetsCommand *group)
+    : QDesignerFormWindowCommand(QString(), group->formWindow(), group), m_group(group)
+{
+}
+
 InsertWidgetCommand::~InsertWidgetCommand() = default;
 
 void InsertWidgetCommand::init(QWidget *widget, bool alreadyInForm, int, int)
@@ -260,13 +321,17 @@ void InsertWidgetCommand::redo()
     if (!fw || !m_widget)
         return;
     QWidget *parent = m_widget->parentWidget();
-    if (parent) {
-        addToWidgetListProperty(parent, m_widget, "_q_widgetOrder");
-        addToWidgetListProperty(parent, m_widget, "_q_zOrder");
+    // A group's run keeps the order lists itself.
+    if (parent && !m_group) {
+        for (const char *name : orderLists)
+            addToWidgetListProperty(parent, m_widget, name);
     }
     if (!m_insertMode)
         fw->manageWidget(m_widget);
-    m_widget->show();
+    if (m_group)
+        m_group->showWidget(m_widget);
+    else
+        m_widget->show();
     fw->emitSelectionChanged();
 
     if (parent && parent->layout()) {
@@ -288,9 +353,9 @@ void InsertWidgetCommand::undo()
         fw->unmanageWidget(m_widget);
         m_widget->hide();
     }
-    if (parent) {
-        removeFromWidgetListProperty(parent, m_widget, "_q_widgetOrder");
-        removeFromWidgetListProperty(parent, m_widget, "_q_zOrder");
+    if (parent && !m_group) {
+        for (const char *name : orderLists)
+            removeFromWidgetListProperty(parent, m_widget, name);
     }
     fw->emitSelectionChanged();
     refreshBuddyLabels();
@@ -298,22 +363,140 @@ void InsertWidgetCommand::undo()
 
 void InsertWidgetCommand::refreshBuddyLabels()
 {
-    QDesignerFormWindowInterface *fw = formWindow();
-    const QList<QLabel *> labels = fw->findChildren<QLabel *>();
-    if (labels.isEmpty())
-        return;
     const QByteArray nameBytes = m_widget->objectName().toUtf8();
-    for (QLabel *label : labels) {
-        QDesignerPropertySheetExtension *sheet = propertySheet(label);
-        if (!sheet)
-            continue;
-        const int index = sheet->indexOf(QStringLiteral("buddy"));
-        if (index == -1)
-            continue;
-        const QVariant value = sheet->property(index);
-        if (value.toByteArray() == nameBytes)
-            sheet->setProperty(index, value);
+    if (m_group && m_group->buddyLabels().isBuilt()) {
+        for (QLabel *label : m_group->buddyLabels().labelsNaming(nameBytes)) {
+            if (QDesignerPropertySheetExtension *sheet = propertySheet(label)) {
+                const int index = sheet->indexOf(buddyProperty);
+                if (index != -1)
+                    refreshBuddy(sheet, index, nameBytes);
+            }
+        }
+        return;
     }
+    forEachBuddyProperty(formWindow(), [&](QLabel *, QDesignerPropertySheetExtension *sheet, int index) {
+        refreshBuddy(sheet, index, nameBytes);
+    });
+}
+
+// ---------------------------------------------------------------- BuddyLabelIndex
+
+void BuddyLabelIndex::build(QDesignerFormWindowInterface *formWindow)
+{
+    clear();
+    if (!formWindow || !formWindow->core())
+        return;
+    forEachBuddyProperty(formWindow, [&](QLabel *label, QDesignerPropertySheetExtension *sheet, int index) {
+        m_labels[sheet->property(index).toByteArray()].append(label);
+    });
+    m_built = true;
+}
+
+void BuddyLabelIndex::clear()
+{
+    m_labels.clear();
+    m_built = false;
+}
+
+QList<QLabel *> BuddyLabelIndex::labelsNaming(const QByteArray &name) const
+{
+    QList<QLabel *> labels;
+    const auto it = m_labels.constFind(name);
+    if (it == m_labels.constEnd())
+        return labels;
+    for (const QPointer<QLabel> &label : it.value()) {
+        if (label)
+            labels.append(label.data());
+    }
+    return labels;
+}
+
+// ---------------------------------------------------------------- InsertWidgetsCommand
+
+InsertWidgetsCommand::InsertWidgetsCommand(QDesignerFormWindowInterface *formWindow)
+    : QDesignerFormWindowCommand(QString(), formWindow)
+{
+}
+
+InsertWidgetsCommand::~InsertWidgetsCommand() = default;
+
+void InsertWidgetsCommand::init(const QWidgetList &widgets)
+{
+    for (QWidget *widget : widgets) {
+        auto *insert = new InsertWidgetCommand(this);
+        insert->init(widget);
+    }
+    setText(tr("Insert %1 widgets").arg(widgets.size()));
+}
+
+void InsertWidgetsCommand::redo()
+{
+    m_buddyLabels.build(formWindow());
+    // Never shown, so that holding the mouse grab involves no window.
+    QWidget grabber;
+    m_grabber = &grabber;
+    m_pointer = QCursor::pos();
+    for (const auto &children : widgetsByParent())
+        appendToWidgetListProperties(children.first, children.second);
+    QUndoCommand::redo();
+    m_grabber = nullptr;
+    m_buddyLabels.clear();
+}
+
+QList<QPair<QWidget *, QWidgetList>> InsertWidgetsCommand::widgetsByParent() const
+{
+    QList<QPair<QWidget *, QWidgetList>> groups;
+    if (!formWindow())
+        return groups;
+    QHash<QWidget *, qsizetype> indexOfParent;
+    for (int i = 0; i < childCount(); ++i) {
+        QWidget *w = static_cast<const InsertWidgetCommand *>(child(i))->widget();
+        QWidget *parent = w ? w->parentWidget() : nullptr;
+        if (!parent)
+            continue;
+        const auto it = indexOfParent.constFind(parent);
+        if (it != indexOfParent.constEnd()) {
+            groups[it.value()].second.append(w);
+        } else {
+            indexOfParent.insert(parent, groups.size());
+            groups.append({ parent, QWidgetList{ w } });
+        }
+    }
+    return groups;
+}
+
+// A widget shown into a visible parent makes the toolkit look through the
+// whole window for the widget under the pointer, to send that one enter and
+// leave events: a screen's worth of widgets for each pasted one. A widget
+// that does not cover the pointer cannot be the one found, so it is shown
+// while a mouse grab, which makes the toolkit skip the look-up, is held by
+// a widget of its own. A widget under the pointer is shown as it always
+// was, and so is any widget while someone else holds the grab or a mouse
+// button is down (taking the grab would end the hold of the pressed widget
+// on the mouse).
+void InsertWidgetsCommand::showWidget(QWidget *widget) const
+{
+    QWidget *parent = widget->parentWidget();
+    const bool quiet = m_grabber && parent && !widget->isWindow() && !widget->isVisible() && parent->isVisible()
+        && !QWidget::mouseGrabber() && QGuiApplication::mouseButtons() == Qt::NoButton
+        && !widget->geometry().contains(parent->mapFromGlobal(m_pointer));
+    if (!quiet) {
+        widget->show();
+        return;
+    }
+    m_grabber->grabMouse();
+    widget->show();
+    m_grabber->releaseMouse();
+}
+
+void InsertWidgetsCommand::undo()
+{
+    m_buddyLabels.build(formWindow());
+    const QList<QPair<QWidget *, QWidgetList>> groups = widgetsByParent();
+    QUndoCommand::undo();
+    for (const auto &children : groups)
+        removeFromWidgetListProperties(children.first, children.second);
+    m_buddyLabels.clear();
 }
 
 // ---------------------------------------------------------------- DeleteWidgetCommand

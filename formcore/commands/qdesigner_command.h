@@ -3,7 +3,10 @@
 
 #include "panelforge4_global.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
@@ -15,6 +18,7 @@
 class QDesignerFormEditorInterface;
 class QDesignerFormWindowInterface;
 class QDesignerPropertySheetExtension;
+class QLabel;
 
 namespace qdesigner_internal {
 
@@ -89,11 +93,15 @@ private:
     QVector<QPointer<QWidget>> m_managedChildren;
 };
 
+class InsertWidgetsCommand;
+
 // Puts a widget on the screen (or back, on redo).
 class PANELFORGE4_EXPORT InsertWidgetCommand : public QDesignerFormWindowCommand
 {
 public:
     explicit InsertWidgetCommand(QDesignerFormWindowInterface *formWindow);
+    // One of the group's inserts, run by the group.
+    explicit InsertWidgetCommand(InsertWidgetsCommand *group);
     ~InsertWidgetCommand() override;
 
     // The layout row and column have no effect.
@@ -102,11 +110,59 @@ public:
     void redo() override;
     void undo() override;
 
+    QWidget *widget() const { return m_widget.data(); }
+
 private:
     void refreshBuddyLabels();
 
+    InsertWidgetsCommand *m_group = nullptr;
     QPointer<QWidget> m_widget;
     bool m_insertMode = false;
+};
+
+// The labels of a form that have a buddy, by the name they give, found in
+// one walk over the form.
+class PANELFORGE4_EXPORT BuddyLabelIndex
+{
+public:
+    void build(QDesignerFormWindowInterface *formWindow);
+    void clear();
+    bool isBuilt() const { return m_built; }
+
+    // The labels that named `name` when the index was built.
+    QList<QLabel *> labelsNaming(const QByteArray &name) const;
+
+private:
+    QHash<QByteArray, QList<QPointer<QLabel>>> m_labels;
+    bool m_built = false;
+};
+
+// Puts a group of widgets on the screen in one step (a paste): an insert
+// per widget, in the given order; undo takes them off in the reverse order.
+// The labels that may name them are looked up once per run.
+class PANELFORGE4_EXPORT InsertWidgetsCommand : public QDesignerFormWindowCommand
+{
+public:
+    explicit InsertWidgetsCommand(QDesignerFormWindowInterface *formWindow);
+    ~InsertWidgetsCommand() override;
+
+    void init(const QWidgetList &widgets);
+
+    void redo() override;
+    void undo() override;
+
+    // Valid while the group runs.
+    const BuddyLabelIndex &buddyLabels() const { return m_buddyLabels; }
+    // Shows one of the group's widgets while the group runs.
+    void showWidget(QWidget *widget) const;
+
+private:
+    // The live widgets by parent, the parents in the order first met.
+    QList<QPair<QWidget *, QWidgetList>> widgetsByParent() const;
+
+    BuddyLabelIndex m_buddyLabels;
+    QWidget *m_grabber = nullptr;
+    QPoint m_pointer;
 };
 
 // Takes a widget off the screen: it stays alive, hidden, under the form

@@ -143,11 +143,12 @@ void FormWindow::paste(PasteMode pasteMode)
             setGeometryProperty(m_core, w, w->geometry().translated(offset));
     }
 
-    for (QWidget *w : widgets) {
-        auto *cmd = new InsertWidgetCommand(this);
-        cmd->init(w, false, -1, -1);
+    if (!widgets.isEmpty()) {
+        auto *cmd = new InsertWidgetsCommand(this);
+        cmd->init(widgets);
         m_undoStack->push(cmd);
-        selectWidget(w, true);
+        for (QWidget *w : widgets)
+            selectWidget(w, true);
     }
     endCommand();
 }

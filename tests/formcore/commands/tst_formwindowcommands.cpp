@@ -49,6 +49,74 @@ QWidget *namedWidget(const QString &name, QWidget *parent, const QRect &geometry
     return w;
 }
 
+// Label sheets that count, by label name, the times the "buddy" is set;
+// registered after the fixture's factory, so asked first.
+class BuddySheetFactory : public QDesignerAbstractPropertySheetFactory
+{
+public:
+    explicit BuddySheetFactory(QExtensionManager *manager)
+        : QDesignerAbstractPropertySheetFactory(manager), m_manager(manager)
+    {
+        m_manager->registerExtensions(this, QStringLiteral(PF_IID_PROPERTYSHEET));
+    }
+    ~BuddySheetFactory() override { m_manager->unregisterExtensions(this, QStringLiteral(PF_IID_PROPERTYSHEET)); }
+
+    QMap<QString, int> counts;
+
+protected:
+    QObject *createPropertySheet(QObject *object, QObject *parent) const override
+    {
+        if (!qobject_cast<QLabel *>(object))
+            return nullptr;
+        return new Sheet(object, parent, const_cast<QMap<QString, int> *>(&counts));
+    }
+
+private:
+    QExtensionManager *m_manager;
+
+    class Sheet : public QDesignerPropertySheet
+    {
+    public:
+        Sheet(QObject *object, QObject *parent, QMap<QString, int> *counts)
+            : QDesignerPropertySheet(object, parent), m_counts(counts)
+        {
+        }
+        void setProperty(int index, const QVariant &value) override
+        {
+            if (propertyName(index) == QLatin1String("buddy"))
+                ++(*m_counts)[object()->objectName()];
+            QDesignerPropertySheet::setProperty(index, value);
+        }
+
+    private:
+        QMap<QString, int> *m_counts;
+    };
+};
+
+// Counts enter events by object name.
+class Entries : public QObject
+{
+public:
+    void watch(QObject *o) { o->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter)
+            counts << watched->objectName();
+        return false;
+    }
+
+    QStringList counts;
+};
+
+QLabel *buddyLabel(const QString &name, const QByteArray &buddy, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setProperty("buddy", buddy);
+    return label;
+}
+
 // A widget whose preferred size is fixed.
 class HintedWidget : public QWidget
 {
@@ -110,6 +178,12 @@ private slots:
     void adjustSizeOfTheMainContainer();
     void adjustSizeOfAWidgetThatGoes();
     void buddiesFollowRenames();
+    void insertSetsTheBuddiesNamingTheWidget_data();
+    void insertSetsTheBuddiesNamingTheWidget();
+    void groupInsert();
+    void insertedWidgetUnderThePointerIsEntered_data();
+    void insertedWidgetUnderThePointerIsEntered();
+    void insertWhileAButtonIsDownKeepsThePressedWidget();
 };
 
 void tst_FormWindowCommands::insert_data()
@@ -397,6 +471,193 @@ void tst_FormWindowCommands::buddiesFollowRenames()
     QDesignerFormWindowCommand::updateBuddies(&s.editor.form, QStringLiteral("a"), QStringLiteral("z"));
     QCOMPARE(label->property("buddy").toByteArray(), QByteArray("z"));
     QCOMPARE(other->property("buddy").toByteArray(), QByteArray("ab"));
+}
+
+void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::newRow("an insert each") << false;
+    QTest::newRow("one group") << true;
+}
+
+// The labels whose buddy names an inserted widget have it set again on
+// every run, also a label made after the first run and one that came with
+// the inserted widgets; the others are left alone.
+void tst_FormWindowCommands::insertSetsTheBuddiesNamingTheWidget()
+{
+    QFETCH(bool, grouped);
+    Screen s;
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main);
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main);
+    BuddySheetFactory sets(s.editor.manager);
+    buddyLabel(QStringLiteral("toX"), "x", s.main);
+    buddyLabel(QStringLiteral("toA"), "a", s.main);
+    buddyLabel(QStringLiteral("toNothing"), "", s.main);
+    buddyLabel(QStringLiteral("pastedToY"), "y", x);
+
+    if (grouped) {
+        auto *group = new InsertWidgetsCommand(&s.editor.form);
+        group->init({ x, y });
+        QCOMPARE(group->childCount(), 2);
+        s.push(group);
+    } else {
+        s.editor.form.beginCommand(QStringLiteral("two"));
+        for (QWidget *w : { x, y }) {
+            auto *insert = new InsertWidgetCommand(&s.editor.form);
+            insert->init(w);
+            s.push(insert);
+        }
+        s.editor.form.endCommand();
+    }
+    using Counts = QMap<QString, int>;
+    QCOMPARE(sets.counts, Counts({ { "toX", 1 }, { "pastedToY", 1 } }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y" }));
+    QCOMPARE(s.editor.form.commandHistory()->count(), 1);
+
+    QLabel *later = buddyLabel(QStringLiteral("laterToY"), "y", s.main);
+    s.undo();
+    QCOMPARE(sets.counts, Counts({ { "toX", 2 }, { "pastedToY", 2 }, { "laterToY", 1 } }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "unmanage y", "unmanage x" }));
+    QVERIFY(!x->isVisible());
+    QVERIFY(!y->isVisible());
+
+    delete later;
+    s.redo();
+    QCOMPARE(sets.counts, Counts({ { "toX", 3 }, { "pastedToY", 3 }, { "laterToY", 1 } }));
+    QVERIFY(x->isVisible());
+    QVERIFY(y->isVisible());
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c", "x", "y" }));
+}
+
+// A group inserts in its order and takes off in the reverse order, with the
+// order lists of each parent as inserting the widgets one by one leaves
+// them (one already listed included); widgets gone meanwhile are
+// skipped.
+void tst_FormWindowCommands::groupInsert()
+{
+    Screen s;
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main);
+    QPointer<QWidget> y = namedWidget(QStringLiteral("y"), s.main);
+    QWidget *inB = namedWidget(QStringLiteral("inB"), s.b);
+    QWidget *z = namedWidget(QStringLiteral("z"), s.main);
+    setWidgetListProperty(s.main, "_q_zOrder", { s.a, z, s.b, s.c });
+    for (QWidget *w : { x, y.data(), inB, z })
+        w->hide();
+    auto *group = new InsertWidgetsCommand(&s.editor.form);
+    group->init({ x, y, inB, z });
+    s.push(group);
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "y", "z" }));
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c", "x", "y", "z" }));
+    QCOMPARE(widgetOrder(s.b), QStringList({ "inB" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage y", "manage inB", "manage z" }));
+    QVERIFY(x->isVisible() && y->isVisible() && z->isVisible() && inB->isVisible());
+
+    s.undo();
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c" }));
+    QCOMPARE(zOrder(s.main), QStringList({ "a", "b", "c" }));
+    QCOMPARE(widgetOrder(s.b), QStringList());
+    QCOMPARE(s.editor.form.log.mid(4), QStringList({ "unmanage z", "unmanage inB", "unmanage y", "unmanage x" }));
+    QVERIFY(!x->isVisible() && !y->isVisible() && !z->isVisible());
+
+    delete y.data();
+    s.editor.form.log.clear();
+    s.redo();
+    QCOMPARE(widgetOrder(s.main), QStringList({ "a", "b", "c", "x", "z" }));
+    QCOMPARE(s.editor.form.log, QStringList({ "manage x", "manage inB", "manage z" }));
+    s.undo();
+    QCOMPARE(s.editor.form.log.mid(3), QStringList({ "unmanage z", "unmanage inB", "unmanage x" }));
+}
+
+void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered_data()
+{
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QStringList>("entered");
+    QTest::newRow("an insert each, on y") << false << QPoint(225, 125) << QStringList({ "y" });
+    QTest::newRow("one group, on y") << true << QPoint(225, 125) << QStringList({ "y" });
+    QTest::newRow("one group, on y inside x") << true << QPoint(105, 105) << QStringList({ "x", "y" });
+    QTest::newRow("one group, on the last one") << true << QPoint(305, 105) << QStringList({ "z" });
+    QTest::newRow("one group, on none") << true << QPoint(380, 280) << QStringList();
+}
+
+// Widgets put on the screen under a still pointer get the enter event a
+// widget shown there gets, however many are shown together, and no mouse
+// grab is left behind.
+void tst_FormWindowCommands::insertedWidgetUnderThePointerIsEntered()
+{
+    QFETCH(bool, grouped);
+    QFETCH(QPoint, pointer);
+    QFETCH(QStringList, entered);
+    Screen s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.editor.form));
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main, QRect(100, 100, 50, 50));
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main, QRect(100, 100, 150, 50));
+    QWidget *z = namedWidget(QStringLiteral("z"), s.main, QRect(300, 100, 20, 20));
+    const QWidgetList inserted = { x, y, z };
+    for (QWidget *w : inserted)
+        w->hide();
+    QCursor::setPos(s.main->mapToGlobal(pointer));
+    QTRY_VERIFY(s.main->underMouse());
+
+    Entries entries;
+    for (QWidget *w : inserted)
+        entries.watch(w);
+    if (grouped) {
+        auto *group = new InsertWidgetsCommand(&s.editor.form);
+        group->init(inserted);
+        s.push(group);
+    } else {
+        s.editor.form.beginCommand(QStringLiteral("three"));
+        for (QWidget *w : inserted) {
+            auto *insert = new InsertWidgetCommand(&s.editor.form);
+            insert->init(w);
+            s.push(insert);
+        }
+        s.editor.form.endCommand();
+    }
+    QCOMPARE(entries.counts, entered);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    for (QWidget *w : inserted)
+        QVERIFY(w->isVisible());
+    QCOMPARE(s.main->childAt(QPoint(1, 1)), nullptr);
+}
+
+// A mouse button held down on a widget while widgets are put on the screen:
+// the release still goes to the pressed widget.
+void tst_FormWindowCommands::insertWhileAButtonIsDownKeepsThePressedWidget()
+{
+    Screen s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.editor.form));
+    QWidget *x = namedWidget(QStringLiteral("x"), s.main, QRect(200, 200, 20, 20));
+    QWidget *y = namedWidget(QStringLiteral("y"), s.main, QRect(250, 200, 20, 20));
+    for (QWidget *w : { x, y })
+        w->hide();
+    QWindow *window = s.editor.form.windowHandle();
+    const QPoint onA = s.a->mapTo(&s.editor.form, QPoint(5, 5));
+    QTest::mouseMove(window, onA);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, onA);
+    QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+
+    auto *group = new InsertWidgetsCommand(&s.editor.form);
+    group->init({ x, y });
+    s.push(group);
+    QVERIFY(x->isVisible() && y->isVisible());
+
+    struct Releases : QObject
+    {
+        QStringList names;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonRelease)
+                names << o->objectName();
+            return false;
+        }
+    } filter;
+    for (QWidget *w : { s.a, s.main, x })
+        w->installEventFilter(&filter);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, x->mapTo(&s.editor.form, QPoint(5, 5)));
+    // Not taken by the pressed widget, the release goes on to its parent.
+    QTRY_COMPARE(filter.names, QStringList({ "a", "main" }));
 }
 
 QTEST_MAIN(tst_FormWindowCommands)

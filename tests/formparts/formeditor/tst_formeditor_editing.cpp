@@ -56,6 +56,7 @@ class EditingTest : public QObject
     Q_OBJECT
 private slots:
     void copyAndPasteCascade();
+    void pasteOfAGroupIsOneStep();
     void pasteFromTheContextMenuLandsAtTheClick();
     void contextMenuEntries();
     void pasteRefusals();
@@ -102,6 +103,66 @@ void EditingTest::copyAndPasteCascade()
     // Undo takes the last copy off the screen.
     fw->commandHistory()->undo();
     QVERIFY(!widgetNamed(fw, QStringLiteral("r1_4")));
+}
+
+// Several widgets pasted at once come up shown, managed and selected as one
+// step; undo takes them all off the screen, redo puts them back as they
+// were, and the screen's file lists them again.
+void EditingTest::pasteOfAGroupIsOneStep()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(200, 200, 20, 20) },
+                                           { QStringLiteral("rectangle"), QStringLiteral("r2"), QRect(230, 200, 20, 20) },
+                                           { QStringLiteral("ellipse"), QStringLiteral("e1"), QRect(260, 200, 20, 20) } }));
+    fw->setDesignerGrid(gridOf(10));
+    for (const QString &name : { QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("e1") })
+        fw->selectWidget(widgetNamed(fw, name));
+    fw->copy();
+    QCursor::setPos(fw->mapToGlobal(QPoint(-500, -500)));
+
+    const QList<QWidget *> before = fw->widgets();
+    const int steps = fw->commandHistory()->count();
+    fw->paste();
+    QCOMPARE(fw->commandHistory()->count(), steps + 1);
+    QCOMPARE(fw->commandHistory()->text(steps), QStringLiteral("Paste 3 widget(s)"));
+
+    QList<QWidget *> pasted = fw->widgets();
+    for (QWidget *w : before)
+        pasted.removeAll(w);
+    QStringList names;
+    for (QWidget *w : std::as_const(pasted))
+        names << w->objectName();
+    names.sort();
+    QCOMPARE(names, QStringList({ "e1_2", "r1_2", "r2_2" }));
+    QList<QWidget *> selection = fw->selectedWidgetList();
+    std::sort(selection.begin(), selection.end());
+    std::sort(pasted.begin(), pasted.end());
+    QCOMPARE(selection, pasted);
+    const QList<QPointer<QWidget>> guarded(pasted.cbegin(), pasted.cend());
+    QRect area;
+    for (QWidget *w : std::as_const(pasted)) {
+        QVERIFY(w->isVisible());
+        area = area.united(w->geometry());
+    }
+    QCOMPARE(area, QRect(0, 0, 80, 20));
+    const QString written = fw->contents();
+
+    fw->commandHistory()->undo();
+    QCOMPARE(fw->widgets(), before);
+    for (const QPointer<QWidget> &w : guarded) {
+        QVERIFY(w);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!fw->isManaged(w));
+    }
+    QVERIFY(!fw->contents().contains(QStringLiteral("r1_2")));
+
+    fw->commandHistory()->redo();
+    for (const QPointer<QWidget> &w : guarded) {
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QVERIFY(fw->isManaged(w));
+    }
+    QCOMPARE(fw->contents(), written);
 }
 
 void EditingTest::pasteFromTheContextMenuLandsAtTheClick()
