@@ -324,8 +324,18 @@ void QDesignerPropertySheet::setProperty(int index, const QVariant &value)
         return;
     }
 
-    QRect &r = d->cachedGeometry;
-    const qint64 v = plain.toInt();
+    if (!movePositionValue(d->cachedGeometry, name, value)) {
+        setHmiProperty(name, value);
+        if (d->object && d->object->isWidgetType())
+            static_cast<QWidget *>(d->object.data())->repaint();
+        return;
+    }
+    changeGeometryProperty(d->cachedGeometry);
+}
+
+bool QDesignerPropertySheet::movePositionValue(QRect &r, const QString &name, const QVariant &value)
+{
+    const qint64 v = plainValue(value).toInt();
     if (name == QLatin1String("hmi_left")) {
         r.setRight(clampedInt(r.right() + v - r.left()));
         r.setLeft(int(v));
@@ -341,12 +351,9 @@ void QDesignerPropertySheet::setProperty(int index, const QVariant &value)
     } else if (name == QLatin1String("hmi_height")) {
         r.setBottom(clampedInt(r.top() + v));
     } else {
-        setHmiProperty(name, value);
-        if (d->object && d->object->isWidgetType())
-            static_cast<QWidget *>(d->object.data())->repaint();
-        return;
+        return false;
     }
-    changeGeometryProperty(r);
+    return true;
 }
 
 void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
