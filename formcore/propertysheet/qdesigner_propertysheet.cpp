@@ -110,18 +110,28 @@ QDesignerPropertySheet::QDesignerPropertySheet(QObject *object, QObject *parent)
     if (!object)
         return;
     const QList<QByteArray> names = object->dynamicPropertyNames();
+    d->names.reserve(names.size());
+    d->valueCache.reserve(names.size());
+    d->nameIndex.reserve(names.size());
+    d->infoTable.reserve(names.size());
     for (const QByteArray &name : names)
         addDynamicProperty(QString::fromLatin1(name), object->property(name.constData()));
 
-    // The first position edit keeps the size a loaded widget has.
-    if (auto *widget = qobject_cast<QHmiWidget *>(object)) {
-        QHmiProperty left, top, right, bottom;
-        if (widget->getHmiProperty(QStringLiteral("left"), left)
-            && widget->getHmiProperty(QStringLiteral("top"), top)
-            && widget->getHmiProperty(QStringLiteral("right"), right)
-            && widget->getHmiProperty(QStringLiteral("bottom"), bottom)) {
-            d->cachedGeometry = QRect(QPoint(left.value.toInt(), top.value.toInt()),
-                                      QPoint(right.value.toInt(), bottom.value.toInt()));
+    // The first position edit keeps the size a loaded widget has; the values
+    // are those just read.
+    if (qobject_cast<QHmiWidget *>(object)) {
+        const auto position = [this](const char *name, int *value) {
+            const int index = d->nameIndex.value(QLatin1String(name), -1);
+            const QVariant held = index >= 1 ? d->valueCache.at(index - 1) : QVariant();
+            if (held.metaType() != QMetaType::fromType<QHmiProperty>())
+                return false;
+            *value = held.value<QHmiProperty>().value.toInt();
+            return true;
+        };
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (position("hmi_left", &left) && position("hmi_top", &top) && position("hmi_right", &right)
+            && position("hmi_bottom", &bottom)) {
+            d->cachedGeometry = QRect(QPoint(left, top), QPoint(right, bottom));
         }
     }
 }
