@@ -411,13 +411,15 @@ void QDesignerResource::applyProperties(QObject *o, const QList<DomProperty *> &
         if (hmiWidget && element) {
             // The element reaches the widget with its binding, its reserved
             // length and the widget's own reading of it.
-            if (!applyHmiPropertyElement(o, p) || index == -1)
+            QVariant held;
+            if (!applyHmiPropertyElement(o, p, &held) || index == -1)
                 continue;
             if (propertyName == QLatin1String("hmi_name")) {
                 sheet->setProperty(index, QVariant(o->objectName()));
             } else if (deferred) {
                 QRect rect = pendingPlace ? *pendingPlace : sheet->property(geometryIndex).toRect();
-                QDesignerPropertySheet::movePositionValue(rect, propertyName, sheet->property(index));
+                QDesignerPropertySheet::movePositionValue(rect, propertyName,
+                                                          held.isValid() ? held : sheet->property(index));
                 pendingPlace = rect;
             } else if (position) {
                 // Through the sheet, so that the widget's place follows.
