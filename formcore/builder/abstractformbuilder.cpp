@@ -157,7 +157,7 @@ void QAbstractFormBuilder::applyProperty(QObject *object, const DomProperty *pro
     object->setProperty(property->attributeName().toUtf8().constData(), value);
 }
 
-bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomProperty *slot)
+bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomProperty *slot, QVariant *heldValue)
 {
     auto *widget = qobject_cast<QHmiWidget *>(object);
     const DomHmiProperty *element =
@@ -184,8 +184,12 @@ bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomPro
     };
 
     if (widget->loadProperty(name, element->type(), element->length(), element->value())) {
-        if (widget->getHmiProperty(name, property) && applyLength())
-            widget->setHmiProperty(name, property);
+        if (widget->getHmiProperty(name, property)) {
+            if (applyLength())
+                widget->setHmiProperty(name, property);
+            if (heldValue)
+                *heldValue = property.value;
+        }
         return true;
     }
     if (!held)
@@ -199,6 +203,8 @@ bool QAbstractFormBuilder::applyHmiPropertyElement(QObject *object, const DomPro
     }
     applyLength();
     widget->setHmiProperty(name, property);
+    if (heldValue)
+        *heldValue = property.value;
     return true;
 }
 

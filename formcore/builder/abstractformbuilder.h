@@ -60,8 +60,10 @@ public:
     // through the property's own conversion (an enumeration's number less
     // its base). Returns false, changing nothing, when the object is no HMI
     // widget, the slot holds no element, or the widget neither has the
-    // property nor takes the element itself.
-    bool applyHmiPropertyElement(QObject *object, const DomProperty *slot);
+    // property nor takes the element itself. When `held` is given and the
+    // element was applied, it receives the value the property then holds
+    // (left invalid when the widget no longer has the property).
+    bool applyHmiPropertyElement(QObject *object, const DomProperty *slot, QVariant *held = nullptr);
 
     // Slots by name; a later slot of one name replaces an earlier one.
     static QHash<QString, DomProperty *> propertyMap(const QList<DomProperty *> &properties);

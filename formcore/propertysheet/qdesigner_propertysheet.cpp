@@ -124,18 +124,28 @@ QDesignerPropertySheet::QDesignerPropertySheet(QObject *object, QObject *parent)
     if (!object)
         return;
     const QList<QByteArray> names = object->dynamicPropertyNames();
+    d->names.reserve(names.size());
+    d->valueCache.reserve(names.size());
+    d->nameIndex.reserve(names.size());
+    d->infoTable.reserve(names.size());
     for (const QByteArray &name : names)
         addDynamicProperty(QString::fromLatin1(name), object->property(name.constData()));
 
-    // The first position edit keeps the size a loaded widget has.
-    if (auto *widget = qobject_cast<QHmiWidget *>(object)) {
-        QHmiProperty left, top, right, bottom;
-        if (widget->getHmiProperty(QStringLiteral("left"), left)
-            && widget->getHmiProperty(QStringLiteral("top"), top)
-            && widget->getHmiProperty(QStringLiteral("right"), right)
-            && widget->getHmiProperty(QStringLiteral("bottom"), bottom)) {
-            d->cachedGeometry = QRect(QPoint(left.value.toInt(), top.value.toInt()),
-                                      QPoint(right.value.toInt(), bottom.value.toInt()));
+    // The first position edit keeps the size a loaded widget has; the values
+    // are those just read.
+    if (qobject_cast<QHmiWidget *>(object)) {
+        const auto position = [this](const char *name, int *value) {
+            const int index = d->nameIndex.value(QLatin1String(name), -1);
+            const QVariant held = index >= 1 ? d->valueCache.at(index - 1) : QVariant();
+            if (held.metaType() != QMetaType::fromType<QHmiProperty>())
+                return false;
+            *value = held.value<QHmiProperty>().value.toInt();
+            return true;
+        };
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (position("hmi_left", &left) && position("hmi_top", &top) && position("hmi_right", &right)
+            && position("hmi_bottom", &bottom)) {
+            d->cachedGeometry = QRect(QPoint(left, top), QPoint(right, bottom));
         }
     }
 }
@@ -338,8 +348,18 @@ void QDesignerPropertySheet::setProperty(int index, const QVariant &value)
         return;
     }
 
-    QRect &r = d->cachedGeometry;
-    const qint64 v = plain.toInt();
+    if (!movePositionValue(d->cachedGeometry, name, value)) {
+        setHmiProperty(name, value);
+        if (d->object && d->object->isWidgetType())
+            static_cast<QWidget *>(d->object.data())->repaint();
+        return;
+    }
+    changeGeometryProperty(d->cachedGeometry);
+}
+
+bool QDesignerPropertySheet::movePositionValue(QRect &r, const QString &name, const QVariant &value)
+{
+    const qint64 v = plainValue(value).toInt();
     if (name == QLatin1String("hmi_left")) {
         r.setRight(clampedInt(r.right() + v - r.left()));
         r.setLeft(int(v));
@@ -355,12 +375,9 @@ void QDesignerPropertySheet::setProperty(int index, const QVariant &value)
     } else if (name == QLatin1String("hmi_height")) {
         r.setBottom(clampedInt(r.top() + v));
     } else {
-        setHmiProperty(name, value);
-        if (d->object && d->object->isWidgetType())
-            static_cast<QWidget *>(d->object.data())->repaint();
-        return;
+        return false;
     }
-    changeGeometryProperty(r);
+    return true;
 }
 
 void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)

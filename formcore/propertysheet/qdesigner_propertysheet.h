@@ -70,6 +70,11 @@ public:
     // Places the widget at `rect` (the screen window at the origin, with the
     // rectangle's size) and rewrites the six position values from it.
     void changeGeometryProperty(const QRect &rect);
+    // Moves `rect` as writing `value` to the position property `name` moves
+    // the widget's rectangle: left and top keep the size, right and bottom
+    // move their edge, width and height the right or bottom edge. False,
+    // with `rect` as it was, for any other name.
+    static bool movePositionValue(QRect &rect, const QString &name, const QVariant &value);
 
     bool isAdditionalProperty(int index) const;
     bool isDynamic(int index) const;

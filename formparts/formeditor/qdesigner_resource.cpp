@@ -6,6 +6,7 @@
 #include "metadatabase.h"
 #include "qabstractextension.h"
 #include "qdesigner_propertycommand.h"
+#include "qdesigner_propertysheet.h"
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowtoolinterface.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace qdesigner_internal {
 
@@ -331,6 +333,9 @@ QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
 
 QWidget *QDesignerResource::create(DomWidget *ui_widget, QWidget *parentWidget)
 {
+    // The containers' order lists are written once the outermost widget
+    // and all below it are made.
+    const WidgetOrderRecorder::Batch orderBatch(m_widgetOrder);
     const QString className = ui_widget->attributeClass();
     QWidget *widget = QEditorFormBuilder::create(ui_widget, parentWidget);
     if (widget) {
@@ -361,14 +366,8 @@ QWidget *QDesignerResource::createWidget(const QString &widgetName, QWidget *par
             mdb->add(w);
     } else {
         m_formWindow->manageWidget(w);
-        if (parentWidget) {
-            QWidgetList order = widgetListProperty(parentWidget, "_q_widgetOrder");
-            order.prepend(w);
-            setWidgetListProperty(parentWidget, "_q_widgetOrder", order);
-            QWidgetList zOrder = widgetListProperty(parentWidget, "_q_zOrder");
-            zOrder.append(w);
-            setWidgetListProperty(parentWidget, "_q_zOrder", zOrder);
-        }
+        if (parentWidget)
+            m_widgetOrder.add(parentWidget, w);
     }
 
     w->setWindowFlags(w->windowFlags() & ~Qt::Window);
@@ -383,18 +382,46 @@ void QDesignerResource::applyProperties(QObject *o, const QList<DomProperty *> &
         return;
 
     auto *hmiWidget = qobject_cast<QHmiWidget *>(o);
+    // The widget follows its position values through the sheet. A run of
+    // them moves the sheet's rectangle value by value, as writing each
+    // through the sheet would, and places the widget once at the end of the
+    // run instead of after every value: before any other property, and
+    // before a value that does not apply (which then holds what the placing
+    // wrote). Sheets of other kinds take each value on its own.
+    const bool placeOnce = dynamic_cast<QDesignerPropertySheet *>(sheet) != nullptr;
+    const int geometryIndex = placeOnce ? sheet->indexOf(QStringLiteral("geometry")) : -1;
+    std::optional<QRect> pendingPlace;
+    const auto place = [&]() {
+        if (pendingPlace) {
+            sheet->setProperty(geometryIndex, QVariant(*pendingPlace));
+            pendingPlace.reset();
+        }
+    };
+
     for (DomProperty *p : properties) {
         const QString propertyName = p->attributeName();
         const int index = sheet->indexOf(propertyName);
+        const DomHmiProperty *element = p->kind() == DomProperty::HmiProperty ? p->elementHmiProperty() : nullptr;
+        const bool position = index != -1 && getSpecialProperty(propertyName) == SP_HmiGeometry;
+        const bool deferred =
+            hmiWidget && element && position && geometryIndex != -1 && element->getValue().isValid();
+        if (!deferred)
+            place();
 
-        if (hmiWidget && p->kind() == DomProperty::HmiProperty && p->elementHmiProperty()) {
+        if (hmiWidget && element) {
             // The element reaches the widget with its binding, its reserved
             // length and the widget's own reading of it.
-            if (!applyHmiPropertyElement(o, p) || index == -1)
+            QVariant held;
+            if (!applyHmiPropertyElement(o, p, &held) || index == -1)
                 continue;
             if (propertyName == QLatin1String("hmi_name")) {
                 sheet->setProperty(index, QVariant(o->objectName()));
-            } else if (getSpecialProperty(propertyName) == SP_HmiGeometry) {
+            } else if (deferred) {
+                QRect rect = pendingPlace ? *pendingPlace : sheet->property(geometryIndex).toRect();
+                QDesignerPropertySheet::movePositionValue(rect, propertyName,
+                                                          held.isValid() ? held : sheet->property(index));
+                pendingPlace = rect;
+            } else if (position) {
                 // Through the sheet, so that the widget's place follows.
                 sheet->setProperty(index, sheet->property(index));
             }
@@ -410,6 +437,7 @@ void QDesignerResource::applyProperties(QObject *o, const QList<DomProperty *> &
             sheet->setChanged(index, true);
         }
     }
+    place();
 }
 
 bool QDesignerResource::addItem(DomWidget *ui_widget, QWidget *widget, QWidget *parentWidget)
@@ -471,6 +499,7 @@ FormBuilderClipboard QDesignerResource::paste(DomUI *ui, QWidget *widgetParent, 
 
     CurrentFormWindowGuard guard(core(), m_formWindow);
     const UniqueNameScope names(m_formWindow);
+    const WidgetOrderRecorder::Batch orderBatch(m_widgetOrder);
     const QPoint step = m_formWindow->grid();
     const QList<DomWidget *> children = topLevel->elementWidget();
     for (DomWidget *child : children) {

@@ -3,6 +3,7 @@
 
 #include "panelforgecomponents4_global.h"
 #include "qsimpleresource.h"
+#include "widgetorder.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -67,6 +68,8 @@ private:
     QStringList m_placeholderClasses;
     // Editor classes written under another class name.
     QHash<QString, QString> m_internal_to_qt;
+    // The widgets made, for their containers' order lists.
+    WidgetOrderRecorder m_widgetOrder;
 };
 
 } // namespace qdesigner_internal

@@ -69,15 +69,17 @@ protected:
         if (parent && w->parentWidget() != parent)
             w->setParent(parent);
         w->setObjectName(name);
-        if (parent) {
-            QWidgetList order = widgetListProperty(parent, "_q_widgetOrder");
-            order.prepend(w);
-            setWidgetListProperty(parent, "_q_widgetOrder", order);
-            QWidgetList zOrder = widgetListProperty(parent, "_q_zOrder");
-            zOrder.append(w);
-            setWidgetListProperty(parent, "_q_zOrder", zOrder);
-        }
+        if (parent)
+            m_order.add(parent, w);
         return w;
+    }
+
+    // As the designer builds: the containers' order lists written once the
+    // whole tree is made.
+    QWidget *create(DomWidget *node, QWidget *parentWidget) override
+    {
+        const WidgetOrderRecorder::Batch batch(m_order);
+        return QFormBuilder::create(node, parentWidget);
     }
 
     DomWidget *createDom(QWidget *widget, DomWidget *parentNode, bool recursive) override
@@ -106,6 +108,9 @@ protected:
         }
         return result;
     }
+
+private:
+    WidgetOrderRecorder m_order;
 };
 
 QWidget *makeScreen(int widgets)

@@ -14,7 +14,8 @@
 // the ratio of opening to the bare read and build at 8,000 widgets, with the
 // goals. Run under the offscreen platform; the plug-ins come from the build's
 // modules folder (PF_BIN_DIR, else the "bin" folder beside this program's
-// folder).
+// folder). With "--open-only SIZE [TIMES]" only the first two figures are
+// taken, at one size, TIMES times over.
 
 #include "domui.h"
 #include "formeditorhooks.h"
@@ -217,7 +218,7 @@ struct Report
     Figures figures;
 };
 
-Figures run(Designer &d, const QString &modules, int count)
+Figures run(Designer &d, const QString &modules, int count, bool openOnly = false)
 {
     std::printf("%5d widgets\n", count);
     Report figures;
@@ -232,6 +233,12 @@ Figures run(Designer &d, const QString &modules, int count)
                              fw->show();
                              d.core->formWindowManager()->setActiveFormWindow(fw);
                          }));
+
+    if (openOnly) {
+        delete fw;
+        settle();
+        return figures.figures;
+    }
 
     QString written;
     figures.add("write", timedUntilIdle([&]() { written = fw->contents(); }));
@@ -342,6 +349,17 @@ int main(int argc, char **argv)
     const QString modules = binDir + QStringLiteral("/modules");
 
     Designer designer(modules);
+    // "--open-only SIZE [TIMES]": only the bare read and build and the
+    // opening, at one size, TIMES times over (for profiling the opening).
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype openOnly = arguments.indexOf(QStringLiteral("--open-only"));
+    if (openOnly != -1) {
+        const int count = qMax(1, arguments.value(openOnly + 1).toInt());
+        const int times = qMax(1, arguments.value(openOnly + 2, QStringLiteral("1")).toInt());
+        for (int i = 0; i < times; ++i)
+            run(designer, modules, count, true);
+        return 0;
+    }
     const Figures small = run(designer, modules, 2000);
     const Figures large = run(designer, modules, 8000);
 

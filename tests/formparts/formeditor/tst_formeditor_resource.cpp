@@ -106,6 +106,8 @@ private slots:
     void enumerationBaseAndReservedLength();
     void windowStyleGoesToItsOwnProperties();
     void stackingOrderOfLoadedWidgets();
+    void positionValuesPlaceTheWidget_data();
+    void positionValuesPlaceTheWidget();
     void copyingUnmanagedWidgetsWritesNothing();
     void copyTextEndsWithTheFakeTopLevel();
     void pasteMovesByOneGridStep();
@@ -274,6 +276,81 @@ void ScreenResourceTest::stackingOrderOfLoadedWidgets()
     QCOMPARE(widgetListProperty(window, "_q_zOrder"), QWidgetList() << a << b << c);
     // The top-most widget is the one made last, and is written first.
     QCOMPARE(window->childAt(5, 5), c);
+}
+
+void ScreenResourceTest::positionValuesPlaceTheWidget_data()
+{
+    const auto value = [](const char *name, int v, const char *type = "short") {
+        return propertyXml(QString::fromLatin1(name), QString::fromLatin1(type), v);
+    };
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QRect>("place"); // left, top, right and bottom values
+
+    QTest::newRow("corner then edges") << value("left", 10) + value("top", 20) + value("right", 30) + value("bottom", 40)
+                                       << QRect(QPoint(10, 20), QPoint(30, 40));
+    // A corner read after the edges moves them along.
+    QTest::newRow("edges then corner") << value("right", 30) + value("bottom", 40) + value("left", 10) + value("top", 20)
+                                       << QRect(QPoint(10, 20), QPoint(40, 60));
+    QTest::newRow("sizes after the corner")
+        << value("left", 10) + value("top", 20) + value("width", 5) + value("height", 6)
+        << QRect(QPoint(10, 20), QPoint(15, 26));
+    // Without a type word the value does not apply: the sizes stay what the
+    // edges made them.
+    QTest::newRow("sizes without a type word")
+        << value("left", 10) + value("top", 20) + value("right", 30) + value("bottom", 40) + value("width", 99, "")
+            + value("height", 99, "")
+        << QRect(QPoint(10, 20), QPoint(30, 40));
+    QTest::newRow("untyped size between") << value("left", 10) + value("width", 99, "") + value("top", 20)
+            + value("right", 30) + value("height", 99, "") + value("bottom", 40)
+                                          << QRect(QPoint(10, 20), QPoint(30, 40));
+    QTest::newRow("other values between")
+        << value("left", 10) + value("flash", 1, "uchar") + value("top", 20) + value("right", 30)
+            + value("xoffset", 3) + value("bottom", 40)
+        << QRect(QPoint(10, 20), QPoint(30, 40));
+    QTest::newRow("corner only") << value("left", 50) + value("top", 60) << QRect(QPoint(50, 60), QPoint(50, 60));
+    QTest::newRow("a value given twice")
+        << value("left", 10) + value("top", 20) + value("right", 30) + value("bottom", 40) + value("left", 15)
+        << QRect(QPoint(15, 20), QPoint(35, 40));
+}
+
+// However the position values come in the file, the widget, its values and
+// the place its sheet keeps for the next edit agree, also once saved and
+// read back.
+void ScreenResourceTest::positionValuesPlaceTheWidget()
+{
+    QFETCH(QString, properties);
+    QFETCH(QRect, place);
+
+    Editor e;
+    const QString xml = QStringLiteral("<hmiwidget>\n <widget name=\"r1\" class=\"rectangle\">\n  <properties>\n")
+        + properties + QStringLiteral("  </properties>\n </widget>\n")
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) })
+        + QStringLiteral("</hmiwidget>\n");
+    FormWindow *fw = e.newForm(xml);
+    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
+    QVERIFY(r1);
+    const auto check = [&](QWidget *w) {
+        QCOMPARE(hmiRect(w), place);
+        QCOMPARE(w->geometry(), place);
+        QCOMPARE(hmiValue(w, QStringLiteral("width")).toInt(), place.right() - place.left());
+        QCOMPARE(hmiValue(w, QStringLiteral("height")).toInt(), place.bottom() - place.top());
+        QDesignerPropertySheetExtension *sheet = e.sheet(w);
+        QCOMPARE(sheet->property(sheet->indexOf(QStringLiteral("geometry"))).toRect(), place);
+    };
+    check(r1);
+    if (QTest::currentTestFailed())
+        return;
+
+    FormWindow *again = e.newForm(fw->contents());
+    QWidget *read = widgetNamed(again, QStringLiteral("r1"));
+    QVERIFY(read);
+    check(read);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The next edit of a corner keeps the size.
+    again->cursor()->setWidgetProperty(read, QStringLiteral("hmi_left"), place.left() + 7);
+    QCOMPARE(hmiRect(read), place.translated(7, 0));
 }
 
 void ScreenResourceTest::copyingUnmanagedWidgetsWritesNothing()
