@@ -1,4 +1,5 @@
 #include "qdesigner_command.h"
+#include "formwindowbase.h"
 #include "designerhooks.h"
 #include "qabstractextension.h"
 #include "qdesignercontainerextension.h"
@@ -211,6 +212,12 @@ void QDesignerFormWindowCommand::redo()
     cheapUpdate();
 }
 
+void QDesignerFormWindowCommand::noteWidgetChanges(int count) const
+{
+    if (auto *fwb = qobject_cast<FormWindowBase *>(formWindow()))
+        fwb->noteWidgetChanges(count);
+}
+
 void QDesignerFormWindowCommand::cheapUpdate()
 {
     QDesignerFormEditorInterface *c = core();
@@ -320,6 +327,7 @@ void InsertWidgetCommand::redo()
     QDesignerFormWindowInterface *fw = formWindow();
     if (!fw || !m_widget)
         return;
+    noteWidgetChanges(1);
     QWidget *parent = m_widget->parentWidget();
     // A group's run keeps the order lists itself.
     if (parent && !m_group) {
@@ -348,6 +356,7 @@ void InsertWidgetCommand::undo()
     QDesignerFormWindowInterface *fw = formWindow();
     if (!fw || !m_widget)
         return;
+    noteWidgetChanges(1);
     QWidget *parent = m_widget->parentWidget();
     if (!m_insertMode) {
         fw->unmanageWidget(m_widget);
@@ -523,6 +532,7 @@ void DeleteWidgetCommand::redo()
     QDesignerFormWindowInterface *fw = formWindow();
     if (!fw || !m_widget)
         return;
+    noteWidgetChanges(1);
     fw->clearSelection(true);
 
     QWidget *parent = m_parentWidget.data();
@@ -556,6 +566,7 @@ void DeleteWidgetCommand::undo()
     // Without its parent the widget would become a window of its own.
     if (!fw || !m_widget || !parent)
         return;
+    noteWidgetChanges(1);
     fw->clearSelection(true);
     m_widget->setParent(parent);
 

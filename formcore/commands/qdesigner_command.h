@@ -60,6 +60,9 @@ public:
 protected:
     // Lets the object inspector rebuild its tree.
     virtual void cheapUpdate();
+    // Tells the form window that `count` of its widgets change now (see
+    // FormWindowBase::noteWidgetChanges).
+    void noteWidgetChanges(int count) const;
     // Shows an object that the form does not manage in the inspector and
     // the property editor.
     void selectUnmanagedObject(QObject *object);

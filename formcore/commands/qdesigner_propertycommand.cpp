@@ -1,6 +1,5 @@
 #include "qdesigner_propertycommand.h"
 #include "designerhooks.h"
-#include "formwindowbase.h"
 #include "qabstractextension.h"
 #include "qdesigner_propertysheet.h"
 #include "qdesignerformeditorinterface.h"
@@ -533,8 +532,7 @@ unsigned PropertyListCommand::changeValues(Operation operation)
     unsigned flags = 0;
     bool editorUpdated = false;
 
-    if (auto *fwb = qobject_cast<FormWindowBase *>(fw))
-        fwb->noteWidgetChanges(int(m_propertyHelperList.size()));
+    noteWidgetChanges(int(m_propertyHelperList.size()));
     for (PropertyHelper &helper : m_propertyHelperList) {
         if (!helper.object())
             continue;
