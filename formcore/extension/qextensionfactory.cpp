@@ -50,16 +50,22 @@ QObject *QExtensionFactory::createExtension(QObject *, const QString &, QObject 
 
 void QExtensionFactory::objectDestroyed(QObject *object)
 {
-    // As an extended object: its extensions are forgotten (they may live on
-    // as children of this factory until it goes).
+    // As an extended object: its extensions are forgotten, and those this
+    // factory owns are deleted once control returns to the event loop, so
+    // that whoever still holds one while the object goes can finish with it.
+    // (Kept until the factory went, every closed screen would leave a sheet
+    // per widget behind, and each later screen would read and build slower.)
     const auto extended = m_extended.find(object);
     if (extended != m_extended.end()) {
         for (const QString &iid : std::as_const(extended.value())) {
             const auto it = m_extensions.find(IdObjectKey(iid, object));
             if (it == m_extensions.end())
                 continue;
+            QObject *extension = it.value();
             m_extensionKeys.remove(it.value(), it.key());
             m_extensions.erase(it);
+            if (extension->parent() == this && !m_extensionKeys.contains(extension))
+                extension->deleteLater();
         }
         m_extended.erase(extended);
     }

@@ -14,7 +14,8 @@
 class QExtensionManager;
 
 // Creates each extension once per (identifier, object) and forgets it when
-// the object or the extension is destroyed. Concrete factories override
+// the object or the extension is destroyed; an extension the factory owns
+// is deleted later once its object is gone. Concrete factories override
 // createExtension() and make the third argument (this factory) the
 // extension's parent.
 class PANELFORGE4_EXPORT QExtensionFactory : public QObject, public QAbstractExtensionFactory

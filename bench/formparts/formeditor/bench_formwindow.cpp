@@ -67,6 +67,16 @@ void settle()
     }
 }
 
+// The screen closed: what an event loop carries out once control returns
+// to it, the deferred deletes of the closed screen's objects included
+// (which this program, running no loop of its own, has to ask for).
+void closeScreen(FormWindow *fw)
+{
+    delete fw;
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 template <typename F>
 double timedUntilIdle(F step)
 {
@@ -235,8 +245,7 @@ Figures run(Designer &d, const QString &modules, int count, bool openOnly = fals
                          }));
 
     if (openOnly) {
-        delete fw;
-        settle();
+        closeScreen(fw);
         return figures.figures;
     }
 
@@ -333,8 +342,7 @@ Figures run(Designer &d, const QString &modules, int count, bool openOnly = fals
                 static_cast<long long>(written.size()), all, banded, moved ? "recorded" : "NOT recorded", deleted,
                 restored ? "restored" : "NOT restored");
     std::fflush(stdout);
-    delete fw;
-    settle();
+    closeScreen(fw);
     return figures.figures;
 }
 

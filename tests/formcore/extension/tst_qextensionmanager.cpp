@@ -52,6 +52,8 @@ private slots:
     void cachePerObjectAndIdentifier();
     void extensionDeleted();
     void objectDeleted();
+    void ownedExtensionGoesAfterItsObject_data();
+    void ownedExtensionGoesAfterItsObject();
     void nullAnswersAreNotCached();
     void destructionForgetsOnlyItsOwnEntries_data();
     void destructionForgetsOnlyItsOwnEntries();
@@ -164,6 +166,43 @@ void tst_QExtensionManager::objectDeleted()
     delete fresh;
     delete factory;
     QVERIFY(!extension);
+}
+
+void tst_QExtensionManager::ownedExtensionGoesAfterItsObject_data()
+{
+    QTest::addColumn<bool>("takenOver");
+    QTest::newRow("owned by the factory") << false;
+    QTest::newRow("taken over by another owner") << true;
+}
+
+// Objects come and go (every screen closed takes its widgets): the
+// extensions the factory owns go with them, once the event loop runs, and
+// not while the object is being destroyed.
+void tst_QExtensionManager::ownedExtensionGoesAfterItsObject()
+{
+    QFETCH(bool, takenOver);
+    QExtensionManager manager;
+    auto *factory = new CountingFactory(&manager, "f");
+    manager.registerExtensions(factory, "id");
+    QObject owner;
+    auto *object = new QObject;
+    QPointer<QObject> extension = manager.extension(object, "id");
+    QVERIFY(extension);
+    if (takenOver)
+        extension->setParent(&owner);
+    bool aliveWhileDestroyed = false;
+    connect(object, &QObject::destroyed, this, [&]() { aliveWhileDestroyed = !extension.isNull(); });
+    delete object;
+    QVERIFY(aliveWhileDestroyed);
+    QVERIFY(extension);
+    if (takenOver) {
+        QTest::qWait(1);
+        QVERIFY(extension);
+        QCOMPARE(extension->parent(), &owner);
+    } else {
+        QTRY_VERIFY(!extension);
+    }
+    QCOMPARE(factory->children().size(), 0);
 }
 
 void tst_QExtensionManager::destructionForgetsOnlyItsOwnEntries_data()
