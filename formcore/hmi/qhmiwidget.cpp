@@ -102,9 +102,30 @@ void QHmiWidget::setHmiProperty(QString name, const QHmiProperty &property)
 
 void QHmiWidget::setHmiPropertyVariant(const QString &name, const QVariant &value)
 {
-    setProperty(hmiPropertyName(name).constData(), value);
-    // Read back as written: the change dropped the names that address it.
-    m_readCache.insert(name, value);
+    const QString key = hmiKey(name);
+    dropCachedNames(key);
+    const int outer = m_variantWriteEvents;
+    m_variantWriteEvents = 0;
+    setProperty(key.toLatin1().constData(), value);
+    // Read back as written, unless another change came while this one was
+    // told.
+    const bool alone = m_variantWriteEvents == 1;
+    m_variantWriteEvents = outer >= 0 ? outer + 1 : -1;
+    if (alone)
+        m_readCache.insert(name, value);
+}
+
+void QHmiWidget::dropCachedNames(const QString &key)
+{
+    if (m_readCache.isEmpty())
+        return;
+    m_readCache.remove(key);
+    if (key.startsWith(QLatin1String(hmiPrefix))) {
+        // hmiKey(bare) == key
+        const QString bare = key.mid(int(sizeof hmiPrefix) - 1);
+        if (!bare.contains(QLatin1String(hmiPrefix)))
+            m_readCache.remove(bare);
+    }
 }
 
 const QVariant &QHmiWidget::readProperty(const QString &name) const
@@ -139,17 +160,10 @@ bool QHmiWidget::getHmiProperty(QString name, QHmiProperty &out) const
 
 bool QHmiWidget::event(QEvent *event)
 {
-    if (event->type() == QEvent::DynamicPropertyChange && !m_readCache.isEmpty()) {
-        // The key itself, and the bare name that gets the prefix.
-        const QString key =
-            QString::fromLatin1(static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName());
-        m_readCache.remove(key);
-        if (key.startsWith(QLatin1String(hmiPrefix))) {
-            // hmiKey(bare) == key
-            const QString bare = key.mid(int(sizeof hmiPrefix) - 1);
-            if (!bare.contains(QLatin1String(hmiPrefix)))
-                m_readCache.remove(bare);
-        }
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const bool ownWrite = m_variantWriteEvents >= 0 && m_variantWriteEvents++ == 0;
+        if (!ownWrite && !m_readCache.isEmpty())
+            dropCachedNames(QString::fromLatin1(static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName()));
     }
     return QWidget::event(event);
 }

@@ -108,6 +108,9 @@ private:
     const QVariant &readProperty(const QString &name) const;
     // The stored value of the HMI property of the name, or null.
     const QHmiProperty *storedProperty(const QString &name) const;
+    // Drops the names that address the object property `key`: the key
+    // itself and the bare name that gets the prefix.
+    void dropCachedNames(const QString &key);
     // Its value, invalid for a missing property.
     QVariant storedValue(const QString &name, bool *found) const;
 
@@ -117,6 +120,9 @@ private:
     // them for each paint. A change of a dynamic property, whoever makes
     // it, drops the names that address it.
     mutable QHash<QString, QVariant> m_readCache;
+    // While setHmiPropertyVariant() writes: the changes seen since it began
+    // (the first is its own, which it puts in the cache itself); else -1.
+    int m_variantWriteEvents = -1;
 };
 
 #endif

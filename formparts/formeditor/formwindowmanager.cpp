@@ -220,6 +220,10 @@ QWidget *FormWindowManager::findManagedWidget(FormWindow *fw, QWidget *w) const
 bool FormWindowManager::eventFilter(QObject *o, QEvent *e)
 {
     const QEvent::Type type = e->type();
+    // Every event of the application comes here: those that pass untouched
+    // while a form is active go first, before any look at the object.
+    if (m_activeFormWindow && passesThrough(type))
+        return false;
     // A header view keeps its own events, except the mouse buttons and
     // moves: whether those reach the header (resizing a column of a
     // selected widget) or select the widget is the tool's choice.
@@ -230,12 +234,8 @@ bool FormWindowManager::eventFilter(QObject *o, QEvent *e)
     if (!o->isWidgetType())
         return false;
 
-    if (!m_activeFormWindow) {
-        if (type != QEvent::WindowActivate)
-            return false;
-    } else if (passesThrough(type)) {
+    if (!m_activeFormWindow && type != QEvent::WindowActivate)
         return false;
-    }
 
     auto *widget = static_cast<QWidget *>(o);
     if (qobject_cast<WidgetHandle *>(widget))

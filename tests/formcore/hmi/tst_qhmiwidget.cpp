@@ -42,6 +42,31 @@ public:
     }
 };
 
+// Answers a change of its "left" by setting it once more (to twice the
+// value), and notes what a read gives while a change is told.
+class EchoWidget : public QHmiWidget
+{
+public:
+    int seenDuringChange = -1;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool handled = QHmiWidget::event(e);
+        if (e->type() == QEvent::DynamicPropertyChange
+            && static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName() == "hmi_left") {
+            getPropertyValue(QStringLiteral("left"), seenDuringChange);
+            if (seenDuringChange < 100) {
+                QHmiProperty p;
+                getHmiProperty(QStringLiteral("left"), p);
+                p.setValue(QVariant(seenDuringChange * 2 + 100));
+                setProperty("hmi_left", QVariant::fromValue(p));
+            }
+        }
+        return handled;
+    }
+};
+
 class EventWidget : public QHmiWidget
 {
 public:
@@ -67,6 +92,7 @@ private slots:
     void missingProperty();
     void readsFollowEveryWriter_data();
     void readsFollowEveryWriter();
+    void readsFollowChangesMadeWhileTold();
     void setPropertyValue();
     void fontSizes_data();
     void fontSizes();
@@ -355,6 +381,33 @@ void tst_QHmiWidget::readsFollowEveryWriter()
         }
         QCOMPARE(w.hmiPropertyVariant(name), w.property("hmi_left"));
     }
+}
+
+// A change made while another is being told wins, whichever way either was
+// written; a read while a change is told gives the new value.
+void tst_QHmiWidget::readsFollowChangesMadeWhileTold()
+{
+    EchoWidget w;
+    int left = 0;
+    w.getPropertyValue(QStringLiteral("left"), left);
+    w.getPropertyValue(QStringLiteral("hmi_left"), left);
+
+    w.setPropertyValue(QStringLiteral("left"), QVariant(7));
+    QCOMPARE(w.seenDuringChange, 114); // the echo's own change, told last
+    for (const QString &name : { QStringLiteral("left"), QStringLiteral("hmi_left") }) {
+        w.getPropertyValue(name, left);
+        QCOMPARE(left, 114);
+    }
+
+    QHmiProperty p;
+    QVERIFY(w.getHmiProperty(QStringLiteral("left"), p));
+    p.setValue(QVariant(9));
+    w.setHmiPropertyVariant(QStringLiteral("hmi_left"), QVariant::fromValue(p));
+    for (const QString &name : { QStringLiteral("left"), QStringLiteral("hmi_left") }) {
+        w.getPropertyValue(name, left);
+        QCOMPARE(left, 118);
+    }
+    QCOMPARE(w.property("hmi_left").value<QHmiProperty>().value.toInt(), 118);
 }
 
 void tst_QHmiWidget::missingProperty()
