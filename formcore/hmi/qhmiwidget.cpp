@@ -103,6 +103,9 @@ void QHmiWidget::setHmiProperty(QString name, const QHmiProperty &property)
 void QHmiWidget::setHmiPropertyVariant(const QString &name, const QVariant &value)
 {
     const QString key = hmiKey(name);
+    // Only a value read before is kept: a widget declaring its properties
+    // does not fill the cache with all of them.
+    const bool wasRead = m_readCache.contains(name);
     dropCachedNames(key);
     const int outer = m_variantWriteEvents;
     m_variantWriteEvents = 0;
@@ -111,7 +114,7 @@ void QHmiWidget::setHmiPropertyVariant(const QString &name, const QVariant &valu
     // told.
     const bool alone = m_variantWriteEvents == 1;
     m_variantWriteEvents = outer >= 0 ? outer + 1 : -1;
-    if (alone)
+    if (alone && wasRead)
         m_readCache.insert(name, value);
 }
 

@@ -280,9 +280,9 @@ int QDesignerPropertySheet::addDynamicProperty(const QString &propertyName, cons
     d->valueCache.append(value);
 
     if (value.metaType() == QMetaType::fromType<QHmiProperty>()) {
-        const QHmiProperty hmi = value.value<QHmiProperty>();
-        setPropertyGroup(index, hmi.group);
-        d->infoTable[index].caption = hmi.caption;
+        const auto *hmi = static_cast<const QHmiProperty *>(value.constData());
+        setPropertyGroup(index, hmi->group);
+        d->infoTable[index].caption = hmi->caption;
     } else {
         setPropertyGroup(index, tr("Dynamic Properties"));
     }

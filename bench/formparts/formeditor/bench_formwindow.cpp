@@ -6,7 +6,7 @@
 // Prints, for each size: opening the screen in the designer window until it
 // is shown and idle, and a bare read and build of the same text (the toolkit's
 // XML reader into the document, the builder making the widgets, as
-// bench_screenfile measures it); writing the screen; select all, clear, a
+// bench_screenfile measures it), each the best of three; writing the screen; select all, clear, a
 // rubber band over the whole screen, pasting 200 copied widgets; dragging a
 // selection of 2,000 widgets (the start of the drag, each mouse-move step, the
 // drop), undo and redo of that move; deleting 2,000 selected widgets and
@@ -235,14 +235,22 @@ Figures run(Designer &d, const QString &modules, int count, bool openOnly = fals
     const QString xml = screenXml(count);
     figures.add("bare read + build", bareReadAndBuild(xml, modules, count));
 
+    // Best of three, as the bare pass; the screen of the last stays open for
+    // the steps below.
     FormWindow *fw = nullptr;
-    figures.add("open until idle", timedUntilIdle([&]() {
-                             fw = static_cast<FormWindow *>(d.core->formWindowManager()->createFormWindow(nullptr));
-                             fw->setContents(xml);
-                             fw->resize(1024, 768);
-                             fw->show();
-                             d.core->formWindowManager()->setActiveFormWindow(fw);
-                         }));
+    double open = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        if (fw)
+            closeScreen(fw);
+        open = std::min(open, timedUntilIdle([&]() {
+                            fw = static_cast<FormWindow *>(d.core->formWindowManager()->createFormWindow(nullptr));
+                            fw->setContents(xml);
+                            fw->resize(1024, 768);
+                            fw->show();
+                            d.core->formWindowManager()->setActiveFormWindow(fw);
+                        }));
+    }
+    figures.add("open until idle", open);
 
     if (openOnly) {
         closeScreen(fw);
