@@ -85,9 +85,9 @@ void QHmiWidget::addAllEvents()
 
 QString QHmiWidget::hmiKey(const QString &name)
 {
-    if (name.contains(QLatin1String("hmi_")))
+    if (name.contains(QLatin1String(hmiPrefix)))
         return name;
-    return QStringLiteral("hmi_") + name;
+    return QLatin1String(hmiPrefix) + name;
 }
 
 QByteArray QHmiWidget::hmiPropertyName(const QString &name)

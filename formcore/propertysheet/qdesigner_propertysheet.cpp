@@ -57,9 +57,14 @@ public:
     // Warns and answers false for an index outside 0 .. count() - 1.
     bool checkIndex(int index, const char *signature) const;
     bool isScreenWindow(const QWidget *widget) const;
-    // The object's dynamic property of the name; an HMI widget answers the
-    // HMI ones from what it has read already.
+    // The object's dynamic property of the name, read and written; an HMI
+    // widget's HMI ones go through the widget, which keeps what it has read.
     QVariant objectProperty(const QString &name) const;
+    void setObjectProperty(const QString &name, const QVariant &value);
+    bool isHmiWidgetProperty(const QString &name) const
+    {
+        return hmiWidget && name.contains(QLatin1String("hmi_"));
+    }
 
     QDesignerPropertySheet *q;
     QDesignerFormEditorInterface *core = nullptr;
@@ -100,9 +105,19 @@ QVariant QDesignerPropertySheetPrivate::objectProperty(const QString &name) cons
 {
     if (!object)
         return QVariant();
-    if (hmiWidget && name.contains(QLatin1String("hmi_")))
+    if (isHmiWidgetProperty(name))
         return hmiWidget->hmiPropertyVariant(name);
     return object->property(name.toLatin1().constData());
+}
+
+void QDesignerPropertySheetPrivate::setObjectProperty(const QString &name, const QVariant &value)
+{
+    if (!object)
+        return;
+    if (isHmiWidgetProperty(name))
+        hmiWidget->setHmiPropertyVariant(name, value);
+    else
+        object->setProperty(name.toLatin1().constData(), value);
 }
 
 // The screen window is the widget of the window class or the main container
@@ -133,13 +148,13 @@ QDesignerPropertySheet::QDesignerPropertySheet(QObject *object, QObject *parent)
 
     // The first position edit keeps the size a loaded widget has; the values
     // are those just read.
-    if (qobject_cast<QHmiWidget *>(object)) {
+    if (d->hmiWidget) {
         const auto position = [this](const char *name, int *value) {
             const int index = d->nameIndex.value(QLatin1String(name), -1);
             const QVariant held = index >= 1 ? d->valueCache.at(index - 1) : QVariant();
             if (held.metaType() != QMetaType::fromType<QHmiProperty>())
                 return false;
-            *value = held.value<QHmiProperty>().value.toInt();
+            *value = static_cast<const QHmiProperty *>(held.constData())->value.toInt();
             return true;
         };
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -404,10 +419,7 @@ void QDesignerPropertySheet::setHmiProperty(QString name, const QVariant &value)
     } else {
         newValue = inTypeOf(current, value);
     }
-    if (d->hmiWidget && name.contains(QLatin1String("hmi_")))
-        d->hmiWidget->setHmiPropertyVariant(name, newValue);
-    else
-        d->object->setProperty(name.toLatin1().constData(), newValue);
+    d->setObjectProperty(name, newValue);
     if (index >= 1)
         d->valueCache[index - 1] = newValue;
 }
