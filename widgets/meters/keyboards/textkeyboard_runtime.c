@@ -4,27 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#ifdef HMI_PANEL_BUILD
 #include "hzinput.h"
-#else
-/* The Windows build has no Chinese input. */
-static int hz_input_init(void)
-{
-    return 1;
-}
-static void hz_input_set_target_win(kb_window_t window)
-{
-    (void)window;
-}
-static void hz_input_set_draw_area(int x1, int y1, int x2, int y2)
-{
-    (void)x1, (void)y1, (void)x2, (void)y2;
-}
-static void hz_input_draw_area(void *gc)
-{
-    (void)gc;
-}
-#endif
 
 #define CHARS(a, b, col, row) {a, b, col, row, 1, NULL}
 #define SPECIAL(code, col, row, span, label) {0, code, col, row, span, label}
@@ -224,14 +204,10 @@ static void press_special(hmi_widget_t *widget, textkeyboard_priv *d, int code)
         d->redraw = 1;
         return;
     case TEXTKEY_BACKSPACE:
-#ifdef HMI_PANEL_BUILD
-        if (d->input_method == 0)
+        if (!hz_input_present() || d->input_method == 0)
             kb_edit_key(d->edit, KB_KEY_BACK);
         else if (d->input_method == 1 && hz_input_send_char(127))
             d->redraw = 1;
-#else
-        kb_edit_key(d->edit, KB_KEY_BACK);
-#endif
         kb_edit_focus(d->edit);
         return;
     case TEXTKEY_LEFT:
@@ -285,24 +261,18 @@ static int textkeyboard_event(hmi_widget_t *widget, const char *event, unsigned 
         const textkey_t *key = &textkey_table[hit];
         const int c = textkey_char(key, d);
         if (c) {
-#ifdef HMI_PANEL_BUILD
-            if (d->input_method == 0)
+            if (!hz_input_present() || d->input_method == 0)
                 kb_edit_type(d->edit, c);
             else if (d->input_method == 1 && hz_input_send_char(c))
                 d->redraw = 1;
-#else
-            kb_edit_type(d->edit, c);
-#endif
             kb_edit_focus(d->edit);
         } else {
             press_special(widget, d, key->shifted);
         }
     }
-#ifdef HMI_PANEL_BUILD
     if (d->input_method == 1 && d->area_x1 <= x && x <= d->area_x2 && d->area_y1 <= y && y <= d->area_y2 &&
         hz_input_mouse_down(x - d->area_x1, y - d->area_y1))
         d->redraw = 1;
-#endif
     return 1;
 }
 

@@ -5,6 +5,7 @@
  */
 #include "hzinput.h"
 
+#include "minigui_gui.h"
 #include "pinyin.h"
 
 #include <stdio.h>
@@ -297,6 +298,11 @@ int hz_input_done(void)
 }
 
 /* ---- keyboard side ---------------------------------------------------- */
+
+int hz_input_present(void)
+{
+    return 1;
+}
 
 HWND hz_input_set_target_win(HWND window)
 {

@@ -8,19 +8,31 @@
  * Settings: section "imeinfo" of the GUI library's configuration file, with
  * "imetabpath" (the table directory, a prefix ending in "/"), "imenumber"
  * (number of table methods) and "ime0", "ime1", ... (their names).
+ *
+ * hzinput.c is the input on the panel GUI library (the panel module);
+ * hzinput_none.c is the Windows build's, which has no Chinese input.
  */
 #ifndef HZINPUT_H
 #define HZINPUT_H
 
-#include "minigui_gui.h"
+#include "keyboard_common.h"
 
 #ifndef IME_API
+#ifdef HMI_PANEL_BUILD
 #define IME_API __attribute__((visibility("default")))
+#else
+/* The Windows build's input stays inside the plug-in. */
+#define IME_API __attribute__((visibility("hidden")))
+#endif
 #endif
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Non-zero when the build has the Chinese input; without it the keyboard
+ * types every key straight into its edit box. Not exported. */
+int hz_input_present(void);
 
 /* Starts the input (once; 1 at once when started); 0 on failure, with the
  * reason on standard error. */
@@ -30,7 +42,7 @@ IME_API int hz_input_init(void);
  * writing the phrase files. */
 IME_API int hz_input_done(void);
 /* Sets the window that receives the output; returns the one before. */
-IME_API HWND hz_input_set_target_win(HWND window);
+IME_API kb_window_t hz_input_set_target_win(kb_window_t window);
 IME_API void hz_input_set_draw_area(int x1, int y1, int x2, int y2);
 /* Draws the input area on the device context held in the second word of
  * the runtime drawing context gc. */
