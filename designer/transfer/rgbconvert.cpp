@@ -1,5 +1,7 @@
 #include "rgbconvert.h"
 
+#include "lebytes.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
@@ -10,16 +12,6 @@
 namespace {
 
 const char Context[] = "rgbconvert";
-
-uint16_t le16(const unsigned char *p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-uint32_t le32(const unsigned char *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 QString formatMessage()
 {

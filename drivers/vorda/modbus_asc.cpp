@@ -1,6 +1,8 @@
 // "asc": ASCII frames between ':' and CR LF with an LRC.
 #include "modbus_driver.h"
 
+#include "driver_codec.h"
+
 #include <cstring>
 
 namespace {
@@ -27,17 +29,6 @@ struct asc_state {
     int send_sum;
     int echo_filter;
 };
-
-int hexValue(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 const char kHex[] = "0123456789ABCDEF";
 
@@ -226,8 +217,8 @@ bool modbus_asc_decode(modbus_asc_decoder *d, const uint8_t *text, int *position
         } else if (d->state == MB_ASC_OUTSIDE) {
             ++pos;
         } else {
-            int high = hexValue(c);
-            int low = hexValue(text[pos + 1]);
+            int high = drv_hex_digit(c);
+            int low = drv_hex_digit(text[pos + 1]);
             if (high < 0 || low < 0) {
                 d->state = MB_ASC_OUTSIDE;
                 d->length = 0;

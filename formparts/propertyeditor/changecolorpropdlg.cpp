@@ -53,7 +53,7 @@ QtColorButton *colorButton(QTableWidget *table, const QColor &color)
 } // namespace
 
 ChangeColorPropDlg::ChangeColorPropDlg(QWidget *parent, QHmiDynProperty *binding)
-    : QDialog(parent)
+    : BindingDialog(parent)
 {
     setObjectName(QStringLiteral("changeColorProp"));
     resize(584, 544);
@@ -181,6 +181,7 @@ ChangeColorPropDlg::ChangeColorPropDlg(QWidget *parent, QHmiDynProperty *binding
         connect(button, &QRadioButton::toggled, this, &ChangeColorPropDlg::slotChangePropType);
     connect(varBtn, &QPushButton::clicked, this, &ChangeColorPropDlg::slotSelectVar);
     connect(funcVar, &QPushButton::clicked, this, &ChangeColorPropDlg::slotSelectFunc);
+    setPickTargets(m_varExpEdit, m_scriptEdit);
 }
 
 ChangeColorPropDlg::~ChangeColorPropDlg() = default;
@@ -261,26 +262,9 @@ void ChangeColorPropDlg::slotDelAnalogColor()
         m_analogColorTable->removeRow(row);
 }
 
-void ChangeColorPropDlg::insertText(const QString &text)
+bool ChangeColorPropDlg::scriptChosen() const
 {
-    if (propType == ScriptKind)
-        insertAtCursor(m_scriptEdit, text);
-    else
-        insertAtCursor(m_varExpEdit, text);
-}
-
-void ChangeColorPropDlg::slotSelectVar()
-{
-    QString name;
-    if (pickVariable(&name))
-        insertText(QLatin1Char('$') + name);
-}
-
-void ChangeColorPropDlg::slotSelectFunc()
-{
-    QString text;
-    if (pickFunction(this, &text))
-        insertText(text);
+    return propType == ScriptKind;
 }
 
 QColor ChangeColorPropDlg::colorAt(QTableWidget *table, int row) const

@@ -6,11 +6,10 @@
 // colour, or a script. OK builds a new binding, or none when an empty text
 // was confirmed.
 
-#include "panelforgecomponents4_global.h"
+#include "bindingdialog.h"
 
 #include <QtCore/QString>
 #include <QtGui/QColor>
-#include <QtWidgets/QDialog>
 
 class QHmiDynProperty;
 class QLineEdit;
@@ -21,7 +20,7 @@ class QTableWidget;
 
 namespace qdesigner_internal {
 
-class PANELFORGECOMPONENTS4_EXPORT ChangeColorPropDlg : public QDialog
+class PANELFORGECOMPONENTS4_EXPORT ChangeColorPropDlg : public BindingDialog
 {
     Q_OBJECT
 public:
@@ -46,13 +45,11 @@ public Q_SLOTS:
     void slotAddAnalogColor();
     void slotDelAnalogColor();
     void accept() override;
-    void slotSelectVar();
-    void slotSelectFunc();
 
 private:
     void updateTypePage();
     void addAnalogRow(const QString &limit, const QColor &color);
-    void insertText(const QString &text);
+    bool scriptChosen() const override;
     QColor colorAt(QTableWidget *table, int row) const;
 
     QRadioButton *m_digitRB;

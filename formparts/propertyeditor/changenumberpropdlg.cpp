@@ -26,7 +26,7 @@ const QLatin1String scriptType("script");
 } // namespace
 
 ChangeNumberPropDlg::ChangeNumberPropDlg(QWidget *parent, QHmiDynProperty *dynProperty)
-    : QDialog(parent)
+    : BindingDialog(parent)
 {
     setObjectName(QStringLiteral("changeNumberProp"));
     resize(499, 453);
@@ -99,6 +99,7 @@ ChangeNumberPropDlg::ChangeNumberPropDlg(QWidget *parent, QHmiDynProperty *dynPr
     connect(m_chkExp, &QRadioButton::toggled, this, &ChangeNumberPropDlg::slotChangePropType);
     connect(btnVar, &QPushButton::clicked, this, &ChangeNumberPropDlg::slotSelectVar);
     connect(btnFunction, &QPushButton::clicked, this, &ChangeNumberPropDlg::slotSelectFunc);
+    setPickTargets(m_txtExp, m_txtScript);
 }
 
 void ChangeNumberPropDlg::slotChangePropType()
@@ -108,26 +109,9 @@ void ChangeNumberPropDlg::slotChangePropType()
     m_txtScript->setEnabled(!expressionChosen);
 }
 
-void ChangeNumberPropDlg::insertText(const QString &text)
+bool ChangeNumberPropDlg::scriptChosen() const
 {
-    if (m_chkExp->isChecked())
-        insertAtCursor(m_txtExp, text);
-    else
-        insertAtCursor(m_txtScript, text);
-}
-
-void ChangeNumberPropDlg::slotSelectVar()
-{
-    QString name;
-    if (pickVariable(&name))
-        insertText(QLatin1Char('$') + name);
-}
-
-void ChangeNumberPropDlg::slotSelectFunc()
-{
-    QString text;
-    if (pickFunction(this, &text))
-        insertText(text);
+    return !m_chkExp->isChecked();
 }
 
 void ChangeNumberPropDlg::accept()

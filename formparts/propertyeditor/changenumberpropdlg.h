@@ -4,10 +4,9 @@
 // The binding of a number property: an expression typed in one line or a
 // script, written into an existing binding on OK.
 
-#include "panelforgecomponents4_global.h"
+#include "bindingdialog.h"
 
 #include <QtCore/QString>
-#include <QtWidgets/QDialog>
 
 class QHmiDynProperty;
 class QLineEdit;
@@ -17,7 +16,7 @@ class QRadioButton;
 
 namespace qdesigner_internal {
 
-class PANELFORGECOMPONENTS4_EXPORT ChangeNumberPropDlg : public QDialog
+class PANELFORGECOMPONENTS4_EXPORT ChangeNumberPropDlg : public BindingDialog
 {
     Q_OBJECT
 public:
@@ -36,12 +35,10 @@ public:
 
 public Q_SLOTS:
     void slotChangePropType();
-    void slotSelectVar();
-    void slotSelectFunc();
     void accept() override;
 
 private:
-    void insertText(const QString &text);
+    bool scriptChosen() const override;
 
     QRadioButton *m_chkExp;
     QRadioButton *m_chkScript;

@@ -69,7 +69,7 @@ QPushButton *makeButton(const char *text, QWidget *parent, const char *name, con
 } // namespace
 
 ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
-    : QDialog(parent)
+    : BindingDialog(parent)
 {
     setObjectName(QStringLiteral("changeTextProp"));
     resize(500, 330);
@@ -156,6 +156,7 @@ ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
         connect(button, &QRadioButton::toggled, this, &ChangeTextPropDlg::slotChangePropType);
     connect(varBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectVar);
     connect(funcBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectFunc);
+    setPickTargets(m_varExpEdit, m_scriptEdit);
 }
 
 ChangeTextPropDlg::~ChangeTextPropDlg() = default;
@@ -242,26 +243,9 @@ void ChangeTextPropDlg::slotChangePropType()
     updateTypePage();
 }
 
-void ChangeTextPropDlg::insertText(const QString &text)
+bool ChangeTextPropDlg::scriptChosen() const
 {
-    if (propType == ScriptKind)
-        insertAtCursor(m_scriptEdit, text);
-    else
-        insertAtCursor(m_varExpEdit, text);
-}
-
-void ChangeTextPropDlg::slotSelectVar()
-{
-    QString name;
-    if (pickVariable(&name))
-        insertText(QLatin1Char('$') + name);
-}
-
-void ChangeTextPropDlg::slotSelectFunc()
-{
-    QString text;
-    if (pickFunction(this, &text))
-        insertText(text);
+    return propType == ScriptKind;
 }
 
 void ChangeTextPropDlg::accept()

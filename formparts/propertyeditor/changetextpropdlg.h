@@ -6,10 +6,9 @@
 // script. OK builds a new binding, or none when an empty text was
 // confirmed; each kind keeps what it showed while the kinds are switched.
 
-#include "panelforgecomponents4_global.h"
+#include "bindingdialog.h"
 
 #include <QtCore/QString>
-#include <QtWidgets/QDialog>
 
 class QHmiDynProperty;
 class QLineEdit;
@@ -19,7 +18,7 @@ class QStackedWidget;
 
 namespace qdesigner_internal {
 
-class PANELFORGECOMPONENTS4_EXPORT ChangeTextPropDlg : public QDialog
+class PANELFORGECOMPONENTS4_EXPORT ChangeTextPropDlg : public BindingDialog
 {
     Q_OBJECT
 public:
@@ -43,13 +42,11 @@ public:
 
 public Q_SLOTS:
     void slotChangePropType();
-    void slotSelectVar();
-    void slotSelectFunc();
     void accept() override;
 
 private:
     void updateTypePage();
-    void insertText(const QString &text);
+    bool scriptChosen() const override;
 
     QRadioButton *m_expRB;
     QRadioButton *m_scriptRB;

@@ -3,6 +3,8 @@
  */
 #include "minigui.h"
 
+#include "lebytes.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -128,16 +130,6 @@ gal_pixel RGB2Pixel(HDC hdc, Uint8 r, Uint8 g, Uint8 b)
 }
 
 /* ---- bitmap files --------------------------------------------------- */
-
-static uint32_t le16(const unsigned char *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8);
-}
-
-static uint32_t le32(const unsigned char *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 /* Reads the whole file; null when it does not open or read. */
 static unsigned char *read_file(const char *path, size_t *size)

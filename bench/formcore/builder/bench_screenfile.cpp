@@ -7,6 +7,7 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "formbuilder.h"
+#include "qsimpleresource.h"
 #include "qhmidynproperty.h"
 #include "qhmiwidget.h"
 #include "widgetorder.h"
@@ -95,18 +96,7 @@ protected:
 
     QList<DomProperty *> computeProperties(QObject *object) override
     {
-        QList<DomProperty *> result;
-        const QList<QByteArray> names = object->dynamicPropertyNames();
-        for (const QByteArray &name : names) {
-            const QVariant value = object->property(name.constData());
-            if (value.metaType() != QMetaType::fromType<QHmiProperty>())
-                continue;
-            auto *slot = new DomProperty;
-            slot->setAttributeName(QString::fromLatin1(name));
-            slot->setElementHmiProperty(new DomHmiProperty(value.value<QHmiProperty>()));
-            result.append(slot);
-        }
-        return result;
+        return qdesigner_internal::QSimpleResource::hmiPropertySlots(object);
     }
 
 private:

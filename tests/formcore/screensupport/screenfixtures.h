@@ -7,6 +7,7 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "formbuilder.h"
+#include "qsimpleresource.h"
 #include "qhmiwidget.h"
 #include "widgetorder.h"
 
@@ -206,18 +207,7 @@ public:
     {
         if (!qobject_cast<QHmiWidget *>(object))
             return QFormBuilder::computeProperties(object);
-        QList<DomProperty *> result;
-        const QList<QByteArray> names = object->dynamicPropertyNames();
-        for (const QByteArray &name : names) {
-            const QVariant value = object->property(name.constData());
-            if (value.metaType() != QMetaType::fromType<QHmiProperty>())
-                continue;
-            auto *slot = new DomProperty;
-            slot->setAttributeName(QString::fromLatin1(name));
-            slot->setElementHmiProperty(new DomHmiProperty(value.value<QHmiProperty>()));
-            result.append(slot);
-        }
-        return result;
+        return qdesigner_internal::QSimpleResource::hmiPropertySlots(object);
     }
 
     QWidget *loadText(const QByteArray &text, QWidget *parent = nullptr)

@@ -101,6 +101,7 @@ private slots:
     void colourAnalogLimitsMustBeNumbers();
     void colourKindsKeepWhatTheyOpenedWith();
     void colourScriptBinding();
+    void colourPickedTextsGoToTheChosenEdit();
 
     void textNewIntegerBinding();
     void textWidthsPerKind();
@@ -411,6 +412,29 @@ void tst_PropEditorBindingDialogs::colourScriptBinding()
     std::unique_ptr<QHmiDynProperty> result(dialog.dynProperty);
     QCOMPARE(result->type, QStringLiteral("script"));
     QCOMPARE(result->code, QStringLiteral("c=1;$plant.level"));
+}
+
+void tst_PropEditorBindingDialogs::colourPickedTextsGoToTheChosenEdit()
+{
+    RegisteredPickers pickers;
+    ModalScript script;
+    ChangeColorPropDlg dialog(nullptr, nullptr);
+    auto *variable = child<QPushButton>(&dialog, "varBtn");
+    auto *function = child<QPushButton>(&dialog, "funcVar");
+    // Every kind but the script takes the picks into its expression line.
+    for (const char *kind : { "digitRB", "analogRB", "customdRB" }) {
+        radio(&dialog, kind)->setChecked(true);
+        line(&dialog, "varExpEdit")->clear();
+        variable->click();
+        QCOMPARE(line(&dialog, "varExpEdit")->text(), QStringLiteral("$plant.level"));
+    }
+    radio(&dialog, "scriptRB")->setChecked(true);
+    variable->click();
+    answerFunction(script, QStringLiteral("abs()"));
+    function->click();
+    QCOMPARE(box(&dialog, "scriptEdit")->toPlainText(), QStringLiteral("$plant.levelabs()"));
+    QCOMPARE(line(&dialog, "varExpEdit")->text(), QStringLiteral("$plant.level"));
+    QCOMPARE(script.unexpected, 0);
 }
 
 // ---------------------------------------------------------------- text

@@ -6,6 +6,7 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "formbuilder.h"
+#include "qsimpleresource.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -53,17 +54,7 @@ protected:
 
     QList<DomProperty *> computeProperties(QObject *object) override
     {
-        QList<DomProperty *> result;
-        for (const QByteArray &name : object->dynamicPropertyNames()) {
-            const QVariant value = object->property(name.constData());
-            if (value.metaType() != QMetaType::fromType<QHmiProperty>())
-                continue;
-            auto *slot = new DomProperty;
-            slot->setAttributeName(QString::fromLatin1(name));
-            slot->setElementHmiProperty(new DomHmiProperty(value.value<QHmiProperty>()));
-            result.append(slot);
-        }
-        return result;
+        return qdesigner_internal::QSimpleResource::hmiPropertySlots(object);
     }
 
     QWidget *createWidget(const QString &className, QWidget *parent, const QString &name) override

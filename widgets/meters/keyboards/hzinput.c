@@ -5,6 +5,7 @@
  */
 #include "hzinput.h"
 
+#include "lebytes.h"
 #include "minigui_gui.h"
 #include "pinyin.h"
 
@@ -164,11 +165,6 @@ static punctuation_t *find_punctuation(int c)
 }
 
 /* ---- table methods ----------------------------------------------------- */
-
-static uint32_t le32(const unsigned char *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
 
 static void release_table(table_method_t *t)
 {

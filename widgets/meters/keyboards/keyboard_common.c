@@ -35,6 +35,35 @@ void gui_draw_3D_frame(void *gc, int x1, int y1, int x2, int y2, const _hmi_colo
     mtr_lineto(gc, x1 + 1, y2 - 1);
 }
 
+int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part, uint32_t text_color,
+                 char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size, kb_inset_t *inset)
+{
+    const int L = corners->x1 + margin, T = corners->y1 + margin;
+    const int R = corners->x2 - margin, B = corners->y2 - margin;
+    if (B <= T || R <= L)
+        return 0;
+    const _hmi_color_t text = mtr_color(text_color);
+    prompt[KB_PROMPT_SIZE - 1] = '\0';
+    mtr_text(gc, L, T, R, T + 20, prompt, (int)strlen(prompt), &text, 1);
+    const int edit_bottom = T + (B - T) / edit_part;
+    if (mode == KB_MODE_PREVIEW) {
+        const _hmi_color_t white = {0xFF, 0xFF, 0xFF};
+        gui_draw_3D_frame(gc, L, T + 20, R, edit_bottom, &white);
+    } else if (!*edit) {
+        keyboard_create_editbox(gc, L, T + 20, R, edit_bottom, edit, edit_font_size);
+    }
+#ifndef HMI_PANEL_BUILD
+    /* The Windows edit box takes the password setting at every draw. */
+    if (mode == KB_MODE_RUNTIME && *edit)
+        keyboard_redraw_editbox(*edit);
+#endif
+    inset->left = L;
+    inset->top = T;
+    inset->right = R;
+    inset->bottom = B;
+    return 1;
+}
+
 /* ---- system data ------------------------------------------------------ */
 
 static hmidb_data_t *system_item(const char *name)

@@ -56,6 +56,21 @@ int kb_window_visible(void *host);
 /* A stop message box owned by the edit box, texts of the runtime core. */
 void kb_error_box(kb_window_t edit, int message_id);
 
+/* The rectangle of a keyboard inside its margin. */
+typedef struct kb_inset {
+    int left, top, right, bottom;
+} kb_inset_t;
+
+/* The head of a keyboard that shows its prompt and edit box (the runtime
+   and the preview modes): the prompt on the first 20 pixels of the
+   rectangle inset by margin and below it the edit box, down to the inset
+   height divided by edit_part (the preview's white frame in its place; the
+   runtime's box is made at the first draw and, on Windows, takes the
+   password setting at every draw). Returns 0, drawing nothing, when the
+   inset rectangle is empty. */
+int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part, uint32_t text_color,
+                 char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size, kb_inset_t *inset);
+
 /* ---- system data ------------------------------------------------------ */
 
 /* The prompt of "syskeyboard" into prompt (at most 99 bytes and a NUL);

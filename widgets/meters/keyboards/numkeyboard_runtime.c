@@ -29,27 +29,12 @@ int gui_numkeyboard(void *gc, const _hmi_rect_t *corners, numkeyboard_priv *d)
 
     int L, R, K, A;
     if (d->mode <= KB_MODE_PREVIEW) {
-        L = x1 + 10;
-        const int T = y1 + 10;
-        R = x2 - 10;
-        const int B = y2 - 10;
-        if (B <= T || R <= L)
+        kb_inset_t in;
+        if (!kb_draw_head(gc, corners, 10, 4, d->text_color, d->prompt, d->mode, &d->edit, d->edit_font_size, &in))
             return 0;
-        const _hmi_color_t text = mtr_color(d->text_color);
-        d->prompt[KB_PROMPT_SIZE - 1] = '\0';
-        mtr_text(gc, L, T, R, T + 20, d->prompt, (int)strlen(d->prompt), &text, 1);
-        const int H = B - T;
-        if (d->mode == KB_MODE_PREVIEW) {
-            const _hmi_color_t white = {0xFF, 0xFF, 0xFF};
-            gui_draw_3D_frame(gc, L, T + 20, R, T + H / 4, &white);
-        } else if (!d->edit) {
-            keyboard_create_editbox(gc, L, T + 20, R, T + H / 4, &d->edit, d->edit_font_size);
-        }
-#ifndef HMI_PANEL_BUILD
-        /* The Windows edit box takes the password setting at every draw. */
-        if (d->mode == KB_MODE_RUNTIME && d->edit)
-            keyboard_redraw_editbox(d->edit);
-#endif
+        L = in.left;
+        R = in.right;
+        const int T = in.top, B = in.bottom, H = B - T;
         K = T + H / 3;
         A = B - K;
     } else {

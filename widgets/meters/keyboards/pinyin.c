@@ -5,6 +5,7 @@
  */
 #include "pinyin.h"
 
+#include "lebytes.h"
 #include "hzinput.h"
 
 #include <fcntl.h>
@@ -77,11 +78,6 @@ static int first_key(const unsigned char *keys)
 static unsigned char hi_bits(const unsigned char *keys, int n)
 {
     return (unsigned char)(keys[0] & ((1u << n) - 1u));
-}
-
-static uint32_t le32(const unsigned char *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
 /* ---- files ----------------------------------------------------------- */

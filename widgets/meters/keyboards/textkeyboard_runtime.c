@@ -79,27 +79,15 @@ int gui_textkeyboard(void *gc, const _hmi_rect_t *corners, textkeyboard_priv *d)
 
     int L, R, K, A;
     if (d->mode <= KB_MODE_PREVIEW) {
-        L = x1 + 5;
-        R = x2 - 5;
-        const int T = y1 + 5, B = y2 - 5;
-        if (B <= T || R <= L)
+        const kb_window_t made = d->edit;
+        kb_inset_t in;
+        if (!kb_draw_head(gc, corners, 5, 5, d->text_color, d->prompt, d->mode, &d->edit, d->edit_font_size, &in))
             return 0;
-        const _hmi_color_t text = mtr_color(d->text_color);
-        d->prompt[KB_PROMPT_SIZE - 1] = '\0';
-        mtr_text(gc, L, T, R, T + 20, d->prompt, (int)strlen(d->prompt), &text, 1);
-        const int H = B - T;
-        if (d->mode == KB_MODE_PREVIEW) {
-            const _hmi_color_t white = {0xFF, 0xFF, 0xFF};
-            gui_draw_3D_frame(gc, L, T + 20, R, T + H / 5, &white);
-        } else if (!d->edit) {
-            keyboard_create_editbox(gc, L, T + 20, R, T + H / 5, &d->edit, d->edit_font_size);
+        if (!made && d->mode != KB_MODE_PREVIEW)
             hz_input_set_target_win(d->edit);
-        }
-#ifndef HMI_PANEL_BUILD
-        /* The Windows edit box takes the password setting at every draw. */
-        if (d->mode == KB_MODE_RUNTIME && d->edit)
-            keyboard_redraw_editbox(d->edit);
-#endif
+        L = in.left;
+        R = in.right;
+        const int T = in.top, B = in.bottom, H = B - T;
         K = T + H / 4;
         if (d->input_method == 1) {
             hz_input_set_draw_area(L, K, R, K + 20);

@@ -1,0 +1,42 @@
+#ifndef BINDINGDIALOG_H
+#define BINDINGDIALOG_H
+
+// What the number, text and colour binding dialogs share: the variable and
+// function buttons, which insert the picked text where the binding is being
+// typed (the script while a script is chosen, else the expression line).
+
+#include "panelforgecomponents4_global.h"
+
+#include <QtWidgets/QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace qdesigner_internal {
+
+class PANELFORGECOMPONENTS4_EXPORT BindingDialog : public QDialog
+{
+    Q_OBJECT
+public Q_SLOTS:
+    // Inserts "$" and the qualified name of a picked variable.
+    void slotSelectVar();
+    // Inserts the text of a chosen script function.
+    void slotSelectFunc();
+
+protected:
+    explicit BindingDialog(QWidget *parent);
+
+    // The edits the picked texts go into.
+    void setPickTargets(QLineEdit *expression, QPlainTextEdit *script);
+    virtual bool scriptChosen() const = 0;
+
+private:
+    void insertText(const QString &text);
+
+    QLineEdit *m_expressionEdit = nullptr;
+    QPlainTextEdit *m_scriptEdit = nullptr;
+};
+
+} // namespace qdesigner_internal
+
+#endif
