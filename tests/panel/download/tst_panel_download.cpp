@@ -270,14 +270,38 @@ private slots:
         QVERIFY(archiveMembers(archive).contains(QStringLiteral("./widgetfile.bin")));
     }
 
-    // A project that asks for modules cannot be packed without the
-    // collector; the tool says where it looked for it.
-    void packingWithoutCollector()
+    // A project that asks for modules is not packed without what the
+    // collector reads of the installation; the tool names what is missing
+    // with the path it was looked for at.
+    void packingNamesWhatTheInstallationLacks_data()
     {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("collector") << "modcollect" << "the module collector is not installed: it was looked for at %1";
+        QTest::newRow("panel modules")
+                << "modules/hmi"
+                << "the panel modules are not installed (scripts/panel-build builds them): they were looked for at %1";
+        QTest::newRow("driver catalogue")
+                << "config/iodevdrv.xml" << "the catalogue iodevdrv.xml is not installed: it was looked for at %1";
+        QTest::newRow("widget class catalogue")
+                << "config/hmiwidgetclass.xml" << "the catalogue hmiwidgetclass.xml is not installed: it was looked for at %1";
+    }
+
+    void packingNamesWhatTheInstallationLacks()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, message);
         QTemporaryDir scratch;
         const QString installation = scratch.filePath(QStringLiteral("installation"));
         QVERIFY(QDir().mkpath(installation + QStringLiteral("/buildtools")));
+        QVERIFY(QDir().mkpath(installation + QStringLiteral("/modules/hmi")));
         QVERIFY(QFile::copy(binDir() + QStringLiteral("/buildtools/makepkg"), installation + QStringLiteral("/buildtools/makepkg")));
+        for (const char *file : { "modcollect", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
+            QVERIFY(writeFile(installation + QLatin1Char('/') + QLatin1String(file), "x"));
+        QFile(installation + QStringLiteral("/modcollect")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QString absent = installation + QLatin1Char('/') + missing;
+        QVERIFY(QFileInfo(absent).isDir() ? QDir(absent).removeRecursively() : QFile::remove(absent));
+
         const QString project = scratch.filePath(QStringLiteral("project"));
         for (const char *file : { "libhmiuserfun.so", "device.bin", "widgetfile.bin" })
             QVERIFY(writeFile(project + QLatin1Char('/') + QLatin1String(file), "x"));
@@ -286,8 +310,7 @@ private slots:
         QVERIFY(tool.waitForFinished(60000));
         QVERIFY(tool.exitCode() != 0);
         QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed(),
-                 QStringLiteral("makepkg: the module collector is not installed: it was looked for at ")
-                         + installation + QStringLiteral("/modcollect"));
+                 QStringLiteral("makepkg: ") + message.arg(absent));
         QVERIFY(!QFile::exists(project + QStringLiteral("/download/zqupdate.tar.gz")));
     }
 };
