@@ -118,5 +118,5 @@ void DownloadDialog::downloadFinished()
         QT_TR_NOOP("Download project failed,system error!"),
         QT_TR_NOOP("Download project failed,invalid HMI type!"),
     };
-    finishWorker(m_thread, tr("Download Project"), texts);
+    finishWorker(m_thread, tr("Download Project"), texts, m_thread->problem());
 }

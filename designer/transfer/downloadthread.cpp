@@ -4,6 +4,7 @@
 #include "panelmodelcatalog.h"
 #include "qhmiproject.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -80,8 +81,27 @@ void DownloadThread::run()
     }
 }
 
+bool DownloadThread::canSend(const QString &path)
+{
+    const QFileInfo info(path);
+    const char *text = nullptr;
+    if (!info.exists())
+        text = QT_TRANSLATE_NOOP("DownloadThread", "The file %1 is missing: it was looked for at %2.");
+    else if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly))
+        text = QT_TRANSLATE_NOOP("DownloadThread", "The file %1 cannot be read: it was looked for at %2.");
+    else if (info.size() == 0)
+        text = QT_TRANSLATE_NOOP("DownloadThread", "The file %1 is empty: it was looked for at %2.");
+    if (!text)
+        return true;
+    m_problem = QCoreApplication::translate("DownloadThread", text)
+                        .arg(info.fileName(), QDir::toNativeSeparators(info.absoluteFilePath()));
+    return false;
+}
+
 int DownloadThread::putPackage(const QString &path, const char *remoteName, const QByteArray &password)
 {
+    if (!canSend(path))
+        return TransferSystemError;
     const QByteArray address = m_address.toLatin1();
     return net_put_file(localPath(path).constData(), remoteName, PanelFolder, address.constData(), PutFlag,
                         password.constData());
@@ -90,6 +110,11 @@ int DownloadThread::putPackage(const QString &path, const char *remoteName, cons
 int DownloadThread::runProjectDownload()
 {
     if (!m_hasProject)
+        return TransferSystemError;
+    // A stop package the installation lacks ends the run before any
+    // connection is made.
+    const QString stopPackage = m_installation + QStringLiteral("/killprog.zqp");
+    if (!canSend(stopPackage))
         return TransferSystemError;
     const QByteArray address = m_address.toLatin1();
 
@@ -102,7 +127,7 @@ int DownloadThread::runProjectDownload()
             return TransferWrongPanelModel;
     }
 
-    int result = putPackage(m_installation + QStringLiteral("/killprog.zqp"), StopPackageName, QByteArray());
+    int result = putPackage(stopPackage, StopPackageName, QByteArray());
     if (result != TransferSuccess)
         return result;
     if (!waitForPanel())

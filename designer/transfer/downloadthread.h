@@ -31,6 +31,10 @@ public:
     ~DownloadThread() override;
 
     int result() const { return m_result; }
+    // Why a run ended with TransferSystemError over a file it was to send
+    // (missing, unreadable or empty), naming the file and the path it was
+    // looked for at; empty otherwise. Valid once finished() was emitted.
+    QString problem() const { return m_problem; }
 
     // Asks a running transfer to stop: the current exchange and wait end
     // at once, and the result is then of no interest.
@@ -59,8 +63,11 @@ private:
     int runSendAndWait();
     bool waitForPanel();
     int putPackage(const QString &localPath, const char *remoteName, const QByteArray &password);
+    // False, with m_problem set, unless the file can be sent.
+    bool canSend(const QString &localPath);
 
     int m_result = TransferSystemError;
+    QString m_problem;
     int m_mode;
     QString m_address;
     bool m_hasProject;

@@ -94,6 +94,7 @@ void MonitoringDialog::downloadFinished()
     if (!m_thread)
         return;
     const int result = m_thread->result();
+    const QString problem = m_thread->problem();
     delete m_thread;
     m_thread = nullptr;
     if (result == TransferSuccess) {
@@ -111,7 +112,7 @@ void MonitoringDialog::downloadFinished()
         QT_TR_NOOP("Download monitor package failed,communication error!"),
         QT_TR_NOOP("Download monitor package failed,system error!"),
     };
-    showResult(result, tr("HMI Monitor"), texts);
+    showResult(result, tr("HMI Monitor"), texts, problem);
     setActionsEnabled(true);
 }
 

@@ -14,8 +14,9 @@ Online::Online(QHmiProject *project, QWidget *parent)
     m_ui->setupUi(this);
     setUpAddressField(m_ui->IplineEdit, project ? project->defaultIPAddr() : QString());
     // The fields keep what is typed; a value that is not valid is refused
-    // on Run, never cut into another one.
-    m_ui->portlineEdit->setValidator(FieldValidator::fourDigitPort(this));
+    // on Run, never cut into another one. The port is any TCP port, so that
+    // a panel reached through a forwarded or standard port can be named.
+    m_ui->portlineEdit->setValidator(FieldValidator::tcpPort(this));
     m_ui->portlineEdit->setText(QStringLiteral("8200"));
     m_ui->TimeoutlineEdit->setValidator(FieldValidator::positiveNumber(this));
     m_ui->TimeoutlineEdit->setText(QStringLiteral("200"));
@@ -48,7 +49,7 @@ void Online::running()
         const char *subject;
     } checks[] = {
         { m_ui->IplineEdit, QT_TR_NOOP("Please input the HMI IP address!"), QT_TR_NOOP("HMI IP address") },
-        { m_ui->portlineEdit, QT_TR_NOOP("Please input a port from 1000 to 9999!"), QT_TR_NOOP("Port") },
+        { m_ui->portlineEdit, QT_TR_NOOP("Please input a port from 1 to 65535!"), QT_TR_NOOP("Port") },
         { m_ui->TimeoutlineEdit, QT_TR_NOOP("Please input the timeout in milliseconds!"), QT_TR_NOOP("Timeout") },
         { m_ui->CyclelineEdit, QT_TR_NOOP("Please input the cycle in milliseconds!"), QT_TR_NOOP("Cycle") },
     };

@@ -133,7 +133,7 @@ void SplashDialog::updateFinished()
         QT_TR_NOOP("Download startup screen failed,communication error!"),
         QT_TR_NOOP("Download startup screen failed,system error!"),
     };
-    showResult(m_thread->result(), tr("Download Screen"), texts);
+    showResult(m_thread->result(), tr("Download Screen"), texts, m_thread->problem());
     delete m_thread;
     m_thread = nullptr;
 }

@@ -108,7 +108,8 @@ QMessageBox::StandardButton TransferDialog::ask(const QString &title, const QStr
                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
-void TransferDialog::showResult(int result, const QString &title, const QList<const char *> &texts)
+void TransferDialog::showResult(int result, const QString &title, const QList<const char *> &texts,
+                                const QString &reason)
 {
     if (result < 0 || result >= texts.size() || !texts.at(result))
         return;
@@ -116,7 +117,7 @@ void TransferDialog::showResult(int result, const QString &title, const QList<co
     if (result == 0)
         inform(title, text);
     else
-        warn(title, text);
+        warn(title, text, reason);
 }
 
 namespace {

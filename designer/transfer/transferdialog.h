@@ -49,9 +49,11 @@ protected:
     void inform(const QString &title, const QString &text);
     QMessageBox::StandardButton ask(const QString &title, const QString &text);
     // One box for a transfer result code: an information for 0, a warning
-    // otherwise; texts[result] translated in the dialog's own context, no
-    // box for a code without a text.
-    void showResult(int result, const QString &title, const QList<const char *> &texts);
+    // otherwise; texts[result] translated in the dialog's own context, with
+    // the reason below it (none when empty); no box for a code without a
+    // text.
+    void showResult(int result, const QString &title, const QList<const char *> &texts,
+                    const QString &reason = QString());
 
     // Replaces the dialog's worker thread (deleting the earlier one),
     // connects its end to `finished`, disables the action buttons and
@@ -65,12 +67,13 @@ protected:
         setActionsEnabled(false);
         thread->start(QThread::InheritPriority);
     }
-    // Shows the result of the finished worker, deletes it and enables the
-    // action buttons again.
+    // Shows the result of the finished worker (with the reason, if any),
+    // deletes it and enables the action buttons again.
     template <typename Thread>
-    void finishWorker(Thread *&current, const QString &title, const QList<const char *> &texts)
+    void finishWorker(Thread *&current, const QString &title, const QList<const char *> &texts,
+                      const QString &reason = QString())
     {
-        showResult(current->result(), title, texts);
+        showResult(current->result(), title, texts, reason);
         delete current;
         current = nullptr;
         setActionsEnabled(true);

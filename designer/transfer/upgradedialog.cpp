@@ -49,5 +49,5 @@ void UpgradeDialog::downloadFinished()
         QT_TR_NOOP("Download package failed,communication error!"),
         QT_TR_NOOP("Download package failed,system error!"),
     };
-    finishWorker(m_thread, tr("Download Project"), texts);
+    finishWorker(m_thread, tr("Download Project"), texts, m_thread->problem());
 }

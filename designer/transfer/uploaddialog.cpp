@@ -82,6 +82,7 @@ UploadDialog::UploadDialog(QHmiProject *project, QWidget *parent)
     m_ui->setupUi(this);
     setUpAddressField(m_ui->iplineEdit, project ? project->defaultIPAddr() : QString());
     QHmiProject *open = QHmiProject::m_core ? QHmiProject::m_core->hmiProject() : nullptr;
+    m_followsOpenProject = project && project == open;
     m_ui->pathlineEdit->setText(open ? open->projectPath() : QString());
     m_ui->pathlineEdit->setReadOnly(true);
     setBusyMarkers({ m_ui->uploadButton });
@@ -96,6 +97,13 @@ UploadDialog::~UploadDialog()
     delete m_thread;
     delete m_unpacker;
     delete m_ui;
+}
+
+QHmiProject *UploadDialog::project() const
+{
+    if (m_followsOpenProject && QHmiProject::m_core)
+        return QHmiProject::m_core->hmiProject();
+    return m_project;
 }
 
 void UploadDialog::retranslate()
@@ -125,7 +133,8 @@ void UploadDialog::upload()
     if (!acceptsAddress(m_ui->iplineEdit))
         return;
     const QString directory = m_ui->pathlineEdit->text();
-    if (m_project && sameDirectory(directory, m_project->projectPath())
+    QHmiProject *current = project();
+    if (current && sameDirectory(directory, current->projectPath())
         && ask(tr("Upload"), tr("Are you sure to overwrite current project?")) != QMessageBox::Yes)
         return;
     const QString checked = transfer::checkedDirectory(directory);

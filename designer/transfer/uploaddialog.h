@@ -4,6 +4,7 @@
 #include "panelservice.h"
 #include "transferdialog.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QThread>
@@ -60,7 +61,12 @@ public:
     UploadDialog(QHmiProject *project, QWidget *parent = nullptr);
     ~UploadDialog() override;
 
-    QHmiProject *project() const { return m_project; }
+    // The project the dialog works for: the one open now. A successful
+    // upload has the workbench open the uploaded project in place of the
+    // one the dialog was opened with, and the next upload then goes on with
+    // the new one; null when the dialog was opened without a project, or
+    // when no project is open any more.
+    QHmiProject *project() const;
 
 signals:
     void uploadFinished(QString &directory);
@@ -94,7 +100,10 @@ private:
     QString projectFilePath() const;
 
     Ui::Upload *m_ui;
-    QHmiProject *m_project;
+    // The project given at construction, and whether it was the form
+    // editor's open project, which the dialog then follows.
+    QPointer<QHmiProject> m_project;
+    bool m_followsOpenProject = false;
     FileStamp m_projectFileBefore;
     QString m_address;
     UploadThread *m_thread = nullptr;

@@ -166,7 +166,8 @@ void TestDownloadThread::failures_data()
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("no project") << "no project" << 3 << QStringList();
-    QTest::newRow("no stop package") << "no stop package" << 3 << QStringList { "model" };
+    // A stop package the installation lacks is found before any connection.
+    QTest::newRow("no stop package") << "no stop package" << 3 << QStringList();
     QTest::newRow("no project package") << "no project package" << 3
                                         << QStringList { "model", "put /tmp/killprog.zqp", "probe" };
     QTest::newRow("panel not back") << "panel not back" << 2
@@ -212,6 +213,15 @@ void TestDownloadThread::failures()
     for (const std::string &event : m_panel->events())
         received.append(QString::fromStdString(event));
     QCOMPARE(received, events);
+    // A file that is not there is named with the path it was looked for at.
+    QString missing;
+    if (failure == QLatin1String("no stop package"))
+        missing = m_installation->filePath(QStringLiteral("killprog.zqp"));
+    else if (failure == QLatin1String("no project package"))
+        missing = m_projectDir->filePath(QStringLiteral("download/zqupdate.zqp"));
+    QCOMPARE(thread.problem(), missing.isEmpty() ? QString()
+                     : QStringLiteral("The file %1 is missing: it was looked for at %2.")
+                               .arg(QFileInfo(missing).fileName(), missing));
 }
 
 void TestDownloadThread::upgradeDecision_data()

@@ -534,6 +534,12 @@ void TestPanelDialogs::onlineValidators_data()
     QTest::newRow("port: fifth digit stays") << "portlineEdit" << "99999" << "99999" << false;
     QTest::newRow("port 1000") << "portlineEdit" << "1000" << "1000" << true;
     QTest::newRow("port 9999") << "portlineEdit" << "9999" << "9999" << true;
+    // Any TCP port, a standard one below 1000 too.
+    QTest::newRow("port 1") << "portlineEdit" << "1" << "1" << true;
+    QTest::newRow("port 502") << "portlineEdit" << "502" << "502" << true;
+    QTest::newRow("port 65535") << "portlineEdit" << "65535" << "65535" << true;
+    QTest::newRow("port 65536 stays") << "portlineEdit" << "65536" << "65536" << false;
+    QTest::newRow("port 0 stays") << "portlineEdit" << "0" << "0" << false;
     QTest::newRow("time-out") << "TimeoutlineEdit" << "100000" << "100000" << true;
     QTest::newRow("time-out: leading 0 stays") << "TimeoutlineEdit" << "05" << "05" << false;
     QTest::newRow("cycle: digits only") << "CyclelineEdit" << "1a2" << "12" << true;
@@ -606,12 +612,14 @@ void TestPanelDialogs::onlineRefusesIncompleteFields_data()
             << "IplineEdit" << "192.168.1" << "HMI IP address 192.168.1 is invalid (four numbers from 0 to 255), Please setting!";
     QTest::newRow("address above 255")
             << "IplineEdit" << "300.1.1.1" << "HMI IP address 300.1.1.1 is invalid (four numbers from 0 to 255), Please setting!";
-    QTest::newRow("empty port") << "portlineEdit" << QString() << "Please input a port from 1000 to 9999!";
-    QTest::newRow("three-digit port") << "portlineEdit" << "800" << "Port 800 is invalid (a number from 1000 to 9999), Please setting!";
+    QTest::newRow("empty port") << "portlineEdit" << QString() << "Please input a port from 1 to 65535!";
+    QTest::newRow("port above 65535")
+            << "portlineEdit" << "65536" << "Port 65536 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("five-digit port")
-            << "portlineEdit" << "99999" << "Port 99999 is invalid (a number from 1000 to 9999), Please setting!";
+            << "portlineEdit" << "99999" << "Port 99999 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("port with leading 0")
-            << "portlineEdit" << "0800" << "Port 0800 is invalid (a number from 1000 to 9999), Please setting!";
+            << "portlineEdit" << "0800" << "Port 0800 is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("port 0") << "portlineEdit" << "0" << "Port 0 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("empty time-out") << "TimeoutlineEdit" << QString() << "Please input the timeout in milliseconds!";
     QTest::newRow("time-out with leading 0")
             << "TimeoutlineEdit" << "0200" << "Timeout 0200 is invalid (a whole number from 1 up), Please setting!";

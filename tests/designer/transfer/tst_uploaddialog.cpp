@@ -69,6 +69,7 @@ private slots:
     void unpackerThatCannotRun();
     void successNeedsUnpackedProject_data();
     void successNeedsUnpackedProject();
+    void uploadTwiceFromOneDialog();
 };
 
 void TestUploadDialog::pathAndDirectoryChooser()
@@ -344,6 +345,43 @@ void TestUploadDialog::successNeedsUnpackedProject()
     QCOMPARE(fixture.gui->shown[0].informative, QStringLiteral("No project file %1 was unpacked.").arg(projectFile));
     if (earlier)
         QCOMPARE(TransferFixture::readFile(projectFile), QByteArray("<project name=\"earlier\"/>"));
+}
+
+// The workbench opens each uploaded project in place of the open one, which
+// it destroys; the dialog goes on with the project open now. The first
+// upload goes to another folder, the second over the project the first one
+// opened.
+void TestUploadDialog::uploadTwiceFromOneDialog()
+{
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray());
+    QPointer<QHmiProject> first = fixture.project;
+    QStringList opened;
+    UploadDialog dialog(fixture.project);
+    connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &directory) {
+        auto *uploaded = new QHmiProject(&fixture.core);
+        uploaded->setProjectPath(directory);
+        uploaded->setDefaultIPAddr(QStringLiteral("127.0.0.1"));
+        fixture.core.setHmiProject(uploaded);
+        fixture.project = uploaded;
+        opened.append(directory);
+    });
+    QTemporaryDir target;
+    fixture.gui->answer = QMessageBox::Yes;
+    for (int upload = 0; upload < 2; ++upload) {
+        fixture.gui->shown.clear();
+        child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
+        click(&dialog, "uploadButton");
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.gui->texts().contains(QStringLiteral("Upload project successful!")), Slow);
+        QVERIFY(enabled(&dialog, "uploadButton"));
+        QCOMPARE(dialog.project(), fixture.project);
+        QVERIFY(!first);
+    }
+    // Only the second went over the open project and asked first.
+    QCOMPARE(fixture.gui->texts(),
+             (QStringList { "Are you sure to overwrite current project?", "Upload project successful!" }));
+    QCOMPARE(opened, (QStringList { target.path(), target.path() }));
+    QCOMPARE(fixture.panel.events().size(), size_t(4));
 }
 
 QTEST_MAIN(TestUploadDialog)

@@ -25,6 +25,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QComboBox>
@@ -155,18 +156,27 @@ void FormEditorCoreTest::fontMappingExpandsItsEntity()
     QCOMPARE(displays.first(), QStringLiteral("DejaVu Sans [Qt Embedded]"));
 }
 
-// Each resource path of the two form-editor libraries is given by one
-// source file: a path that two resource lists register with different files
-// would read whichever list was registered last.
+// Each resource path of the designer program (the two form-editor
+// libraries, the designer's own libraries and the widget plug-ins it loads)
+// is given by one source file: a path that two resource lists register
+// with different files reads whichever list was registered first, and the
+// other picture never shows. The two form-editor libraries' resources,
+// registered in this test, read as their files.
 void FormEditorCoreTest::everyResourceHasOneContent()
 {
     QMap<QString, QStringList> sources;
     QStringList listPaths;
-    for (const char *folder : { "/formcore", "/formparts" }) {
+    QSet<QString> registeredHere;
+    QSet<QString> checkedHere;
+    for (const char *folder : { "/formcore", "/formparts", "/designer", "/widgets" }) {
         QDirIterator lists(qEnvironmentVariable("PF_SOURCE_DIR") + QLatin1String(folder),
                            QStringList() << QStringLiteral("*.qrc"), QDir::Files, QDirIterator::Subdirectories);
-        while (lists.hasNext())
+        const bool here = QByteArray(folder) == "/formcore" || QByteArray(folder) == "/formparts";
+        while (lists.hasNext()) {
             listPaths.append(lists.next());
+            if (here)
+                registeredHere.insert(listPaths.last());
+        }
     }
     for (const QString &listPath : std::as_const(listPaths)) {
         QFile list(listPath);
@@ -184,17 +194,22 @@ void FormEditorCoreTest::everyResourceHasOneContent()
                 QString path = prefix + QLatin1Char('/') + (alias.isEmpty() ? file : alias);
                 path.replace(QLatin1String("//"), QLatin1String("/"));
                 sources[path].append(QFileInfo(listPath).dir().filePath(file));
+                if (registeredHere.contains(listPath))
+                    checkedHere.insert(path);
             }
         }
         QVERIFY2(!reader.hasError(), qPrintable(listPath + QLatin1Char(' ') + reader.errorString()));
     }
     QVERIFY(sources.contains(QStringLiteral("/quillsoft/propertyeditor/fontmapping.xml")));
     QVERIFY(sources.contains(QStringLiteral("/quillsoft/formeditor/images/plus.png")));
+    QVERIFY(sources.contains(QStringLiteral("/orvane/designer/Download")));
 
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         QStringList files = it.value();
         files.removeDuplicates();
         QVERIFY2(files.size() == 1, qPrintable(it.key() + QStringLiteral(" is given by ") + files.join(QLatin1String(", "))));
+        if (!checkedHere.contains(it.key()))
+            continue;
         QFile source(files.first());
         QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(files.first()));
         QFile resource(QLatin1Char(':') + it.key());

@@ -1,12 +1,16 @@
 // What a download carries is code for the panel: the user-function library
-// that the build tool makes and the modules that the module collector copies
-// into download/ are 32-bit ARM objects when the cross tool chain is there.
+// and the expansion modules that the build tools make, and the modules that
+// the packing tool has the module collector copy into the download archive,
+// are 32-bit ARM objects when the cross tool chain is there; the archive
+// carries every panel module a project needs and nothing else.
+#include "configfiles.h"
 #include "elfsyms.h"
 #include "modcollect.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,12 +29,96 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+bool hasCrossToolChain()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("arm-linux-gnueabihf-gcc")).isEmpty();
+}
+
+#define SKIP_WITHOUT_CROSS_TOOL_CHAIN()                                                                                \
+    do {                                                                                                               \
+        if (!hasCrossToolChain())                                                                                      \
+            QSKIP("the ARM cross tool chain is not installed");                                                       \
+    } while (false)
+
 void verifyArm(const QString &path)
 {
     const elfsyms::Info info = elfsyms::read(path.toStdString());
     QVERIFY2(info.ok, info.error.c_str());
     QCOMPARE(info.elfClass, int(ELFCLASS32));
     QCOMPARE(info.machine, int(EM_ARM));
+}
+
+bool exports(const QString &library, const char *symbol)
+{
+    const elfsyms::Info info = elfsyms::read(library.toStdString());
+    return std::find(info.exports.begin(), info.exports.end(), symbol) != info.exports.end();
+}
+
+// Runs a program to its end; its error output when it failed, else empty.
+QString runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(120000))
+        return program + QStringLiteral(" did not end");
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+    return QString();
+}
+
+QProcessEnvironment panelCompilerEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PANEL_CC"));
+    env.remove(QStringLiteral("CC"));
+    return env;
+}
+
+QStringList archiveMembers(const QString &archive)
+{
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), { QStringLiteral("-tzf"), archive });
+    if (!tar.waitForFinished(60000) || tar.exitCode() != 0)
+        return { QStringLiteral("<unreadable archive>") };
+    return QString::fromLocal8Bit(tar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The names of the modules under download/modules/ of an archive.
+QStringList archivedModules(const QStringList &members)
+{
+    QStringList modules;
+    const QString folder = QStringLiteral("./download/modules/");
+    for (const QString &member : members) {
+        if (member.startsWith(folder) && member.size() > folder.size())
+            modules.append(member.mid(folder.size()));
+    }
+    modules.sort();
+    return modules;
+}
+
+// An installation to pack with: the build's own when it holds the panel
+// build's modules, else one in `scratch` whose panel-module folder holds
+// this machine's builds of the same modules (the catalogues, the collector
+// and the packing tool are the build's).
+QString packingInstallation(const QTemporaryDir &scratch, bool *panelBuild)
+{
+    const QString bin = binDir();
+    *panelBuild = !QDir(bin + QStringLiteral("/modules/hmi")).entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty();
+    if (*panelBuild)
+        return bin;
+    const QString installation = scratch.filePath(QStringLiteral("installation"));
+    QDir().mkpath(installation + QStringLiteral("/modules/hmi"));
+    QDir().mkpath(installation + QStringLiteral("/buildtools"));
+    QDir().mkpath(installation + QStringLiteral("/config"));
+    for (const char *file : { "modcollect", "buildtools/makepkg", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
+        QFile::link(bin + QLatin1Char('/') + QLatin1String(file), installation + QLatin1Char('/') + QLatin1String(file));
+    for (const char *folder : { "/panel", "/modules" }) {
+        const QDir modules(bin + QLatin1String(folder));
+        for (const QString &file : modules.entryList({ QStringLiteral("*.so") }, QDir::Files))
+            QFile::link(modules.filePath(file), installation + QStringLiteral("/modules/hmi/") + file);
+    }
+    return installation;
 }
 
 } // namespace
@@ -40,36 +128,48 @@ class TestPanelDownload : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("arm-linux-gnueabihf-gcc")).isEmpty())
-            QSKIP("the ARM cross tool chain is not installed");
-    }
-
     void userFunctionsAreBuiltForThePanel()
     {
+        SKIP_WITHOUT_CROSS_TOOL_CHAIN();
         QTemporaryDir project;
         QVERIFY(writeFile(project.filePath(QStringLiteral("compile/userfunc.h")), "#define ANSWER 42\n"));
         QVERIFY(writeFile(project.filePath(QStringLiteral("src/user fun.c")),
                           "int user_answer(void) { return ANSWER; }\n"));
-        QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("PANEL_CC"));
         env.insert(QStringLiteral("LDFLAGS_LINUX"), QLatin1Char('"') + project.filePath(QStringLiteral("src/user fun.c")) + QLatin1Char('"'));
-        tool.setProcessEnvironment(env);
-        tool.start(binDir() + QStringLiteral("/buildtools/ZqGenDll"), {project.path()});
-        QVERIFY(tool.waitForFinished(60000));
-        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        const QString failure = runTool(binDir() + QStringLiteral("/buildtools/ZqGenDll"), { project.path() }, env);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QString library = project.filePath(QStringLiteral("libhmiuserfun.so"));
         verifyArm(library);
-        const elfsyms::Info info = elfsyms::read(library.toStdString());
-        QVERIFY(std::find(info.exports.begin(), info.exports.end(), "user_answer") != info.exports.end());
+        QVERIFY(exports(library, "user_answer"));
+    }
+
+    // A user expansion module is built with the same compiler as the user
+    // functions, also when the host's compiler is named in CC.
+    void expansionModuleIsBuiltForThePanel()
+    {
+        SKIP_WITHOUT_CROSS_TOOL_CHAIN();
+        QTemporaryDir project;
+        QVERIFY(writeFile(project.filePath(QStringLiteral("src dir/io.c")), "int io_value(void) { return IO_VALUE; }\n"));
+        QProcessEnvironment env = panelCompilerEnvironment();
+        env.insert(QStringLiteral("CC"), QStringLiteral("cc"));
+        env.insert(QStringLiteral("PRJ_DIR"), project.path());
+        env.insert(QStringLiteral("MdlName"), QStringLiteral("io_mod"));
+        env.insert(QStringLiteral("CFLAGS"), QStringLiteral("-DIO_VALUE=7"));
+        env.insert(QStringLiteral("LDFLAGS"), QLatin1Char('"') + project.filePath(QStringLiteral("src dir/io.c")) + QStringLiteral("\" "));
+        const QString failure = runTool(binDir() + QStringLiteral("/buildtools/ZqGenMdl"), {}, env);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QString library = project.filePath(QStringLiteral("libio_mod.so"));
+        verifyArm(library);
+        QVERIFY(exports(library, "io_value"));
     }
 
     // The installation's panel-module folder holds the panel build, and
     // what the collector copies from it into download/ is ARM code.
     void collectedModulesAreBuiltForThePanel()
     {
+        SKIP_WITHOUT_CROSS_TOOL_CHAIN();
         const QString hmi = binDir() + QStringLiteral("/modules/hmi");
         const QStringList modules = QDir(hmi).entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name);
         // scripts/test asks for them once the panel build is there.
@@ -87,6 +187,131 @@ private slots:
                      int(modcollect::CopyResult::Copied));
             verifyArm(project.filePath(QStringLiteral("download/modules/") + file));
         }
+    }
+
+    // A project whose screens use a widget of every panel module and whose
+    // devices use two drivers: the packing tool runs the collector, and the
+    // archive carries exactly those modules, built for the panel when the
+    // panel build is installed. Without the configuration files the
+    // archive carries no module, also when an earlier run left some.
+    void packageCarriesTheProjectsModules()
+    {
+        using namespace configfiles;
+        QTemporaryDir scratch;
+        bool panelBuild = false;
+        const QString installation = packingInstallation(scratch, &panelBuild);
+        if (!panelBuild && qEnvironmentVariableIsSet("PF_REQUIRE_PANEL_MODULES"))
+            QFAIL(qPrintable(binDir() + QStringLiteral("/modules/hmi holds no panel module")));
+
+        modcollect::WidgetCatalogue catalogue;
+        QVERIFY(modcollect::readWidgetCatalogue((binDir() + QStringLiteral("/config/hmiwidgetclass.xml")).toStdString(),
+                                                catalogue));
+        QStringList expected { QStringLiteral("drv_lg_cnet.so"), QStringLiteral("vorda.so") };
+        QList<QByteArray> classes;
+        for (const auto &entry : catalogue) {
+            const QString module = QString::fromStdString(entry.second) + QStringLiteral(".so");
+            if (!expected.contains(module)) {
+                expected.append(module);
+                classes.append(QByteArray::fromStdString(entry.first));
+            }
+        }
+        QVERIFY(classes.size() > 1);
+        expected.sort();
+        // A second widget of a module, and a class no panel module carries.
+        classes << classes.first() << "BarGraph";
+
+        const QString project = scratch.filePath(QStringLiteral("project"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(project + QStringLiteral("/zqrun.xml"), "<project/>"));
+        QVERIFY(writeFile(project + QStringLiteral("/download/modules/pm_earlier.so"), "left by an earlier run"));
+        QVERIFY(writeFile(project + QStringLiteral("/download/zqupdate.zqp"), "earlier package"));
+        Bin devices;
+        devices.tag("IODevice 1.4");
+        linkHead(devices, 14, "COM1", "", "serial");
+        devices.text("/dev/ttyS0").i32(9600).u8(8).u8(1).u8(0);
+        device(devices, 14, "PLC1", "cnet", { "M0" });
+        device(devices, 14, "PLC2", "cnet", {});
+        devices.end();
+        linkHead(devices, 14, "NET1", "", "tcpclient");
+        devices.text("192.168.1.5").u16(502);
+        device(devices, 14, "PLC3", "vorda", { "40001" });
+        devices.end();
+        QVERIFY(writeFile(project + QStringLiteral("/device.bin"), devices.b));
+        QVERIFY(writeFile(project + QStringLiteral("/widgetfile.bin"), widgetFile(4, { { "main", classes } })));
+
+        const QString makepkg = installation + QStringLiteral("/buildtools/makepkg");
+        const QString archive = project + QStringLiteral("/download/zqupdate.tar.gz");
+        QString failure = runTool(makepkg, { project }, QProcessEnvironment::systemEnvironment());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QStringList members = archiveMembers(archive);
+        QCOMPARE(archivedModules(members), expected);
+        QVERIFY(members.contains(QStringLiteral("./zqrun.xml")));
+        QVERIFY(members.contains(QStringLiteral("./device.bin")));
+        QVERIFY(!members.contains(QStringLiteral("./download/zqupdate.zqp")));
+        QVERIFY(members.filter(QStringLiteral("zqupdate.tar.gz")).isEmpty());
+
+        const QString unpacked = scratch.filePath(QStringLiteral("unpacked"));
+        QDir().mkpath(unpacked);
+        QCOMPARE(QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-xzf"), archive, QStringLiteral("-C"), unpacked }), 0);
+        for (const QString &module : expected) {
+            const QString path = unpacked + QStringLiteral("/download/modules/") + module;
+            QFile packed(path), installed(installation + QStringLiteral("/modules/hmi/") + module);
+            QVERIFY(packed.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
+            QVERIFY2(packed.readAll() == installed.readAll(), qPrintable(module));
+            if (panelBuild)
+                verifyArm(path);
+        }
+
+        // Without the device file the project is packed as it stands.
+        QFile::remove(project + QStringLiteral("/device.bin"));
+        failure = runTool(makepkg, { project }, QProcessEnvironment::systemEnvironment());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(archivedModules(archiveMembers(archive)), QStringList());
+        QVERIFY(archiveMembers(archive).contains(QStringLiteral("./widgetfile.bin")));
+    }
+
+    // A project that asks for modules is not packed without what the
+    // collector reads of the installation; the tool names what is missing
+    // with the path it was looked for at.
+    void packingNamesWhatTheInstallationLacks_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("collector") << "modcollect" << "the module collector is not installed: it was looked for at %1";
+        QTest::newRow("panel modules")
+                << "modules/hmi"
+                << "the panel modules are not installed (scripts/panel-build builds them): they were looked for at %1";
+        QTest::newRow("driver catalogue")
+                << "config/iodevdrv.xml" << "the catalogue iodevdrv.xml is not installed: it was looked for at %1";
+        QTest::newRow("widget class catalogue")
+                << "config/hmiwidgetclass.xml" << "the catalogue hmiwidgetclass.xml is not installed: it was looked for at %1";
+    }
+
+    void packingNamesWhatTheInstallationLacks()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, message);
+        QTemporaryDir scratch;
+        const QString installation = scratch.filePath(QStringLiteral("installation"));
+        QVERIFY(QDir().mkpath(installation + QStringLiteral("/buildtools")));
+        QVERIFY(QDir().mkpath(installation + QStringLiteral("/modules/hmi")));
+        QVERIFY(QFile::copy(binDir() + QStringLiteral("/buildtools/makepkg"), installation + QStringLiteral("/buildtools/makepkg")));
+        for (const char *file : { "modcollect", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
+            QVERIFY(writeFile(installation + QLatin1Char('/') + QLatin1String(file), "x"));
+        QFile(installation + QStringLiteral("/modcollect")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QString absent = installation + QLatin1Char('/') + missing;
+        QVERIFY(QFileInfo(absent).isDir() ? QDir(absent).removeRecursively() : QFile::remove(absent));
+
+        const QString project = scratch.filePath(QStringLiteral("project"));
+        for (const char *file : { "libhmiuserfun.so", "device.bin", "widgetfile.bin" })
+            QVERIFY(writeFile(project + QLatin1Char('/') + QLatin1String(file), "x"));
+        QProcess tool;
+        tool.start(installation + QStringLiteral("/buildtools/makepkg"), { project });
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY(tool.exitCode() != 0);
+        QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed(),
+                 QStringLiteral("makepkg: ") + message.arg(absent));
+        QVERIFY(!QFile::exists(project + QStringLiteral("/download/zqupdate.tar.gz")));
     }
 };
 
