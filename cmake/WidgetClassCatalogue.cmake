@@ -6,7 +6,9 @@
 # panel/ folders placed in bin/panel) with the runtime-core stand-in;
 # the panel build of each module carries the same classes under the same
 # file name.
-if(PF_RUNTIME_ONLY OR NOT TARGET widgetclasses OR NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/panel)
+# A configuration without the panel modules (PF_PARTS) writes none.
+pf_part_enabled(panel _pf_panel_part)
+if(PF_RUNTIME_ONLY OR NOT TARGET widgetclasses OR NOT _pf_panel_part)
   return()
 endif()
 
