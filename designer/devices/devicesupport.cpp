@@ -1,10 +1,8 @@
 #include "devicesupport.h"
 
 #include "managersupport.h"
-#include "qhmiproject.h"
+#include "rtdbeditoroperations.h"
 
-#include <QtCore/QMetaMethod>
-#include <QtCore/QObject>
 #include <QtCore/QXmlStreamReader>
 
 static void registerDeviceResources()
@@ -13,19 +11,6 @@ static void registerDeviceResources()
 }
 
 namespace devicesupport {
-
-namespace {
-
-// The editor's object when it has the method with this signature.
-QObject *rtdbObjectWith(const char *signature)
-{
-    QObject *object = dynamic_cast<QObject *>(QHmiProject::m_rtdbManager);
-    if (!object || object->metaObject()->indexOfMethod(signature) < 0)
-        return nullptr;
-    return object;
-}
-
-} // namespace
 
 void initResources()
 {
@@ -73,35 +58,30 @@ QString readErrorText(const QString &format, const QXmlStreamReader &reader)
 
 QStringList rtdbDatabaseNames()
 {
-    QStringList names;
-    if (QObject *object = rtdbObjectWith("databaseNames()"))
-        QMetaObject::invokeMethod(object, "databaseNames", Qt::DirectConnection, Q_RETURN_ARG(QStringList, names));
-    return names;
+    RtdbEditorOperations *editor = managersupport::rtdbEditorOperations();
+    return editor ? editor->databaseNames() : QStringList();
 }
 
 QString rtdbDataType(const QString &qualifiedName)
 {
-    QString keyword;
-    if (QObject *object = rtdbObjectWith("dataTypeOf(QString)"))
-        QMetaObject::invokeMethod(object, "dataTypeOf", Qt::DirectConnection, Q_RETURN_ARG(QString, keyword),
-                                  Q_ARG(QString, qualifiedName));
-    return keyword;
+    RtdbEditorOperations *editor = managersupport::rtdbEditorOperations();
+    return editor ? editor->dataTypeOf(qualifiedName) : QString();
 }
 
 void clearRtdbTypeFilters()
 {
-    if (QObject *object = rtdbObjectWith("clearTypeFilters()"))
-        QMetaObject::invokeMethod(object, "clearTypeFilters", Qt::DirectConnection);
+    if (RtdbEditorOperations *editor = managersupport::rtdbEditorOperations())
+        editor->clearTypeFilters();
 }
 
 void presetRtdbTypeFilter(const QStringList &typeWords)
 {
-    if (QObject *object = rtdbObjectWith("setTypeFilterEnabled(bool)"))
-        QMetaObject::invokeMethod(object, "setTypeFilterEnabled", Qt::DirectConnection, Q_ARG(bool, true));
-    if (QObject *object = rtdbObjectWith("checkTypeFilter(QString)")) {
-        for (const QString &word : typeWords)
-            QMetaObject::invokeMethod(object, "checkTypeFilter", Qt::DirectConnection, Q_ARG(QString, word));
-    }
+    RtdbEditorOperations *editor = managersupport::rtdbEditorOperations();
+    if (!editor)
+        return;
+    editor->setTypeFilterEnabled(true);
+    for (const QString &word : typeWords)
+        editor->checkTypeFilter(word);
 }
 
 } // namespace devicesupport

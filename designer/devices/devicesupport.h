@@ -30,16 +30,9 @@ void readChildren(QXmlStreamReader &reader, const std::function<bool(QString &na
 // and error text.
 QString readErrorText(const QString &format, const QXmlStreamReader &reader);
 
-// The real-time database editor behind QHmiProject::m_rtdbManager offers,
-// besides its manager interface, these operations as invokable methods of
-// its object:
-//   QStringList databaseNames()          the project's databases in order
-//   QString dataTypeOf(QString)          a variable's type keyword
-//   void clearTypeFilters()              filter switch off, type boxes off
-//   void setTypeFilterEnabled(bool)      the "Filter Setting:" switch
-//   void checkTypeFilter(QString)        ticks the box of one type word
-// Without such an editor, or when it lacks an operation, the call does
-// nothing (databaseNames() answers an empty list).
+// Calls of the real-time database editor's operations (rtdbeditoroperations.h);
+// without an editor that offers them each does nothing (the database list
+// is empty).
 QStringList rtdbDatabaseNames();
 // The type keyword of the variable "database.data", empty when the editor
 // does not know it.

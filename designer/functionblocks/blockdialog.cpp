@@ -265,7 +265,7 @@ void ParamerNodeTable::fill(const blockItem *item)
     setRowCount(int(record->paramValues.size()));
     for (int row = 0; row < record->paramValues.size(); ++row) {
         QString database, data;
-        BlockRecord::splitReference(record->paramValues.at(row), &database, &data);
+        managersupport::splitQualifiedName(record->paramValues.at(row), &database, &data);
         setItem(row, 0, new QTableWidgetItem(record->paramNames.value(row)));
         setItem(row, 1, new QTableWidgetItem(database));
         setItem(row, 2, new QTableWidgetItem(data));

@@ -22,7 +22,7 @@ QString readerText(const char *text)
 void writeParam(QXmlStreamWriter &writer, const QString &name, const QString &reference)
 {
     QString database, data;
-    BlockRecord::splitReference(reference, &database, &data);
+    managersupport::splitQualifiedName(reference, &database, &data);
     writer.writeEmptyElement(QStringLiteral("param"));
     writer.writeAttribute(QStringLiteral("name"), name);
     writer.writeAttribute(QStringLiteral("dbname"), database);
@@ -46,13 +46,6 @@ BlockRecord::BlockRecord(QObject *parent, const QString &name, int groupIndex, i
       blockType(blockType),
       blockSubtype(blockSubtype)
 {
-}
-
-void BlockRecord::splitReference(const QString &reference, QString *database, QString *data)
-{
-    const int dot = reference.indexOf(QLatin1Char('.'));
-    *database = dot < 0 ? reference : reference.left(dot);
-    *data = dot < 0 ? QString() : reference.mid(dot + 1);
 }
 
 QString BlockRecord::joinReference(const QString &database, const QString &data)

@@ -28,11 +28,8 @@ public:
     // then one per parameter.
     virtual void writeParams(QXmlStreamWriter &writer);
 
-    // A reference split at its first ".": the database part before it, the
-    // data part (which may hold further dots) after it. Without a "." the
-    // whole text is the database part.
-    static void splitReference(const QString &reference, QString *database, QString *data);
-    // database + "." + data, the "." also between empty parts.
+    // database + "." + data, the "." also between empty parts (the
+    // reverse of managersupport::splitQualifiedName).
     static QString joinReference(const QString &database, const QString &data);
 
     QString name;

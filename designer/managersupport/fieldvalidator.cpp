@@ -43,6 +43,12 @@ FieldValidator *FieldValidator::tcpPort(QObject *parent)
             QStringLiteral("[0-9]"), QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 65535"), parent);
 }
 
+FieldValidator *FieldValidator::twoDigits(QObject *parent)
+{
+    return new FieldValidator(QStringLiteral("^\\d{2}$"), QStringLiteral("[0-9]"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "two digits"), parent);
+}
+
 FieldValidator *FieldValidator::wholeNumber(QObject *parent)
 {
     return new FieldValidator(QStringLiteral("^(0|[1-9]\\d*)$"), QStringLiteral("[0-9]"),

@@ -30,6 +30,8 @@ public:
     static FieldValidator *fourDigitPort(QObject *parent);
     // A TCP port, 1 to 65535, without a leading 0.
     static FieldValidator *tcpPort(QObject *parent);
+    // Exactly two decimal digits ("01" to "99", "00" too).
+    static FieldValidator *twoDigits(QObject *parent);
     // A whole number from 0 up, without a leading 0.
     static FieldValidator *wholeNumber(QObject *parent);
     // A whole number from 1 up, without a leading 0.

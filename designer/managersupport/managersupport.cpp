@@ -133,9 +133,9 @@ bool pickDataInto(QHmiRtdbManager *manager, QLineEdit *databaseField, QLineEdit 
 
 void splitQualifiedName(const QString &qualifiedName, QString *database, QString *data)
 {
-    const QStringList pieces = qualifiedName.split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    *database = pieces.value(0);
-    *data = pieces.value(1);
+    const qsizetype dot = qualifiedName.indexOf(QLatin1Char('.'));
+    *database = dot < 0 ? qualifiedName : qualifiedName.left(dot);
+    *data = dot < 0 ? QString() : qualifiedName.mid(dot + 1);
 }
 
 WriteResult writeXmlFile(const QString &path, bool endDocument,

@@ -86,10 +86,9 @@ QList<T *> childrenOfClass(const QObject *parent)
     return result;
 }
 
-// The database and data names of a qualified name "database.data[.more]":
-// the text before the first "." and the text between the first and the
-// second "." (to the end without a second one). A name without "." gives
-// itself and an empty data name.
+// The database and data names of a qualified name "database.data": the
+// text before the first "." and everything after it (a data name may hold
+// dots itself). A name without "." gives itself and an empty data name.
 void splitQualifiedName(const QString &qualifiedName, QString *database, QString *data);
 
 // Writes an XML document to `path` as a whole: the declaration (version 1.0,

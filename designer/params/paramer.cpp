@@ -48,13 +48,6 @@ ParamNodeTable::ParamNodeTable(QWidget *parent)
     connect(this, &QTableWidget::cellDoubleClicked, this, &ParamNodeTable::getdatabase);
 }
 
-void ParamNodeTable::splitPickedName(const QString &name, QString *database, QString *data)
-{
-    const int dot = name.indexOf(QLatin1Char('.'));
-    *database = dot < 0 ? name : name.left(dot);
-    *data = dot < 0 ? QString() : name.mid(dot + 1);
-}
-
 void ParamNodeTable::appendParamer(const QString &database, const QString &data, const QString &value)
 {
     const int row = rowCount();
@@ -79,7 +72,7 @@ void ParamNodeTable::addParamer()
         }
     }
     QString database, data;
-    splitPickedName(picked, &database, &data);
+    managersupport::splitQualifiedName(picked, &database, &data);
     appendParamer(database, data, QLatin1String(""));
 }
 
@@ -92,7 +85,7 @@ void ParamNodeTable::getdatabase(int row, int column)
         || picked.isEmpty())
         return;
     QString database, data;
-    splitPickedName(picked, &database, &data);
+    managersupport::splitQualifiedName(picked, &database, &data);
     // Only a changed data name is checked against the other rows.
     if (cellText(row, DatabaseColumn) != database)
         placeCell(row, DatabaseColumn, database);

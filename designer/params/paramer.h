@@ -26,10 +26,6 @@ public:
     // Appends a row with the three cells, placed in column order.
     void appendParamer(const QString &database, const QString &data, const QString &value);
 
-    // The database part of a picked "database.data" name (before its first
-    // ".") and the data part (everything after it, dots included).
-    static void splitPickedName(const QString &name, QString *database, QString *data);
-
 public slots:
     void addParamer();
     void deleteParamer();

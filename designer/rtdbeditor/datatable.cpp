@@ -11,6 +11,7 @@
 #include "rtdbmanager.h"
 #include "rtdbmodel.h"
 #include "rtdbvalidator.h"
+#include "rowsource.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSignalBlocker>
@@ -87,10 +88,10 @@ QString DataTable::databaseNameOf(QTreeWidgetItem *item) const
     return databaseItem ? databaseItem->text(0) : QString();
 }
 
-QString DataTable::bindingOf(const QString &qualifiedName) const
+QHash<QString, DeviceBinding> DataTable::deviceBindings() const
 {
     const DeviceDialog *devices = rtdbDeviceManager();
-    return devices ? devices->findDataBinding(qualifiedName) : QString();
+    return devices ? devices->dataBindings() : QHash<QString, DeviceBinding>();
 }
 
 void DataTable::updateEditTriggers(QTreeWidgetItem *item)
@@ -113,19 +114,26 @@ void DataTable::showItemData(QTreeWidgetItem *item)
     QObject *object = shown->dataObject();
     if (!object)
         return;
-    QList<RtdbData *> variables;
-    for (RtdbData *data : managersupport::childrenOfClass<RtdbData>(object)) {
-        if (m_manager->typeFilterPasses(data->type()))
-            variables.append(data);
+    // Each row with its variable's place among the stored ones.
+    const QList<RtdbData *> stored = managersupport::childrenOfClass<RtdbData>(object);
+    QList<int> shownVariables;
+    for (int index = 0; index < stored.size(); ++index) {
+        if (m_manager->typeFilterPasses(stored.at(index)->type()))
+            shownVariables.append(index);
     }
-    setRowCount(int(variables.size()));
+    setRowCount(int(shownVariables.size()));
     const QString databaseName = databaseNameOf(item);
-    for (int row = 0; row < variables.size(); ++row) {
-        RtdbData *data = variables.at(row);
-        data->setIoBinding(bindingOf(databaseName + QLatin1Char('.') + data->name()));
-        setRow(row, data->name(), data->type(), data->length(), data->init(), data->description(),
-               data->ioBinding());
+    const QHash<QString, DeviceBinding> bindings = deviceBindings();
+    for (int row = 0; row < shownVariables.size(); ++row) {
+        RtdbData *data = stored.at(shownVariables.at(row));
+        data->setIoBinding(bindings.value(databaseName + QLatin1Char('.') + data->name()).text());
+        writeRow(row, data->name(), data->type(), data->length(), data->init(), data->description(),
+                 data->ioBinding());
+        managersupport::setRowSource(this, row, shownVariables.at(row));
     }
+    // The last row written is the current one, as if each had been entered.
+    if (!shownVariables.isEmpty())
+        setCurrentCell(int(shownVariables.size()) - 1, NameColumn);
 }
 
 void DataTable::storeRows()
@@ -133,15 +141,58 @@ void DataTable::storeRows()
     if (!editableItem())
         return;
     QObject *object = rtdbItem(m_treeItem)->dataObject();
+    const QList<RtdbData *> stored = managersupport::childrenOfClass<RtdbData>(object);
+    // A row unchanged since it was read keeps its variable as it is (a type
+    // keyword the designer does not know included).
+    struct Fields {
+        QString name, type, length, init, description;
+    };
+    QList<Fields> rows;
+    rows.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const RtdbData *data = rowAsRead(row, stored))
+            rows.append({ data->name(), data->type(), data->length(), data->init(), data->description() });
+        else
+            rows.append({ cellText(row, NameColumn), typeKeywordAt(row), cellText(row, LengthColumn),
+                          cellText(row, InitColumn), cellText(row, DescriptionColumn) });
+    }
     // The old variables go at once, so that no search or save can meet them
     // beside the rows that replace them.
-    qDeleteAll(managersupport::childrenOfClass<RtdbData>(object));
+    qDeleteAll(stored);
     const QString databaseName = databaseNameOf(m_treeItem);
-    for (int row = 0; row < rowCount(); ++row) {
-        const QString name = cellText(row, NameColumn);
-        new RtdbData(name, typeKeywordAt(row), cellText(row, LengthColumn), cellText(row, InitColumn),
-                     cellText(row, DescriptionColumn), bindingOf(databaseName + QLatin1Char('.') + name), object);
+    const QHash<QString, DeviceBinding> bindings = deviceBindings();
+    for (const Fields &row : rows)
+        new RtdbData(row.name, row.type, row.length, row.init, row.description,
+                     bindings.value(databaseName + QLatin1Char('.') + row.name).text(), object);
+    // The rows now show the variables as stored, in row order.
+    for (int row = 0; row < rowCount(); ++row)
+        managersupport::setRowSource(this, row, row);
+}
+
+void DataTable::refreshBindings()
+{
+    if (!editableItem())
+        return;
+    const QString databaseName = databaseNameOf(m_treeItem);
+    const QHash<QString, DeviceBinding> bindings = deviceBindings();
+    for (RtdbData *data : managersupport::childrenOfClass<RtdbData>(rtdbItem(m_treeItem)->dataObject()))
+        data->setIoBinding(bindings.value(databaseName + QLatin1Char('.') + data->name()).text());
+}
+
+bool DataTable::variablesFollowGroups() const
+{
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    const QObject *object = shown ? shown->dataObject() : nullptr;
+    if (!object)
+        return false;
+    bool variableSeen = false;
+    for (const QObject *child : object->children()) {
+        const bool variable = qobject_cast<const RtdbData *>(child) != nullptr;
+        if (variableSeen && !variable)
+            return false;
+        variableSeen = variableSeen || variable;
     }
+    return true;
 }
 
 bool DataTable::failRow(int row, int column, const QString &message, int *outRow, int *outColumn,
@@ -160,6 +211,23 @@ bool DataTable::failRow(int row, int column, const QString &message, int *outRow
 
 bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
 {
+    return checkJudgedRows(nullptr, outRow, outColumn, outMessage);
+}
+
+bool DataTable::checkEditedRows(int *outRow, int *outColumn, QString *outMessage)
+{
+    const RtdbTreeItem *shown = rtdbItem(m_treeItem);
+    const QList<RtdbData *> stored = managersupport::childrenOfClass<RtdbData>(shown ? shown->dataObject() : nullptr);
+    QSet<int> edited;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!rowAsRead(row, stored))
+            edited.insert(row);
+    }
+    return checkJudgedRows(&edited, outRow, outColumn, outMessage);
+}
+
+bool DataTable::checkJudgedRows(const QSet<int> *judged, int *outRow, int *outColumn, QString *outMessage)
+{
     m_seenNames.clear();
     // The system databases cannot be edited: their rows are never tested.
     const RtdbTreeItem *shown = rtdbItem(m_treeItem);
@@ -167,9 +235,19 @@ bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
         return true;
     // isNameTaken() for every row, with the database searched once.
     const QSet<QString> elsewhere = namesOutsideShownObject();
+    // A judged row among rows that are not may repeat a later row's name.
+    QHash<QString, int> nameCounts;
+    if (judged) {
+        for (int row = 0; row < rowCount(); ++row)
+            ++nameCounts[cellText(row, NameColumn)];
+    }
     for (int row = 0; row < rowCount(); ++row) {
         const QString number = QString::number(row + 1);
         const QString name = cellText(row, NameColumn);
+        if (judged && !judged->contains(row)) {
+            m_seenNames.insert(name);
+            continue;
+        }
         if (!isValidDataName(name))
             return failRow(row, NameColumn, tr("Name field is invalid in %1 row. Please check!").arg(number),
                            outRow, outColumn, outMessage);
@@ -184,12 +262,27 @@ bool DataTable::checkRows(int *outRow, int *outColumn, QString *outMessage)
             return failRow(row, InitColumn,
                            tr("Initial value field is invalid in %1 row. Please check!").arg(number),
                            outRow, outColumn, outMessage);
-        if (m_seenNames.contains(name) || elsewhere.contains(name))
+        const bool repeated = judged ? nameCounts.value(name) > 1 : m_seenNames.contains(name);
+        if (repeated || elsewhere.contains(name))
             return failRow(row, NameColumn, tr("Data:%1 already exist in %2 row. Please check!").arg(name, number),
                            outRow, outColumn, outMessage);
         m_seenNames.insert(name);
     }
     return true;
+}
+
+const RtdbData *DataTable::rowAsRead(int row, const QList<RtdbData *> &stored) const
+{
+    const int source = managersupport::rowSource(this, row);
+    if (source < 0 || source >= stored.size())
+        return nullptr;
+    const RtdbData *data = stored.at(source);
+    // The type as shown: a keyword the designer does not know shows empty.
+    if (cellText(row, NameColumn) != data->name() || cellText(row, TypeColumn) != factory()->displayNameOf(data->type())
+        || cellText(row, LengthColumn) != data->length() || cellText(row, InitColumn) != data->init()
+        || cellText(row, DescriptionColumn) != data->description())
+        return nullptr;
+    return data;
 }
 
 bool DataTable::rowsAsStored(bool *lossless) const
@@ -250,13 +343,19 @@ void DataTable::clearTable()
     m_treeItem = nullptr;
 }
 
-void DataTable::setRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
-                       const QString &init, const QString &description, const QString &binding)
+void DataTable::writeRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
+                         const QString &init, const QString &description, const QString &binding)
 {
     const QString texts[ColumnCount] = { name, factory()->displayNameOf(typeKeyword), length, init,
                                          description, binding };
     for (int column = 0; column < ColumnCount; ++column)
         setItem(row, column, new QTableWidgetItem(texts[column]));
+}
+
+void DataTable::setRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
+                       const QString &init, const QString &description, const QString &binding)
+{
+    writeRow(row, name, typeKeyword, length, init, description, binding);
     setCurrentCell(row, NameColumn);
 }
 
@@ -306,16 +405,23 @@ void DataTable::rtdbTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *pr
         return;
     // Rows as they were read or stored hold nothing new: they are not
     // checked, so that rows of a file the designer did not write never keep
-    // the user on their item, and stored again only when that keeps them.
+    // the user on their item, also beside rows the user edited; when all are
+    // so, they are stored again only when that keeps them.
     if (!m_manager->databaseTree()->deleting()) {
         bool lossless = false;
         const bool asStored = rowsAsStored(&lossless);
-        if (!asStored && !checkRows()) {
+        if (!asStored && !checkEditedRows()) {
             emit rtdbDataCheckInvalid(previous);
             return;
         }
-        if (!m_manager->typeFilterOn() && (!asStored || lossless))
-            storeRows();
+        if (!m_manager->typeFilterOn() && (!asStored || lossless)) {
+            // Storing puts the variables behind the groups; when they are
+            // there already, storing them again would give the same ones.
+            if (asStored && variablesFollowGroups())
+                refreshBindings();
+            else
+                storeRows();
+        }
     }
     clearTable();
     m_treeItem = current;
@@ -373,7 +479,7 @@ void DataTable::mouseCellDoubleClick(int row, int column)
     }
     if (column != IoColumn || !holdsVariables(rtdbItem(m_treeItem)))
         return;
-    IoInformation dialog(this, cellText(row, IoColumn));
+    IoInformation dialog(this, DeviceBinding::parse(cellText(row, IoColumn)));
     if (managersupport::runDialog(&dialog) != QDialog::Accepted)
         return;
     DeviceDialog *devices = rtdbDeviceManager();
@@ -381,29 +487,23 @@ void DataTable::mouseCellDoubleClick(int row, int column)
         return;
     const QString qualifiedName = databaseNameOf(m_treeItem) + QLatin1Char('.') + cellText(row, NameColumn);
     const QString old = cellText(row, IoColumn);
-    const QStringList oldFields = old.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    const QString oldLink = oldFields.value(0);
-    const QString oldDevice = oldFields.value(1);
-    const QStringList chosen = dialog.bindingText().split(QLatin1Char(';'), Qt::KeepEmptyParts);
-    const QString link = chosen.value(0);
-    const QString device = chosen.value(1);
+    const DeviceBinding oldBinding = DeviceBinding::parse(old);
+    const QString &oldLink = oldBinding.link;
+    const QString &oldDevice = oldBinding.device;
+    const DeviceBinding chosen = dialog.binding();
+    const QString &link = chosen.link;
+    const QString &device = chosen.device;
     const bool regroup = dialog.autoGroup();
-    // type;group;address;mode of the dialog, after a link and a device.
-    const QString rest = chosen.mid(2).join(QLatin1Char(';'));
-    const auto binding = [&rest](const QString &onLink, const QString &onDevice) {
-        return QStringList{ onLink, onDevice, rest }.join(QLatin1Char(';'));
-    };
 
     // A binding the device data check refuses (an area that cannot hold the
     // variable, an address the driver does not know) changes nothing.
-    if (!link.isEmpty() && !devices->checkDeviceData(link, device, qualifiedName, binding(link, device)))
+    if (!link.isEmpty() && !devices->checkDeviceData(link, device, qualifiedName, chosen))
         return;
     if (old.isEmpty()) {
         if (link.isEmpty())
             return;
-        const QString bound = binding(link, device);
-        setCellText(row, IoColumn, bound);
-        devices->addDeviceData(link, device, qualifiedName, bound);
+        setCellText(row, IoColumn, chosen.text());
+        devices->addDeviceData(link, device, qualifiedName, chosen);
         if (regroup)
             devices->autoGroupDeviceData(link, device);
     } else if (link.isEmpty()) {
@@ -412,18 +512,16 @@ void DataTable::mouseCellDoubleClick(int row, int column)
         if (regroup)
             devices->autoGroupDeviceData(oldLink, oldDevice);
     } else if (link == oldLink && device == oldDevice) {
-        const QString bound = binding(oldLink, oldDevice);
-        devices->updateDeviceData(oldLink, oldDevice, qualifiedName, bound);
+        devices->updateDeviceData(oldLink, oldDevice, qualifiedName, chosen);
         if (regroup)
             devices->autoGroupDeviceData(oldLink, oldDevice);
-        setCellText(row, IoColumn, bound);
+        setCellText(row, IoColumn, chosen.text());
     } else {
         devices->removeDeviceData(oldLink, oldDevice, qualifiedName);
         if (regroup)
             devices->autoGroupDeviceData(oldLink, oldDevice);
-        const QString bound = binding(link, device);
-        setCellText(row, IoColumn, bound);
-        devices->addDeviceData(link, device, qualifiedName, bound);
+        setCellText(row, IoColumn, chosen.text());
+        devices->addDeviceData(link, device, qualifiedName, chosen);
         if (regroup)
             devices->autoGroupDeviceData(link, device);
     }
@@ -454,9 +552,15 @@ void DataTable::batchAddData()
         return;
     }
     const QString keyword = factory()->keywordAt(dialog.typeIndex());
-    for (qint64 number = first; number <= last; ++number)
-        appendRow(dialog.namePrefix() + QString::number(number), keyword, dialog.length(), dialog.initialValue(),
-                  dialog.description(), QString());
+    if (last >= first) {
+        const int start = rowCount();
+        setRowCount(start + int(last - first + 1));
+        int row = start;
+        for (qint64 number = first; number <= last; ++number)
+            writeRow(row++, dialog.namePrefix() + QString::number(number), keyword, dialog.length(),
+                     dialog.initialValue(), dialog.description(), QString());
+        setCurrentCell(row - 1, NameColumn);
+    }
     managersupport::markProjectModified();
 }
 

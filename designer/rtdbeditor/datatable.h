@@ -1,6 +1,9 @@
 #ifndef DATATABLE_H
 #define DATATABLE_H
 
+#include "devicebinding.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtWidgets/QTableWidget>
@@ -10,6 +13,7 @@ class DeviceDialog;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
+class RtdbData;
 class RtdbManager;
 
 // The right pane of the real-time database manager: one row per variable
@@ -36,9 +40,19 @@ public:
 
     void showItemData(QTreeWidgetItem *item);
     void storeRows();
+    // Gives the shown item's variables their bindings as the device manager
+    // holds them now, leaving the variables themselves as they are.
+    void refreshBindings();
+    // True when no other child of the shown object follows one of its
+    // variables (as storeRows() leaves them).
+    bool variablesFollowGroups() const;
     // True when every row passes; otherwise the failing row, column and
     // message are given back, the message is shown and the cell made current.
     bool checkRows(int *row = nullptr, int *column = nullptr, QString *message = nullptr);
+    // The same for the rows the user changed or added only: a row still
+    // showing its variable as it was read is not tested (a new name must
+    // differ from its name all the same).
+    bool checkEditedRows(int *row = nullptr, int *column = nullptr, QString *message = nullptr);
     // True when the rows are still those of the shown item's variables, as
     // they were read or last stored (nothing typed, added or removed since).
     // *lossless tells whether storing them would give the same variables
@@ -86,12 +100,20 @@ private:
     // the rows may change.
     bool editableItem() const;
     QString databaseNameOf(QTreeWidgetItem *item) const;
-    QString bindingOf(const QString &qualifiedName) const;
+    // The device manager's bindings by qualified variable name.
+    QHash<QString, DeviceBinding> deviceBindings() const;
+    // Writes the cells of a row without moving the current cell.
+    void writeRow(int row, const QString &name, const QString &typeKeyword, const QString &length,
+                  const QString &init, const QString &description, const QString &binding);
     // Names of the variables of the shown item's database that do not lie
     // directly under the shown object.
     QSet<QString> namesOutsideShownObject() const;
     void setCellText(int row, int column, const QString &text);
     bool failRow(int row, int column, const QString &message, int *outRow, int *outColumn, QString *outMessage);
+    // checkRows() over the `judged` rows (all when null).
+    bool checkJudgedRows(const QSet<int> *judged, int *outRow, int *outColumn, QString *outMessage);
+    // The stored variable a row shows unchanged since it was read, or null.
+    const RtdbData *rowAsRead(int row, const QList<RtdbData *> &stored) const;
 
     RtdbManager *m_manager;
     QTreeWidgetItem *m_treeItem = nullptr;

@@ -1,5 +1,8 @@
 #include "newdatasdialogform.h"
 
+#include "fieldvalidator.h"
+#include "managersupport.h"
+
 #include "ui_newdatasdialog.h"
 
 #include <QtCore/QEvent>
@@ -22,8 +25,10 @@ NewDatasDialogForm::NewDatasDialogForm(QWidget *parent)
     : QDialog(parent), m_ui(new Ui::Newdatasdialog)
 {
     m_ui->setupUi(this);
-    m_ui->startdataEdit->setValidator(ruleValidator("^[1-9]\\d*|0$", this));
-    m_ui->enddataEdit->setValidator(ruleValidator("^[1-9]\\d*|0$", this));
+    // The numbers keep the digits typed: "05" or "007" is refused by OK as
+    // it stands instead of turning into 0 while typing.
+    m_ui->startdataEdit->setValidator(FieldValidator::wholeNumber(this));
+    m_ui->enddataEdit->setValidator(FieldValidator::wholeNumber(this));
     m_ui->initialvalEdit->setText(QStringLiteral("0"));
     m_ui->dataLenlineEdit->setText(QStringLiteral("1"));
     m_ui->dataLenlineEdit->setValidator(ruleValidator(BitLengthRule, this));
@@ -76,6 +81,14 @@ QString NewDatasDialogForm::description() const
 
 void NewDatasDialogForm::okAccept()
 {
+    // An empty number counts as 0.
+    const auto typed = [](QLineEdit *field) { return field->text().isEmpty() ? nullptr : field; };
+    const QString message = FieldValidator::firstRefusal({ { typed(m_ui->startdataEdit), tr("From") },
+                                                           { typed(m_ui->enddataEdit), tr("To") } });
+    if (!message.isEmpty()) {
+        managersupport::showAbout(this, tr("Error"), message);
+        return;
+    }
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "databasetree.h"
 #include "datatable.h"
+#include "devicedialog.h"
 #include "managersupport.h"
 #include "rtdbmodel.h"
 
@@ -199,7 +200,7 @@ void RtdbManager::closeProject(QHmiProject *)
 
 int RtdbManager::execMode(int mode)
 {
-    const QObject *devices = dynamic_cast<QObject *>(QHmiProject::getManager(QStringLiteral("equipment_manager")));
+    const DeviceDialog *devices = rtdbDeviceManager();
     m_mode = mode;
     m_table->showItemData(m_tree->currentItem());
     if (mode == EditMode) {
@@ -209,7 +210,7 @@ int RtdbManager::execMode(int mode)
     }
     if (mode < EditMode || mode > QualifiedDataMode)
         return 0;
-    if (!devices || !devices->property("keepTypeFilter").toBool())
+    if (!devices || !devices->keepTypeFilter())
         clearTypeFilters();
     m_selectButton->show();
     return managersupport::runDialog(this);
@@ -222,9 +223,9 @@ bool RtdbManager::hasDatabase(const QString &name)
 
 RtdbData *RtdbManager::findQualifiedData(const QString &qualifiedName) const
 {
-    const int stop = qualifiedName.indexOf(QLatin1Char('.'));
-    const QString databaseName = stop < 0 ? qualifiedName : qualifiedName.left(stop);
-    const QString dataName = stop < 0 ? QString() : qualifiedName.mid(stop + 1);
+    QString databaseName;
+    QString dataName;
+    managersupport::splitQualifiedName(qualifiedName, &databaseName, &dataName);
     const RtdbDatabase *database = findDatabase(databaseName, nullptr);
     return database ? database->findData(dataName, nullptr) : nullptr;
 }
@@ -335,8 +336,14 @@ RtdbDatabase *RtdbManager::findDatabase(const QString &name, const RtdbDatabase 
 
 bool RtdbManager::checkAndStore()
 {
-    if (!m_table->checkRows())
-        return m_table->rowsAsStored();
+    // Only rows the user changed hold the user. Rows as they were read (a
+    // file the designer did not write) that break a rule are told, and
+    // when nothing was changed they stay as they are.
+    if (!m_table->checkEditedRows())
+        return false;
+    const bool asStored = m_table->rowsAsStored();
+    if (!m_table->checkRows() && asStored)
+        return true;
     if (!typeFilterOn())
         m_table->storeRows();
     return true;

@@ -2,6 +2,7 @@
 #define RTDBMANAGER_H
 
 #include "qhmiproject.h"
+#include "rtdbeditoroperations.h"
 
 #include <QtWidgets/QDialog>
 
@@ -26,15 +27,13 @@ class UserDatabase;
 // picker of a database or a variable that the rest of the designer runs.
 // It owns the project's UserDatabase and keeps it in "rtdb.xml".
 //
-// Besides its manager interface it offers the device manager, by name, the
-// operations databaseNames(), dataTypeOf(QString), clearTypeFilters(),
-// setTypeFilterEnabled(bool) and checkTypeFilter(QString): the device manager prepares the type filter
-// before a pick and sets its property "keepTypeFilter" for the pick, which
-// then keeps that filter.
-class RtdbManager : public QDialog, public QHmiRtdbManager
+// It offers the other managers its operations (RtdbEditorOperations): the
+// device manager prepares the type filter before a pick and keeps it for
+// the pick (DeviceDialog::keepTypeFilter()), which then keeps that filter.
+class RtdbManager : public QDialog, public QHmiRtdbManager, public RtdbEditorOperations
 {
     Q_OBJECT
-    Q_INTERFACES(QHmiProjectManager QHmiRtdbManager)
+    Q_INTERFACES(QHmiProjectManager QHmiRtdbManager RtdbEditorOperations)
 public:
     enum ActionIndex { AddDatabase, AddDatagroup, DeleteDatabase, DeleteDatagroup, ModifyDatabase,
                        ModifyDatagroup, AddData, DeleteData, BatchAddData, ActionCount };
@@ -56,24 +55,18 @@ public:
     bool hasData(const QString &qualifiedName) override;
     QString selectedName() override;
 
-    // The project's database names in order (no system database).
-    Q_INVOKABLE QStringList databaseNames();
-    // The type keyword of the variable "database.data" (a project or a
-    // system database), empty when there is no such variable.
-    Q_INVOKABLE QString dataTypeOf(const QString &qualifiedName);
-    // Filter switch off; the eleven type boxes unticked and disabled.
-    Q_INVOKABLE void clearTypeFilters();
-    // Ticks or unticks "Filter Setting:", as the user would.
-    Q_INVOKABLE void setTypeFilterEnabled(bool on);
-    // Ticks the box of one type keyword ("bit" ... "string"); any other text
-    // changes nothing.
-    Q_INVOKABLE void checkTypeFilter(const QString &keyword);
+    // RtdbEditorOperations
+    QStringList databaseNames() override;
+    QString dataTypeOf(const QString &qualifiedName) override;
+    void clearTypeFilters() override;
+    void setTypeFilterEnabled(bool on) override;
+    void checkTypeFilter(const QString &keyword) override;
 
     // A project database of that name other than `excluded`, else a system
     // database of that name, else null.
     RtdbDatabase *findDatabase(const QString &name, const RtdbDatabase *excluded = nullptr) const;
     // Tests the table's rows and, with the filter off, stores them; false
-    // (the table has said why) when a row fails.
+    // (the table has said why) when a row the user changed fails.
     bool checkAndStore();
 
     int mode() const { return m_mode; }
@@ -104,8 +97,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The variable "database.data[.more]", the data name being everything
-    // after the first ".", or null.
+    // The variable of a qualified name (managersupport::splitQualifiedName),
+    // or null.
     RtdbData *findQualifiedData(const QString &qualifiedName) const;
     // The project's item current (which stores and empties the table).
     void showProjectItem();

@@ -1,13 +1,11 @@
 #include "designerhooks.h"
+#include "qdesigner_integration.h"
+#include "qdesigner_objectinspector.h"
+#include "qdesigner_propertyeditor.h"
 #include "qdesignerformwindowinterface.h"
-#include "qdesignerintegrationinterface.h"
-#include "qdesignerobjectinspectorinterface.h"
-#include "qdesignerpropertyeditorinterface.h"
 
 #include "qdesignerformeditorinterface.h"
 
-#include <QtCore/QMetaMethod>
-#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QUndoStack>
@@ -17,15 +15,6 @@
 namespace qdesigner_internal {
 
 namespace {
-
-// Invokes the method of this exact signature when the object's class has it.
-template <typename... Args>
-void invokeIfPresent(QObject *object, const char *signature, const char *name, Args... args)
-{
-    if (object->metaObject()->indexOfMethod(signature) < 0)
-        return;
-    QMetaObject::invokeMethod(object, name, Qt::DirectConnection, args...);
-}
 
 // The merged requests of one form, kept beside its undo stack.
 class PendingRefresh : public QObject
@@ -136,27 +125,25 @@ void requestPropertySheetRefresh(QDesignerFormWindowInterface *formWindow)
 
 void updatePropertySheetOf(QDesignerPropertyEditorInterface *propertyEditor)
 {
-    if (propertyEditor && propertyEditor->inherits("qdesigner_internal::QDesignerPropertyEditor"))
-        invokeIfPresent(propertyEditor, "updatePropertySheet()", "updatePropertySheet");
+    if (auto *editor = qobject_cast<QDesignerPropertyEditor *>(propertyEditor))
+        editor->updatePropertySheet();
 }
 
 void emitObjectNameChanged(QDesignerIntegrationInterface *integration,
                            QDesignerFormWindowInterface *formWindow, QObject *object,
                            const QString &newName, const QString &oldName)
 {
-    if (!integration || !integration->inherits("qdesigner_internal::QDesignerIntegration"))
-        return;
-    invokeIfPresent(integration, "objectNameChanged(QDesignerFormWindowInterface*,QObject*,QString,QString)",
-                    "objectNameChanged", Q_ARG(QDesignerFormWindowInterface *, formWindow),
-                    Q_ARG(QObject *, object), Q_ARG(QString, newName), Q_ARG(QString, oldName));
+    if (auto *designerIntegration = qobject_cast<QDesignerIntegration *>(integration))
+        designerIntegration->emitObjectNameChanged(formWindow, object, newName, oldName);
 }
 
 void selectInObjectInspector(QDesignerObjectInspectorInterface *inspector, QObject *object)
 {
-    if (!inspector || !inspector->inherits("qdesigner_internal::QDesignerObjectInspector"))
+    auto *designerInspector = qobject_cast<QDesignerObjectInspector *>(inspector);
+    if (!designerInspector)
         return;
-    invokeIfPresent(inspector, "clearSelection()", "clearSelection");
-    invokeIfPresent(inspector, "selectObject(QObject*)", "selectObject", Q_ARG(QObject *, object));
+    designerInspector->clearSelection();
+    designerInspector->selectObject(object);
 }
 
 } // namespace qdesigner_internal

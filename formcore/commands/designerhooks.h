@@ -11,8 +11,8 @@ class QObject;
 
 namespace qdesigner_internal {
 
-// Calls into the editor's tool-window bases, reached through their
-// meta-objects: each does nothing for an object of another class.
+// Calls into the editor's tool-window bases: each does nothing for an
+// object of another class.
 
 // The property editor reloads its sheet ("updatePropertySheet()").
 void updatePropertySheetOf(QDesignerPropertyEditorInterface *propertyEditor);

@@ -38,8 +38,8 @@ DeviceConfigCom::DeviceConfigCom(QWidget *parent, DeviceDialog *manager, int kin
     // The address and the ports take whatever digits are typed; one that is
     // not valid is refused on OK, never cut into another one.
     m_ui->ipEdit->setValidator(FieldValidator::ipv4Address(this));
-    m_ui->portEdit->setValidator(FieldValidator::fourDigitPort(this));
-    m_ui->serportEdit->setValidator(FieldValidator::fourDigitPort(this));
+    m_ui->portEdit->setValidator(FieldValidator::tcpPort(this));
+    m_ui->serportEdit->setValidator(FieldValidator::tcpPort(this));
 
     connect(m_ui->stateButton, &QPushButton::clicked, this, &DeviceConfigCom::stateview);
     connect(m_ui->controlButton, &QPushButton::clicked, this, &DeviceConfigCom::controlview);

@@ -2,6 +2,7 @@
 
 #include "devicemodel.h"
 #include "devicesupport.h"
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "systemdeviceinfo.h"
@@ -25,8 +26,9 @@ DeviceInformation::DeviceInformation(QWidget *parent, DeviceLink *link, DeviceOb
         m_ui->drivercomboBox->addItems(drivers);
     m_ui->drivercomboBox->setCurrentIndex(-1);
 
-    m_ui->deviceaddressEdit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{2}$")), this));
+    // Two digits; a longer or shorter number stays as typed and is refused
+    // by OK instead of being cut.
+    m_ui->deviceaddressEdit->setValidator(FieldValidator::twoDigits(this));
 
     connect(m_ui->drivercomboBox, &QComboBox::currentIndexChanged, this, &DeviceInformation::setProductTypeList);
     connect(m_ui->productComboBox, &QComboBox::currentIndexChanged, this, &DeviceInformation::setRangeCfgList);
@@ -90,6 +92,8 @@ void DeviceInformation::okAccept()
         message = tr("Device name is empty, Please setting!");
     else if (m_ui->deviceaddressEdit->text().isEmpty())
         message = tr("Device address is empty, Please setting!");
+    else if (!m_ui->deviceaddressEdit->hasAcceptableInput())
+        message = FieldValidator::refusal(m_ui->deviceaddressEdit, tr("Device address"));
     else if (m_link && m_link->findDevice(m_ui->devicenameEdit->text(), m_device))
         message = tr("Device name already exist!");
     if (!message.isEmpty()) {

@@ -10,7 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QRegularExpressionValidator>
 
-IoInformation::IoInformation(QWidget *parent, const QString &binding)
+IoInformation::IoInformation(QWidget *parent, const DeviceBinding &binding)
     : QDialog(parent)
     , m_ui(new Ui::IoInformation)
     , m_manager(dynamic_cast<DeviceDialog *>(QHmiProject::getManager(QStringLiteral("equipment_manager"))))
@@ -28,9 +28,8 @@ IoInformation::IoInformation(QWidget *parent, const QString &binding)
         if (binding.isEmpty()) {
             m_ui->linkscomboBox->setCurrentIndex(0);
         } else {
-            const QStringList fields = binding.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-            const QString link = fields.value(0);
-            const QString device = fields.value(1);
+            const QString &link = binding.link;
+            const QString &device = binding.device;
             const int linkIndex = m_ui->linkscomboBox->findText(link, Qt::MatchExactly | Qt::MatchCaseSensitive);
             m_ui->linkscomboBox->setCurrentIndex(linkIndex);
             qDebug() << "linksname indexof" << linkIndex;
@@ -39,11 +38,11 @@ IoInformation::IoInformation(QWidget *parent, const QString &binding)
                     m_ui->devicecomboBox->findText(device, Qt::MatchExactly | Qt::MatchCaseSensitive));
             m_ui->datatypecomboBox->addItems(dataTypeNames(link, device));
             m_ui->datatypecomboBox->setCurrentIndex(
-                    m_ui->datatypecomboBox->findText(fields.value(2), Qt::MatchExactly | Qt::MatchCaseSensitive));
-            m_ui->GrouplineEdit->setText(fields.value(3));
-            m_ui->AddresslineEdit->setText(fields.value(4));
+                    m_ui->datatypecomboBox->findText(binding.type, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            m_ui->GrouplineEdit->setText(binding.group);
+            m_ui->AddresslineEdit->setText(binding.address);
             m_ui->modecomboBox->setCurrentIndex(
-                    m_ui->modecomboBox->findText(fields.value(5), Qt::MatchExactly | Qt::MatchCaseSensitive));
+                    m_ui->modecomboBox->findText(binding.mode, Qt::MatchExactly | Qt::MatchCaseSensitive));
         }
     }
 
@@ -68,12 +67,11 @@ QStringList IoInformation::dataTypeNames(const QString &link, const QString &dev
     return m_manager ? m_manager->dataTypeNames(link, device) : QStringList();
 }
 
-QString IoInformation::bindingText() const
+DeviceBinding IoInformation::binding() const
 {
-    return QStringList{ m_ui->linkscomboBox->currentText(), m_ui->devicecomboBox->currentText(),
-                        m_ui->datatypecomboBox->currentText(), m_ui->GrouplineEdit->text(),
-                        m_ui->AddresslineEdit->text(), m_ui->modecomboBox->currentText() }
-            .join(QLatin1Char(';'));
+    return { m_ui->linkscomboBox->currentText(), m_ui->devicecomboBox->currentText(),
+             m_ui->datatypecomboBox->currentText(), m_ui->GrouplineEdit->text(),
+             m_ui->AddresslineEdit->text(), m_ui->modecomboBox->currentText() };
 }
 
 bool IoInformation::autoGroup() const

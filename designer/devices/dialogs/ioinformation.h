@@ -1,6 +1,8 @@
 #ifndef IOINFORMATION_H
 #define IOINFORMATION_H
 
+#include "devicebinding.h"
+
 #include <QtWidgets/QDialog>
 
 class DeviceDialog;
@@ -12,19 +14,18 @@ class IoInformation;
 // Binds one real-time data item to a place in a controller: a link of the
 // device manager, a device on it, a data type of the device's driver, a
 // group, an address and an access mode. It starts from the item's binding
-// text (link;device;type;group;address;access mode) and changes nothing
-// itself: the caller reads the form after the dialog was accepted. The empty
-// link entry stands for "no binding".
+// and changes nothing itself: the caller reads the form after the dialog was
+// accepted. The empty link entry stands for "no binding".
 class IoInformation : public QDialog
 {
     Q_OBJECT
 public:
-    IoInformation(QWidget *parent, const QString &binding);
+    IoInformation(QWidget *parent, const DeviceBinding &binding);
     ~IoInformation() override;
 
     Ui::IoInformation *form() const { return m_ui; }
-    // The binding text of the form's values, and whether to regroup.
-    QString bindingText() const;
+    // The binding of the form's values, and whether to regroup.
+    DeviceBinding binding() const;
     bool autoGroup() const;
 
 protected:

@@ -70,50 +70,58 @@ DeviceDataCheck::DeviceDataCheck(const QString &driverName, QList<DeviceData *> 
 
 DeviceDataCheck::~DeviceDataCheck() = default;
 
-bool DeviceDataCheck::check(bool groupOptional)
+bool DeviceDataCheck::check(bool groupOptional, const QSet<int> *judged)
 {
     if (!m_items)
         return true;
+    const auto counts = [judged](int row) { return !judged || judged->contains(row); };
+    const auto fail = [this](int row) {
+        m_errorRow = row;
+        return false;
+    };
+    // Rows that are not judged and break a rule by themselves.
+    QSet<int> passedOver;
     for (int row = 0; row < m_items->size(); ++row) {
-        if (!checkFields(*m_items->at(row), groupOptional)) {
-            m_errorRow = row;
-            return false;
-        }
+        if (checkFields(*m_items->at(row), groupOptional))
+            continue;
+        if (counts(row))
+            return fail(row);
+        passedOver.insert(row);
     }
     const DeviceDriver driver(m_driverName);
     if (!driver.addressCheckFunction() || !driver.typeInfoFunction() || !driver.parseAddressFunction())
         return true;
     for (int row = 0; row < m_items->size(); ++row) {
+        if (passedOver.contains(row))
+            continue;
         DeviceData *item = m_items->at(row);
         int areaType = 0;
         int element = 0;
         if (!driver.checkArea(*item) || !driver.parseAddress(*item, &areaType, &element)) {
             m_message = tr("Invalid device data, please check!\n\nData name: %1%2, Realtime database name: %3, Access mode: %4")
                                 .arg(item->type, item->address, item->dataName, item->mode.displayText());
-            m_errorRow = row;
-            return false;
+            if (counts(row))
+                return fail(row);
+            continue;
         }
-        if (!checkType(driver, *item, areaType, row)) {
-            m_errorRow = row;
-            return false;
-        }
-        bool passed = true;
+        if (!checkType(driver, *item, areaType, row) && counts(row))
+            return fail(row);
+        int clash = -1;
         switch (item->mode.index()) {
         case DataAccessMode::Read:
         case DataAccessMode::ReadAndSingleWrite:
-            passed = checkRead(item, ElementKey(areaType, element));
+            clash = checkRead(row, ElementKey(areaType, element));
             break;
         case DataAccessMode::Write:
-            passed = checkWrite(item, ElementKey(areaType, element));
+            clash = checkWrite(row, ElementKey(areaType, element));
             break;
         default:
             break;
         }
-        if (!passed) {
-            m_errorRow = row;
-            return false;
-        }
+        if (clash >= 0 && (counts(row) || counts(clash)))
+            return fail(counts(row) ? row : clash);
     }
+    m_message.clear();
     return true;
 }
 
@@ -152,32 +160,36 @@ bool DeviceDataCheck::checkType(const DeviceDriver &driver, const DeviceData &it
     return false;
 }
 
-bool DeviceDataCheck::checkRead(DeviceData *item, ElementKey key)
+int DeviceDataCheck::checkRead(int row, ElementKey key)
 {
+    DeviceData *item = m_items->at(row);
     const auto listed = m_reads.constFind(item->dataName);
     if (listed == m_reads.constEnd()) {
-        m_reads.insert(item->dataName, qMakePair(item, key));
-        return true;
+        m_reads.insert(item->dataName, qMakePair(row, key));
+        return -1;
     }
+    const DeviceData &earlier = *m_items->at(listed->first);
     if (listed->second == key)
-        setDuplicate(*item, *listed->first);
+        setDuplicate(*item, earlier);
     else
-        setConflict(*item, *listed->first);
-    return false;
+        setConflict(*item, earlier);
+    return listed->first;
 }
 
-bool DeviceDataCheck::checkWrite(DeviceData *item, ElementKey key)
+int DeviceDataCheck::checkWrite(int row, ElementKey key)
 {
+    DeviceData *item = m_items->at(row);
     const auto listed = m_writes.constFind(key);
     if (listed == m_writes.constEnd()) {
-        m_writes.insert(key, item);
-        return true;
+        m_writes.insert(key, row);
+        return -1;
     }
-    if ((*listed)->dataName == item->dataName)
-        setDuplicate(*item, **listed);
+    const DeviceData &earlier = *m_items->at(*listed);
+    if (earlier.dataName == item->dataName)
+        setDuplicate(*item, earlier);
     else
-        setConflict(*item, **listed);
-    return false;
+        setConflict(*item, earlier);
+    return *listed;
 }
 
 QString DeviceDataCheck::keyText(const DeviceData &item)

@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 class DeviceData;
@@ -29,8 +30,12 @@ public:
     ~DeviceDataCheck() override;
 
     // True when every item passes; on the first fault false with message()
-    // and errorRow() set. Run once per object.
-    bool check(bool groupOptional);
+    // and errorRow() set. With `judged`, only the faults of those rows
+    // count: another row that breaks a rule by itself is passed over (and
+    // takes no part in the rest of the check), and a clash of two rows
+    // counts when one of them is judged, errorRow() being that one. Run
+    // once per object.
+    bool check(bool groupOptional, const QSet<int> *judged = nullptr);
 
     QString message() const { return m_message; }
     int errorRow() const { return m_errorRow; }
@@ -46,8 +51,10 @@ private:
     // False with the message set when the area cannot hold the item's
     // variable.
     bool checkType(const DeviceDriver &driver, const DeviceData &item, int areaType, int row);
-    bool checkRead(DeviceData *item, ElementKey key);
-    bool checkWrite(DeviceData *item, ElementKey key);
+    // The row of the earlier item the item at `row` clashes with (the
+    // message set), or -1 when it takes its place.
+    int checkRead(int row, ElementKey key);
+    int checkWrite(int row, ElementKey key);
     static QString keyText(const DeviceData &item);
     void setDuplicate(const DeviceData &item, const DeviceData &listed);
     void setConflict(const DeviceData &item, const DeviceData &listed);
@@ -56,8 +63,9 @@ private:
     QList<DeviceData *> *m_items;
     // The first cyclically read item of each variable, and the first
     // cyclically written item of each element, with its element.
-    QHash<QString, QPair<DeviceData *, ElementKey>> m_reads;
-    QHash<ElementKey, DeviceData *> m_writes;
+    // (by row).
+    QHash<QString, QPair<int, ElementKey>> m_reads;
+    QHash<ElementKey, int> m_writes;
     QString m_message;
     int m_errorRow = -1;
 };

@@ -12,6 +12,7 @@
 #include "managersupport.h"
 #include "newdevicedatas.h"
 #include "qhmiproject.h"
+#include "rowsource.h"
 #include "systemdeviceinfo.h"
 #include "ui_newdivicedatas.h"
 
@@ -112,8 +113,8 @@ bool DeviceDataTable::currentLinkAndDevice(DeviceLink **link, DeviceObject **dev
     return true;
 }
 
-void DeviceDataTable::setRow(int row, const QString &type, const QString &group, const QString &address,
-                             const QString &dataName, const QString &statusVar, const QString &mode, bool enable)
+void DeviceDataTable::writeRow(int row, const QString &type, const QString &group, const QString &address,
+                               const QString &dataName, const QString &statusVar, const QString &mode, bool enable)
 {
     const WriteGuard guard(m_writing);
     setItem(row, TypeColumn, new QTableWidgetItem(type));
@@ -123,6 +124,12 @@ void DeviceDataTable::setRow(int row, const QString &type, const QString &group,
     setItem(row, StatusColumn, new QTableWidgetItem(statusVar));
     setItem(row, ModeColumn, new QTableWidgetItem(mode));
     setItem(row, EnableColumn, new QTableWidgetItem(enable ? enableText() : disableText()));
+}
+
+void DeviceDataTable::setRow(int row, const QString &type, const QString &group, const QString &address,
+                             const QString &dataName, const QString &statusVar, const QString &mode, bool enable)
+{
+    writeRow(row, type, group, address, dataName, statusVar, mode, enable);
     setCurrentCell(row, 0);
 }
 
@@ -162,9 +169,15 @@ void DeviceDataTable::fillFromTreeItem(QTreeWidgetItem *treeItem)
     const QList<DeviceData *> data = managersupport::childrenOfClass<DeviceData>(device);
     setRowCount(data.size());
     int row = 0;
-    for (const DeviceData *entry : data)
-        setRow(row++, entry->type, entry->group, entry->address, entry->dataName, entry->statusVar,
-               entry->mode.displayText(), entry->enable);
+    for (const DeviceData *entry : data) {
+        writeRow(row, entry->type, entry->group, entry->address, entry->dataName, entry->statusVar,
+                 entry->mode.displayText(), entry->enable);
+        managersupport::setRowSource(this, row, row);
+        ++row;
+    }
+    // The last row written is the current one, as if each had been entered.
+    if (row > 0)
+        setCurrentCell(row - 1, 0);
 }
 
 bool DeviceDataTable::checkRows(const QString &driverName, QList<DeviceData *> *items, bool groupOptional)
@@ -177,6 +190,20 @@ bool DeviceDataTable::checkRows(const QString &driverName, QList<DeviceData *> *
     return false;
 }
 
+const DeviceData *DeviceDataTable::rowAsRead(int row, const QList<DeviceData *> &stored) const
+{
+    const int source = managersupport::rowSource(this, row);
+    if (source < 0 || source >= stored.size())
+        return nullptr;
+    const DeviceData &kept = *stored.at(source);
+    if (cellText(row, TypeColumn) != kept.type || cellText(row, GroupColumn) != kept.group
+        || cellText(row, AddressColumn) != kept.address || cellText(row, DataNameColumn) != kept.dataName
+        || cellText(row, StatusColumn) != kept.statusVar || cellText(row, ModeColumn) != kept.mode.displayText()
+        || (cellText(row, EnableColumn) == enableText()) != kept.enable)
+        return nullptr;
+    return &kept;
+}
+
 bool DeviceDataTable::checkCurrentDevice()
 {
     DeviceLink *link = nullptr;
@@ -185,22 +212,22 @@ bool DeviceDataTable::checkCurrentDevice()
         return true;
     QList<DeviceData *> items = rowsToDeviceData();
     const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
-    if (checkRows(device->driver, &items, false))
-        return true;
-    // Rows as they were read (a file the designer did not write) are kept
-    // unchanged once the message has said what is wrong: the user is not
-    // held in the window.
     const QList<DeviceData *> stored = managersupport::childrenOfClass<DeviceData>(device);
-    if (stored.size() != items.size())
-        return false;
-    for (int row = 0; row < items.size(); ++row) {
-        const DeviceData &typed = *items.at(row);
-        const DeviceData &kept = *stored.at(row);
-        if (typed.type != kept.type || typed.group != kept.group || typed.address != kept.address
-            || typed.dataName != kept.dataName || typed.statusVar != kept.statusVar
-            || typed.mode.displayText() != kept.mode.displayText() || typed.enable != kept.enable)
-            return false;
+    QSet<int> edited;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!rowAsRead(row, stored))
+            edited.insert(row);
     }
+    // Only the rows the user changed or added hold the user.
+    DeviceDataCheck check(device->driver, &items);
+    if (!check.check(false, &edited)) {
+        managersupport::showAbout(this, tr("Error"), check.message());
+        setCurrentCell(check.errorRow(), 0);
+        return false;
+    }
+    // Rows as they were read (a file the designer did not write) that break
+    // a rule are told, and stay as they are.
+    checkRows(device->driver, &items, false);
     return true;
 }
 
@@ -210,15 +237,23 @@ void DeviceDataTable::storeCurrentDevice()
     DeviceObject *device = nullptr;
     if (!currentLinkAndDevice(&link, &device))
         return;
+    const QList<DeviceData *> stored = managersupport::childrenOfClass<DeviceData>(device);
+    const QList<DeviceData *> rows = rowsToDeviceData();
+    // A row unchanged since it was read keeps its item as it is.
+    for (int row = 0; row < rows.size(); ++row) {
+        if (const DeviceData *kept = rowAsRead(row, stored))
+            rows.at(row)->copyFrom(*kept);
+    }
     // Nothing refers to the old items but their device: they go at once, so
     // that the device never holds old and new items side by side.
-    qDeleteAll(managersupport::childrenOfClass<DeviceData>(device));
-    const QList<DeviceData *> rows = rowsToDeviceData();
+    qDeleteAll(stored);
     for (DeviceData *row : rows) {
         auto *data = new DeviceData(device);
         data->copyFrom(*row);
     }
     qDeleteAll(rows);
+    for (int row = 0; row < rowCount(); ++row)
+        managersupport::setRowSource(this, row, row);
 }
 
 void DeviceDataTable::clearTable()
@@ -336,9 +371,11 @@ void DeviceDataTable::batchAddData()
         QString name;
         if (!database.isEmpty())
             name = database + QLatin1Char('.') + dataName + QString::number(offset++);
-        setRow(first + n, type, group, prefix + QString::number(startAddress + n), name, QString(),
-               mode.displayText(), true);
+        writeRow(first + n, type, group, prefix + QString::number(startAddress + n), name, QString(),
+                 mode.displayText(), true);
     }
+    if (count > 0)
+        setCurrentCell(first + count - 1, 0);
     managersupport::markProjectModified();
 }
 
@@ -369,9 +406,11 @@ void DeviceDataTable::autoGroupData()
         clearContents();
         for (int row = 0; row < items.size(); ++row) {
             const DeviceData *data = items.at(row);
-            setRow(row, data->type, data->group, data->address, data->dataName, data->statusVar,
-                   data->mode.displayText(), data->enable);
+            writeRow(row, data->type, data->group, data->address, data->dataName, data->statusVar,
+                     data->mode.displayText(), data->enable);
         }
+        if (!items.isEmpty())
+            setCurrentCell(int(items.size()) - 1, 0);
         sortItems(GroupColumn, Qt::AscendingOrder);
     }
     managersupport::markProjectModified();

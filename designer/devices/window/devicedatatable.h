@@ -53,7 +53,8 @@ public:
     // neither clears the table nor changes the item it shows.
     void fillFromTreeItem(QTreeWidgetItem *item);
     // Runs the device data check with the group test over the rows of the
-    // shown device; true without one.
+    // shown device; true without one. Only rows the user changed or added
+    // can fail it: a fault of a row as it was read is told, and passes.
     bool checkCurrentDevice();
     // Replaces the shown device's data by the rows.
     void storeCurrentDevice();
@@ -82,12 +83,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Writes the cells of a row; setRow() also makes its first cell current.
+    void writeRow(int row, const QString &type, const QString &group, const QString &address,
+                  const QString &dataName, const QString &statusVar, const QString &mode, bool enable);
     void setRow(int row, const QString &type, const QString &group, const QString &address,
                 const QString &dataName, const QString &statusVar, const QString &mode, bool enable);
     void appendRow(const QString &type, const QString &group, const QString &address, const QString &dataName,
                    const QString &statusVar, const QString &mode, bool enable);
     // Temporary items of the rows, in row order; the caller deletes them.
     QList<DeviceData *> rowsToDeviceData() const;
+    // The stored item a row shows unchanged since it was read, or null.
+    const DeviceData *rowAsRead(int row, const QList<DeviceData *> &stored) const;
     bool checkRows(const QString &driverName, QList<DeviceData *> *items, bool groupOptional);
     QList<int> selectedRowsDescending() const;
     QString cellText(int row, int column) const;

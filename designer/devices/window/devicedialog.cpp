@@ -21,17 +21,6 @@
 
 namespace {
 
-// Section `index` of a binding text; a missing section is empty.
-QString section(const QStringList &sections, int index)
-{
-    return sections.value(index);
-}
-
-QStringList bindingSections(const QString &binding)
-{
-    return binding.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-}
-
 DeviceData *findData(const DeviceObject *device, const QString &dataName)
 {
     for (DeviceData *data : managersupport::childrenOfClass<DeviceData>(device)) {
@@ -168,49 +157,50 @@ QStringList DeviceDialog::dataTypeNames(const QString &linkName, const QString &
     return SystemDeviceInfo::instance()->dataTypeNames(link->typeKeyword(), device->driver);
 }
 
-QString DeviceDialog::findDataBinding(const QString &dataName) const
+DeviceBinding DeviceDialog::findDataBinding(const QString &dataName) const
 {
     if (!m_root)
-        return QString();
+        return DeviceBinding();
     for (const DeviceLink *link : m_root->links()) {
         for (const DeviceObject *device : link->devices()) {
             if (const DeviceData *data = findData(device, dataName))
-                return QStringList{ link->name(), device->name, data->type, data->group, data->address,
-                                    data->mode.displayText() }
-                        .join(QLatin1Char(';'));
+                return DeviceBinding::of(link->name(), device->name, *data);
         }
     }
-    return QString();
+    return DeviceBinding();
 }
 
-namespace {
-
-// The area, group, address and access mode of a binding text.
-void takeBinding(DeviceData *data, const QString &binding)
+QHash<QString, DeviceBinding> DeviceDialog::dataBindings() const
 {
-    const QStringList sections = bindingSections(binding);
-    data->type = section(sections, 2);
-    data->group = section(sections, 3);
-    data->address = section(sections, 4);
-    data->mode.setByDisplay(section(sections, 5));
+    QHash<QString, DeviceBinding> bindings;
+    if (!m_root)
+        return bindings;
+    for (const DeviceLink *link : m_root->links()) {
+        for (const DeviceObject *device : link->devices()) {
+            for (const DeviceData *data : managersupport::childrenOfClass<DeviceData>(device)) {
+                // The first item of a name wins, as findDataBinding() finds it.
+                if (!bindings.contains(data->dataName))
+                    bindings.insert(data->dataName, DeviceBinding::of(link->name(), device->name, *data));
+            }
+        }
+    }
+    return bindings;
 }
-
-} // namespace
 
 void DeviceDialog::addDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
-                                 const QString &binding)
+                                 const DeviceBinding &binding)
 {
     DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
     DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
     if (!device)
         return;
     auto *data = new DeviceData(device);
-    takeBinding(data, binding);
+    binding.applyTo(data);
     data->dataName = dataName;
 }
 
 bool DeviceDialog::checkDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
-                                   const QString &binding)
+                                   const DeviceBinding &binding)
 {
     DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
     const DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
@@ -223,21 +213,23 @@ bool DeviceDialog::checkDeviceData(const QString &linkName, const QString &devic
         auto *copy = new DeviceData;
         copy->copyFrom(*listed);
         if (listed->dataName == dataName && row < 0) {
-            takeBinding(copy, binding);
+            binding.applyTo(copy);
             row = int(items.size());
         }
         items.append(copy);
     }
     if (row < 0) {
         auto *added = new DeviceData;
-        takeBinding(added, binding);
+        binding.applyTo(added);
         added->dataName = dataName;
         row = int(items.size());
         items.append(added);
     }
-    // The group may still be given by the automatic grouping.
+    // The group may still be given by the automatic grouping; faults of the
+    // other items are not this binding's, and do not hide its own.
     DeviceDataCheck check(device->driver, &items);
-    if (check.check(true) || check.errorRow() != row)
+    const QSet<int> judged{ row };
+    if (check.check(true, &judged))
         return true;
     managersupport::showAbout(this, tr("Error"), check.message());
     return false;
@@ -252,14 +244,14 @@ void DeviceDialog::removeDeviceData(const QString &linkName, const QString &devi
 }
 
 void DeviceDialog::updateDeviceData(const QString &linkName, const QString &deviceName, const QString &dataName,
-                                    const QString &binding)
+                                    const DeviceBinding &binding)
 {
     DeviceLink *link = m_root ? m_root->findLink(linkName) : nullptr;
     DeviceObject *device = link ? link->findDevice(deviceName) : nullptr;
     DeviceData *data = device ? findData(device, dataName) : nullptr;
     if (!data)
         return;
-    takeBinding(data, binding);
+    binding.applyTo(data);
 }
 
 void DeviceDialog::autoGroupDeviceData(const QString &linkName, const QString &deviceName)

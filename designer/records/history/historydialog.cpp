@@ -309,11 +309,14 @@ bool HistoryDialog::checkAndStore()
     int row = 0;
     int column = 0;
     QString message;
-    // Entries that fail but are as they were read (a file the designer did
-    // not write) stay unchanged once the message has said what is wrong:
-    // the user is not held in the window.
-    if (!m_table->checkHistoryData(row, column, message))
-        return m_table->rowsAsStored();
+    // Only entries the user changed hold the user. Entries as they were
+    // read (a file the designer did not write) that fail are told, and when
+    // nothing was changed they stay as they are.
+    if (!m_table->checkEditedRows(row, column, message))
+        return false;
+    const bool asStored = m_table->rowsAsStored();
+    if (!m_table->checkHistoryData(row, column, message) && asStored)
+        return true;
     m_table->storeHistoryData();
     return true;
 }

@@ -4,8 +4,11 @@
 #include "historymodel.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
+#include "rowsource.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QDoubleValidator>
@@ -283,11 +286,40 @@ void HistoryNodeList::tableContentChanged(QTableWidgetItem *)
 
 bool HistoryNodeList::checkHistoryData(int &row, int &column, QString &message)
 {
+    return checkJudgedRows(nullptr, row, column, message);
+}
+
+bool HistoryNodeList::checkEditedRows(int &row, int &column, QString &message)
+{
+    const QList<HistoryData *> entries = showsRecord() ? m_shownItem->historyRecord()->entries() : QList<HistoryData *>();
+    QSet<int> edited;
+    for (int index = 0; index < rowCount(); ++index) {
+        if (!rowAsRead(index, entries))
+            edited.insert(index);
+    }
+    return checkJudgedRows(&edited, row, column, message);
+}
+
+bool HistoryNodeList::checkJudgedRows(const QSet<int> *judged, int &row, int &column, QString &message)
+{
     m_checkedKeys.clear();
     message.clear();
+    const auto keyOf = [this](int index) {
+        return cellText(index, DatabaseColumn) + QLatin1Char('.') + cellText(index, DataColumn);
+    };
+    // A judged row among rows that are not may repeat a later row's key.
+    QHash<QString, int> keyCounts;
+    if (judged) {
+        for (int index = 0; index < rowCount(); ++index)
+            ++keyCounts[keyOf(index)];
+    }
     for (row = 0; row < rowCount(); ++row) {
         const QString type = cellText(row, TypeColumn);
-        const QString key = cellText(row, DatabaseColumn) + QLatin1Char('.') + cellText(row, DataColumn);
+        const QString key = keyOf(row);
+        if (judged && !judged->contains(row)) {
+            m_checkedKeys.append(key);
+            continue;
+        }
         const QString number = QString::number(row + 1);
         if (cellText(row, DatabaseColumn).isEmpty()) {
             column = DatabaseColumn;
@@ -304,7 +336,7 @@ bool HistoryNodeList::checkHistoryData(int &row, int &column, QString &message)
         } else if (type == typeText(QLatin1String(change)) && cellText(row, ChangeColumn).isEmpty()) {
             column = ChangeColumn;
             message = tr("Data change Value is empty in %1 row. Please check!").arg(number);
-        } else if (m_checkedKeys.contains(key)) {
+        } else if (judged ? keyCounts.value(key) > 1 : m_checkedKeys.contains(key)) {
             column = DatabaseColumn;
             message = tr("Data:%1 already exist in %2 row. Please check!").arg(key, number);
         }
@@ -323,14 +355,46 @@ int HistoryNodeList::storeHistoryData()
     if (!showsRecord())
         return 0;
     HistoryRecord *record = m_shownItem->historyRecord();
-    record->removeEntries();
+    const QList<HistoryData *> entries = record->entries();
+    // A row unchanged since it was read keeps its entry as it is.
+    QList<QStringList> rows;
     for (int row = 0; row < rowCount(); ++row) {
-        new HistoryData(cellText(row, DatabaseColumn), cellText(row, DataColumn),
-                        typeKeyword(cellText(row, TypeColumn)), cellText(row, PeriodColumn),
-                        cellText(row, ChangeColumn), cellText(row, TriggerColumn),
-                        cellText(row, QueryColumn), cellText(row, DescriptionColumn), record);
+        if (const HistoryData *entry = rowAsRead(row, entries))
+            rows.append({ entry->dbname, entry->dataname, entry->type, entry->periodvalue, entry->changevalue,
+                          entry->trigvarname, entry->queryvarname, entry->description });
+        else
+            rows.append({ cellText(row, DatabaseColumn), cellText(row, DataColumn),
+                          typeKeyword(cellText(row, TypeColumn)), cellText(row, PeriodColumn),
+                          cellText(row, ChangeColumn), cellText(row, TriggerColumn), cellText(row, QueryColumn),
+                          cellText(row, DescriptionColumn) });
     }
+    record->removeEntries();
+    for (const QStringList &fields : rows)
+        new HistoryData(fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.at(4), fields.at(5),
+                        fields.at(6), fields.at(7), record);
+    for (int row = 0; row < rowCount(); ++row)
+        managersupport::setRowSource(this, row, row);
     return rowCount();
+}
+
+bool HistoryNodeList::rowShows(int row, const HistoryData *entry) const
+{
+    const QString texts[ColumnCount] = { entry->dbname, entry->dataname, typeText(entry->type),
+                                         entry->periodvalue, entry->changevalue, entry->trigvarname,
+                                         entry->queryvarname, entry->description };
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (cellText(row, column) != texts[column])
+            return false;
+    }
+    return true;
+}
+
+const HistoryData *HistoryNodeList::rowAsRead(int row, const QList<HistoryData *> &entries) const
+{
+    const int source = managersupport::rowSource(this, row);
+    if (source < 0 || source >= entries.size() || !rowShows(row, entries.at(source)))
+        return nullptr;
+    return entries.at(source);
 }
 
 bool HistoryNodeList::rowsAsStored() const
@@ -341,14 +405,8 @@ bool HistoryNodeList::rowsAsStored() const
     if (entries.size() != rowCount())
         return false;
     for (int row = 0; row < rowCount(); ++row) {
-        const HistoryData *entry = entries.at(row);
-        const QString texts[ColumnCount] = { entry->dbname, entry->dataname, typeText(entry->type),
-                                             entry->periodvalue, entry->changevalue, entry->trigvarname,
-                                             entry->queryvarname, entry->description };
-        for (int column = 0; column < ColumnCount; ++column) {
-            if (cellText(row, column) != texts[column])
-                return false;
-        }
+        if (!rowShows(row, entries.at(row)))
+            return false;
     }
     return true;
 }
@@ -357,14 +415,15 @@ void HistoryNodeList::historyTreeItemChange(QTreeWidgetItem *current, QTreeWidge
 {
     if (current == m_shownItem)
         return;
-    // Entries as they were read or stored hold nothing new: they are neither
-    // checked nor stored again, so that entries of a file the designer did
-    // not write never keep the user on their record.
+    // Entries as they were read or stored hold nothing new: they are not
+    // checked, so that entries of a file the designer did not write never
+    // keep the user on their record, also beside rows the user edited; when
+    // all are so, they are not stored again either.
     if (!m_manager->recordTree()->removingRecord() && !rowsAsStored()) {
         int row = 0;
         int column = 0;
         QString message;
-        if (!checkHistoryData(row, column, message)) {
+        if (!checkEditedRows(row, column, message)) {
             emit historyDataCheckInvalid(previous);
             return;
         }
@@ -383,5 +442,6 @@ void HistoryNodeList::historyTreeItemChange(QTreeWidgetItem *current, QTreeWidge
         fillDataRow(row, { entry->dbname, entry->dataname, typeText(entry->type), entry->periodvalue,
                            entry->changevalue, entry->trigvarname, entry->queryvarname,
                            entry->description });
+        managersupport::setRowSource(this, row, row);
     }
 }

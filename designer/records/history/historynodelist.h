@@ -1,10 +1,12 @@
 #ifndef HISTORYNODELIST_H
 #define HISTORYNODELIST_H
 
+#include <QtCore/QSet>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableWidget>
 
+class HistoryData;
 class HistoryDialog;
 class HistoryTreeItem;
 class QHmiRtdbManager;
@@ -86,6 +88,10 @@ public:
     // the first fault, makes its cell current and gives its row (from 0),
     // column and message.
     bool checkHistoryData(int &row, int &column, QString &message);
+    // The same for the rows the user changed or added only: a row still
+    // showing its entry as it was read is not tested (a new key must differ
+    // from its key all the same).
+    bool checkEditedRows(int &row, int &column, QString &message);
     // Replaces the shown record's entries by the rows; the number of rows
     // stored (0 when no record is shown).
     int storeHistoryData();
@@ -118,6 +124,12 @@ private:
     void setCellText(int row, int column, const QString &text);
     void addRow(const QString &keyword);
     bool showsRecord() const;
+    // checkHistoryData() over the `judged` rows (all when null).
+    bool checkJudgedRows(const QSet<int> *judged, int &row, int &column, QString &message);
+    // Whether a row's cells show the entry.
+    bool rowShows(int row, const HistoryData *entry) const;
+    // The stored entry a row shows unchanged since it was read, or null.
+    const HistoryData *rowAsRead(int row, const QList<HistoryData *> &entries) const;
 
     QAction *m_addTriggerAction;
     QAction *m_addChangeAction;

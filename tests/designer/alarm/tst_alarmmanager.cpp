@@ -658,7 +658,7 @@ void TestAlarmManager::pickersFillTheirFields()
     QCOMPARE(fieldText(&switchDialog, "useableOnEdit"), QStringLiteral("keep"));
     QCOMPARE(fieldText(&switchDialog, "useableOffEdit"), QStringLiteral("plant.en.bit"));
     QCOMPARE(fieldText(&switchDialog, "databaseEdit"), QStringLiteral("plant"));
-    QCOMPARE(fieldText(&switchDialog, "dataEdit"), QStringLiteral("pump"));
+    QCOMPARE(fieldText(&switchDialog, "dataEdit"), QStringLiteral("pump.x"));
     // A pick confirmed without a data item leaves the fields alone.
     fixture.rtdb.queuePick(QString());
     field<QPushButton>(&switchDialog, "pushButton")->click();

@@ -8,15 +8,17 @@
 
 #include "devicedialog.h"
 #include "managerfixture.h"
+#include "rtdbeditoroperations.h"
 #include "systemdeviceinfo.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtWidgets/QApplication>
 
-class FilterRtdbManager : public QObject, public FakeRtdbManager
+class FilterRtdbManager : public QObject, public FakeRtdbManager, public RtdbEditorOperations
 {
     Q_OBJECT
+    Q_INTERFACES(RtdbEditorOperations)
 public:
     QStringList databases;
     // "clear", "on" and "check <word>" in call order.
@@ -27,19 +29,19 @@ public:
     // The variables' type keywords the device data check asks for.
     QHash<QString, QString> types;
 
-    Q_INVOKABLE QStringList databaseNames() { return databases; }
-    Q_INVOKABLE QString dataTypeOf(const QString &name) { return types.value(name); }
-    Q_INVOKABLE void clearTypeFilters() { filterCalls.append(QStringLiteral("clear")); }
-    Q_INVOKABLE void setTypeFilterEnabled(bool on)
+    QStringList databaseNames() override { return databases; }
+    QString dataTypeOf(const QString &name) override { return types.value(name); }
+    void clearTypeFilters() override { filterCalls.append(QStringLiteral("clear")); }
+    void setTypeFilterEnabled(bool on) override
     {
         filterCalls.append(on ? QStringLiteral("on") : QStringLiteral("off"));
     }
-    Q_INVOKABLE void checkTypeFilter(const QString &word) { filterCalls.append(QStringLiteral("check ") + word); }
+    void checkTypeFilter(const QString &word) override { filterCalls.append(QStringLiteral("check ") + word); }
 
     int execMode(int mode) override
     {
-        QObject *devices = dynamic_cast<QObject *>(QHmiProject::getManager(QStringLiteral("equipment_manager")));
-        keptFilter.append(devices && devices->property("keepTypeFilter").toBool());
+        const auto *devices = dynamic_cast<DeviceDialog *>(QHmiProject::getManager(QStringLiteral("equipment_manager")));
+        keptFilter.append(devices && devices->keepTypeFilter());
         return FakeRtdbManager::execMode(mode);
     }
 };

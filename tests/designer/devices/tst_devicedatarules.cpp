@@ -9,6 +9,7 @@
 #include "devicemodel.h"
 #include "devicetestsupport.h"
 #include "qhmiproject.h"
+#include "rtdbeditoroperations.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
@@ -48,9 +49,10 @@ QStringList groups(const QList<DeviceData *> &items)
 
 // A real-time database editor that knows the types of a few variables, as
 // the device manager asks them.
-class TypedRtdb : public QObject, public QHmiRtdbManager
+class TypedRtdb : public QObject, public QHmiRtdbManager, public RtdbEditorOperations
 {
     Q_OBJECT
+    Q_INTERFACES(QHmiRtdbManager RtdbEditorOperations)
 public:
     QHash<QString, QString> types;
 
@@ -63,7 +65,11 @@ public:
     bool hasDatabase(const QString &) override { return true; }
     bool hasData(const QString &name) override { return types.contains(name); }
     QString selectedName() override { return QString(); }
-    Q_INVOKABLE QString dataTypeOf(const QString &name) { return types.value(name); }
+    QStringList databaseNames() override { return {}; }
+    QString dataTypeOf(const QString &name) override { return types.value(name); }
+    void clearTypeFilters() override { }
+    void setTypeFilterEnabled(bool) override { }
+    void checkTypeFilter(const QString &) override { }
 };
 
 } // namespace

@@ -248,8 +248,8 @@ void TestDeviceManager::failedLoadKeepsNoModel()
     window.saveProject(fixture.project);
     QCOMPARE(fixture.readFile(QStringLiteral("device.xml")), present ? broken : QByteArray("<missing>"));
     QVERIFY(window.linkNames().isEmpty());
-    QVERIFY(window.findDataBinding(QStringLiteral("db.a")).isEmpty());
-    window.addDeviceData(QStringLiteral("L"), QStringLiteral("D"), QStringLiteral("db.a"), QStringLiteral("L;D;DT;0;1;Cycle Read"));
+    QVERIFY(window.findDataBinding(QStringLiteral("db.a")).text().isEmpty());
+    window.addDeviceData(QStringLiteral("L"), QStringLiteral("D"), QStringLiteral("db.a"), DeviceBinding::parse(QStringLiteral("L;D;DT;0;1;Cycle Read")));
     window.autoGroupDeviceData(QStringLiteral("L"), QStringLiteral("D"));
     QCOMPARE(window.show(0), 0);
     QCOMPARE(fixture.gui->shown.size(), 1);
@@ -277,28 +277,28 @@ void TestDeviceManager::bindingOperations()
     DeviceObject *device2 = window.root()->links().at(0)->devices().at(1);
 
     // The earlier device wins; the access mode travels as display text.
-    QCOMPARE(window.findDataBinding(QStringLiteral("db.a")), QStringLiteral("L1;D1;DT;0;100;Cycle Read"));
-    QCOMPARE(window.findDataBinding(QStringLiteral("db.b")), QStringLiteral("L1;D1;DT;0;101;Cycle Write"));
-    QVERIFY(window.findDataBinding(QStringLiteral("db.z")).isEmpty());
+    QCOMPARE(window.findDataBinding(QStringLiteral("db.a")).text(), QStringLiteral("L1;D1;DT;0;100;Cycle Read"));
+    QCOMPARE(window.findDataBinding(QStringLiteral("db.b")).text(), QStringLiteral("L1;D1;DT;0;101;Cycle Write"));
+    QVERIFY(window.findDataBinding(QStringLiteral("db.z")).text().isEmpty());
 
-    window.addDeviceData(l1, d2, QStringLiteral("db.n"), QStringLiteral("L1;D2;W"));
-    window.addDeviceData(l1, d2, QStringLiteral("db.m"), QStringLiteral("x;y;W;7;12;Single Write"));
-    window.addDeviceData(l1, d2, QStringLiteral("db.q"), QStringLiteral("L1;D2;W;1;2;single write"));
-    window.addDeviceData(QStringLiteral("L9"), d2, QStringLiteral("db.z"), QStringLiteral("L9;D2;W;1;2;Cycle Read"));
+    window.addDeviceData(l1, d2, QStringLiteral("db.n"), DeviceBinding::parse(QStringLiteral("L1;D2;W")));
+    window.addDeviceData(l1, d2, QStringLiteral("db.m"), DeviceBinding::parse(QStringLiteral("x;y;W;7;12;Single Write")));
+    window.addDeviceData(l1, d2, QStringLiteral("db.q"), DeviceBinding::parse(QStringLiteral("L1;D2;W;1;2;single write")));
+    window.addDeviceData(QStringLiteral("L9"), d2, QStringLiteral("db.z"), DeviceBinding::parse(QStringLiteral("L9;D2;W;1;2;Cycle Read")));
     QCOMPARE(dataTexts(device2), (QStringList{ "W|1|4|db.a||Single Write|enable", "W|||db.n||Cycle Read|enable",
                                               "W|12|7|db.m||Single Write|enable", "W|2|1|db.q||Cycle Read|enable" }));
 
     // An update keeps the data name, status variable and enable state.
-    window.updateDeviceData(l1, d1, QStringLiteral("db.b"), QStringLiteral("L1;D1;DT_LONG;3;200;Cycle Read and Single Write"));
+    window.updateDeviceData(l1, d1, QStringLiteral("db.b"), DeviceBinding::parse(QStringLiteral("L1;D1;DT_LONG;3;200;Cycle Read and Single Write")));
     QCOMPARE(dataTexts(device1).at(1), QStringLiteral("DT_LONG|200|3|db.b|db.s|Cycle Read and Single Write|disable"));
 
     // Removal takes the first item of that name only.
-    window.addDeviceData(l1, d1, QStringLiteral("db.a"), QStringLiteral("L1;D1;DT;0;300;Cycle Read"));
+    window.addDeviceData(l1, d1, QStringLiteral("db.a"), DeviceBinding::parse(QStringLiteral("L1;D1;DT;0;300;Cycle Read")));
     window.removeDeviceData(l1, d1, QStringLiteral("db.a"));
     QCOMPARE(dataTexts(device1), (QStringList{ "DT_LONG|200|3|db.b|db.s|Cycle Read and Single Write|disable",
                                               "DT|300|0|db.a||Cycle Read|enable" }));
     window.removeDeviceData(l1, d1, QStringLiteral("db.z"));
-    window.updateDeviceData(l1, QStringLiteral("D9"), QStringLiteral("db.b"), QStringLiteral(";;R;0;1;Cycle Read"));
+    window.updateDeviceData(l1, QStringLiteral("D9"), QStringLiteral("db.b"), DeviceBinding::parse(QStringLiteral(";;R;0;1;Cycle Read")));
     QCOMPARE(dataTexts(device1).size(), 2);
     QVERIFY(!fixture.modified());
 }
@@ -310,7 +310,7 @@ void TestDeviceManager::groupingOneDevice()
     loadProject(fixture, window);
     const QString l1 = QStringLiteral("L1");
     DeviceObject *device1 = window.root()->links().at(0)->devices().at(0);
-    window.addDeviceData(l1, QStringLiteral("D1"), QStringLiteral("db.c"), QStringLiteral("L1;D1;DT;9;130;Cycle Read"));
+    window.addDeviceData(l1, QStringLiteral("D1"), QStringLiteral("db.c"), DeviceBinding::parse(QStringLiteral("L1;D1;DT;9;130;Cycle Read")));
     const QPointer<DeviceData> old = managersupport::childrenOfClass<DeviceData>(device1).at(0);
 
     window.autoGroupDeviceData(l1, QStringLiteral("D1"));
@@ -431,16 +431,20 @@ void TestDeviceManager::linkDialogChecks_data()
     QTest::newRow("client: number above 255") << 2 << QStringList{ "N", "50", "300", "300.1.1.1", "5020" }
                                               << "Server IP address 300.1.1.1 is invalid (four numbers from 0 to "
                                                  "255), Please setting!";
-    QTest::newRow("client: two-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "50" }
-                                            << "Server port 50 is invalid (a number from 1000 to 9999), Please setting!";
-    QTest::newRow("client: five-digit port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "99999" }
-                                             << "Server port 99999 is invalid (a number from 1000 to 9999), Please "
-                                                "setting!";
+    // A port is any TCP port, the standard Modbus TCP port 502 among them.
+    QTest::newRow("client: port above 65535") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "65536" }
+                                              << "Server port 65536 is invalid (a number from 1 to 65535), Please "
+                                                 "setting!";
+    QTest::newRow("client: port 0") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "0" }
+                                    << "Server port 0 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("server: port with a leading zero") << 3 << QStringList{ "N", "50", "300", "", "", "0123" }
-                                                      << "Server port 0123 is invalid (a number from 1000 to 9999), "
+                                                      << "Server port 0123 is invalid (a number from 1 to 65535), "
                                                          "Please setting!";
     QTest::newRow("client complete") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "5020" } << "";
+    QTest::newRow("client on the Modbus TCP port") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "502" } << "";
+    QTest::newRow("client on port 1") << 2 << QStringList{ "N", "50", "300", "10.0.0.1", "1" } << "";
     QTest::newRow("server complete") << 3 << QStringList{ "N", "50", "300", "", "", "9999" } << "";
+    QTest::newRow("server on port 65535") << 3 << QStringList{ "N", "50", "300", "", "", "65535" } << "";
 }
 
 void TestDeviceManager::linkDialogChecks()
@@ -487,7 +491,8 @@ void TestDeviceManager::fieldsFilterWhatIsTyped_data()
     row("link", "ipEdit", "192.168.0.256", "192.168.0.256");
     row("link", "ipEdit", "300.1.1.1", "300.1.1.1");
     row("link", "ipEdit", "10.x0.0.1", "10.0.0.1");
-    row("device", "deviceaddressEdit", "123", "12");
+    row("device", "deviceaddressEdit", "247", "247");
+    row("device", "deviceaddressEdit", "0x1", "01");
     // "007" is no longer turned into 0 while typing; OK refuses it.
     row("batch", "countlineEdit", "007", "007");
     row("batch", "countlineEdit", "700", "700");
@@ -519,7 +524,7 @@ void TestDeviceManager::fieldsFilterWhatIsTyped()
     else if (dialogName == QLatin1String("batch"))
         dialog = std::make_unique<NewDeviceDatas>(link, link->devices().at(0), nullptr);
     else if (dialogName == QLatin1String("binding"))
-        dialog = std::make_unique<IoInformation>(nullptr, QString());
+        dialog = std::make_unique<IoInformation>(nullptr, DeviceBinding());
     else
         dialog = std::make_unique<AutoGroupDialog>(nullptr, 8, 64, false);
     QCOMPARE(typed(field<QLineEdit>(dialog.get(), qPrintable(fieldName)), keys), text);
@@ -611,6 +616,12 @@ void TestDeviceManager::deviceDialogChecks()
     QCOMPARE(run(window.root()->links().at(1), nullptr, QStringLiteral("D2"), QStringLiteral("01")),
              QStringLiteral("accepted"));
     QCOMPARE(fixture.gui->shown.size(), 0);
+    // The address is two digits: another one is refused as typed.
+    QCOMPARE(run(l1, nullptr, QStringLiteral("N"), QStringLiteral("247")),
+             QStringLiteral("Device address 247 is invalid (two digits), Please setting!"));
+    QCOMPARE(run(l1, nullptr, QStringLiteral("N"), QStringLiteral("7")),
+             QStringLiteral("Device address 7 is invalid (two digits), Please setting!"));
+    QCOMPARE(run(l1, nullptr, QStringLiteral("N"), QStringLiteral("00")), QStringLiteral("accepted"));
 }
 
 void TestDeviceManager::driverDefaults_data()
@@ -1147,7 +1158,7 @@ void TestDeviceManager::closingStoresTheRows()
     // Shown with a device current, the window shows that device's data.
     window.deviceTree()->setCurrentItem(item(window, 0, 0));
     window.addDeviceData(QStringLiteral("L1"), QStringLiteral("D1"), QStringLiteral("db.n"),
-                         QStringLiteral("L1;D1;R;1;10;Cycle Read"));
+                         DeviceBinding::parse(QStringLiteral("L1;D1;R;1;10;Cycle Read")));
     QStringList rowsShown;
     fixture.onNextDialog<DeviceDialog>([&rowsShown, table](DeviceDialog *dialog) {
         rowsShown = rowTexts(table);
@@ -1187,7 +1198,8 @@ void TestDeviceManager::closingStoresTheRows()
 // Device data read from a file the designer did not write may fail the
 // check (here an empty group and an address the driver refuses). Closing
 // says what is wrong and closes; the data stay as read and are saved back
-// unchanged. Once a row is edited the check holds again.
+// unchanged. Mending one row leaves the other as it was read, told but not
+// holding the user; only an edited row that fails holds the user.
 void TestDeviceManager::foreignRowsDoNotHoldTheUser()
 {
     DeviceFixture fixture;
@@ -1213,11 +1225,26 @@ void TestDeviceManager::foreignRowsDoNotHoldTheUser()
     window.saveProject(fixture.project);
     QCOMPARE(fixture.readFile(QStringLiteral("device.xml")), foreign);
 
-    // Edited, the rows must be mended before the window goes.
+    // The first row mended: the second, as read, is told and kept.
     fixture.gui->shown.clear();
     window.QDialog::show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.dataTable()->item(0, DeviceDataTable::GroupColumn)->setText(QStringLiteral("1"));
+    QVERIFY(window.close());
+    QCOMPARE(fixture.gui->texts().size(), 1);
+    QVERIFY(fixture.gui->texts().first().startsWith(QStringLiteral("Invalid device data, please check!")));
+    window.saveProject(fixture.project);
+    QByteArray mended = foreign;
+    mended.replace(R"(address="100" dataname="db.a" status_var="" group="")", R"(address="100" dataname="db.a" status_var="" group="1")");
+    QCOMPARE(fixture.readFile(QStringLiteral("device.xml")), mended);
+
+    // The refused row edited, and still refused: it must be mended before
+    // the window goes.
+    fixture.gui->shown.clear();
+    window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.deviceTree()->setCurrentItem(item(window, 0, 0));
+    window.dataTable()->item(1, DeviceDataTable::AddressColumn)->setText(QStringLiteral("8"));
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
     QCOMPARE(fixture.gui->texts().size(), 1);
@@ -1262,10 +1289,10 @@ void TestDeviceManager::bindingsAreChecked()
     fixture.devicesRtdb.types = { { "db.a", "short" }, { "db.b", "short" }, { "db.s", "short" }, { "db.f", "float" } };
     DeviceDialog window;
     loadProject(fixture, window);
-    QCOMPARE(window.checkDeviceData(QStringLiteral("L1"), device, variable, binding), message.isEmpty());
+    QCOMPARE(window.checkDeviceData(QStringLiteral("L1"), device, variable, DeviceBinding::parse(binding)), message.isEmpty());
     QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
     // The check changes nothing.
-    QCOMPARE(window.findDataBinding(QStringLiteral("db.f")), QString());
+    QCOMPARE(window.findDataBinding(QStringLiteral("db.f")).text(), QString());
     QCOMPARE(dataTexts(window.root()->links().at(0)->devices().at(0)).size(), 2);
 }
 
@@ -1277,7 +1304,7 @@ void TestDeviceManager::bindingDialog()
         DeviceDialog empty;
         fixture.adopt(&empty);
         empty.createNewProject(fixture.project);
-        IoInformation dialog(nullptr, QStringLiteral("L1;D1;DT;0;100;Cycle Read"));
+        IoInformation dialog(nullptr, DeviceBinding::parse(QStringLiteral("L1;D1;DT;0;100;Cycle Read")));
         QCOMPARE(dialog.form()->linkscomboBox->count(), 0);
         QCOMPARE(dialog.form()->devicecomboBox->count(), 0);
         QVERIFY(dialog.autoGroup());
@@ -1288,7 +1315,7 @@ void TestDeviceManager::bindingDialog()
     DeviceDialog window;
     loadProject(fixture, window);
 
-    IoInformation fresh(nullptr, QString());
+    IoInformation fresh(nullptr, DeviceBinding());
     Ui::IoInformation *form = fresh.form();
     QCOMPARE(comboTexts(form->linkscomboBox), (QStringList{ "", "L1", "L2" }));
     QCOMPARE(form->linkscomboBox->currentIndex(), 0);
@@ -1297,23 +1324,23 @@ void TestDeviceManager::bindingDialog()
     QCOMPARE(fresh.windowTitle(), QStringLiteral("IO Device Configuration"));
 
     // Field 3 is the group, field 4 the address.
-    IoInformation bound(nullptr, QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write"));
+    IoInformation bound(nullptr, DeviceBinding::parse(QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write")));
     form = bound.form();
     QCOMPARE((QStringList{ form->linkscomboBox->currentText(), form->devicecomboBox->currentText(),
                            form->datatypecomboBox->currentText(), form->GrouplineEdit->text(),
                            form->AddresslineEdit->text(), form->modecomboBox->currentText() }),
              (QStringList{ "L1", "D1", "DT_LONG", "3", "120", "Cycle Write" }));
-    QCOMPARE(bound.bindingText(), QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write"));
+    QCOMPARE(bound.binding().text(), QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write"));
 
     // A binding whose device or link has gone selects nothing there; an
     // access-mode text of other letter case selects no mode.
-    IoInformation goneDevice(nullptr, QStringLiteral("L1;D9;DT;3;120;cycle write"));
+    IoInformation goneDevice(nullptr, DeviceBinding::parse(QStringLiteral("L1;D9;DT;3;120;cycle write")));
     QCOMPARE(comboTexts(goneDevice.form()->devicecomboBox), (QStringList{ "D1", "D2" }));
     QCOMPARE(goneDevice.form()->devicecomboBox->currentIndex(), -1);
     QCOMPARE(goneDevice.form()->datatypecomboBox->count(), 0);
     QCOMPARE(goneDevice.form()->modecomboBox->currentIndex(), -1);
     QCOMPARE(goneDevice.form()->GrouplineEdit->text(), QStringLiteral("3"));
-    IoInformation goneLink(nullptr, QStringLiteral("L9;D1;DT;3;120;Cycle Read"));
+    IoInformation goneLink(nullptr, DeviceBinding::parse(QStringLiteral("L9;D1;DT;3;120;Cycle Read")));
     QCOMPARE(goneLink.form()->linkscomboBox->currentIndex(), -1);
     click(&goneLink, "okButton");
     QCOMPARE(goneLink.result(), int(QDialog::Accepted));
@@ -1325,7 +1352,7 @@ void TestDeviceManager::bindingDialogChoices()
     DeviceFixture fixture;
     DeviceDialog window;
     loadProject(fixture, window);
-    IoInformation dialog(nullptr, QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write"));
+    IoInformation dialog(nullptr, DeviceBinding::parse(QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write")));
     Ui::IoInformation *form = dialog.form();
 
     // Another device: its first data type, fields cleared, "Cycle Read".
@@ -1359,7 +1386,7 @@ void TestDeviceManager::bindingDialogChoices()
     QCOMPARE(form->datatypecomboBox->count(), 0);
     click(&dialog, "okButton");
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.bindingText(), QStringLiteral(";;;;;Cycle Read"));
+    QCOMPARE(dialog.binding().text(), QStringLiteral(";;;;;Cycle Read"));
 }
 
 QTEST_MAIN(TestDeviceManager)

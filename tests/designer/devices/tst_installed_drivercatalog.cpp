@@ -81,6 +81,7 @@ private slots:
     void modulesCarryTheirKeywords();
     void dataTypesSuitTheirDrivers();
     void defaultsMatchTheValueLists();
+    void modbusEntriesListEveryArea();
 
 private:
     QTemporaryDir m_dir;
@@ -224,6 +225,40 @@ void TestInstalledDriverCatalog::defaultsMatchTheValueLists()
         QVERIFY2(SerialParity::sourceDisplays().contains(d.checksum), qPrintable(driver->name));
         QVERIFY2(stationAddress.match(d.addr).hasMatch(), qPrintable(driver->name));
     }
+}
+
+// Each Modbus entry lists every area the driver reports area information
+// for, so that a user can bind to coils, holding registers and the input
+// and output points on a serial line and on TCP alike; and the TCP entry
+// offers its product, so that the device form's product list is not empty.
+void TestInstalledDriverCatalog::modbusEntriesListEveryArea()
+{
+    SystemDeviceInfo *info = SystemDeviceInfo::instance();
+    const DeviceDriver lookup(QStringLiteral("vorda"));
+    QVERIFY(lookup.typeInfoFunction() && lookup.parseAddressFunction());
+    QSet<int> served;
+    for (int areaType = 0; areaType < 256; ++areaType) {
+        int dataType = 0, size = 0, a = 0, b = 0;
+        if (lookup.typeInfoFunction()(areaType, &dataType, &size, &a, &b))
+            served.insert(areaType);
+    }
+    QCOMPARE(served, (QSet<int>{ 1, 2, 3, 4 }));
+    for (const QString &kind : linkKinds()) {
+        const CatalogDriver *driver = info->findDriver(kind, QStringLiteral("vorda"));
+        QVERIFY2(driver, qPrintable(kind));
+        QSet<int> listed;
+        for (const CatalogDataType &type : driver->dataTypes) {
+            const QByteArray area = type.name.toLatin1();
+            const QByteArray address = sampleAddress(driver->name, type.name);
+            int areaType = 0;
+            int element = -1;
+            QVERIFY2(lookup.parseAddressFunction()(area.constData(), address.constData(), &areaType, &element),
+                     qPrintable(kind + QLatin1Char('/') + type.name));
+            listed.insert(areaType);
+        }
+        QVERIFY2(listed == served, qPrintable(kind));
+    }
+    QCOMPARE(info->productNames(QStringLiteral("tcpclient"), QStringLiteral("vorda")), QStringList{ "Modbus TCP" });
 }
 
 QTEST_MAIN(TestInstalledDriverCatalog)

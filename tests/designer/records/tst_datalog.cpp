@@ -364,9 +364,9 @@ void TestDataLog::tableCommands()
     fixture.project->setModified(false);
     fixture.rtdb.queuePick(QStringLiteral("plant.level.raw"));
     table->addRecord();
-    QCOMPARE(rowTexts(table).last(), QStringLiteral("plant|level"));
+    QCOMPARE(rowTexts(table).last(), QStringLiteral("plant|level.raw"));
     QVERIFY(fixture.modified());
-    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;db.b;db.c;plant.level"));
+    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;db.b;db.c;plant.level.raw"));
 
     // A pick already in the table is refused, yet marks the project; a
     // cancelled one does nothing.
@@ -396,7 +396,7 @@ void TestDataLog::tableCommands()
     emit table->cellDoubleClicked(1, 1);
     emit table->cellDoubleClicked(1, 2);
     QCOMPARE(fixture.rtdb.pendingPicks(), 0);
-    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;other.x;db.c;plant.level"));
+    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;other.x;db.c;plant.level.raw"));
 
     emit table->contextMenu()->aboutToShow();
     QCOMPARE(menuTexts(table->contextMenu()), (QStringList { "Add new data record", "Delete", "Modify" }));
@@ -411,8 +411,8 @@ void TestDataLog::tableCommands()
     QVERIFY(!fixture.modified());
     fixture.gui->answer = QMessageBox::Ok;
     table->deleteRecord();
-    QCOMPARE(rowTexts(table), (QStringList { "db|a", "other|x", "plant|level" }));
-    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;other.x;plant.level"));
+    QCOMPARE(rowTexts(table), (QStringList { "db|a", "other|x", "plant|level.raw" }));
+    QCOMPARE(describe(window).at(1), QStringLiteral("1 some|||||rtdb_data|: db.a;other.x;plant.level.raw"));
     QVERIFY(fixture.modified());
 
     // Without a real-time database manager nothing is picked.

@@ -96,6 +96,7 @@ private slots:
     void failedCheckReturnsToThePreviousRecord();
     void closingStoresTheTable();
     void foreignEntriesDoNotHoldTheUser();
+    void editedEntriesAloneAreChecked();
     void cellEditorsFollowTheSavingMode();
     void periodCellsTakeDecimalOrHexadecimal_data();
     void periodCellsTakeDecimalOrHexadecimal();
@@ -574,6 +575,50 @@ void TestHistoryManager::foreignEntriesDoNotHoldTheUser()
     w.window.hide();
 }
 
+// Beside an entry that fails the check as it was read, editing another
+// entry lets the user move on and close: the failing entry is kept as read.
+// An edited entry that repeats the key of one as read is refused.
+void TestHistoryManager::editedEntriesAloneAreChecked()
+{
+    ManagerFixture fixture;
+    managersupport::setDialogRunner({});
+    HistoryWindow w(fixture);
+    HistoryRecord *first = addRecord(w.window, QStringLiteral("first"),
+                                     { { "db", "a", "period", "" }, { "db", "b", "period", "1" } });
+    addRecord(w.window, QStringLiteral("second"), { { "db", "z", "period", "1" } });
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    w.window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+
+    w.table()->item(1, 7)->setText(QStringLiteral("edited"));
+    w.tree()->setCurrentItem(recordItem(w.window, 1));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.table()->shownItem(), static_cast<QTreeWidgetItem *>(recordItem(w.window, 1)));
+    QVERIFY(fixture.gui->shown.isEmpty());
+    QCOMPARE(entryTexts(first), (QStringList { "db|a|period|||||", "db|b|period|1||||edited" }));
+
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    w.table()->item(1, 7)->setText(QStringLiteral("again"));
+    QTest::keyClick(&w.window, Qt::Key_Escape);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Timed saving interval is empty in 1 row. Please check!" });
+    QVERIFY(!w.window.isVisible());
+    QCOMPARE(entryTexts(first), (QStringList { "db|a|period|||||", "db|b|period|1||||again" }));
+
+    // An edited row taking the key of a row as read is refused, even when
+    // that row comes after it.
+    fixture.gui->shown.clear();
+    w.window.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    w.tree()->setCurrentItem(recordItem(w.window, 1));
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    w.table()->item(0, 1)->setText(QStringLiteral("b"));
+    w.table()->item(0, 3)->setText(QStringLiteral("2"));
+    QVERIFY(!w.window.close());
+    QCOMPARE(fixture.gui->texts(), QStringList { "Data:db.b already exist in 1 row. Please check!" });
+    QCOMPARE(entryTexts(first), (QStringList { "db|a|period|||||", "db|b|period|1||||again" }));
+    w.window.hide();
+}
+
 void TestHistoryManager::cellEditorsFollowTheSavingMode()
 {
     ManagerFixture fixture;
@@ -649,7 +694,7 @@ void TestHistoryManager::pickersFillCells()
     fixture.project->setModified(false);
     fixture.rtdb.queuePick(QStringLiteral("plant.level.raw"));
     emit table->cellDoubleClicked(0, 1);
-    QCOMPARE(rowTexts(table).at(0), QStringLiteral("plant|level|period|1||||"));
+    QCOMPARE(rowTexts(table).at(0), QStringLiteral("plant|level.raw|period|1||||"));
     QVERIFY(fixture.modified());
 
     // The trigger cell picks only in a row of that mode; a cancelled or

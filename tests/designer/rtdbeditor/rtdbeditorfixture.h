@@ -209,18 +209,20 @@ public:
         return window->userDatabase() != nullptr;
     }
 
-    // Adds the device manager with the test catalogue and devices.
-    bool addDevices()
+    // Adds the device manager with the test catalogue and devices, or with
+    // those given.
+    bool addDevices(const QByteArray &deviceFile = rtdbtest::projectDevices(),
+                    const QByteArray &catalogueFile = rtdbtest::deviceCatalogue())
     {
         // The window reads the program's own catalogue, which the tests
         // do not have; the test catalogue replaces it.
         devices = std::make_unique<DeviceDialog>();
         QHmiProject::addManager(devices.get());
         const QString catalogue = filePath(QStringLiteral("iodevdrv.xml"));
-        if (!writeFile(QStringLiteral("iodevdrv.xml"), rtdbtest::deviceCatalogue())
+        if (!writeFile(QStringLiteral("iodevdrv.xml"), catalogueFile)
             || !SystemDeviceInfo::instance()->readFile(catalogue))
             return false;
-        if (!writeFile(QStringLiteral("device.xml"), rtdbtest::projectDevices()))
+        if (!writeFile(QStringLiteral("device.xml"), deviceFile))
             return false;
         devices->loadProject(project);
         project->setModified(false);

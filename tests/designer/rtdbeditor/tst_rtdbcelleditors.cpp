@@ -282,7 +282,36 @@ void TestRtdbCellEditors::batchNumbersAndButtons()
     for (QLineEdit *number : { start, end }) {
         QCOMPARE(typed(number, QStringLiteral("0")), QStringLiteral("0"));
         QCOMPARE(typed(number, QStringLiteral("15")), QStringLiteral("15"));
-        QCOMPARE(typed(number, QStringLiteral("015")), QStringLiteral("0"));
+        // A leading zero stays as typed; OK refuses it below.
+        QCOMPARE(typed(number, QStringLiteral("015")), QStringLiteral("015"));
+        QCOMPARE(typed(number, QStringLiteral("1x5")), QStringLiteral("15"));
+    }
+
+    // OK refuses a number with a leading zero as it stands, naming the field.
+    {
+        ManagerFixture fixture;
+        const struct {
+            const char *start;
+            const char *end;
+            const char *message; // empty: accepted
+        } cases[] = {
+            { "05", "9", "From 05 is invalid (a whole number from 0 up, without a leading 0), Please setting!" },
+            { "1", "007", "To 007 is invalid (a whole number from 0 up, without a leading 0), Please setting!" },
+            { "0", "10", "" },
+            { "", "3", "" },
+        };
+        for (const auto &test : cases) {
+            fixture.gui->shown.clear();
+            NewDatasDialogForm checked;
+            field<QLineEdit>(&checked, "startdataEdit")->setText(QLatin1String(test.start));
+            field<QLineEdit>(&checked, "enddataEdit")->setText(QLatin1String(test.end));
+            field<QPushButton>(&checked, "okButton")->click();
+            const QString message = QLatin1String(test.message);
+            QCOMPARE(checked.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+            QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+            QCOMPARE(field<QLineEdit>(&checked, "startdataEdit")->text(), QLatin1String(test.start));
+            QCOMPARE(field<QLineEdit>(&checked, "enddataEdit")->text(), QLatin1String(test.end));
+        }
     }
 
     // OK takes the fields as they are, even all empty.

@@ -427,7 +427,9 @@ void TestRtdbManager::closingPaths()
 // it does not know, an empty length). On closing, the message says what is
 // wrong, but the window goes; moving to another item checks nothing that
 // was not changed. The rows stay as they were read and a save writes them
-// back unchanged. Once a row is edited the rules hold again.
+// back unchanged. Editing another row changes none of that, and the
+// refused row keeps its type; only an edited row that breaks a rule holds
+// the user.
 void TestRtdbManager::foreignRowsDoNotHoldTheUser_data()
 {
     QTest::addColumn<int>("path");
@@ -487,12 +489,34 @@ void TestRtdbManager::foreignRowsDoNotHoldTheUser()
     window->saveProject(fixture.project);
     QCOMPARE(fixture.readFile(QStringLiteral("rtdb.xml")), foreign);
 
-    // An edited table is checked as before: the user mends it or stays.
+    // Another row edited: the refused row still does not hold the user and
+    // is stored as it was read, its unknown type kept.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     fixture.show({ "plant", "tank" });
     fixture.gui->shown.clear();
     rtdbtest::setCell(window->dataTable(), 0, DataTable::DescriptionColumn, QStringLiteral("edited"));
+    leave();
+    QCOMPARE(fixture.gui->texts(), path == 3 ? QStringList()
+                                             : QStringList{ "Type field is invalid in 2 row. Please check!" });
+    QCoreApplication::processEvents();
+    if (path == 3)
+        QCOMPARE(fixture.tree()->currentItem()->text(0), QStringLiteral("plant"));
+    else
+        QTRY_VERIFY(!window->isVisible());
+    window->hide();
+    window->saveProject(fixture.project);
+    QByteArray edited = foreign;
+    edited.replace("name=\"level\" type=\"short\" length=\"\" init=\"0\" description=\"\"",
+                   "name=\"level\" type=\"short\" length=\"\" init=\"0\" description=\"edited\"");
+    QCOMPARE(fixture.readFile(QStringLiteral("rtdb.xml")), edited);
+
+    // The refused row itself edited: the user mends it or stays.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    fixture.show({ "plant", "tank" });
+    fixture.gui->shown.clear();
+    rtdbtest::setCell(window->dataTable(), 1, DataTable::DescriptionColumn, QStringLiteral("edited"));
     leave();
     QCOMPARE(fixture.gui->texts(), QStringList{ "Type field is invalid in 2 row. Please check!" });
     QCoreApplication::processEvents();

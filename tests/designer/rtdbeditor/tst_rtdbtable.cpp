@@ -474,7 +474,7 @@ void TestRtdbTable::binding()
     emit table->cellDoubleClicked(row, 5);
     QCOMPARE(fixture.dialogsRun, 1);
     QCOMPARE(table->cellText(row, 5), cell);
-    QCOMPARE(fixture.devices->findDataBinding(qualified), cell);
+    QCOMPARE(fixture.devices->findDataBinding(qualified).text(), cell);
     const auto boundNames = [&fixture](int deviceIndex) {
         QStringList names;
         DeviceObject *object = fixture.devices->root()->links().at(0)->devices().at(deviceIndex);
@@ -515,7 +515,7 @@ void TestRtdbTable::bindingFollowsTheQualifiedName()
     fixture.show({ "db2" });
     fixture.show({ "db1" });
     QCOMPARE(rowTexts(table).at(1), QStringLiteral("n2|Long|4|0x10||"));
-    QCOMPARE(fixture.devices->findDataBinding(QStringLiteral("db1.n")), BoundN);
+    QCOMPARE(fixture.devices->findDataBinding(QStringLiteral("db1.n")).text(), BoundN);
     QCOMPARE(fixture.database(QStringLiteral("db1"))->findData(QStringLiteral("n2"))->ioBinding(), QString());
 }
 
