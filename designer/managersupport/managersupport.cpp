@@ -138,6 +138,20 @@ void splitQualifiedName(const QString &qualifiedName, QString *database, QString
     *data = pieces.value(1);
 }
 
+namespace {
+int g_writeFailures = 0;
+}
+
+int writeFailures()
+{
+    return g_writeFailures;
+}
+
+void noteWriteFailure()
+{
+    ++g_writeFailures;
+}
+
 WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString)
@@ -152,11 +166,13 @@ WriteResult writeXmlFile(const QString &path, bool endDocument,
         writer.writeEndDocument();
     if (writer.hasError()) {
         *errorString = QStringLiteral("The XML text could not be made");
+        noteWriteFailure();
         return WriteResult::WriteFailed;
     }
     const WholeFile::Status status = WholeFile::write(path, bytes, errorString, WholeFile::Text);
     if (status == WholeFile::Written)
         return WriteResult::Written;
+    noteWriteFailure();
     return status == WholeFile::NotOpened ? WriteResult::OpenFailed : WriteResult::WriteFailed;
 }
 

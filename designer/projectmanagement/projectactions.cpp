@@ -297,9 +297,14 @@ void ProjectActions::saveProject()
     }
     if (!saved.isEmpty())
         m_host->showStatusMessage(tr("Saved %1.").arg(saved.join(QStringLiteral(", "))));
+    const int failuresBefore = managersupport::writeFailures();
     current->saveProject();
-    writeProjectFile(current);
-    current->setModified(false);
+    const bool everyManager = managersupport::writeFailures() == failuresBefore;
+    // A manager's file or the project file that could not be written keeps
+    // the project marked unsaved: the question at closing still offers to
+    // save it. (A screen keeps its own unsaved mark.)
+    if (writeProjectFile(current) && everyManager)
+        current->setModified(false);
 }
 
 void ProjectActions::hmiProjectChanged()
