@@ -37,7 +37,8 @@ public:
     // Creates the new file; false (with the reason) when it cannot be made.
     bool open();
     // Writes every byte or fails; after a failure every later write and the
-    // commit fail too, keeping the first reason.
+    // commit fail too, keeping the first reason. The bytes go to the system
+    // at once (no buffer in between): stream in blocks, not in bytes.
     bool write(const char *data, qint64 size);
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
     // Flushes, syncs and renames the new file over the final name.
