@@ -133,3 +133,13 @@ function(pf_add_folder_library target kind define)
   target_include_directories(${target} PUBLIC ${_dirs})
   set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${_dirs}")
 endfunction()
+
+# pf_export_disk_seam(<target>): the test program's own file-writing calls
+# (tests/libs/filesave/diskfull.cpp) are exported, so that the toolkit's and
+# every shared library's writes reach them before the C library's.
+function(pf_export_disk_seam target)
+  target_link_options(${target} PRIVATE
+    "LINKER:--export-dynamic-symbol=write,--export-dynamic-symbol=writev"
+    "LINKER:--export-dynamic-symbol=pwrite,--export-dynamic-symbol=pwrite64"
+    "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync")
+endfunction()

@@ -3,8 +3,8 @@
 #include "dialoggui.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
+#include "wholefile.h"
 
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamWriter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -138,27 +138,42 @@ void splitQualifiedName(const QString &qualifiedName, QString *database, QString
     *data = dot < 0 ? QString() : qualifiedName.mid(dot + 1);
 }
 
+namespace {
+int g_writeFailures = 0;
+}
+
+int writeFailures()
+{
+    return g_writeFailures;
+}
+
+void noteWriteFailure()
+{
+    ++g_writeFailures;
+}
+
 WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *errorString = file.errorString();
-        return WriteResult::OpenFailed;
-    }
-    QXmlStreamWriter writer(&file);
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
     writer.writeStartDocument();
     body(writer);
     if (endDocument)
         writer.writeEndDocument();
-    if (writer.hasError() || !file.commit()) {
-        *errorString = file.errorString();
+    if (writer.hasError()) {
+        *errorString = QStringLiteral("The XML text could not be made");
+        noteWriteFailure();
         return WriteResult::WriteFailed;
     }
-    return WriteResult::Written;
+    const WholeFile::Status status = WholeFile::write(path, bytes, errorString, WholeFile::Text);
+    if (status == WholeFile::Written)
+        return WriteResult::Written;
+    noteWriteFailure();
+    return status == WholeFile::NotOpened ? WriteResult::OpenFailed : WriteResult::WriteFailed;
 }
 
 void initResources()

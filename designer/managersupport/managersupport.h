@@ -101,6 +101,13 @@ WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString);
 
+// Failed whole-file writes of the managers since the program started
+// (writeXmlFile counts its own; a manager that writes its file otherwise
+// notes its failures). The project save compares the count before and after
+// the managers saved to tell whether every file was written.
+int writeFailures();
+void noteWriteFailure();
+
 // Registers the icons of the manager windows (idempotent).
 void initResources();
 

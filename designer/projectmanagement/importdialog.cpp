@@ -4,6 +4,7 @@
 #include "managersupport.h"
 #include "qhmiscreenmgr.h"
 #include "screenfilename.h"
+#include "wholefile.h"
 
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
@@ -179,7 +180,7 @@ void import::Accept()
     // A file of that name in the project directory stays as it is; a copy
     // that cannot be made is reported and the screen is not listed, so
     // that no listed screen lacks its file.
-    if (!QFileInfo::exists(target) && (m_chosenPath.isEmpty() || !QFile::copy(m_chosenPath, target))) {
+    if (!QFileInfo::exists(target) && (m_chosenPath.isEmpty() || WholeFile::copy(m_chosenPath, target) != WholeFile::Written)) {
         if (auto *screens = dynamic_cast<QHmiScreenMgr *>(manager))
             screens->removeScreen(m_name->text());
         error(tr("Can't copy the window file!"));

@@ -5,11 +5,11 @@
 #include "projecthost.h"
 #include "qhmiscreenmgr.h"
 #include "screenfilename.h"
+#include "wholefile.h"
 
 #include "qhmiproject.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QSaveFile>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -140,9 +140,13 @@ void NewForm::accept()
     const bool horizontal = m_project->displayMode() == 0;
     const QByteArray text =
             newScreenTemplate(horizontal ? width : height, horizontal ? height : width).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        qDebug().noquote() << QStringLiteral("The file %1 could not be written").arg(path);
+    QString reason;
+    const WholeFile::Status status = WholeFile::write(path, text, &reason);
+    if (status != WholeFile::Written) {
+        QString message = QStringLiteral("The file %1 could not be written").arg(path);
+        if (status == WholeFile::NotWritten)
+            message += QStringLiteral(": ") + reason;
+        qDebug().noquote() << message;
         // The screen is listed only with its file, so that OK can be tried
         // again.
         if (auto *screens = dynamic_cast<QHmiScreenMgr *>(manager))

@@ -11,6 +11,7 @@
 #include "projectfile.h"
 #include "projecthost.h"
 #include "qhmiprojectdlg.h"
+#include "wholefile.h"
 
 #include "formwindowbase.h"
 #include "qdesignerdialogguiinterface.h"
@@ -26,7 +27,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMap>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamWriter>
 #include <QtGui/QAction>
@@ -297,9 +297,14 @@ void ProjectActions::saveProject()
     }
     if (!saved.isEmpty())
         m_host->showStatusMessage(tr("Saved %1.").arg(saved.join(QStringLiteral(", "))));
+    const int failuresBefore = managersupport::writeFailures();
     current->saveProject();
-    writeProjectFile(current);
-    current->setModified(false);
+    const bool everyManager = managersupport::writeFailures() == failuresBefore;
+    // A manager's file or the project file that could not be written keeps
+    // the project marked unsaved: the question at closing still offers to
+    // save it. (A screen keeps its own unsaved mark.)
+    if (writeProjectFile(current) && everyManager)
+        current->setModified(false);
 }
 
 void ProjectActions::hmiProjectChanged()
@@ -445,8 +450,8 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
     };
 
     for (;;) {
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)) {
+        WholeFile file(fileName);
+        if (!file.open()) {
             QMessageBox box(QMessageBox::Warning, tr("Save Form?"), tr("Could not open file"),
                             QMessageBox::NoButton, window);
             box.setWindowModality(Qt::WindowModal);
@@ -482,10 +487,9 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
             }
             continue;
         }
-        // The file is replaced only once all of it is written: a failed
-        // write leaves the previous screen as it was.
-        const bool written = file.write(bytes) == bytes.size() && file.commit();
-        if (written)
+        // The file is replaced only once all of it is written and on the
+        // disk: a failed write leaves the previous screen as it was.
+        if (file.write(bytes) && file.commit())
             break;
         QMessageBox box(QMessageBox::Warning, tr("Save Form?"), tr("Could not write file"),
                         QMessageBox::Retry | QMessageBox::Cancel, window);
@@ -599,23 +603,22 @@ void ProjectActions::backupForms()
         QString tempName = backupName;
         tempName.replace(m_backupDirectory, m_backupTempDirectory);
 
-        QFile file(tempName);
-        if (!file.open(QIODevice::WriteOnly)) {
+        const QByteArray bytes = screenBytes(window, fixBackupResourcePaths(window, m_backupDirectory));
+        const WholeFile::Status status = WholeFile::write(tempName, bytes);
+        if (status == WholeFile::NotOpened) {
             // Without a backup of its own the entry would name a file that
             // is deleted below: the screen is left out of the list.
             backups.remove(key);
             continue;
         }
         backups.insert(key, backupName);
-        const QByteArray bytes = screenBytes(window, fixBackupResourcePaths(window, m_backupDirectory));
-        if (file.write(bytes) != bytes.size()) {
+        if (status != WholeFile::Written) {
             backups.remove(key);
             qdesigner_internal::designerWarning(
                     tr("The backup file %1 could not be written.").arg(tempName));
         } else {
             written.append(tempName);
         }
-        file.close();
     }
     qdesigner_internal::QSimpleResource::setWarningsEnabled(warnings);
 
@@ -628,7 +631,7 @@ void ProjectActions::backupForms()
     for (const QString &tempName : std::as_const(written)) {
         QString finalName = tempName;
         finalName.replace(m_backupTempDirectory, m_backupDirectory);
-        if (!QFile::copy(tempName, finalName))
+        if (WholeFile::copy(tempName, finalName) != WholeFile::Written)
             qdesigner_internal::designerWarning(
                     tr("The backup file %1 could not be written.").arg(finalName));
         QFile::remove(tempName);
@@ -684,15 +687,15 @@ void ProjectActions::showLadderManager()
     const QString path = directory + QStringLiteral("/ladder.xml");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QSaveFile empty(path);
-        if (empty.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            QXmlStreamWriter writer(&empty);
-            writer.setAutoFormatting(true);
-            writer.writeStartDocument();
-            writer.writeStartElement(QStringLiteral("ladder"));
-            writer.writeEndDocument();
-            empty.commit();
-        }
+        QByteArray empty;
+        QXmlStreamWriter writer(&empty);
+        writer.setAutoFormatting(true);
+        writer.writeStartDocument();
+        writer.writeStartElement(QStringLiteral("ladder"));
+        writer.writeEndDocument();
+        QString reason;
+        if (WholeFile::write(path, empty, &reason, WholeFile::Text) != WholeFile::Written)
+            qWarning("The file %s could not be written: %s", qPrintable(path), qPrintable(reason));
     }
     // The logic editor finds the directory between the two stars; a star
     // inside it could not be told apart.

@@ -189,8 +189,10 @@ void RtdbManager::loadProject(QHmiProject *project)
 void RtdbManager::saveProject(QHmiProject *)
 {
     // A file that could not be written is said so: the project is not saved.
-    if (m_userDatabase && !m_userDatabase->save())
+    if (m_userDatabase && !m_userDatabase->save()) {
+        managersupport::noteWriteFailure();
         managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
+    }
 }
 
 void RtdbManager::closeProject(QHmiProject *)

@@ -30,12 +30,12 @@
 #include "timedialogform.h"
 #include "upgradedialog.h"
 #include "uploaddialog.h"
+#include "wholefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPluginLoader>
-#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -59,7 +59,7 @@ QString makeBackupCopy(const QString &path)
     QString candidate = base;
     for (int k = 1; QFile::exists(candidate); ++k)
         candidate = base + QString::number(k);
-    return QFile::copy(path, candidate) ? candidate : QString();
+    return WholeFile::copy(path, candidate) == WholeFile::Written ? candidate : QString();
 }
 
 static QIcon themeIcon(const QString &themeName, const QIcon &fallback)

@@ -4,9 +4,9 @@
 #include "installation.h"
 #include "managersupport.h"
 #include "projectfile.h"
+#include "wholefile.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QSaveFile>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 
@@ -156,10 +156,10 @@ void CompileProject::compile()
         return;
     }
     // The build must not run against the header of an earlier compile.
-    QSaveFile userHeader(compileDirectory + QStringLiteral("/userfunc.h"));
     const QByteArray line = includeLine(expanded(header, directory));
-    if (!userHeader.open(QIODevice::WriteOnly) || userHeader.write(line) != line.size() || !userHeader.commit()) {
-        warn(tr("Warning"), tr("Can't write compile/userfunc.h!"), userHeader.errorString());
+    QString reason;
+    if (WholeFile::write(compileDirectory + QStringLiteral("/userfunc.h"), line, &reason) != WholeFile::Written) {
+        warn(tr("Warning"), tr("Can't write compile/userfunc.h!"), reason);
         return;
     }
 

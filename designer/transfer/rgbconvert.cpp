@@ -1,10 +1,10 @@
 #include "rgbconvert.h"
+#include "wholefile.h"
 
 #include "lebytes.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 #include <cstdint>
 #include <vector>
@@ -60,8 +60,8 @@ bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &m
         return false;
     }
 
-    QSaveFile screen(screenPath);
-    if (!screen.open(QIODevice::WriteOnly)) {
+    WholeFile screen(screenPath);
+    if (!screen.open()) {
         message = QCoreApplication::translate(Context, "Can't write screen file:%1!").arg(screenPath);
         return false;
     }
@@ -73,7 +73,7 @@ bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &m
         if (!bitmap.seek(qint64(pixelOffset) + r * stride)
             || bitmap.read(reinterpret_cast<char *>(row.data()), pixels * 3) != pixels * 3) {
             // The file ends before its pixel rows do.
-            screen.cancelWriting();
+            screen.cancel();
             message = formatMessage();
             return false;
         }
@@ -83,7 +83,7 @@ bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &m
             out[size_t(2 * x)] = uint8_t(word);
             out[size_t(2 * x + 1)] = uint8_t(word >> 8);
         }
-        if (screen.write(reinterpret_cast<const char *>(out.data()), qint64(out.size())) != qint64(out.size()))
+        if (!screen.write(reinterpret_cast<const char *>(out.data()), qint64(out.size())))
             break;
     }
     if (!screen.commit()) {

@@ -1,11 +1,11 @@
 #include "qtgradientutils.h"
 #include "qtgradientmanager.h"
+#include "wholefile.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtXml/QDomDocument>
 #include <QtXml/QDomElement>
 
@@ -235,20 +235,7 @@ bool QtGradientUtils::saveGradientsToFile(QtGradientManager *manager, const QStr
             *errorMessage = QStringLiteral("Cannot create the folder %1.").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
-    }
-    const QByteArray data = saveGradientsToXml(manager).toUtf8();
-    if (file.write(data) != data.size() || !file.commit()) {
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return WholeFile::write(path, saveGradientsToXml(manager).toUtf8(), errorMessage) == WholeFile::Written;
 }
 
 QStringList QtGradientUtils::styleSheetParameters(const QGradient &gradient)

@@ -1,11 +1,11 @@
 #include "screenfile.h"
 #include "domhmiproperty.h"
 #include "domui.h"
+#include "wholefile.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileDevice>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamWriter>
 
 namespace {
@@ -161,23 +161,20 @@ bool writeScreenDocument(QIODevice *device, const DomUI &document, QString *erro
 
 bool writeFileAtomically(const QString &fileName, const QByteArray &text, QString *errorMessage)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QString reason;
+    switch (WholeFile::write(fileName, text, &reason)) {
+    case WholeFile::Written:
+        return true;
+    case WholeFile::NotOpened:
         if (errorMessage)
-            *errorMessage = tr("The file %1 could not be opened for writing: %2").arg(fileName, file.errorString());
+            *errorMessage = tr("The file %1 could not be opened for writing: %2").arg(fileName, reason);
         return false;
+    case WholeFile::NotWritten:
+        break;
     }
-    bool written = file.write(text) == text.size();
-    QString reason = file.errorString();
-    if (!written)
-        file.cancelWriting();
-    if (!file.commit() && written) {
-        written = false;
-        reason = file.errorString();
-    }
-    if (!written && errorMessage)
+    if (errorMessage)
         *errorMessage = tr("The file %1 could not be written: %2").arg(fileName, reason);
-    return written;
+    return false;
 }
 
 bool writeScreenFile(const QString &fileName, const DomUI &document, QString *errorMessage)

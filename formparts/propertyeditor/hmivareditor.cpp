@@ -5,11 +5,11 @@
 #include "propertyeditordialogs.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
+#include "wholefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
 #include <QtGui/QAction>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -48,8 +48,8 @@ bool sameFile(const QString &a, const QString &b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-// The copy is written beside the target and then put in its place, so the
-// project's file is either the old one or the whole new one.
+// The copy is written whole beside the target and then put in its place, so
+// the project's file is either the old one or the whole new one.
 bool copyInto(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
@@ -57,7 +57,7 @@ bool copyInto(const QString &source, const QString &target, QString *error)
         *error = in.errorString();
         return false;
     }
-    QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+    WholeFile out(target);
     if (!out.open()) {
         *error = out.errorString();
         return false;
@@ -68,21 +68,16 @@ bool copyInto(const QString &source, const QString &target, QString *error)
             *error = in.errorString();
             return false;
         }
-        if (out.write(block) != block.size()) {
+        if (!out.write(block)) {
             *error = out.errorString();
             return false;
         }
     }
-    if (!out.flush()) {
+    if (!out.commit()) {
         *error = out.errorString();
         return false;
     }
-    out.setPermissions(in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    out.setAutoRemove(false);
+    QFile::setPermissions(target, in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

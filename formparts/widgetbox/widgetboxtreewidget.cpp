@@ -12,9 +12,9 @@
 #include "shared_utils.h"
 #include "sheet_delegate.h"
 #include "widgetboxcategorylistview.h"
+#include "wholefile.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtCore/QXmlStreamReader>
@@ -321,21 +321,19 @@ bool WidgetBoxTreeWidget::save()
 {
     if (m_fileName.isEmpty())
         return false;
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     CategoryList categories;
     const int count = topLevelItemCount();
     for (int i = 0; i < count; ++i)
         categories.append(category(i));
 
-    QXmlStreamWriter writer(&file);
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     writer.writeStartDocument();
     writeCatalogue(writer, categories);
     writer.writeEndDocument();
-    return !writer.hasError() && file.commit();
+    return !writer.hasError() && WholeFile::write(m_fileName, bytes) == WholeFile::Written;
 }
 
 void WidgetBoxTreeWidget::slotSave()

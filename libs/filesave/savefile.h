@@ -4,12 +4,14 @@
  * The content goes to a new file beside the final one; only a successful
  * commit renames it over the final name. Cancelling, or any failure, removes
  * the new file and leaves whatever stood under the final name untouched.
+ * A file that replaces another keeps the other's permissions.
  *
  * Plain C with C linkage.
  */
 #ifndef SAVEFILE_H
 #define SAVEFILE_H
 
+#include <stddef.h>
 #include <stdio.h>
 
 #ifdef __cplusplus
@@ -17,9 +19,12 @@ extern "C" {
 #endif
 
 typedef struct save_file {
-    FILE *fp;          /* open for writing (binary) while the save runs */
+    int is_open;       /* the new file is open while the save runs */
+    int fd;
     char *final_path;
     char *temp_path;
+    unsigned char *buffer; /* bytes not yet handed to the system */
+    size_t used;
     int failed;        /* set by save_file_write after a failed write */
 } save_file_t;
 
@@ -27,12 +32,14 @@ typedef struct save_file {
  * is left behind). */
 int save_file_open(save_file_t *file, const char *final_path);
 
-/* Writes count bytes; 1 on success. A failure also makes the commit fail. */
+/* Writes count bytes; 1 on success. A failure also makes the commit fail.
+ * Bytes may wait in the record's buffer: only the commit says whether all
+ * of them reached the file. */
 int save_file_write(save_file_t *file, const void *data, size_t count);
 
-/* Flushes, closes and renames the new file over the final name; 1 on
- * success. On failure the new file is removed. The record is reset either
- * way. */
+/* Writes what waits, syncs, closes and renames the new file over the final
+ * name; 1 on success. On failure the new file is removed. The record is
+ * reset either way. */
 int save_file_commit(save_file_t *file);
 
 /* Closes and removes the new file; harmless on a reset record. */

@@ -3,10 +3,10 @@
 #include "laddermonitor.h"
 #include "messages.h"
 #include "programdialogs.h"
+#include "wholefile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -531,9 +531,7 @@ bool CZQPLCDevDoc::OnSaveDocument(const QString &path)
     }
     std::string text;
     WriteLadderFile(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    if (WholeFile::write(path, QByteArray::fromStdString(text)) != WholeFile::Written) {
         Messages().error(QStringLiteral("Failed to save document."));
         return false;
     }

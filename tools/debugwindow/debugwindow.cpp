@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "paneltext.h"
+#include "wholefile.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -9,7 +10,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -158,8 +158,7 @@ void DebugWindow::save()
     if (path.isEmpty())
         return;
     // Written whole: a failure leaves whatever stood under the name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit())
+    if (WholeFile::write(path, m_text) != WholeFile::Written)
         m_services.message(this, QString::fromLatin1(kCreateFailed));
 }
 

@@ -2,11 +2,11 @@
 
 #include "downloadprotection.h"
 #include "qhmiproject.h"
+#include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -30,6 +30,22 @@ QString notWritten(const QString &fileName)
     return tr("The file %1 could not be written").arg(fileName);
 }
 
+// Writes the file whole; an open failure is reported as the file not
+// written, a failed write with the system's reason as well.
+bool writeWhole(const QString &fileName, const QByteArray &bytes, WholeFile::Mode mode, QString *error)
+{
+    QString reason;
+    switch (WholeFile::write(fileName, bytes, &reason, mode)) {
+    case WholeFile::Written:
+        return true;
+    case WholeFile::NotOpened:
+        return fail(error, notWritten(fileName));
+    case WholeFile::NotWritten:
+        break;
+    }
+    return fail(error, notWritten(fileName) + QLatin1String(": ") + reason);
+}
+
 // The password's 8-bit form, refused when it would not come back unchanged.
 bool passwordBytes(const QString &password, QByteArray *bytes, QString *problem)
 {
@@ -47,15 +63,8 @@ bool passwordBytes(const QString &password, QByteArray *bytes, QString *problem)
 
 bool writeDisplayModeFile(const QString &directory, const QString &mode, QString *error)
 {
-    QSaveFile file(directory + QLatin1String("/displaymode.ini"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return fail(error, notWritten(file.fileName()));
-    file.write("[display]\n");
-    file.write("mode=");
-    file.write(mode.toUtf8());
-    if (!file.commit())
-        return fail(error, notWritten(file.fileName()));
-    return true;
+    const QString fileName = directory + QLatin1String("/displaymode.ini");
+    return writeWhole(fileName, QByteArray("[display]\nmode=") + mode.toUtf8(), WholeFile::Text, error);
 }
 
 bool writeProjectFile(const QHmiProject *project, QString *error)
@@ -73,11 +82,8 @@ bool writeProjectFile(const QHmiProject *project, QString *error)
             return fail(error, notWritten(fileName) + QLatin1String(": ") + problem);
     }
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, notWritten(fileName));
-
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("zqrun"));
@@ -106,8 +112,10 @@ bool writeProjectFile(const QHmiProject *project, QString *error)
 
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
+    if (xml.hasError())
         return fail(error, notWritten(fileName));
+    if (!writeWhole(fileName, bytes, WholeFile::Binary, error))
+        return false;
 
     return writeDisplayModeFile(project->projectPath(), QString::number(project->displayMode()), error);
 }

@@ -1,11 +1,11 @@
 #include "downloadprotection.h"
 
 #include "tripledes.h"
+#include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSettings>
 
 #include <algorithm>
@@ -229,8 +229,8 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
         setError(error, tr("The archive %1 is too large for a download package.").arg(archive.fileName()));
         return 0;
     }
-    QSaveFile package(QFile::decodeName(packagePath));
-    if (!package.open(QIODevice::WriteOnly)) {
+    WholeFile package(QFile::decodeName(packagePath));
+    if (!package.open()) {
         setError(error, tr("Can't open file: %1").arg(package.fileName()));
         return 0;
     }
@@ -276,7 +276,7 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
         const qint64 n = readFully(archive, chunk.data(), ChunkSize);
         if (n < 0) {
             setError(error, tr("The file %1 could not be read.").arg(archive.fileName()));
-            package.cancelWriting();
+            package.cancel();
             return 0;
         }
         if (n == 0)
@@ -292,16 +292,16 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
     }
     if (!ok) {
         setError(error, tr("The download package could not be enciphered."));
-        package.cancelWriting();
+        package.cancel();
         return 0;
     }
     if (total != length) {
         setError(error, tr("The archive %1 changed while it was packed.").arg(archive.fileName()));
-        package.cancelWriting();
+        package.cancel();
         return 0;
     }
     if (!package.commit()) {
-        setError(error, tr("The file %1 could not be written.").arg(package.fileName()));
+        setError(error, tr("The file %1 could not be written: %2").arg(package.fileName(), package.errorString()));
         return 0;
     }
     return 1;
@@ -323,8 +323,8 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         setError(error, tr("Can't open file: %1").arg(package.fileName()));
         return 0;
     }
-    QSaveFile archive(QFile::decodeName(archivePath));
-    if (!archive.open(QIODevice::WriteOnly)) {
+    WholeFile archive(QFile::decodeName(archivePath));
+    if (!archive.open()) {
         setError(error, tr("Can't open file: %1").arg(archive.fileName()));
         return 0;
     }
@@ -335,7 +335,7 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
             || std::memcmp(header, "ZQP", 3) != 0 || h[3] != 0 || h[4] != 0
             || h[6] != 0 || h[5] > PackageWithPassword) {
         setError(error, tr("The file %1 is not a valid download package.").arg(package.fileName()));
-        archive.cancelWriting();
+        archive.cancel();
         return 0;
     }
     const int mode = h[5];
@@ -354,7 +354,7 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         char keyBlock[KeyBlockSize];
         if (readFully(package, keyBlock, KeyBlockSize) != KeyBlockSize) {
             setError(error, truncated);
-            archive.cancelWriting();
+            archive.cancel();
             return 0;
         }
         unsigned char *kb = uc(keyBlock);
@@ -374,7 +374,7 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         const qint64 n = readFully(package, chunk.data(), want);
         if (n != want) {
             setError(error, n < 0 ? tr("The file %1 could not be read.").arg(package.fileName()) : truncated);
-            archive.cancelWriting();
+            archive.cancel();
             return 0;
         }
         if (mode != PackagePlain)
@@ -385,11 +385,11 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
     }
     if (!ok) {
         setError(error, tr("The download package could not be deciphered."));
-        archive.cancelWriting();
+        archive.cancel();
         return 0;
     }
     if (!archive.commit()) {
-        setError(error, tr("The file %1 could not be written.").arg(archive.fileName()));
+        setError(error, tr("The file %1 could not be written: %2").arg(archive.fileName(), archive.errorString()));
         return 0;
     }
     return 1;

@@ -1,11 +1,11 @@
 #include "rtdbmodel.h"
 
 #include "rtdbxmlreader.h"
+#include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamWriter>
 
 namespace {
@@ -190,29 +190,34 @@ bool UserDatabase::load()
 
 bool UserDatabase::save()
 {
-    QSaveFile file(m_projectPath + QLatin1String("/rtdb.xml"));
+    const QString fileName = m_projectPath + QLatin1String("/rtdb.xml");
     // What is written must read back: a tree nested deeper than the reader
     // takes is refused and the file stays as it was.
     for (const RtdbDatabase *database : databases()) {
         if (groupDepthBelow(database) > RtdbXmlReader::MaxGroupDepth) {
             m_errorString = RtdbXmlReader::tr("Groups nested more than %1 levels deep in %2")
-                                .arg(RtdbXmlReader::MaxGroupDepth).arg(QDir::toNativeSeparators(file.fileName()));
+                                .arg(RtdbXmlReader::MaxGroupDepth).arg(QDir::toNativeSeparators(fileName));
             return false;
         }
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_errorString = tr("Can't open file: %1").arg(file.fileName());
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("rtdbs"));
     writeDatabases(&writer);
     // No end-of-document step: the file ends right after "</rtdbs>".
     writer.writeEndElement();
-    if (writer.hasError() || !file.commit()) {
-        m_errorString = tr("Can't write file: %1").arg(file.fileName());
+    QString reason;
+    const WholeFile::Status status = writer.hasError() ? WholeFile::NotWritten
+                                                       : WholeFile::write(fileName, bytes, &reason, WholeFile::Text);
+    if (status == WholeFile::NotOpened) {
+        m_errorString = tr("Can't open file: %1").arg(fileName);
+        return false;
+    }
+    if (status != WholeFile::Written) {
+        m_errorString = reason.isEmpty() ? tr("Can't write file: %1").arg(fileName)
+                                         : tr("Can't write file: %1: %2").arg(fileName, reason);
         return false;
     }
     return true;

@@ -6,9 +6,9 @@
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowinterface.h"
 #include "qdesignersharedsettings.h"
+#include "wholefile.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QSaveFile>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -111,8 +111,8 @@ bool SaveFormAsTemplate::writeTemplate(const QString &templateFileName, const QS
     QByteArray bytes;
     bool haveContents = false;
     for (;;) {
-        QSaveFile file(templateFileName);
-        if (!file.open(QIODevice::WriteOnly)) {
+        WholeFile file(templateFileName);
+        if (!file.open()) {
             const QMessageBox::StandardButton answer = gui->message(
                 m_formWindow, QDesignerDialogGuiInterface::FormSaveFailureMessage, QMessageBox::Information,
                 tr("Open Error"),
@@ -130,7 +130,7 @@ bool SaveFormAsTemplate::writeTemplate(const QString &templateFileName, const QS
             m_formWindow->setFileName(oldFileName);
             haveContents = true;
         }
-        if (file.write(bytes) == bytes.size() && file.commit())
+        if (file.write(bytes) && file.commit())
             return true;
         const QMessageBox::StandardButton answer = gui->message(
             m_formWindow, QDesignerDialogGuiInterface::FormSaveFailureMessage, QMessageBox::Information,

@@ -4,6 +4,7 @@
 #include "shellpartstest.h"
 
 #include "../../formcore/common/testformwindow.h"
+#include "diskfull.h"
 #include "qdesignersharedsettings.h"
 
 #include <QtTest/QtTest>
@@ -106,6 +107,7 @@ private slots:
     void templateNameLeavingFolderRefused_data();
     void templateNameLeavingFolderRefused();
     void templateWriteFailure();
+    void templateOnFullDiskKeepsTheOldOne();
 
     void aboutTexts();
     void aboutGesture_data();
@@ -267,6 +269,32 @@ void tst_ShellPartsDialogs::templateWriteFailure()
     QCOMPARE(qdesigner_internal::QDesignerSharedSettings(t.core.data()).formTemplatePaths(),
              QStringList{ t.folder.path() });
     QCOMPARE(t.form->fileNames, QStringList()); // the form was not touched
+}
+
+// Replacing a template on a full disk: the "Write Error" box names the
+// system's reason, Cancel keeps the dialog open and the old template as it
+// was, with nothing left beside it.
+void tst_ShellPartsDialogs::templateOnFullDiskKeepsTheOldOne()
+{
+    Template t;
+    const QString path = t.folder.filePath(QStringLiteral("mainScreen.ui"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("<previous/>") == 11);
+    old.close();
+    t.dialog->overwrite = true;
+    t.gui->answers = { QMessageBox::Cancel };
+    t.dialog->show();
+    {
+        diskfull::Scope full(t.folder.path(), 4);
+        t.ok()->click();
+    }
+    QCOMPARE(t.gui->questions.size(), 1);
+    QCOMPARE(t.gui->questions.front().title, QStringLiteral("Write Error"));
+    QCOMPARE(t.gui->questions.front().text,
+             QStringLiteral("There was an error writing the template mainScreen to disk. Reason: No space left on device"));
+    QVERIFY(t.dialog->isVisible());
+    QCOMPARE(readAll(path), QByteArray("<previous/>"));
+    QCOMPARE(QDir(t.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "mainScreen.ui" });
 }
 
 void tst_ShellPartsDialogs::aboutTexts()

@@ -2,6 +2,7 @@
 // file, the build tool's arguments and environment, and the build output.
 
 #include "compileproject.h"
+#include "diskfull.h"
 #include "managersupport.h"
 #include "transferfixture.h"
 
@@ -84,6 +85,7 @@ private slots:
     void toolThatCannotStartReturnsToIdle();
     void compileFilesCannotBeWritten_data();
     void compileFilesCannotBeWritten();
+    void headerOnFullDiskStopsTheBuild();
     void noProjectDoesNothing();
     void browseButtons();
     void closeMarksChangedFields();
@@ -330,6 +332,29 @@ void TestCompileProject::compileFilesCannotBeWritten()
     QCOMPARE(fixture.gui->texts(), QStringList { text });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
     QVERIFY(enabled(&manager, "compileButton") && enabled(&manager, "cancleButton"));
+    QTest::qWait(0);
+    QVERIFY(!QFile::exists(fixture.toolPath(QStringLiteral("recorded"))));
+}
+
+// A header that cannot be written whole on a full disk stops the build: the
+// warning says why, and the header of the earlier compile stays as it was.
+void TestCompileProject::headerOnFullDiskStopsTheBuild()
+{
+    TransferFixture fixture;
+    fixture.replaceTool(QStringLiteral("ZqGenDll"), recorder());
+    const QString header = fixture.projectFile(QStringLiteral("compile/userfunc.h"));
+    TransferFixture::writeFile(header, "#include \"earlier.h\"\n");
+    CompileProject manager;
+    field(manager, "headEdit")->setText(QStringLiteral("user functions.h"));
+    {
+        diskfull::Scope full(fixture.projectFile(QStringLiteral("compile")), 5);
+        click(&manager, "compileButton");
+    }
+    QCOMPARE(fixture.gui->texts(), QStringList { QStringLiteral("Can't write compile/userfunc.h!") });
+    QCOMPARE(fixture.gui->shown[0].informative, QStringLiteral("No space left on device"));
+    QCOMPARE(TransferFixture::readFile(header), QByteArray("#include \"earlier.h\"\n"));
+    QCOMPARE(QDir(fixture.projectFile(QStringLiteral("compile"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList { QStringLiteral("userfunc.h") });
     QTest::qWait(0);
     QVERIFY(!QFile::exists(fixture.toolPath(QStringLiteral("recorded"))));
 }

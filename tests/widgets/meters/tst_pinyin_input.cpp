@@ -3,6 +3,7 @@
 // (start, the target window, full-width forms, punctuation, the input area),
 // with its tables written by the test and its output read back from an
 // edit box of the panel GUI library's stand-in.
+#include "diskfull.h"
 #include "imeapi.h"
 #include "imefixture.h"
 
@@ -87,6 +88,7 @@ private slots:
     void keysOutsideTheInput();
     void fuzzyInitials();
     void shutdownAgesAndWritesBothFiles();
+    void shutdownOnFullDiskKeepsBothFiles();
     void mergedUserRecordsStayWithinACount();
 
     void frameStartNeedsItsSettings_data();
@@ -409,6 +411,26 @@ void TestPinyinInput::shutdownAgesAndWritesBothFiles()
     start();
     type("zhongguoren");
     QCOMPARE(QByteArray(m_ime.module->candidate_line).left(10), "  1" + kZhong + kGuo + kRen + " ");
+}
+
+// A full disk at shutdown costs neither table: both stay as they were and
+// no part of a new one is left beside them.
+void TestPinyinInput::shutdownOnFullDiskKeepsBothFiles()
+{
+    const QString dir = m_dir.path() + "/";
+    const QByteArray system = phraseFile(systemPhrases());
+    const QByteArray user = phraseFile({{{REN}, {{kRen, 3}}}});
+    QVERIFY(write(dir + "sysphrase.tab", system));
+    QVERIFY(write(m_userFile, user));
+    start();
+    type("zhongguoren1 ");
+    {
+        diskfull::Scope full(m_dir.path(), 10);
+        QCOMPARE(m_ime.cleanupPinyin(QFile::encodeName(dir), m_ime.module), 0);
+    }
+    QCOMPARE(read(dir + "sysphrase.tab"), system);
+    QCOMPARE(read(m_userFile), user);
+    QCOMPARE(QDir(m_dir.path()).entryList({"sysphrase.tab.*", "user.tab.*"}), QStringList());
 }
 
 void TestPinyinInput::mergedUserRecordsStayWithinACount()

@@ -7,6 +7,7 @@
 
 #include "lebytes.h"
 #include "hzinput.h"
+#include "savefile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -104,37 +105,17 @@ static void user_file_path(char *out, size_t size, const char *directory)
 }
 
 /* Writes data to path whole: into a new file beside it, flushed to disk,
- * then renamed over path. */
+ * then renamed over path, keeping the permissions of the file it replaces. */
 static int write_whole(const char *path, const unsigned char *data, size_t size)
 {
-    char temp[PATH_SIZE + 8];
-    if (snprintf(temp, sizeof temp, "%s.XXXXXX", path) >= (int)sizeof temp)
+    save_file_t out;
+    if (!save_file_open(&out, path))
         return 0;
-    const int fd = mkstemp(temp);
-    if (fd < 0)
+    if (!save_file_write(&out, data, size)) {
+        save_file_cancel(&out);
         return 0;
-    int ok = 1;
-    size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0)
-            ok = 0;
-        else
-            done += (size_t)n;
     }
-    /* The file keeps the permissions of the one it replaces. */
-    struct stat old;
-    if (ok && fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644) != 0)
-        ok = 0;
-    if (ok && fsync(fd) != 0)
-        ok = 0;
-    if (close(fd) != 0)
-        ok = 0;
-    if (ok && rename(temp, path) != 0)
-        ok = 0;
-    if (!ok)
-        unlink(temp);
-    return ok;
+    return save_file_commit(&out);
 }
 
 /* The size of an open file, -1 when it cannot be told. */

@@ -1,0 +1,42 @@
+// diskfull.h - a disk that fills up, for the tests of file writers.
+//
+// Linked into a test program, this replaces the system's write, writev,
+// pwrite, fsync and fdatasync for the whole process (the toolkit's file
+// writes included). Unarmed, every call goes through unchanged. Armed on a
+// folder, writes to files below it share a budget of bytes: the write that
+// crosses it is taken short, as a full disk takes it, and every later one
+// fails with ENOSPC. A sync failure can be armed on its own. Files outside
+// the folder (the test's log, sockets, pipes) are never touched.
+#ifndef DISKFULL_H
+#define DISKFULL_H
+
+#include <QtCore/QString>
+
+namespace diskfull {
+
+// Files below `folder` take `budget` more bytes; a negative budget means
+// no limit.
+void arm(const QString &folder, qint64 budget);
+// fsync and fdatasync of files below `folder` fail with `error` (the data
+// themselves are taken).
+void armSync(const QString &folder, int error);
+void disarm();
+
+// Bytes taken by files below the folder since it was armed.
+qint64 taken();
+// Writes refused or cut since it was armed.
+int refusals();
+
+// Arms for the life of the object.
+class Scope
+{
+public:
+    Scope(const QString &folder, qint64 budget) { arm(folder, budget); }
+    ~Scope() { disarm(); }
+    Scope(const Scope &) = delete;
+    Scope &operator=(const Scope &) = delete;
+};
+
+} // namespace diskfull
+
+#endif
