@@ -41,10 +41,7 @@ QPen outlinePen(const _hmi_color_t *color)
     return pen;
 }
 
-QPen widthPen(const _hmi_color_t *color, int width)
-{
-    return QPen(QBrush(gui_get_qcolor(color)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
+using guibridge::widthPen;
 
 QBrush fillBrush(const _hmi_color_t *color)
 {
@@ -93,6 +90,11 @@ void drawPicture(QPainter *p, QPixmap *picture, int x1, int y1, int x2, int y2, 
 } // namespace
 
 namespace guibridge {
+
+QPen widthPen(const _hmi_color_t *color, int width)
+{
+    return QPen(QBrush(gui_get_qcolor(color)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
 
 bool isRuntimeHost()
 {
