@@ -370,6 +370,17 @@ int hmi_gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int
     return 0;
 }
 
+int hmi_gui_text_width(void *gc, const char *text, int length)
+{
+    if (isRuntimeHost())
+        return guibridge_cell_text_width(text, length);
+    QPainter *p = painterOf(gc);
+    if (!p || !text)
+        return 0;
+    // The whole text is drawn in the painter path, whatever the length.
+    return p->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
+}
+
 int hmi_gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int length, const _hmi_color_t *color,
                     int align, const char *font_name, int bold, int italic, int size, const char *text2)
 {
