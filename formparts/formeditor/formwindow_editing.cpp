@@ -49,6 +49,79 @@ int snapBeyond(int value, int step, bool forward)
     return remainder > 0 ? value - remainder : value - remainder - step;
 }
 
+// Places for a pasted group of a given size inside a container: the
+// group's top-left runs from 0 to the container's size less the group's,
+// so the whole group is inside whenever it fits. A place is taken when a
+// widget of the container, other than the pasted ones, lies under the
+// group's bottom-right point (the form's own marks and handles are no
+// widgets of it).
+class PastePlaces
+{
+public:
+    PastePlaces(const FormWindow *form, const QWidget *container, const QList<QWidget *> &pasted, QSize group,
+                QPoint step)
+        : m_size(group), m_step(step), m_last(std::max(0, container->width() - group.width()),
+                                               std::max(0, container->height() - group.height()))
+    {
+        for (QObject *o : container->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && w->isVisible() && form->isManaged(w) && !pasted.contains(w))
+                m_occupied.append(w->geometry());
+        }
+    }
+
+    QPoint inside(QPoint p) const
+    {
+        return QPoint(std::clamp(p.x(), 0, m_last.x()), std::clamp(p.y(), 0, m_last.y()));
+    }
+
+    // The place for a group meant for `wanted`: there, or down and to the
+    // right by grid steps while the place is taken; once that walk would
+    // leave the container, the first free place on the grid, row by row
+    // from the top; `wanted` again when no place is free.
+    QPoint choose(QPoint wanted) const
+    {
+        QPoint p = inside(wanted);
+        while (occupant(p)) {
+            const QPoint next = p + m_step;
+            if (next.x() > m_last.x() || next.y() > m_last.y())
+                return firstFree(inside(wanted));
+            p = next;
+        }
+        return p;
+    }
+
+private:
+    const QRect *occupant(QPoint p) const
+    {
+        const QPoint corner = p + QPoint(m_size.width() - 1, m_size.height() - 1);
+        for (const QRect &r : m_occupied)
+            if (r.contains(corner))
+                return &r;
+        return nullptr;
+    }
+
+    QPoint firstFree(QPoint fallback) const
+    {
+        for (int y = 0; y <= m_last.y(); y += m_step.y()) {
+            for (int x = 0; x <= m_last.x();) {
+                const QRect *r = occupant(QPoint(x, y));
+                if (!r)
+                    return QPoint(x, y);
+                // Past the widget found there at once, on the grid.
+                const int beyond = r->right() + 1 - (m_size.width() - 1);
+                x = std::max(x + m_step.x(), (beyond + m_step.x() - 1) / m_step.x() * m_step.x());
+            }
+        }
+        return fallback;
+    }
+
+    const QSize m_size;
+    const QPoint m_step;
+    const QPoint m_last;
+    QList<QRect> m_occupied;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- clipboard
@@ -128,15 +201,10 @@ void FormWindow::paste(PasteMode pasteMode)
         for (QWidget *w : widgets)
             area = area.united(w->geometry());
 
-        // Cascade while the spot is taken; the steps are at least a pixel,
-        // so the walk leaves the container at the latest.
+        // Cascade while the spot is taken, keeping the group inside the
+        // container; the steps are at least a pixel.
         const QPoint step(std::max(1, grid.deltaX), std::max(1, grid.deltaY));
-        for (;;) {
-            const QPoint bottomRight = pos + QPoint(area.width() - 1, area.height() - 1);
-            if (bottomRight.y() > container->height() - 1 || !container->childAt(bottomRight))
-                break;
-            pos += step;
-        }
+        pos = PastePlaces(this, container, widgets, area.size(), step).choose(pos);
 
         const QPoint offset = pos - area.topLeft();
         for (QWidget *w : widgets)

@@ -1,9 +1,20 @@
 // Gradient fills of the painter host, drawn as one-pixel lines of solid
 // colours through the library's own primitives.
 #include "guibridge.h"
+#include "guibridge_p.h"
 
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,6 +41,121 @@ struct Channels {
     }
 };
 
+// One band of a gradient: a line of one colour between two integer points.
+struct Band {
+    int ax, ay, bx, by;
+    _hmi_color_t color;
+};
+
+// The pixels the raster painter lights for a line of the one-pixel pen with
+// square caps and integer ends, without antialiasing: along the longer axis
+// (x when both are equal) every pixel from end to end, across it the 16.16
+// fixed-point walk the painter makes, which starts half a step back for the
+// cap. An integer shift of the line shifts its pixels alike.
+class BandCanvas
+{
+public:
+    BandCanvas(int left, int top, int width, int height)
+        : left(left), top(top), image(width, height, QImage::Format_ARGB32_Premultiplied)
+    {
+        if (image.isNull())
+            return;
+        image.fill(0u);
+        bits = reinterpret_cast<uint32_t *>(image.bits());
+        stride = image.bytesPerLine() / 4;
+    }
+
+    bool isNull() const { return image.isNull(); }
+    const QImage &picture() const { return image; }
+
+    void line(const Band &b)
+    {
+        const uint32_t pixel = 0xFF000000u | uint32_t(b.color.red) << 16 | uint32_t(b.color.green) << 8 | b.color.blue;
+        const int x1 = b.ax - left, y1 = b.ay - top, x2 = b.bx - left, y2 = b.by - top;
+        if (x1 == x2 && y1 == y2) {
+            set(x1, y1, pixel);
+            return;
+        }
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        int a1 = steep ? y1 : x1, c1 = steep ? x1 : y1, a2 = steep ? y2 : x2, c2 = steep ? x2 : y2;
+        if (a1 > a2) {
+            std::swap(a1, a2);
+            std::swap(c1, c2);
+        }
+        const int64_t inc = int64_t(c2 - c1) * 65536 / (a2 - a1);
+        // Half a step back for the cap, then forward to the pixel centre
+        // (a whole step when the walk rises).
+        int64_t c = int64_t(c1) * 65536 - floorHalf(inc) + (inc > 0 ? inc : floorHalf(inc));
+        for (int a = a1; a <= a2; ++a, c += inc) {
+            const int across = int(c >> 16);
+            steep ? set(across, a, pixel) : set(a, across, pixel);
+        }
+    }
+
+private:
+    static int64_t floorHalf(int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+    void set(int x, int y, uint32_t pixel)
+    {
+        if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+            bits[std::ptrdiff_t(y) * stride + x] = pixel;
+    }
+
+    const int left, top;
+    QImage image;
+    uint32_t *bits = nullptr;
+    std::ptrdiff_t stride = 0;
+};
+
+// Draws the bands into an image of their own and puts it on the painter in
+// one piece, when that gives exactly the pixels the painter's own lines
+// would: a raster painter on a 32-bit image, moved by whole pixels only,
+// opaque, without antialiasing, and every band inside the device, where
+// the painter does not cut a line before walking it. False: nothing drawn.
+bool drawBandsAsImage(QPainter *p, const std::vector<Band> &bands)
+{
+    if (bands.empty() || !p || !p->isActive() || guibridge::isRuntimeHost())
+        return false;
+    QPaintEngine *engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto *device = static_cast<const QImage *>(engine->paintDevice());
+    if (device->format() != QImage::Format_RGB32 && device->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+        p->testRenderHint(QPainter::Antialiasing) || p->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p->opacity() != 1.0)
+        return false;
+
+    int64_t left = bands.front().ax, top = bands.front().ay, right = left, bottom = top;
+    for (const Band &b : bands) {
+        left = std::min<int64_t>(left, std::min(b.ax, b.bx));
+        right = std::max<int64_t>(right, std::max(b.ax, b.bx));
+        top = std::min<int64_t>(top, std::min(b.ay, b.by));
+        bottom = std::max<int64_t>(bottom, std::max(b.ay, b.by));
+    }
+    QRect inside(0, 0, device->width(), device->height());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty())
+        inside &= system.boundingRect();
+    const int64_t dx = int64_t(t.dx()), dy = int64_t(t.dy());
+    if (left + dx < inside.left() || top + dy < inside.top() || right + dx > inside.right() ||
+        bottom + dy > inside.bottom())
+        return false;
+
+    BandCanvas canvas(int(left), int(top), int(right - left + 1), int(bottom - top + 1));
+    if (canvas.isNull())
+        return false;
+    for (const Band &b : bands)
+        canvas.line(b);
+    p->drawImage(QPoint(int(left), int(top)), canvas.picture());
+    // The painter keeps the pen of the last line, as after drawing them.
+    p->setPen(guibridge::widthPen(&bands.back().color, 1));
+    return true;
+}
+
 class RectanglePainter
 {
 public:
@@ -41,10 +167,17 @@ public:
 
     void paint(unsigned int kind)
     {
-        if (kind >= 32 && kind <= 39)
+        if (kind >= 32 && kind <= 39) {
             straight(kind);
-        else if (kind >= 40 && kind <= 47 && x1 != x2 && y1 != y2)
+        } else if (kind >= 40 && kind <= 47 && x1 != x2 && y1 != y2) {
+            // A diagonal band is a slanted line, which the painter walks
+            // pixel by pixel: the bands are gathered and drawn at once.
+            bands = std::make_unique<std::vector<Band>>();
             diagonal(kind);
+            if (!drawBandsAsImage(gc ? gc->painter : nullptr, *bands))
+                for (const Band &b : *bands)
+                    hmi_gui_line(gc, b.ax, b.ay, b.bx, b.by, 1, 1, &b.color);
+        }
     }
 
 private:
@@ -54,7 +187,13 @@ private:
         gui_set_color(&line, (c.r0 + c.dr * k / n) & 0xFF, (c.g0 + c.dg * k / n) & 0xFF, (c.b0 + c.db * k / n) & 0xFF);
     }
 
-    void L(int ax, int ay, int bx, int by) { hmi_gui_line(gc, ax, ay, bx, by, 1, 1, &line); }
+    void L(int ax, int ay, int bx, int by)
+    {
+        if (bands)
+            bands->push_back(Band{ax, ay, bx, by, line});
+        else
+            hmi_gui_line(gc, ax, ay, bx, by, 1, 1, &line);
+    }
 
     void straight(unsigned int kind)
     {
@@ -199,6 +338,7 @@ private:
     const int x1, y1, x2, y2, dx, dy, xc, yc;
     float s = 0.0f;
     _hmi_color_t line{0, 0, 0};
+    std::unique_ptr<std::vector<Band>> bands;
 };
 
 // A channel c0 + step * i in single precision, truncated; low 8 bits.

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPolygon>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -41,10 +42,7 @@ QPen outlinePen(const _hmi_color_t *color)
     return pen;
 }
 
-QPen widthPen(const _hmi_color_t *color, int width)
-{
-    return QPen(QBrush(gui_get_qcolor(color)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
+using guibridge::widthPen;
 
 QBrush fillBrush(const _hmi_color_t *color)
 {
@@ -94,6 +92,11 @@ void drawPicture(QPainter *p, QPixmap *picture, int x1, int y1, int x2, int y2, 
 
 namespace guibridge {
 
+QPen widthPen(const _hmi_color_t *color, int width)
+{
+    return QPen(QBrush(gui_get_qcolor(color)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
 bool isRuntimeHost()
 {
     int host = g_host.load(std::memory_order_relaxed);
@@ -112,7 +115,18 @@ void painterRectangle(QPainter *p, int x1, int y1, int x2, int y2, const _hmi_co
 {
     p->setPen(outlinePen(border));
     p->setBrush(fillBrush(fill));
-    p->drawRect(cornerRect(x1, y1, x2, y2));
+    // Both corners are inside, as on the panel: the painter strokes a
+    // rectangle of width w over w + 1 columns and fills the w inside them,
+    // so the outline of (x1, y1) - (x2, y2) is that of a rectangle one
+    // pixel smaller. A box one pixel wide or high is a line. Corners far
+    // beyond any device are held there, so that the sizes fit.
+    const auto held = [](int v) { return std::clamp(v, -(1 << 24), 1 << 24); };
+    const int left = held(std::min(x1, x2)), right = held(std::max(x1, x2));
+    const int top = held(std::min(y1, y2)), bottom = held(std::max(y1, y2));
+    if (left == right || top == bottom)
+        p->drawLine(left, top, right, bottom);
+    else
+        p->drawRect(QRect(left, top, right - left, bottom - top));
 }
 
 void painterPolygon(QPainter *p, const int *points, int count, const _hmi_color_t *border, const _hmi_color_t *fill)
@@ -354,6 +368,17 @@ int hmi_gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int
     if (p && text)
         drawText(p, x1, y1, x2, y2, text, color, align);
     return 0;
+}
+
+int hmi_gui_text_width(void *gc, const char *text, int length)
+{
+    if (isRuntimeHost())
+        return guibridge_cell_text_width(text, length);
+    QPainter *p = painterOf(gc);
+    if (!p || !text)
+        return 0;
+    // The whole text is drawn in the painter path, whatever the length.
+    return p->fontMetrics().horizontalAdvance(QString::fromUtf8(text));
 }
 
 int hmi_gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int length, const _hmi_color_t *color,

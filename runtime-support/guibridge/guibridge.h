@@ -37,6 +37,9 @@ typedef struct _qt_gui_desc {
 #endif
 } _qt_gui_desc_t;
 
+/* The width of one byte of text in the runtime core's font of gui_text. */
+#define GUIBRIDGE_TEXT_CELL_WIDTH 8
+
 /* The program name of the runtime launcher: inside it every primitive is
    forwarded to the runtime core. */
 #define GUIBRIDGE_RUNTIME_PROGRAM "ZQRun"
@@ -71,6 +74,11 @@ GUIBRIDGE_API int hmi_gui_arc(void *gc, int cx, int cy, int radius, int start, i
    centred single line. */
 GUIBRIDGE_API int hmi_gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int length,
                                const _hmi_color_t *color, int align);
+/* The width in pixels of the text on one line as hmi_gui_text draws it:
+   measured with the painter's current font, or in the runtime core's font,
+   which gives each byte a cell of GUIBRIDGE_TEXT_CELL_WIDTH pixels (up to
+   the NUL, or `length` bytes when that is positive and shorter). */
+GUIBRIDGE_API int hmi_gui_text_width(void *gc, const char *text, int length);
 GUIBRIDGE_API int hmi_gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int length,
                                   const _hmi_color_t *color, int align, const char *font_name, int bold, int italic,
                                   int size, const char *text2);
@@ -89,6 +97,10 @@ GUIBRIDGE_API int hmi_gui_gradtriangle(void *gc, int x1, int y1, int x2, int y2,
 /* kind 0 to 2 */
 GUIBRIDGE_API int hmi_gui_gradellipse(void *gc, int x1, int y1, int x2, int y2, const _hmi_color_t *start,
                                       const _hmi_color_t *end, unsigned int kind);
+
+/* The width of the text in the runtime core's font (hmi_gui_text_width's
+   answer inside the runtime). */
+int guibridge_cell_text_width(const char *text, int length);
 
 /* Choice of the host. host 1: runtime (forward), 0: painter, -1: decide
    again from the program name at the next primitive. */

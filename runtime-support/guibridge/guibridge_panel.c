@@ -81,6 +81,12 @@ int hmi_gui_text(void *gc, int x1, int y1, int x2, int y2, const char *text, int
     return gui_text(gc, x1, y1, x2, y2, text, length, color, align);
 }
 
+int hmi_gui_text_width(void *gc, const char *text, int length)
+{
+    (void)gc;
+    return guibridge_cell_text_width(text, length);
+}
+
 int hmi_gui_text_ex(void *gc, int x1, int y1, int x2, int y2, const char *text, int length, const _hmi_color_t *color,
                     int align, const char *font_name, int bold, int italic, int size, const char *text2)
 {

@@ -5,6 +5,7 @@
  */
 #include "guibridge.h"
 
+#include <limits.h>
 #include <string.h>
 
 static int16_t cut16(int v)
@@ -39,4 +40,15 @@ _hmi_rect_t *hmi_gui_set_rect(_hmi_rect_t *rect, int x1, int y1, int x2, int y2)
         rect->y2 = cut16(y2);
     }
     return rect;
+}
+
+int guibridge_cell_text_width(const char *text, int length)
+{
+    if (!text)
+        return 0;
+    size_t n = strlen(text);
+    if (length > 0 && (size_t)length < n)
+        n = (size_t)length;
+    const size_t most = INT_MAX / GUIBRIDGE_TEXT_CELL_WIDTH;
+    return (int)(n < most ? n : most) * GUIBRIDGE_TEXT_CELL_WIDTH;
 }

@@ -57,6 +57,9 @@ class EditingTest : public QObject
 private slots:
     void copyAndPasteCascade();
     void pasteOfAGroupIsOneStep();
+    void pastesNearAnEdgeStayInsideEachInAPlaceOfItsOwn_data();
+    void pastesNearAnEdgeStayInsideEachInAPlaceOfItsOwn();
+    void pastesOnAFullScreenStayInside();
     void pasteFromTheContextMenuLandsAtTheClick();
     void contextMenuEntries();
     void pasteRefusals();
@@ -163,6 +166,75 @@ void EditingTest::pasteOfAGroupIsOneStep()
         QVERIFY(fw->isManaged(w));
     }
     QCOMPARE(fw->contents(), written);
+}
+
+void EditingTest::pastesNearAnEdgeStayInsideEachInAPlaceOfItsOwn_data()
+{
+    QTest::addColumn<QPoint>("pointer");   // in the screen
+    QTest::addColumn<QPoint>("first");     // the first copy's place
+    // The first copy goes to the pointer on the grid, held inside.
+    QTest::newRow("near the bottom") << QPoint(300, 470) << QPoint(300, 400);
+    QTest::newRow("near the right edge") << QPoint(790, 150) << QPoint(720, 150);
+    QTest::newRow("in the bottom-right corner") << QPoint(794, 474) << QPoint(720, 400);
+}
+
+// Pasting a switch again and again near an edge of an 800 x 480 screen:
+// each copy lands wholly inside the screen, and no two share a place
+// while the screen has free places left.
+void EditingTest::pastesNearAnEdgeStayInsideEachInAPlaceOfItsOwn()
+{
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, first);
+    Editor e;
+    const QSize screen(800, 480);
+    FormWindow *fw = e.newForm(
+        screenXml({ { QStringLiteral("Switch1"), QStringLiteral("s1"), QRect(100, 100, 80, 80) } }, screen), screen);
+    fw->setDesignerGrid(gridOf(10));
+    QWidget *s1 = widgetNamed(fw, QStringLiteral("s1"));
+    QVERIFY(s1);
+    QCOMPARE(fw->mainContainer()->size(), screen);
+    fw->selectWidget(s1);
+    fw->copy();
+    QCursor::setPos(fw->mainContainer()->mapToGlobal(pointer));
+
+    QList<QRect> places{ s1->geometry() };
+    for (int i = 0; i < 50; ++i) {
+        fw->paste();
+        const QList<QWidget *> selection = fw->selectedWidgetList();
+        QCOMPARE(selection.size(), 1);
+        const QRect place = selection.first()->geometry();
+        QVERIFY2(QRect(QPoint(0, 0), screen).contains(place),
+                 qPrintable(QStringLiteral("paste %1 at %2,%3").arg(i + 1).arg(place.x()).arg(place.y())));
+        QVERIFY2(!places.contains(place),
+                 qPrintable(QStringLiteral("paste %1 again at %2,%3").arg(i + 1).arg(place.x()).arg(place.y())));
+        places << place;
+    }
+    QCOMPARE(places.at(1).topLeft(), first);
+}
+
+// With no free place left, a paste still lands inside the screen.
+void EditingTest::pastesOnAFullScreenStayInside()
+{
+    Editor e;
+    const QSize screen(120, 100);
+    FormWindow *fw = e.newForm(
+        screenXml({ { QStringLiteral("Switch1"), QStringLiteral("s1"), QRect(0, 0, 80, 80) } }, screen), screen);
+    QCOMPARE(fw->mainContainer()->size(), screen);
+    fw->setDesignerGrid(gridOf(10));
+    fw->selectWidget(widgetNamed(fw, QStringLiteral("s1")));
+    fw->copy();
+    QCursor::setPos(fw->mainContainer()->mapToGlobal(QPoint(110, 90)));
+    QList<QPoint> places;
+    for (int i = 0; i < 20; ++i) {
+        fw->paste();
+        const QList<QWidget *> selection = fw->selectedWidgetList();
+        QCOMPARE(selection.size(), 1);
+        QVERIFY(QRect(QPoint(0, 0), screen).contains(selection.first()->geometry()));
+        places << selection.first()->geometry().topLeft();
+    }
+    // The first paste goes to the pointer, held inside: the bottom-right
+    // place, which was free.
+    QCOMPARE(places.first(), QPoint(40, 20));
 }
 
 void EditingTest::pasteFromTheContextMenuLandsAtTheClick()

@@ -93,6 +93,8 @@ private slots:
     void lineStyles();
     void lineStyleSetsThePenOfLineTo();
     void rectanglePolygonPixel();
+    void rectangleCoversWhatThePanelCovers_data();
+    void rectangleCoversWhatThePanelCovers();
     void polygonCountZeroOrBelowDrawsNothing();
     void ellipses();
     void arcRunsClockwiseFromNineOClock();
@@ -262,6 +264,45 @@ void TestGuiBridge::rectanglePolygonPixel()
     QCOMPARE(img.pixel(5, 5), rgb(kGreen));
     QCOMPARE(img.pixel(70, 70), kWhite);            // inside twice: not filled
     QCOMPARE(img.pixel(70, 52), rgb(kGreen));       // in the upper point
+}
+
+void TestGuiBridge::rectangleCoversWhatThePanelCovers_data()
+{
+    QTest::addColumn<QRect>("corners");   // x1, y1, x2, y2
+    QTest::newRow("box") << QRect(10, 10, 30, 20);
+    QTest::newRow("corners swapped") << QRect(30, 20, 10, 10);
+    QTest::newRow("two by two") << QRect(4, 5, 5, 6);
+    QTest::newRow("one column") << QRect(10, 3, 10, 25);
+    QTest::newRow("one row") << QRect(3, 7, 40, 7);
+    QTest::newRow("one pixel") << QRect(8, 8, 8, 8);
+    QTest::newRow("whole image") << QRect(0, 0, 59, 39);
+    QTest::newRow("beyond the image") << QRect(-10, -5, 70, 50);
+}
+
+// The preview's rectangle lights the very pixels the panel's does: the
+// outline on both corners' rows and columns, the fill inside, nothing
+// beyond.
+void TestGuiBridge::rectangleCoversWhatThePanelCovers()
+{
+    QFETCH(QRect, corners);
+    const int x1 = corners.x(), y1 = corners.y(), x2 = corners.width(), y2 = corners.height();
+    Canvas c(60, 40);
+    hmi_gui_rectangle(c.gc(), x1, y1, x2, y2, &kBlue, &kRed);
+    const QImage preview = c.done();
+
+    QVERIFY(zq_screen_open(60, 40));
+    zq_screen_fill(0xFFFFFF);
+    gui_rectangle(nullptr, x1, y1, x2, y2, &kBlue, &kRed);
+    int w = 0, h = 0;
+    const uint32_t *panel = zq_screen_bits(&w, &h);
+    QVERIFY(panel);
+    QStringList differ;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((preview.pixel(x, y) & 0xFFFFFF) != (panel[y * w + x] & 0xFFFFFF))
+                differ << QStringLiteral("(%1,%2)").arg(x).arg(y);
+    zq_screen_close();
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.mid(0, 12).join(QLatin1Char(' '))));
 }
 
 void TestGuiBridge::polygonCountZeroOrBelowDrawsNothing()

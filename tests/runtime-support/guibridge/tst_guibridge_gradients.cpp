@@ -95,6 +95,9 @@ private slots:
     void equalColoursGiveOneColour();
     void largeWidgetsDoNotOverflow();
     void paintedRectangleAndEllipse();
+    void diagonalPixelsStayAsTheyWere_data();
+    void diagonalPixelsStayAsTheyWere();
+    void diagonalLeavesThePenOfItsLastBand();
 };
 
 void TestGradients::straightBands()
@@ -425,6 +428,137 @@ void TestGradients::paintedRectangleAndEllipse()
     QCOMPARE(img.pixel(19, 39), qRgb(0, 0, 255));
     QCOMPARE(img.pixel(2, 22), qRgb(255, 255, 255));
     QCOMPARE(img.pixel(18, 22), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// FNV-1a over the red, green and blue of every pixel.
+quint64 imageHash(const QImage &image)
+{
+    quint64 h = 14695981039346656037ull;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            for (int v : {qRed(c), qGreen(c), qBlue(c)})
+                h = (h ^ quint64(v)) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+void TestGradients::diagonalPixelsStayAsTheyWere_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QPoint>("offset");     // the painter's translation
+    QTest::addColumn<QRect>("clip");        // empty: none
+    QTest::addColumn<QRect>("box");         // x1, y1, x2, y2 as in diagonalLines
+    QTest::addColumn<bool>("falling");      // colours from light to dark
+    QTest::addColumn<QList<quint64>>("hashes");   // kinds 40 to 47
+    // The pixels each kind painted when every band was drawn as a line of
+    // its own; the hashes were taken from that drawing.
+    const struct {
+        const char *name;
+        QSize image;
+        QPoint offset;
+        QRect clip, box;
+        bool falling;
+        quint64 hashes[8];
+    } cases[] = {
+        {"square", {210, 210}, {}, {}, {0, 0, 199, 199}, false,
+         {0xde73018eae762600ull, 0x09de484d73c2bb66ull, 0xb75378bbaf1bc3d6ull, 0x52e354f394bd9b08ull,
+          0xbcdc82ca06756581ull, 0xf573068121ffbd9bull, 0x2f8cc8e4ffd2b071ull, 0x8934f2153b986a47ull}},
+        {"wide", {256, 100}, {}, {}, {5, 7, 250, 90}, false,
+         {0x52c55d533fbe0780ull, 0xa7ebdab0d3911ea3ull, 0x937b64c515b3751full, 0x86c8ffaef9cf53e6ull,
+          0x6168af1d0527ce03ull, 0xfcc243deb47cd4c7ull, 0xbb4ff140564bd496ull, 0x9d12742ba52ad6b5ull}},
+        {"wide, falling", {256, 100}, {}, {}, {5, 7, 250, 90}, true,
+         {0x225c93dbc2ddcda6ull, 0x49c3948508a31493ull, 0xa9ebb21ecc53aca7ull, 0x0c225d85ae597df4ull,
+          0x8341c86e80ffd1d3ull, 0xf36aa89c77d9201bull, 0xedea483dbcee05dcull, 0x11d08c2a936dc55dull}},
+        {"tall", {100, 256}, {}, {}, {3, 2, 60, 250}, false,
+         {0x5d1fe407aac069b7ull, 0xf892fbefe7f334c2ull, 0x1618b8309b3e9877ull, 0x02fde812805b402aull,
+          0xdbdc441e6f62bbbaull, 0x858686c503f6234dull, 0x7ee77f873668647dull, 0x6cd16f37799967faull}},
+        {"small, odd", {64, 64}, {}, {}, {1, 2, 12, 7}, false,
+         {0x95a3c432129ce4ccull, 0x9fafce94d06238b5ull, 0x1fe3d57467980a3full, 0x7e3a45f4a8e6b334ull,
+          0x98c7139f24796438ull, 0x62ac0675045d461dull, 0xb3091d0b2fe518eeull, 0x986c20827546b6f3ull}},
+        {"one pixel high", {64, 16}, {}, {}, {0, 3, 40, 4}, false,
+         {0x284307727a4c0ecdull, 0x9ebdc5b2a9cdf6e5ull, 0xe06a296240314604ull, 0x8f88112b4d21613cull,
+          0xac500982f2dadeb1ull, 0x270d5b8a53caebbfull, 0x059ae03a927e9a61ull, 0xd24650410ff6109full}},
+        {"one pixel wide", {16, 64}, {}, {}, {3, 0, 4, 50}, false,
+         {0x694eac76990ca8abull, 0x390dccdca5beb505ull, 0x9056266745fa1c51ull, 0x8ef1f49b1ac5e467ull,
+          0x390ef6eac2d474e5ull, 0x541f2606e0266cd0ull, 0x5fae339482645ffdull, 0x8192a97c919fe2e0ull}},
+        {"translated", {120, 120}, {13, 21}, {}, {0, 0, 80, 60}, false,
+         {0xad6de39b185bde45ull, 0x4203839d2b1462aaull, 0xf75ceba77c0aed40ull, 0xb935972d45c46a85ull,
+          0x793662efe568b2f7ull, 0x34e16556ff6d069bull, 0x3c6e7ec228578d33ull, 0x12a04653be87c2f1ull}},
+        {"negative corners", {80, 80}, {40, 40}, {}, {-30, -25, 30, 20}, false,
+         {0xb4cb31622556557full, 0xa422736b406424daull, 0xbcc7ced18c3859a0ull, 0xaca06315eacc9adfull,
+          0xb7f8de8b719dade6ull, 0x2ead91d14de2a13aull, 0xc37ca40b47830affull, 0x4e84454a7f74e08eull}},
+        {"clipped", {120, 120}, {}, {20, 15, 50, 40}, {5, 5, 110, 100}, false,
+         {0x19b6a0675df5ae20ull, 0x66a6dfc4dd6f4b65ull, 0x43f89ded00718eddull, 0x91f1dc4454cf1bfdull,
+          0xb69328a2fd39f4daull, 0x028b2115d002aee1ull, 0xeeee301afc6f5883ull, 0x6ba749e53ae1c232ull}},
+        {"beyond the image", {100, 80}, {}, {}, {-30, -20, 120, 70}, false,
+         {0xa91dc261c6768484ull, 0xe44d4ae70362efcbull, 0xc70dbc139e328a19ull, 0x6dea5cc8bddccf17ull,
+          0x3bf8c8b2a1f3fe51ull, 0x14f22a5fdbe3ab76ull, 0x8ea2a312658301daull, 0xd297273fb87dced5ull}},
+        {"corners swapped", {256, 128}, {}, {}, {100, 5, 20, 90}, false,
+         {0x4dc851ef0565b22cull, 0xcee66fea9988935full, 0x51aae9a59355dcfeull, 0x8bb2ce702cc9a79cull,
+          0xe7c2df4d5b61ce7aull, 0xf50bc0e699493c28ull, 0x5009ea93052b147aull, 0xa44b3cc45a019269ull}},
+    };
+    for (const auto &c : cases)
+        QTest::newRow(c.name) << c.image << c.offset << c.clip << c.box << c.falling
+                              << QList<quint64>(std::begin(c.hashes), std::end(c.hashes));
+}
+
+// Every pixel of the diagonal kinds, over a grey ground, whatever the
+// painter's translation and clip and wherever the rectangle lies.
+void TestGradients::diagonalPixelsStayAsTheyWere()
+{
+    QFETCH(QSize, image);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, clip);
+    QFETCH(QRect, box);
+    QFETCH(bool, falling);
+    QFETCH(QList<quint64>, hashes);
+    guibridge_force_host(0);
+    const _hmi_color_t dark = {20, 40, 200}, light = {250, 220, 10};
+    const _hmi_rect_t r = {int16_t(box.x()), int16_t(box.y()), int16_t(box.width()), int16_t(box.height())};
+    QStringList got;
+    bool same = true;
+    for (unsigned kind = 40; kind <= 47; ++kind) {
+        QImage img(image, QImage::Format_RGB32);
+        img.fill(qRgb(128, 128, 128));
+        {
+            QPainter p(&img);
+            p.translate(offset);
+            if (!clip.isEmpty())
+                p.setClipRect(clip);
+            _qt_gui_desc_t desc = {nullptr, &p};
+            qt_gui_gradrectangle(&desc, r, falling ? light : dark, falling ? dark : light, kind);
+        }
+        const quint64 h = imageHash(img);
+        got << QStringLiteral("0x%1ull").arg(h, 16, 16, QLatin1Char('0'));
+        same = same && h == hashes.at(int(kind - 40));
+    }
+    QVERIFY2(same, qPrintable(got.join(QStringLiteral(", "))));
+}
+
+// A line drawn next with the painter's current pen (lineto) takes the
+// colour of the last band, as after the bands were drawn as lines.
+void TestGradients::diagonalLeavesThePenOfItsLastBand()
+{
+    guibridge_force_host(0);
+    QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    _qt_gui_desc_t desc = {nullptr, &p};
+    const _hmi_color_t blue = {0, 0, 255};
+    for (unsigned kind : {40u, 47u}) {
+        p.setPen(Qt::green);
+        qt_gui_gradrectangle(&desc, {2, 3, 30, 20}, blue, kRed, kind);
+        QCOMPARE(p.pen().color(), QColor(255, 0, 0));
+        QCOMPARE(p.pen().width(), 1);
+        QCOMPARE(p.pen().capStyle(), Qt::SquareCap);
+        QCOMPARE(p.pen().style(), Qt::SolidLine);
+    }
 }
 
 QTEST_MAIN(TestGradients)

@@ -5,6 +5,7 @@
 
 #include "win32ui.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -73,10 +74,13 @@ private slots:
     void clock1Dial_data();
     void clock1Dial();
 
+    void barGraphAxes_data();
     void barGraphAxes();
     void barGraphBars();
     void barGraphFollowsItsVariables();
     void barGraphPreview();
+    void barGraphLabelsAreWholeOnOneLine_data();
+    void barGraphLabelsAreWholeOnOneLine();
 
 private:
     QList<void *> m_modules;
@@ -606,22 +610,38 @@ void TestMeterDrawing::clock1Dial()
 
 // ---- bar graph ----------------------------------------------------------
 
+void TestMeterDrawing::barGraphAxes_data()
+{
+    QTest::addColumn<float>("up");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QByteArrayList>("labels");
+    // Labels of one cell of 8 pixels fit in the column of W / 13.
+    QTest::newRow("column of W / 13") << 5.0f << 16 << QByteArrayList{"0", "1", "2", "3", "4", "5"};
+    // "100" takes three cells: the column widens to 24 and two pixels on
+    // either side.
+    QTest::newRow("column of the widest label") << 100.0f << 28
+                                                << QByteArrayList{"0", "20", "40", "60", "80", "100"};
+}
+
 void TestMeterDrawing::barGraphAxes()
 {
-    // No bars: the axes, six labels of float2str and five ticks.
-    const QByteArrayList lines = drawnWith("BarGraph", Box{0, 0, 208, 80}, [](hmi_widget_t *w) {
-        zq_widget_set_float(w, "up_limit", 100.0f);
+    QFETCH(float, up);
+    QFETCH(int, axis);
+    QFETCH(QByteArrayList, labels);
+    // No bars: the axes, six labels of float2str and five ticks, which
+    // keep their length.
+    const QByteArrayList lines = drawnWith("BarGraph", Box{0, 0, 208, 80}, [up](hmi_widget_t *w) {
+        zq_widget_set_float(w, "up_limit", up);
         zq_widget_set_float(w, "down_limit", 0.0f);
         zq_widget_set_ulong(w, "text_color", 0x0000ff);
     });
-    const QByteArray red = kRed;
-    QCOMPARE(lines, (QByteArrayList{wideLine(16, 0, 16, 75, 2, kBlack), wideLine(16, 75, 208, 75, 2, kBlack),
-                                    text({0, 75, 16, 80}, "0", red, 3), text({0, 61, 16, 66}, "20", red, 3),
-                                    text({0, 47, 16, 52}, "40", red, 3), text({0, 33, 16, 38}, "60", red, 3),
-                                    text({0, 19, 16, 24}, "80", red, 3), text({0, 5, 16, 10}, "100", red, 3),
-                                    line(16, 5, 19, 5, kBlack), line(16, 19, 19, 19, kBlack),
-                                    line(16, 33, 19, 33, kBlack), line(16, 47, 19, 47, kBlack),
-                                    line(16, 61, 19, 61, kBlack)}));
+    QByteArrayList expected{wideLine(axis, 0, axis, 75, 2, kBlack), wideLine(axis, 75, 208, 75, 2, kBlack)};
+    const int tops[6] = {75, 61, 47, 33, 19, 5}, bottoms[6] = {80, 66, 52, 38, 24, 10};
+    for (int i = 0; i < 6; ++i)
+        expected << text({0, tops[i], axis, bottoms[i]}, labels.at(i), kRed, 3);
+    for (int y : {5, 19, 33, 47, 61})
+        expected << line(axis, y, axis + 3, y, kBlack);
+    QCOMPARE(lines, expected);
 }
 
 void TestMeterDrawing::barGraphBars()
@@ -642,14 +662,16 @@ void TestMeterDrawing::barGraphBars()
         zq_widget_set_ulong(w, "chart_color2", 0x00ff00);
         zq_widget_set_property(w, "text_value1", "string", "first", 32);
     });
-    // Bar pitch 12, width 9: a half bar with its description two pixels
-    // down, a full one at the maximum, an almost empty one just above the
-    // minimum, and a bar without a variable at 0 (full height).
+    // The labels up to "100" widen the column to 28: the plot of 180 gives
+    // the bars a pitch of 180 / 16 and a width of 3 * 180 / 64. A half bar
+    // with its description two pixels down, a full one at the maximum, an
+    // almost empty one just above the minimum, and a bar without a
+    // variable at 0 (full height).
     QCOMPARE(only(lines, "gui_rectangle("),
-             (QByteArrayList{rectangle({16, 40, 25, 75}, kBlack, kRed), rectangle({28, 5, 37, 75}, kBlack, "#00ff00"),
-                             rectangle({40, 74, 49, 75}, kBlack, kBlack),
-                             rectangle({52, 5, 61, 75}, kBlack, kBlack)}));
-    QCOMPARE(only(lines, "gui_text(").last(), text({16, 77, 25, 80}, "first", kBlack, 3));
+             (QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed), rectangle({39, 5, 47, 75}, kBlack, "#00ff00"),
+                             rectangle({50, 74, 58, 75}, kBlack, kBlack),
+                             rectangle({61, 5, 69, 75}, kBlack, kBlack)}));
+    QCOMPARE(only(lines, "gui_text(").last(), text({28, 77, 36, 80}, "first", kBlack, 3));
 }
 
 void TestMeterDrawing::barGraphFollowsItsVariables()
@@ -711,11 +733,86 @@ void TestMeterDrawing::barGraphPreview()
     widget->setPropertyValue(QStringLiteral("text_value2"), QStringLiteral("pump"));
     const QByteArrayList lines = previewed(widget.get());
     QCOMPARE(only(lines, "gui_rectangle("),
-             (QByteArrayList{rectangle({16, 47, 25, 75}, kBlack, "#008b8b"),
-                             rectangle({28, 47, 37, 75}, kBlack, "#404000"),
-                             rectangle({40, 47, 49, 75}, kBlack, "#8b0000")}));
+             (QByteArrayList{rectangle({28, 47, 36, 75}, kBlack, "#008b8b"),
+                             rectangle({39, 47, 47, 75}, kBlack, "#404000"),
+                             rectangle({50, 47, 58, 75}, kBlack, "#8b0000")}));
     QCOMPARE(only(lines, "gui_text(").size(), 6 + 3);
-    QCOMPARE(only(lines, "gui_text(").at(7), text({28, 77, 37, 80}, "pump", kBlack, 3));
+    QCOMPARE(only(lines, "gui_text(").at(7), text({39, 77, 47, 80}, "pump", kBlack, 3));
+}
+
+void TestMeterDrawing::barGraphLabelsAreWholeOnOneLine_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<float>("down");
+    QTest::addColumn<float>("up");
+    // The sample screen's level bar (its corners 40, 80 and 199, 399).
+    QTest::newRow("sample") << QSize(160, 320) << 0.0f << 100.0f;
+    QTest::newRow("float labels") << QSize(160, 320) << -1.5f << 2.75f;
+    QTest::newRow("long labels") << QSize(300, 200) << -12345.6f << 98765.4f;
+    QTest::newRow("wide widget") << QSize(400, 160) << 0.0f << 100.0f;
+}
+
+// Every value label of the scale shows its whole value on one line: on the
+// panel (the runtime core's font, one cell of 8 pixels per byte) its box
+// holds all its cells; in the designer's preview its ink is one line,
+// clear of the widget's left edge and of the value axis.
+void TestMeterDrawing::barGraphLabelsAreWholeOnOneLine()
+{
+    QFETCH(QSize, size);
+    QFETCH(float, down);
+    QFETCH(float, up);
+    const Box box{40, 80, 40 + size.width() - 1, 80 + size.height() - 1};
+
+    // The panel.
+    zq_db_define("plant.level", HMIDB_FLOAT, 0);
+    const QByteArrayList lines = drawnWith("BarGraph", box, [&](hmi_widget_t *w) {
+        zq_widget_set_float(w, "up_limit", up);
+        zq_widget_set_float(w, "down_limit", down);
+        zq_widget_set_ulong(w, "use_num", 1);
+        zq_widget_set_string(w, "varname1", "plant.level");
+    });
+    static const QRegularExpression label(QStringLiteral("^gui_text\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+),\"([^\"]*)\""));
+    const QByteArrayList texts = only(lines, "gui_text(");
+    QCOMPARE(texts.size(), 6);
+    for (const QByteArray &t : texts) {
+        const QRegularExpressionMatch m = label.match(QString::fromLatin1(t));
+        QVERIFY2(m.hasMatch(), t.constData());
+        const int x1 = m.captured(1).toInt(), x2 = m.captured(3).toInt();
+        const int cells = int(m.captured(5).size()) * 8;
+        QVERIFY2(x1 == box.x1 && x2 - x1 + 1 >= cells + 2 && x2 < box.x2, t.constData());
+    }
+
+    // The preview: red labels over a white ground.
+    auto widget = create(QStringLiteral("wp_bar_graph"), size);
+    QVERIFY(widget);
+    widget->setPropertyValue(QStringLiteral("up_limit"), up);
+    widget->setPropertyValue(QStringLiteral("down_limit"), down);
+    widget->setPropertyValue(QStringLiteral("text_color"), QColor(255, 0, 0));
+    guibridge_force_host(0);
+    const QImage image = render(widget.get(), qRgb(255, 255, 255));
+    guibridge_force_host(-1);
+    const int H = size.height() - 1;
+    // The value axis: the first black column at half height.
+    int axis = 0;
+    while (axis < image.width() && image.pixel(axis, H / 2) != qRgb(0, 0, 0))
+        ++axis;
+    QVERIFY(axis < image.width() / 2);
+    const int lineHeight = QFontMetrics(widget->font()).height();
+    const int tops[6] = {75 * H / 80, 61 * H / 80, 47 * H / 80, 33 * H / 80, 19 * H / 80, H / 16};
+    for (int i = 0; i < 6; ++i) {
+        // The label's ink: from its box's top to the next label's top.
+        const int top = tops[i], bottom = i == 0 ? H : tops[i - 1] - 1;
+        QRect ink;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < axis; ++x)
+                if (qRed(image.pixel(x, y)) > 128 && qGreen(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        const QString where = QStringLiteral("label %1: ink %2,%3 %4x%5, axis %6").arg(i).arg(ink.x()).arg(ink.y())
+                                  .arg(ink.width()).arg(ink.height()).arg(axis);
+        QVERIFY2(!ink.isEmpty(), qPrintable(where));
+        QVERIFY2(ink.left() > 0 && ink.right() < axis - 1, qPrintable(where));
+        QVERIFY2(ink.height() <= lineHeight, qPrintable(where));
+    }
 }
 
 QTEST_MAIN(TestMeterDrawing)

@@ -200,15 +200,11 @@ void TestMeterInputs::opaqueFaceIsSunken()
     const int right = image.width() - 1, bottom = image.height() - 1;
     const int midX = image.width() / 2, midY = image.height() / 2;
 
-    // The edge all round.
+    // The edge all round, on the widget's last column and row too, as the
+    // panel draws it.
     QVERIFY(rowIs(image, 0, 0, right, rgbOf(edge)));
     QVERIFY(columnIs(image, 0, 0, bottom, rgbOf(edge)));
-    // The designer's painter strokes the face's outline one pixel outside
-    // the corners it is given, so that the right and bottom edge fall
-    // outside the widget; the panel draws them on its last column and row.
-    QEXPECT_FAIL("", "the painter's outline of the face lies outside the widget on the right and bottom", Continue);
     QVERIFY(rowIs(image, bottom, 0, right, rgbOf(edge)));
-    QEXPECT_FAIL("", "the painter's outline of the face lies outside the widget on the right and bottom", Continue);
     QVERIFY(columnIs(image, right, 0, bottom, rgbOf(edge)));
     // The bevel inside it, at least `bevel` pixels deep, away from the
     // corners: grey above and left, white below and right.

@@ -1,6 +1,8 @@
 /* Runtime block of the bar graph. */
 #include "bargraph_runtime.h"
 
+#include "guibridge.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,9 +13,6 @@ int gui_BarGraph(void *gc, uint32_t top_left, uint32_t bottom_right, const bargr
     const int x1 = b.x1, y1 = b.y1, x2 = b.x2, y2 = b.y2, W = b.w, H = b.h;
     const _hmi_color_t yaxis = mtr_color(d->yaxis_color), xaxis = mtr_color(d->xaxis_color);
     const _hmi_color_t text = mtr_color(d->text_color), black = {0, 0, 0};
-    const int xa = x1 + W / 13, yb = y1 + 15 * H / 16;
-    wp_line(gc, xa, y1, xa, yb, 2, 1, &yaxis);
-    wp_line(gc, xa, yb, x2, yb, 2, 1, &xaxis);
 
     const double up = d->up, down = d->down;
     const float values[6] = {d->down,
@@ -22,19 +21,42 @@ int gui_BarGraph(void *gc, uint32_t top_left, uint32_t bottom_right, const bargr
                              (float)(down + 3 * (up - down) / 5),
                              (float)(down + 4 * (up - down) / 5),
                              d->up};
+    char labels[6][32];
+    int widest = 0;
+    for (int i = 0; i < 6; ++i) {
+        const char *label = float2str(values[i]);
+        snprintf(labels[i], sizeof labels[i], "%s", label ? label : "");
+        const int w = hmi_gui_text_width(gc, labels[i], 0);
+        widest = w > widest ? w : widest;
+    }
+    /* The labels' column is W / 13 wide, or as wide as the widest label
+       and two pixels on either side (clear of the value axis) when that is
+       more, at most half the widget: a label always shows its whole value
+       on one line. The plot keeps the rest. */
+    const int part = W / 13, need = widest + 4;
+    const int column = (W > 0 && need > part) ? (need < W / 2 ? need : W / 2) : part;
+    const int xa = x1 + column, yb = y1 + 15 * H / 16, tick = 6 * W / 64 - part;
+    wp_line(gc, xa, y1, xa, yb, 2, 1, &yaxis);
+    wp_line(gc, xa, yb, x2, yb, 2, 1, &xaxis);
+
     const int tops[6] = {y1 + 75 * H / 80, y1 + 61 * H / 80, y1 + 47 * H / 80,
                          y1 + 33 * H / 80, y1 + 19 * H / 80, y1 + H / 16};
     const int bottoms[6] = {y2, y1 + 66 * H / 80, y1 + 52 * H / 80, y1 + 38 * H / 80, y1 + 24 * H / 80, y1 + H / 8};
     for (int i = 0; i < 6; ++i)
-        mtr_text(gc, x1, tops[i], xa, bottoms[i], float2str(values[i]), 0, &text, 3);
+        mtr_text(gc, x1, tops[i], xa, bottoms[i], labels[i], 0, &text, 3);
     for (int i = 5; i >= 1; --i)
-        wp_line(gc, xa, tops[i], x1 + 6 * W / 64, tops[i], 1, 1, &black);
+        wp_line(gc, xa, tops[i], xa + tick, tops[i], 1, 1, &black);
 
     const uint32_t count = d->count > BARGRAPH_BARS ? BARGRAPH_BARS : d->count;
     const int ytop = y1 + H / 16, ybase = y1 + 15 * H / 16;
+    /* The bars take the pitch 3 W / 52 and the width 25 W / 208 - W / 13
+       of the usual plot of 12 W / 13, or the same shares of a narrower one. */
+    const uint32_t plot = (uint32_t)(W - column);
+    const int widened = column != part;
+    const int bar = widened ? (int)(3u * plot / 64u) : 25 * W / 208 - part;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t off = 3u * (uint32_t)W * i / 52u;
-        const int xl = wp16((long long)x1 + W / 13 + off), xr = wp16((long long)x1 + 25 * W / 208 + off);
+        const uint32_t off = widened ? plot * i / 16u : 3u * (uint32_t)W * i / 52u;
+        const int xl = wp16((long long)xa + off), xr = wp16((long long)xa + bar + off);
         const _hmi_color_t fill = mtr_color(d->colors[i]);
         const float v = d->values[i];
         if (!(v > d->down && v < d->up)) {
