@@ -47,7 +47,8 @@ void CZQPLCDevDoc::SelectItem(const ProgramItem &item)
     if (m_selected == item)
         return;
     m_selected = item;
-    emit itemSelected(item);
+    if (!m_reading)
+        emit itemSelected(item);
 }
 
 void CZQPLCDevDoc::UpdateAllViews(QObject *sender, int hint, CPLCElement *element, const ElementList *list)
@@ -131,9 +132,11 @@ bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enable
     s->enableVar = enableVar;
     m_sections.push_back(s);
     SetModifiedFlag(true);
-    emit sectionAdded(s);
+    if (!m_reading)
+        emit sectionAdded(s);
     SelectItem(ProgramItem::of(s));
-    emit itemExpanded(ProgramItem::root());
+    if (!m_reading)
+        emit itemExpanded(ProgramItem::root());
     currentSection = s;
     currentRung = nullptr;
     if (refresh)
@@ -167,11 +170,13 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
     r->section = section;
     section->rungs.push_back(r);
     SetModifiedFlag(true);
-    emit rungAdded(r);
+    if (!m_reading)
+        emit rungAdded(r);
     SelectItem(ProgramItem::of(r));
     currentRung = r;
     currentSection = section;
-    emit itemExpanded(ProgramItem::of(section));
+    if (!m_reading)
+        emit itemExpanded(ProgramItem::of(section));
     if (refresh)
         emit rungViewRefresh();
     return true;

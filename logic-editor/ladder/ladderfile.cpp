@@ -21,6 +21,11 @@ namespace {
 
 // Oldest libxml2 the reader accepts.
 constexpr int kOldestLibxml = 20510;
+// The parse of a ladder file: no network, no messages, blank text left out,
+// and short texts kept inside their nodes (the tree is only read), which
+// spares a large program some million small allocations.
+constexpr int kLadderParseOptions =
+    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
 void appendLine(std::string &out, int tabs, const std::string &text)
 {
@@ -317,20 +322,22 @@ bool CZQPLCDevDoc::readDocument(void *parsed, QString *error)
         if (IsXmlElement(n, "section"))
             readSection(const_cast<xmlNode *>(n), gb2312);
     m_reading = false;
+    emit programRead();
     return true;
 }
 
 bool CZQPLCDevDoc::ReadLadderFile(const QString &path, QString *error)
 {
-    return readDocument(ParseEditorXml(QFile::encodeName(path).toStdString()), error);
+    if (std::atoi(xmlParserVersion) < kOldestLibxml)
+        return false;
+    return readDocument(xmlReadFile(QFile::encodeName(path).constData(), nullptr, kLadderParseOptions), error);
 }
 
 bool CZQPLCDevDoc::ReadLadderData(const QByteArray &data, QString *error)
 {
     if (std::atoi(xmlParserVersion) < kOldestLibxml || data.size() > std::numeric_limits<int>::max())
         return false;
-    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr,
-                                      XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, kLadderParseOptions),
                         error);
 }
 
