@@ -106,6 +106,8 @@ CPLCElement *CZQPLCDevDoc::FindElementInArea(int column, int row, int spanColumn
 
 bool CZQPLCDevDoc::nameTaken(const std::string &name, const CLadderSection *except) const
 {
+    if (m_reading && !except)
+        return m_readSections.count(name) != 0;
     for (const CLadderSection *s : m_sections)
         if (s != except && s->name == name)
             return true;
@@ -115,6 +117,9 @@ bool CZQPLCDevDoc::nameTaken(const std::string &name, const CLadderSection *exce
 bool CZQPLCDevDoc::rungNameTaken(const CLadderSection *section, const std::string &name,
                                  const CLadderRung *except) const
 {
+    // While reading, rungs go to the section read last.
+    if (m_reading && !except && section == currentSection)
+        return m_readRungs.count(name) != 0;
     for (const CLadderRung *r : section->rungs)
         if (r != except && r->name == name)
             return true;
@@ -131,6 +136,10 @@ bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enable
     s->name = name;
     s->enableVar = enableVar;
     m_sections.push_back(s);
+    if (m_reading) {
+        m_readSections.insert(name);
+        m_readRungs.clear();
+    }
     SetModifiedFlag(true);
     if (!m_reading)
         emit sectionAdded(s);
@@ -169,6 +178,8 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
     r->name = name;
     r->section = section;
     section->rungs.push_back(r);
+    if (m_reading)
+        m_readRungs.insert(name);
     SetModifiedFlag(true);
     if (!m_reading)
         emit rungAdded(r);

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CLadderSection;
@@ -225,8 +226,12 @@ private:
     };
     std::vector<RungState> m_undo;
     // While a file is read its sizes have been checked as a whole, and the
-    // items read are announced together by programRead.
+    // items read are announced together by programRead. The names of the
+    // sections read and of the rungs of the section being read are indexed
+    // then, so that each name is checked once.
     bool m_reading = false;
+    std::unordered_set<std::string> m_readSections;
+    std::unordered_set<std::string> m_readRungs;
 
     std::vector<CLadderSection *> m_sections;
     ProgramItem m_selected;

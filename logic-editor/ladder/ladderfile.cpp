@@ -317,11 +317,17 @@ bool CZQPLCDevDoc::readDocument(void *parsed, QString *error)
         return false;
     }
     const bool gb2312 = DeclaresGb2312(doc.get());
+    m_readSections.clear();
+    m_readRungs.clear();
+    for (const CLadderSection *s : m_sections)
+        m_readSections.insert(s->name);
     m_reading = true;
     for (const xmlNode *n = root->children; n; n = n->next)
         if (IsXmlElement(n, "section"))
             readSection(const_cast<xmlNode *>(n), gb2312);
     m_reading = false;
+    m_readSections.clear();
+    m_readRungs.clear();
     emit programRead();
     return true;
 }
