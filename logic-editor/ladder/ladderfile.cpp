@@ -90,9 +90,37 @@ bool IsGb2312Text(const std::string &bytes)
     return r != size_t(-1) && inLeft == 0;
 }
 
+namespace {
+
+// The value the parser's attribute look-up answers (the first attribute of
+// the name, whatever its namespace, its text nodes joined), taken without a
+// copy of its own. A document type may declare default values: there the
+// parser's look-up answers.
+std::string attributeValue(const xmlNode *node, const char *name)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || !name || (node->doc && node->doc->intSubset))
+        return xmlconf::attribute(node, name, false).value_or(std::string());
+    for (const xmlAttr *a = node->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char *>(a->name), name) != 0)
+            continue;
+        const xmlNode *text = a->children;
+        if (text && !text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+            return text->content ? std::string(reinterpret_cast<const char *>(text->content)) : std::string();
+        std::string value;
+        if (xmlChar *joined = xmlNodeListGetString(a->doc, a->children, 1)) {
+            value = reinterpret_cast<const char *>(joined);
+            xmlFree(joined);
+        }
+        return value;
+    }
+    return std::string();
+}
+
+} // namespace
+
 std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
 {
-    std::string value = xmlconf::attribute(node, name, false).value_or(std::string());
+    std::string value = attributeValue(node, name);
     // ASCII reads the same in both; only other text goes through the
     // converter.
     bool ascii = true;
