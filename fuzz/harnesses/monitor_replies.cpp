@@ -1,7 +1,8 @@
 // Replies of the monitor protocol as a panel could send them: the first
 // byte picks the exchange (database blocks of a polling cycle, or one rung
-// state with the row and column counts of the next bytes); the rest are the
-// panel's replies, one per request.
+// state with the row and column counts of the next bytes, polled up to three
+// times on one connection); the rest are the panel's replies, one per
+// request.
 #include "fuzz_support.h"
 #include "monitorlink.h"
 
@@ -52,11 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         link.setSettings(settings);
         monitor::pollDatabases(link, pair[0]);
     } else {
+        // Cycles on one connection, as the logic editor polls: the bytes a
+        // reply still owes are carried to the next.
+        size_t owed = 0;
         std::vector<uint8_t> cells;
-        if (monitor::readRungState(pair[0], request, cells, 1) == monitor::Success)
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            if (monitor::readRungState(pair[0], request, cells, 1, &owed) != monitor::Success)
+                break;
             for (int c = 0; c < request.columns; ++c)
                 for (int r = 0; r < request.rows; ++r)
                     (void)monitor::rungCell(cells, request.rows, r, c);
+        }
     }
     ::close(pair[0]);
     peer.stop();

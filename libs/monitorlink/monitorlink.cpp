@@ -48,28 +48,86 @@ void appendName(std::vector<uint8_t> &out, const std::string &name)
     out.push_back(0);
 }
 
-// Receives the type byte and the length of a reply frame.
-bool receiveHead(int sock, int timeout, uint8_t &type, uint32_t &length)
-{
-    uint8_t len[4];
-    if (!receiveExactly(sock, &type, 1, timeout) || !receiveExactly(sock, len, 4, timeout))
-        return false;
-    length = getBE32(len);
-    return true;
-}
-
 bool waitFor(int sock, short events, int timeoutMs);
 
-// Receives and drops count bytes of a reply.
-bool discard(int sock, size_t count, int timeout)
+// Most bytes dropped before one request, so that a peer that keeps sending
+// cannot hold the exchange.
+constexpr size_t kPendingMax = 64 * 1024;
+
+// Receives, without waiting, at most count bytes that have arrived; with
+// peek they stay on the connection. Answers how many.
+size_t takeArrived(int sock, uint8_t *buffer, size_t count, bool peek)
 {
-    uint8_t scrap[256];
-    while (count > 0) {
-        const size_t n = std::min(count, sizeof scrap);
-        if (!receiveExactly(sock, scrap, n, timeout))
-            return false;
-        count -= n;
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::recv(sock, buffer + got, count - got, MSG_DONTWAIT | (peek ? MSG_PEEK : 0));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || peek)
+            return got + size_t(std::max<ssize_t>(n, 0));
+        got += size_t(n);
     }
+    return got;
+}
+
+// Drops what the connection holds before a request: bytes that a reply's
+// length counted and that arrived only after the reply was taken. Never
+// waits; what is dropped is no longer owed.
+void dropPending(int sock, size_t *owed)
+{
+    uint8_t scrap[512];
+    size_t dropped = 0;
+    while (dropped < kPendingMax) {
+        const size_t n = takeArrived(sock, scrap, sizeof scrap, false);
+        if (n == 0)
+            break;
+        dropped += n;
+    }
+    if (owed)
+        *owed -= std::min(*owed, dropped);
+}
+
+// Receives the type byte and the length of the reply expected as (type,
+// length). Bytes still owed by the previous reply may come first: while the
+// five bytes at hand are not that head, the first of them is taken as one
+// of them and dropped, at most as many as are owed. A rung-state reply with
+// the status 1 or 2 may declare another length (its cells are never read):
+// it is taken as it comes unless the head expected is found among the bytes
+// that have arrived. Afterwards nothing is owed.
+bool receiveReplyHead(int sock, int timeout, uint8_t expectedType, uint64_t expectedLength, size_t *owed,
+                      bool statusReplies, uint8_t &type, uint32_t &length)
+{
+    uint8_t w[5 + 5 + 1];
+    if (!receiveExactly(sock, w, 5, timeout))
+        return false;
+    size_t late = owed ? std::min<size_t>(*owed, 5) : 0;
+    if (owed)
+        *owed = 0;
+    const auto headAt = [&](size_t k) { return w[k] == expectedType && getBE32(w + k + 1) == expectedLength; };
+    if (late > 0 && !headAt(0)) {
+        // What has arrived behind the five bytes: the head may be there.
+        const size_t seen = takeArrived(sock, w + 5, late + 1, true);
+        size_t found = 0;
+        for (size_t k = 1; k <= late && k <= seen && !found; ++k)
+            if (headAt(k))
+                found = k;
+        if (found) {
+            uint8_t scrap[5];
+            if (takeArrived(sock, scrap, found, false) != found)
+                return false;
+            std::memmove(w, w + found, 5);
+            late = 0;
+        } else if (statusReplies && w[0] == expectedType && seen > 0 && (w[5] == 1 || w[5] == 2)) {
+            late = 0;
+        }
+    }
+    for (; late > 0 && !headAt(0); --late) {
+        std::memmove(w, w + 1, 4);
+        if (!receiveExactly(sock, w + 4, 1, timeout))
+            return false;
+    }
+    type = w[0];
+    length = getBE32(w + 1);
     return true;
 }
 
@@ -168,17 +226,19 @@ void swapDoubleWords(uint8_t *p)
     std::memcpy(p + 4, low, 4);
 }
 
-int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db)
+int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db, size_t *owed)
 {
     if (!db.receiveAllocated || db.receive.size() != db.blockSize())
         return SystemError;
     std::vector<uint8_t> payload;
     appendName(payload, db.name);
     const std::vector<uint8_t> request = frame(1, payload);
+    dropPending(sock, owed);
     sendAll(sock, request.data(), request.size());
     uint8_t type;
     uint32_t length;
-    if (!receiveHead(sock, timeout, type, length) || type != 1 || length != db.blockSize())
+    if (!receiveReplyHead(sock, timeout, 1, db.blockSize(), owed, false, type, length) || type != 1
+        || length != db.blockSize())
         return CommunicationError;
     if (!receiveExactly(sock, db.receive.data(), db.receive.size(), timeout))
         return CommunicationError;
@@ -198,7 +258,7 @@ RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int colu
     return c;
 }
 
-int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout)
+int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout, size_t *owed)
 {
     if (request.rows < 0 || request.columns < 0)
         return SystemError;
@@ -209,11 +269,12 @@ int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &ce
     putLE32(payload, uint32_t(request.rows));
     putLE32(payload, uint32_t(request.columns));
     const std::vector<uint8_t> message = frame(9, payload);
+    dropPending(sock, owed);
     if (!sendAll(sock, message.data(), message.size()))
         return CommunicationError;
     uint8_t type, status;
     uint32_t length;
-    if (!receiveHead(sock, timeout, type, length) || type != 9)
+    if (!receiveReplyHead(sock, timeout, 9, cellBytes + 6, owed, true, type, length) || type != 9)
         return CommunicationError;
     if (!receiveExactly(sock, &status, 1, timeout))
         return CommunicationError;
@@ -234,9 +295,16 @@ int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &ce
     }
     if (!receiveExactly(sock, cells.data(), cells.size(), timeout))
         return CommunicationError;
-    // The length counts five bytes beyond the status and the cells; they are
-    // read and dropped so that the next exchange starts at its own reply.
-    return discard(sock, length - 1 - size_t(cellBytes), timeout) ? Success : CommunicationError;
+    // The length counts five bytes beyond the status and the cells. Some
+    // panels send them, others stop after the cells: those that have arrived
+    // are dropped, the others are never waited for but owed, and dropped
+    // before or in front of the next reply.
+    uint8_t scrap[5];
+    const size_t extra = size_t(length) - 1 - size_t(cellBytes);
+    const size_t arrived = takeArrived(sock, scrap, extra, false);
+    if (owed)
+        *owed = extra - arrived;
+    return Success;
 }
 
 Link::~Link()
@@ -317,6 +385,10 @@ void Link::loop(Cycle cycle, CycleFinished finished, LoopEnded ended)
             break;
         if (sock < 0) {
             sock = connectTo(s.address, port, connectTimeout);
+            {
+                auto ex = exchange();
+                m_owed = 0;
+            }
             setSocket(sock);
             if (sock < 0) {
                 if (finished)
@@ -362,8 +434,10 @@ int Link::setVariable(const char *qualifiedName, const void *value, size_t size,
     const std::vector<uint8_t> message = frame(3, payload);
     uint8_t replyType, status;
     uint32_t length;
+    dropPending(sock, &m_owed);
     if (!sendAll(sock, message.data(), message.size())
-        || !receiveHead(sock, setVariableTimeout, replyType, length) || replyType != 3 || length != 1
+        || !receiveReplyHead(sock, setVariableTimeout, 3, 1, &m_owed, false, replyType, length) || replyType != 3
+        || length != 1
         || !receiveExactly(sock, &status, 1, setVariableTimeout) || status != 1)
         return 0;
     return 1;
@@ -377,7 +451,7 @@ int pollDatabases(Link &link, int sock)
         if (db->blockSize() == 0)
             continue;
         auto ex = link.exchange();
-        int r = readDatabaseBlock(sock, timeout, *db);
+        int r = readDatabaseBlock(sock, timeout, *db, &link.owed());
         if (r != Success)
             return r;
     }

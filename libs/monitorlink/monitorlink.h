@@ -60,8 +60,10 @@ bool receiveExactly(int sock, void *buffer, size_t count, int timeout);
 // Swaps the two 32-bit words of the 8 bytes at p.
 void swapDoubleWords(uint8_t *p);
 
-// Requests the block of db into its receive buffer.
-int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db);
+// Requests the block of db into its receive buffer. Every request first
+// drops what the connection holds; owed (when given) counts the bytes the
+// previous reply on the connection still owes (see readRungState).
+int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db, size_t *owed = nullptr);
 
 struct RungRequest {
     std::string section;
@@ -79,9 +81,13 @@ struct RungCell {
 RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int column);
 
 // Requests the state of a rung; the cells (6 bytes each) go to cells. A good
-// reply is read to the end of the length it declares: the five bytes it
-// counts beyond the status and the cells are dropped.
-int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout);
+// reply is taken once its status byte and its cells have arrived. Its length
+// counts five bytes beyond them, which a panel may send or not: those that
+// have arrived are dropped, the others are never waited for; owed (when
+// given) keeps their count, and the next request on the connection drops
+// them, also when they come just in front of its reply.
+int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout,
+                  size_t *owed = nullptr);
 
 // Link settings shared by the window and the worker thread.
 struct LinkSettings {
@@ -129,6 +135,10 @@ public:
 
     // Held for one request and its reply.
     std::unique_lock<std::mutex> exchange() { return std::unique_lock<std::mutex>(m_exchange); }
+    // Bytes the last reply on the connection counted and that had not
+    // arrived when it was taken; read and changed only while holding
+    // exchange(). A new connection owes nothing.
+    size_t &owed() { return m_owed; }
 
     // Sets one variable over the shared connection: qualified name
     // ("database.variable") and value bytes; the words of a double (type 10)
@@ -145,6 +155,7 @@ private:
     mutable std::mutex m_socketLock;
     int m_socket = -1;
     std::mutex m_exchange;
+    size_t m_owed = 0;
     std::condition_variable m_wake;
     std::thread m_thread;
 };

@@ -47,7 +47,8 @@ void CZQPLCDevDoc::SelectItem(const ProgramItem &item)
     if (m_selected == item)
         return;
     m_selected = item;
-    emit itemSelected(item);
+    if (!m_reading)
+        emit itemSelected(item);
 }
 
 void CZQPLCDevDoc::UpdateAllViews(QObject *sender, int hint, CPLCElement *element, const ElementList *list)
@@ -105,6 +106,8 @@ CPLCElement *CZQPLCDevDoc::FindElementInArea(int column, int row, int spanColumn
 
 bool CZQPLCDevDoc::nameTaken(const std::string &name, const CLadderSection *except) const
 {
+    if (m_reading && !except)
+        return m_readSections.count(name) != 0;
     for (const CLadderSection *s : m_sections)
         if (s != except && s->name == name)
             return true;
@@ -114,6 +117,9 @@ bool CZQPLCDevDoc::nameTaken(const std::string &name, const CLadderSection *exce
 bool CZQPLCDevDoc::rungNameTaken(const CLadderSection *section, const std::string &name,
                                  const CLadderRung *except) const
 {
+    // While reading, rungs go to the section read last.
+    if (m_reading && !except && section == currentSection)
+        return m_readRungs.count(name) != 0;
     for (const CLadderRung *r : section->rungs)
         if (r != except && r->name == name)
             return true;
@@ -130,10 +136,16 @@ bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enable
     s->name = name;
     s->enableVar = enableVar;
     m_sections.push_back(s);
+    if (m_reading) {
+        m_readSections.insert(name);
+        m_readRungs.clear();
+    }
     SetModifiedFlag(true);
-    emit sectionAdded(s);
+    if (!m_reading)
+        emit sectionAdded(s);
     SelectItem(ProgramItem::of(s));
-    emit itemExpanded(ProgramItem::root());
+    if (!m_reading)
+        emit itemExpanded(ProgramItem::root());
     currentSection = s;
     currentRung = nullptr;
     if (refresh)
@@ -166,12 +178,16 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
     r->name = name;
     r->section = section;
     section->rungs.push_back(r);
+    if (m_reading)
+        m_readRungs.insert(name);
     SetModifiedFlag(true);
-    emit rungAdded(r);
+    if (!m_reading)
+        emit rungAdded(r);
     SelectItem(ProgramItem::of(r));
     currentRung = r;
     currentSection = section;
-    emit itemExpanded(ProgramItem::of(section));
+    if (!m_reading)
+        emit itemExpanded(ProgramItem::of(section));
     if (refresh)
         emit rungViewRefresh();
     return true;

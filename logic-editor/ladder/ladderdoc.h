@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CLadderSection;
@@ -188,6 +189,13 @@ signals:
     void itemSelected(const ProgramItem &item);
     void itemExpanded(const ProgramItem &item);
     void programCleared();
+    // A file was read into the program. While reading, sections and rungs
+    // are not announced one by one (no sectionAdded, rungAdded,
+    // itemSelected or itemExpanded): views build their tree of the whole
+    // program once, expand the root when there is a section and every
+    // section that has rungs, and select SelectedItem(), as announcing each
+    // item read would have left them.
+    void programRead();
     // Empty the view's selection, repaint, and retitle the window.
     void rungViewRefresh();
     void viewUpdate(QObject *sender, int hint, CPLCElement *element, const ElementList *list);
@@ -217,8 +225,13 @@ private:
         ElementList elements;
     };
     std::vector<RungState> m_undo;
-    // While a file is read its sizes have been checked as a whole.
+    // While a file is read its sizes have been checked as a whole, and the
+    // items read are announced together by programRead. The names of the
+    // sections read and of the rungs of the section being read are indexed
+    // then, so that each name is checked once.
     bool m_reading = false;
+    std::unordered_set<std::string> m_readSections;
+    std::unordered_set<std::string> m_readRungs;
 
     std::vector<CLadderSection *> m_sections;
     ProgramItem m_selected;

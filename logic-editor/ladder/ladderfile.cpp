@@ -21,6 +21,11 @@ namespace {
 
 // Oldest libxml2 the reader accepts.
 constexpr int kOldestLibxml = 20510;
+// The parse of a ladder file: no network, no messages, blank text left out,
+// and short texts kept inside their nodes (the tree is only read), which
+// spares a large program some million small allocations.
+constexpr int kLadderParseOptions =
+    XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
 
 void appendLine(std::string &out, int tabs, const std::string &text)
 {
@@ -85,9 +90,37 @@ bool IsGb2312Text(const std::string &bytes)
     return r != size_t(-1) && inLeft == 0;
 }
 
+namespace {
+
+// The value the parser's attribute look-up answers (the first attribute of
+// the name, whatever its namespace, its text nodes joined), taken without a
+// copy of its own. A document type may declare default values: there the
+// parser's look-up answers.
+std::string attributeValue(const xmlNode *node, const char *name)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || !name || (node->doc && node->doc->intSubset))
+        return xmlconf::attribute(node, name, false).value_or(std::string());
+    for (const xmlAttr *a = node->properties; a; a = a->next) {
+        if (std::strcmp(reinterpret_cast<const char *>(a->name), name) != 0)
+            continue;
+        const xmlNode *text = a->children;
+        if (text && !text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+            return text->content ? std::string(reinterpret_cast<const char *>(text->content)) : std::string();
+        std::string value;
+        if (xmlChar *joined = xmlNodeListGetString(a->doc, a->children, 1)) {
+            value = reinterpret_cast<const char *>(joined);
+            xmlFree(joined);
+        }
+        return value;
+    }
+    return std::string();
+}
+
+} // namespace
+
 std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
 {
-    std::string value = xmlconf::attribute(node, name, false).value_or(std::string());
+    std::string value = attributeValue(node, name);
     // ASCII reads the same in both; only other text goes through the
     // converter.
     bool ascii = true;
@@ -312,25 +345,33 @@ bool CZQPLCDevDoc::readDocument(void *parsed, QString *error)
         return false;
     }
     const bool gb2312 = DeclaresGb2312(doc.get());
+    m_readSections.clear();
+    m_readRungs.clear();
+    for (const CLadderSection *s : m_sections)
+        m_readSections.insert(s->name);
     m_reading = true;
     for (const xmlNode *n = root->children; n; n = n->next)
         if (IsXmlElement(n, "section"))
             readSection(const_cast<xmlNode *>(n), gb2312);
     m_reading = false;
+    m_readSections.clear();
+    m_readRungs.clear();
+    emit programRead();
     return true;
 }
 
 bool CZQPLCDevDoc::ReadLadderFile(const QString &path, QString *error)
 {
-    return readDocument(ParseEditorXml(QFile::encodeName(path).toStdString()), error);
+    if (std::atoi(xmlParserVersion) < kOldestLibxml)
+        return false;
+    return readDocument(xmlReadFile(QFile::encodeName(path).constData(), nullptr, kLadderParseOptions), error);
 }
 
 bool CZQPLCDevDoc::ReadLadderData(const QByteArray &data, QString *error)
 {
     if (std::atoi(xmlParserVersion) < kOldestLibxml || data.size() > std::numeric_limits<int>::max())
         return false;
-    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr,
-                                      XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, kLadderParseOptions),
                         error);
 }
 

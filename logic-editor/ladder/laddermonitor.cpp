@@ -92,7 +92,7 @@ void LadderMonitor::Start()
             if (!q.active)
                 return int(monitor::Success);
             auto exchange = link.exchange();
-            return PollRung(sock, q);
+            return PollRung(sock, q, &link.owed());
         },
         [this](int result) {
             QMetaObject::invokeMethod(this, [this, result] { emit cycleFinished(result); }, Qt::QueuedConnection);
@@ -125,7 +125,7 @@ void LadderMonitor::Wait()
     m_link.wait();
 }
 
-int LadderMonitor::PollRung(int sock, const MonitorRequest &q)
+int LadderMonitor::PollRung(int sock, const MonitorRequest &q, size_t *owed)
 {
     monitor::RungRequest request;
     request.section.assign(q.section, strnlen(q.section, sizeof q.section));
@@ -139,7 +139,7 @@ int LadderMonitor::PollRung(int sock, const MonitorRequest &q)
         std::lock_guard<std::mutex> g(m_snapshotLock);
         target = m_current == 0 ? 1 : 0;
     }
-    const int r = monitor::readRungState(sock, request, m_buffers[target], rungTimeout);
+    const int r = monitor::readRungState(sock, request, m_buffers[target], rungTimeout, owed);
     if (r != monitor::Success)
         return r;
     std::lock_guard<std::mutex> g(m_snapshotLock);

@@ -63,8 +63,10 @@ public:
     // power out.
     std::optional<CellMonitorState> GetCellMonitorState(int row, int column, bool verticalLink) const;
 
-    // One rung-state exchange on the connected socket: result code 0 to 5.
-    int PollRung(int sock, const MonitorRequest &request);
+    // One rung-state exchange on the connected socket: result code 0 to 5;
+    // owed: the bytes the connection's last reply still owes (see
+    // monitor::readRungState).
+    int PollRung(int sock, const MonitorRequest &request, size_t *owed = nullptr);
 
     // The set-variable exchange on the monitor thread's connection.
     bool ForceVariable(const std::string &name, const void *value, size_t size, int type);

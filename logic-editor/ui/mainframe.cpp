@@ -77,10 +77,10 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
     m_root = new QTreeWidgetItem(this, { QStringLiteral("Program") });
     m_root->setIcon(0, TreeImage(0));
     m_root->setData(0, kItemRole, int(ProgramItem::Root));
-    connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) { addSectionItem(s); });
+    connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) { m_root->addChild(sectionItem(s)); });
     connect(doc, &CZQPLCDevDoc::rungAdded, this, [this](CLadderRung *r) {
         if (QTreeWidgetItem *parent = ItemOf(ProgramItem::of(r->section)))
-            addRungItem(parent, r);
+            parent->addChild(rungItem(r));
     });
     connect(doc, &CZQPLCDevDoc::sectionRemoved, this, [this](CLadderSection *s) { delete ItemOf(ProgramItem::of(s)); });
     connect(doc, &CZQPLCDevDoc::rungRemoved, this, [this](CLadderRung *r) { delete ItemOf(ProgramItem::of(r)); });
@@ -90,8 +90,10 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
             return;
         m_syncing = true;
         qDeleteAll(parent->takeChildren());
+        QList<QTreeWidgetItem *> rungs;
         for (CLadderRung *r : s->rungs)
-            addRungItem(parent, r);
+            rungs << rungItem(r);
+        parent->addChildren(rungs);
         m_syncing = false;
     });
     connect(doc, &CZQPLCDevDoc::itemRelabelled, this, [this](const ProgramItem &item) {
@@ -113,6 +115,19 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
         setCurrentItem(nullptr);
         m_syncing = false;
     });
+    connect(doc, &CZQPLCDevDoc::programRead, this, [this] {
+        m_syncing = true;
+        rebuild();
+        // As adding each item read would leave them: the root open once
+        // there is a section, every section with rungs open.
+        if (m_root->childCount() > 0)
+            m_root->setExpanded(true);
+        for (int i = 0; i < m_root->childCount(); ++i)
+            if (m_root->child(i)->childCount() > 0)
+                m_root->child(i)->setExpanded(true);
+        setCurrentItem(ItemOf(m_doc->SelectedItem()));
+        m_syncing = false;
+    });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (!m_syncing)
             m_doc->SelectItem(ProgramItemOf(current));
@@ -123,25 +138,33 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
 void CProgTree::rebuild()
 {
     qDeleteAll(m_root->takeChildren());
+    // Each section is filled before it joins the tree, so that the view
+    // takes every section in one insertion.
+    QList<QTreeWidgetItem *> sections;
     for (CLadderSection *s : m_doc->Sections()) {
-        QTreeWidgetItem *item = addSectionItem(s);
+        QTreeWidgetItem *item = sectionItem(s);
+        QList<QTreeWidgetItem *> rungs;
+        rungs.reserve(qsizetype(s->rungs.size()));
         for (CLadderRung *r : s->rungs)
-            addRungItem(item, r);
+            rungs << rungItem(r);
+        item->addChildren(rungs);
+        sections << item;
     }
+    m_root->addChildren(sections);
 }
 
-QTreeWidgetItem *CProgTree::addSectionItem(CLadderSection *s)
+QTreeWidgetItem *CProgTree::sectionItem(CLadderSection *s)
 {
-    auto *item = new QTreeWidgetItem(m_root, { itemText(s->name) });
+    auto *item = new QTreeWidgetItem(QStringList { itemText(s->name) });
     item->setIcon(0, TreeImage(0));
     item->setData(0, kItemRole, int(ProgramItem::Section));
     item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
     return item;
 }
 
-QTreeWidgetItem *CProgTree::addRungItem(QTreeWidgetItem *parent, CLadderRung *r)
+QTreeWidgetItem *CProgTree::rungItem(CLadderRung *r)
 {
-    auto *item = new QTreeWidgetItem(parent, { itemText(r->name) });
+    auto *item = new QTreeWidgetItem(QStringList { itemText(r->name) });
     item->setIcon(0, TreeImage(1));
     item->setData(0, kItemRole, int(ProgramItem::Rung));
     item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(r)));

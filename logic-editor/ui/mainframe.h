@@ -62,9 +62,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // The items of the whole program.
     void rebuild();
-    QTreeWidgetItem *addSectionItem(CLadderSection *s);
-    QTreeWidgetItem *addRungItem(QTreeWidgetItem *parent, CLadderRung *r);
+    // A new item, in no tree yet.
+    QTreeWidgetItem *sectionItem(CLadderSection *s);
+    QTreeWidgetItem *rungItem(CLadderRung *r);
 
     CZQPLCDevDoc *m_doc;
     QTreeWidgetItem *m_root;

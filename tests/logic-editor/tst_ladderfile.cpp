@@ -251,6 +251,46 @@ private slots:
         QCOMPARE(cells(doc.currentRung), link ? QStringList { "connect_to_top@1,0" } : QStringList());
     }
 
+    // Attribute values as the parser's own look-up gives them: the first of
+    // the name, whatever its namespace, and a document type's default for
+    // one left out.
+    void attributeValues_data()
+    {
+        QTest::addColumn<QByteArray>("doctype");
+        QTest::addColumn<QByteArray>("col");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("plain") << QByteArray() << QByteArray("<col type=\"input\" var_name=\"a&amp;b\"/>")
+                               << "input@0,0" << "a&b";
+        QTest::newRow("the first of the name")
+            << QByteArray() << QByteArray("<col type=\"input\" x:var_name=\"Y\" var_name=\"Z\"/>") << "input@0,0"
+            << "Y";
+        QTest::newRow("type by the document type")
+            << QByteArray("<!DOCTYPE ladder [<!ATTLIST col type CDATA \"input\">]>")
+            << QByteArray("<col var_name=\"X\"/>") << "input@0,0" << "X";
+        QTest::newRow("link by the document type")
+            << QByteArray("<!DOCTYPE ladder [<!ATTLIST col connect_to_top CDATA \"1\">]>")
+            << QByteArray("<col type=\"input\" var_name=\"X\"/>") << "connect_to_top@0,0 input@0,0 connect_to_top@1,0" << "X";
+    }
+
+    void attributeValues()
+    {
+        QFETCH(QByteArray, doctype);
+        QFETCH(QByteArray, col);
+        QFETCH(QString, cell);
+        QFETCH(QString, variable);
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderData("<?xml version=\"1.0\"?>" + doctype + "<ladder xmlns:x=\"urn:x\"><section name=\"S\">"
+                                   "<rung name=\"R\"><row>" + col + "<col type=\"free\"/></row></rung></section></ladder>"));
+        QCOMPARE(cells(doc.currentRung).join(QLatin1Char(' ')), cell);
+        CPLCElementInput *input = nullptr;
+        for (CPLCElement *e : doc.currentRung->elements)
+            if (auto *in = dynamic_cast<CPLCElementInput *>(e))
+                input = in;
+        QVERIFY(input);
+        QCOMPARE(QString::fromStdString(input->variable), variable);
+    }
+
     void olderLayouts()
     {
         QTemporaryDir dir;

@@ -29,6 +29,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <functional>
+
 using namespace laddertest;
 
 namespace {
@@ -81,6 +83,34 @@ struct Editor {
     CMainFrame *frame() const { return app.Frame(); }
     CZQPLCDevDoc *doc() const { return app.Document(); }
 };
+
+// The program tree as lines: each item indented by its depth, "+" when
+// expanded, "*" when it is the current item.
+QStringList treeLines(CProgTree *tree)
+{
+    QStringList out;
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
+        out << QString(2 * depth, QLatin1Char(' ')) + item->text(0) + (item->isExpanded() ? QStringLiteral(" +") : QString())
+                + (item == tree->currentItem() ? QStringLiteral(" *") : QString());
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    walk(tree->RootItem(), 0);
+    return out;
+}
+
+QByteArray documentText(const CZQPLCDevDoc &doc)
+{
+    std::string out;
+    doc.WriteLadderFile(out);
+    return QByteArray::fromStdString(out);
+}
+
+QByteArray goldenProgram()
+{
+    QFile f(qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/tests/logic-editor/data/program.xml"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -260,6 +290,119 @@ private slots:
         e.messages.answers = { true };
         e.doc()->DeleteRung();
         QCOMPARE(root->child(0)->childCount(), 1);
+    }
+
+
+    // A file opened while a program is open, and a file handed to the
+    // running editor by a second start, leave the tree, its selection and
+    // the document as reading the file item by item left them; an
+    // unreadable file leaves an empty program.
+    void openingShowsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QString>("rung");    // the current rung ("-": none)
+        QTest::addColumn<QString>("section"); // the current section ("-": none)
+        QTest::addColumn<QStringList>("errors"); // "@" stands for the file's path
+        const QByteArray gb("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder><section name=\"\xD6\xF7\">"
+                            "<rung name=\"\xD6\xD0\xCE\xC4\"/></section></ladder>");
+        QTest::newRow("two rungs") << kLadder << QStringList { "Program +", "  S +", "    R1", "    R2 *" } << "R2"
+                                   << "S" << QStringList();
+        QTest::newRow("a section without rungs last")
+            << goldenProgram() << QStringList { "Program +", "  Main +", "    R1", "    R2", "  Empty *" } << "-"
+            << "Empty" << QStringList();
+        QTest::newRow("names refused while reading")
+            << QByteArray("<ladder><section name=\"\"><rung name=\"lost\"/></section>"
+                          "<section name=\"A\"><rung name=\"\"><row/></rung><rung name=\"R\"/><rung name=\"R\"/></section>"
+                          "<section name=\"A\"><rung name=\"X\"/></section><other name=\"B\"/></ladder>")
+            << QStringList { "Program +", "  A +", "    R *" } << "R" << "A"
+            << QStringList { "This rung is exist!", "This section is exist!" };
+        QTest::newRow("last section's rungs all refused")
+            << QByteArray("<ladder><section name=\"A\"><rung name=\"R1\"/></section>"
+                          "<section name=\"B\"><rung name=\"\"/></section></ladder>")
+            << QStringList { "Program +", "  A +", "    R1", "  B *" } << "-" << "B" << QStringList();
+        QTest::newRow("only a section") << QByteArray("<ladder><section name=\"Only\"/></ladder>")
+                                        << QStringList { "Program +", "  Only *" } << "-" << "Only" << QStringList();
+        QTest::newRow("older layout")
+            << QByteArray("<ladder><section name=\"S\"><rung name=\"R\"><row><col type=\"unusable\"/>"
+                          "<col type=\"unusable\"/><col type=\"compare\" expression=\"a&lt;b\"/></row>"
+                          "<row><col type=\"free\"/><col type=\"output\" var_name=\"X\"/></row></rung></section></ladder>")
+            << QStringList { "Program +", "  S +", "    R *" } << "R" << "S" << QStringList();
+        QTest::newRow("GB2312 names") << gb
+                                      << QStringList { "Program +", QString::fromUtf8("  \xE4\xB8\xBB +"),
+                                                       QString::fromUtf8("    \xE4\xB8\xAD\xE6\x96\x87 *") }
+                                      << QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")
+                                      << QString::fromUtf8("\xE4\xB8\xBB") << QStringList();
+        QTest::newRow("empty program") << QByteArray("<ladder/>") << QStringList { "Program +" } << "-" << "-"
+                                       << QStringList();
+        QTest::newRow("other root") << QByteArray("<ladders/>") << QStringList { "Program +" } << "-" << "-"
+                                    << QStringList { "Cannot read the ladder program @!" };
+        QByteArray tall = "<ladder><section name=\"S\"><rung name=\"R\">";
+        for (int i = 0; i <= kMaxRungRows; ++i)
+            tall += "<row><col/></row>";
+        QTest::newRow("rung beyond the limits")
+            << tall + "</rung></section></ladder>" << QStringList { "Program +" } << "-" << "-"
+            << QStringList { QStringLiteral("Cannot read the ladder program @: The rung \"R\" has %1 rows and 1 "
+                                            "columns; a rung has at most %2 rows and %3 columns.")
+                                 .arg(kMaxRungRows + 1)
+                                 .arg(kMaxRungRows)
+                                 .arg(kMaxRungColumns) };
+    }
+
+    void openingShowsTheProgram()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, tree);
+        QFETCH(QString, rung);
+        QFETCH(QString, section);
+        QFETCH(QStringList, errors);
+        registerTypes();
+        CZQPLCDevDoc bare;
+        bool readable;
+        {
+            RecordingMessages quiet;
+            readable = bare.ReadLadderData(file);
+        }
+        for (const bool handOver : { false, true }) {
+            Editor e;
+            e.frame()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(e.frame()));
+            QTemporaryDir other;
+            const QString path = other.filePath("ladder.xml");
+            writeFile(path, file);
+            if (handOver) {
+                CZQPLCDevApp second;
+                second.serverName = e.app.serverName;
+                QVERIFY(!second.InitInstance({ "ZQPLCDEV", path }));
+                QTRY_VERIFY(e.doc()->PathName() == path || !e.messages.errors.isEmpty());
+            } else {
+                QCOMPARE(e.app.OpenDocumentFile(path), readable);
+            }
+            const QString road = handOver ? QStringLiteral("hand-over") : QStringLiteral("open");
+            CProgTree *t = e.frame()->Tree();
+            QVERIFY2(treeLines(t) == tree, qPrintable(road + QStringLiteral(": ") + treeLines(t).join(QLatin1Char('|'))));
+            // The tree's selection is the document's, and only the current item is selected.
+            QVERIFY(t->ProgramItemOf(t->currentItem()) == e.doc()->SelectedItem());
+            QCOMPARE(t->selectedItems(), t->currentItem() ? QList<QTreeWidgetItem *> { t->currentItem() }
+                                                         : QList<QTreeWidgetItem *>());
+            QCOMPARE(e.doc()->currentRung ? ProgramText(e.doc()->currentRung->name) : QStringLiteral("-"), rung);
+            QCOMPARE(e.doc()->currentSection ? ProgramText(e.doc()->currentSection->name) : QStringLiteral("-"), section);
+            QStringList expected;
+            for (QString m : errors)
+                expected << m.replace(QLatin1Char('@'), path);
+            QCOMPARE(e.messages.errors, expected);
+            QCOMPARE(documentText(*e.doc()), documentText(bare));
+            QCOMPARE(e.doc()->PathName(), readable ? path : QString());
+            QVERIFY(!e.doc()->IsModified());
+            // Every rung read can be shown from the tree.
+            for (QTreeWidgetItem *s = t->RootItem()->child(0); s; s = t->itemBelow(s)) {
+                const ProgramItem p = t->ProgramItemOf(s);
+                if (p.kind != ProgramItem::Rung)
+                    continue;
+                t->OnDoubleClick(s);
+                QVERIFY(e.doc()->currentRung == p.rung);
+            }
+        }
     }
 
     void toolbox()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 
 using namespace laddertest;
 
@@ -134,6 +135,67 @@ private slots:
         // One connection serves every cycle.
         QTRY_VERIFY(replies >= 3);
         QCOMPARE(panel.connections(), 1);
+    }
+
+    // A panel that stops after the cells and one that sends the five more
+    // bytes its length counts, also in front of its next reply: every cycle
+    // succeeds at once and shows the state of its own reply, and forcing
+    // between the cycles gets its own answer.
+    void everyPanelShowsTheRung_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 status and cells only, 1 five more bytes,
+                                       // 2 the five bytes in front of the next reply
+        QTest::newRow("status and cells only") << 0;
+        QTest::newRow("five more bytes") << 1;
+        QTest::newRow("five more bytes late") << 2;
+    }
+
+    void everyPanelShowsTheRung()
+    {
+        QFETCH(int, kind);
+        RecordingMessages messages;
+        std::mutex lock;
+        int replies = 0;
+        bool owing = false;
+        FakePanel panel([&](const FakeRequest &r) {
+            std::lock_guard<std::mutex> g(lock);
+            QByteArray bytes = owing ? QByteArray(5, '\x09') : QByteArray();
+            owing = kind == 2 && r.type == 9;
+            if (r.type == 3)
+                return FakeReply { bytes + FakePanel::frame(3, "\x01") };
+            const QPair<int, int> size = requestSize(r.payload);
+            const QByteArray cells = cellData(size.first, size.second, { { 2, 1, ++replies, 1, 0 } });
+            const QByteArray five = kind == 1 ? QByteArray(5, '\x09') : QByteArray();
+            return FakeReply { bytes + FakePanel::frame(9, QByteArray(1, '\0') + cells + five, int(cells.size()) + 6) };
+        });
+        Monitored m(panel.port());
+        m.doc.Monitor()->rungTimeout = 20;
+        m.doc.Monitor()->forceTimeout = 20;
+        auto *contact = static_cast<CPLCElementInput *>(place(m.doc, 0, 0, "input"));
+        contact->variable = "db.X";
+        m.view.SelectElement(contact, false);
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy forced(m.doc.Monitor(), &LadderMonitor::forceFinished);
+        QElapsedTimer clock;
+        clock.start();
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2, 10000);
+        m.view.OnForce(1);
+        QVERIFY(forced.wait(10000));
+        QVERIFY(forced.last().at(0).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 5, 10000);
+        // Each reply's own state is shown, the latest one.
+        const std::optional<CellMonitorState> s = m.doc.GetCellMonitorState(1, 2, false);
+        QVERIFY(s);
+        QVERIFY(s->value >= 5);
+        QCOMPARE(int(s->powerIn), 1);
+        m.doc.OnStopMonitor();
+        m.doc.Monitor()->Wait();
+        QVERIFY(clock.elapsed() < 15000);
+        for (const QList<QVariant> &c : cycles)
+            QCOMPARE(c.at(0).toInt(), 0);
+        QCOMPARE(panel.connections(), 1);
+        QVERIFY(messages.errors.isEmpty());
     }
 
     void results_data()

@@ -23,10 +23,12 @@ struct FakeRequest {
     QByteArray payload;
 };
 
-// What the handler answers: bytes to send, then whether to close.
+// What the handler answers: bytes to send, then whether to close. Bytes
+// in before go out in a send of their own ahead of the reply.
 struct FakeReply {
     QByteArray bytes;
     bool close = false;
+    QByteArray before = QByteArray();
 };
 
 class FakePanel
@@ -66,6 +68,14 @@ public:
     }
 
     int connections() const { return m_connections; }
+
+    // Sends bytes on the connection being served, outside any reply; false
+    // when there is none or the send fails.
+    bool push(const QByteArray &bytes)
+    {
+        const int fd = m_fd;
+        return fd >= 0 && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
 
     // Waits until pred() holds or ten seconds pass.
     bool waitUntil(const std::function<bool()> &pred)
@@ -134,6 +144,8 @@ private:
                 m_requests << req;
             }
             m_changed.notify_all();
+            if (!reply.before.isEmpty())
+                ::send(fd, reply.before.constData(), size_t(reply.before.size()), MSG_NOSIGNAL);
             if (!reply.bytes.isEmpty())
                 ::send(fd, reply.bytes.constData(), size_t(reply.bytes.size()), MSG_NOSIGNAL);
             if (reply.close)
@@ -150,8 +162,10 @@ private:
             if (fd < 0)
                 continue;
             ++m_connections;
+            m_fd = fd;
             m_changed.notify_all();
             serve(fd);
+            m_fd = -1;
             ::close(fd);
             m_changed.notify_all();
         }
@@ -162,6 +176,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop { false };
     std::atomic<int> m_connections { 0 };
+    std::atomic<int> m_fd { -1 };
     std::thread m_thread;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;

@@ -81,6 +81,44 @@ monitor::LinkSettings localSettings(int scanPeriod, int receiveTimeout = 5)
     return s;
 }
 
+// A link polling rung "R" of section "S" (2 rows, 3 columns) every 5 ms
+// on the panel's port, as the logic editor polls: the first cell's value of
+// every good reply in turn; afterEachReply runs inside each cycle's
+// exchange, once the reply is taken.
+struct RungPoller {
+    monitor::RungRequest req;
+    Recorder rec;
+    std::vector<int> values;
+    // Last, so that its thread ends before what it fills goes.
+    monitor::Link link;
+
+    void start(int port, std::function<void()> afterEachReply = nullptr)
+    {
+        link.port = port;
+        link.setVariableTimeout = 20;
+        link.setSettings(localSettings(5));
+        req.section = "S";
+        req.rung = "R";
+        req.rows = 2;
+        req.columns = 3;
+        rec.start(link, [this, afterEachReply](monitor::Link &l, int sock) {
+            auto ex = l.exchange();
+            std::vector<uint8_t> got;
+            const int r = monitor::readRungState(sock, req, got, 20, &l.owed());
+            if (r == monitor::Success)
+                values.push_back(monitor::rungCell(got, 2, 0, 0).value);
+            if (afterEachReply)
+                afterEachReply();
+            return r;
+        });
+    }
+    void stop()
+    {
+        link.stop();
+        link.wait();
+    }
+};
+
 } // namespace
 
 class TestMonitorLink : public QObject
@@ -200,11 +238,15 @@ private slots:
         QTest::addColumn<int>("result");
         QByteArray cells(360, '\0');
         cells.replace(78, 6, le32(0x01020304) + QByteArray("\x01\x00", 2));
-        // A panel sends what its length says: status, cells and five more bytes.
+        // The length counts five bytes beyond the status and the cells: a
+        // panel sends them, or some of them, or stops after the cells. The
+        // reply is complete with its cells either way.
         const QByteArray tail("\x11\x22\x33\x44\x55", 5);
         QTest::newRow("cells") << FakePanel::frame(9, QByteArray(1, '\0') + cells + tail) << int(monitor::Success);
         QTest::newRow("bytes after the cells cut short")
-            << FakePanel::frame(9, QByteArray(1, '\0') + cells + tail.left(2), 366) << int(monitor::CommunicationError);
+            << FakePanel::frame(9, QByteArray(1, '\0') + cells + tail.left(2), 366) << int(monitor::Success);
+        QTest::newRow("status and cells only")
+            << FakePanel::frame(9, QByteArray(1, '\0') + cells, 366) << int(monitor::Success);
         QTest::newRow("no such rung") << FakePanel::frame(9, QByteArray(1, '\1'), 366) << int(monitor::RungMissing);
         QTest::newRow("not running, cells never read") << FakePanel::frame(9, QByteArray(1, '\2'), 366) << int(monitor::RungNotRunning);
         QTest::newRow("other status") << FakePanel::frame(9, QByteArray(1, '\7'), 366) << int(monitor::SystemError);
@@ -257,35 +299,117 @@ private slots:
             c.replace(0, 4, le32(quint32(++n)));
             return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + c + QByteArray("\x09\x09\x09\x09\x09", 5)) };
         });
-        monitor::Link link;
-        link.port = panel.port();
-        link.setVariableTimeout = 20;
-        link.setSettings(localSettings(5));
+        RungPoller p;
+        p.start(panel.port());
+        QVERIFY(p.rec.waitFor([&] { return p.rec.results.size() >= 3; }));
+        QCOMPARE(monitor::setDataValue(p.link, *rtdb_find_data("db1", "s")), 1);
+        QVERIFY(p.rec.waitFor([&] { return p.rec.results.size() >= 5; }));
+        p.stop();
+        for (int r : p.rec.results)
+            QCOMPARE(r, int(monitor::Success));
+        QCOMPARE(panel.connections(), 1);
+        for (size_t i = 0; i < p.values.size(); ++i)
+            QCOMPARE(p.values[i], int(i + 1));
+    }
+
+    // Panels that send the five bytes the length counts beyond the status
+    // and the cells, and panels that stop after the cells, over several
+    // cycles on one connection with a set-variable exchange among them:
+    // each reply is taken without waiting, and each exchange gets its own
+    // reply, also when the five bytes (here bytes that look like a reply's
+    // type) come late: after their reply was taken, in front of the next
+    // reply, or split around it.
+    void rungStatesOfEveryPanelStayInStep_data()
+    {
+        QTest::addColumn<int>("withReply"); // of the five bytes, sent with their reply
+        QTest::addColumn<int>("late");      // how the others come: 0 never, 1 pushed once
+                                            // the reply is taken, 2 in a send of their own
+                                            // ahead of the next reply, 3 in front of it
+        QTest::newRow("status and cells only") << 0 << 0;
+        QTest::newRow("five more bytes with the reply") << 5 << 0;
+        QTest::newRow("after the reply was taken") << 0 << 1;
+        QTest::newRow("just before the next reply") << 0 << 2;
+        QTest::newRow("in front of the next reply") << 0 << 3;
+        QTest::newRow("two with the reply, three in front of the next") << 2 << 3;
+    }
+
+    void rungStatesOfEveryPanelStayInStep()
+    {
+        QFETCH(int, withReply);
+        QFETCH(int, late);
+        loadDatabases();
+        const QByteArray tail(5, '\x09');
+        std::mutex lock;
+        QByteArray owedByPanel; // what the panel sends ahead of its next reply
+        int n = 0;
+        FakePanel panel([&](const FakeRequest &r) {
+            std::lock_guard<std::mutex> g(lock);
+            FakeReply reply;
+            if (r.type == 3) {
+                reply.bytes = FakePanel::frame(3, "\x01");
+            } else {
+                QByteArray c(6 * 2 * 3, '\0');
+                c.replace(0, 4, le32(quint32(++n)));
+                reply.bytes = FakePanel::frame(9, QByteArray(1, '\0') + c + tail.left(withReply), int(c.size()) + 6);
+            }
+            if (late == 2)
+                reply.before = owedByPanel;
+            else if (late == 3)
+                reply.bytes.prepend(owedByPanel);
+            owedByPanel = r.type == 9 && late >= 2 ? tail.mid(withReply) : QByteArray();
+            return reply;
+        });
+        RungPoller p;
+        QElapsedTimer clock;
+        clock.start();
+        p.start(panel.port(), [&] {
+            if (late == 1)
+                panel.push(tail);
+        });
+        QVERIFY(p.rec.waitFor([&] { return p.rec.results.size() >= 3; }));
+        QCOMPARE(monitor::setDataValue(p.link, *rtdb_find_data("db1", "s")), 1);
+        QVERIFY(p.rec.waitFor([&] { return p.rec.results.size() >= 6; }));
+        p.stop();
+        // No cycle waited for bytes that never came.
+        QVERIFY(clock.elapsed() < 10000);
+        for (int r : p.rec.results)
+            QCOMPARE(r, int(monitor::Success));
+        QCOMPARE(panel.connections(), 1);
+        QVERIFY(p.values.size() >= 6);
+        for (size_t i = 0; i < p.values.size(); ++i)
+            QCOMPARE(p.values[i], int(i + 1));
+        int sets = 0;
+        for (const FakeRequest &r : panel.requests())
+            sets += r.type == 3;
+        QCOMPARE(sets, 1);
+    }
+
+    // A panel that stops after the cells and answers "no such rung" with a
+    // short length on the same connection: the status is taken as it comes.
+    void statusReplyAfterOwedBytes()
+    {
+        int n = 0;
+        FakePanel panel([&](const FakeRequest &) {
+            if (++n == 1)
+                return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + QByteArray(36, '\0'), 42) };
+            return FakeReply { FakePanel::frame(9, QByteArray(1, '\1')) };
+        });
+        int sock = monitor::connectTo("127.0.0.1", panel.port());
+        QVERIFY(sock >= 0);
         monitor::RungRequest req;
         req.section = "S";
         req.rung = "R";
         req.rows = 2;
         req.columns = 3;
-        Recorder rec;
-        std::vector<int> values;
-        rec.start(link, [&](monitor::Link &l, int sock) {
-            auto ex = l.exchange();
-            std::vector<uint8_t> got;
-            const int r = monitor::readRungState(sock, req, got, 20);
-            if (r == monitor::Success)
-                values.push_back(monitor::rungCell(got, 2, 0, 0).value);
-            return r;
-        });
-        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 3; }));
-        QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "s")), 1);
-        QVERIFY(rec.waitFor([&] { return rec.results.size() >= 5; }));
-        link.stop();
-        link.wait();
-        for (int r : rec.results)
-            QCOMPARE(r, int(monitor::Success));
-        QCOMPARE(panel.connections(), 1);
-        for (size_t i = 0; i < values.size(); ++i)
-            QCOMPARE(values[i], int(i + 1));
+        std::vector<uint8_t> cells;
+        size_t owed = 0;
+        QCOMPARE(monitor::readRungState(sock, req, cells, 20, &owed), int(monitor::Success));
+        QCOMPARE(owed, size_t(5));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(monitor::readRungState(sock, req, cells, 20, &owed), int(monitor::RungMissing));
+        QVERIFY(clock.elapsed() < 10000);
+        monitor::closeSocket(sock);
     }
 
     void setVariableReplies_data()
