@@ -16,6 +16,7 @@
 #include <vector>
 
 class CLadderSection;
+class LadderFileReading;
 class LadderMonitor;
 class QByteArray;
 
@@ -210,8 +211,10 @@ private:
     bool rungNameTaken(const CLadderSection *section, const std::string &name, const CLadderRung *except) const;
     bool inGrid(int c, int r) const;
     void moveRung(int kind);
-    void readSection(void *node, bool gb2312);
-    bool readDocument(void *doc, QString *error);
+    // Fills the program from a file read (every section of it, in file
+    // order); false, with the reason, when the file is beyond the limits.
+    bool readProgram(const LadderFileReading &reading, QString *error);
+    void readSection(const LadderFileReading &reading, size_t section);
     // False, with a message, when the current rung may not grow by the rows
     // and columns.
     bool mayGrow(int rows, int columns) const;

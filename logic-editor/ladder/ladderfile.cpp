@@ -8,13 +8,16 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlversion.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include <iconv.h>
 
 namespace {
@@ -116,17 +119,23 @@ std::string attributeValue(const xmlNode *node, const char *name)
     return std::string();
 }
 
-} // namespace
-
-std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
+// The attribute text as the program's text: GB2312 when the file declares
+// it (a failed conversion keeps the UTF-8 text).
+std::string asProgramText(std::string value, bool gb2312)
 {
-    std::string value = attributeValue(node, name);
     // ASCII reads the same in both; only other text goes through the
     // converter.
     bool ascii = true;
     for (unsigned char c : value)
         ascii = ascii && c < 0x80;
     return gb2312 && !ascii ? xmlconf::utf8ToGb2312(value) : value;
+}
+
+} // namespace
+
+std::string ReadXmlAttribute(const xmlNode *node, const char *name, bool gb2312)
+{
+    return asProgramText(attributeValue(node, name), gb2312);
 }
 
 void CZQPLCDevDoc::WriteLadderFile(std::string &out) const
@@ -221,62 +230,288 @@ long decimalPrefix(const std::string &text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
+bool isLadderRoot(const xmlNode *node)
+{
+    return node && node->parent && node->parent->type == XML_DOCUMENT_NODE && IsXmlElement(node, "ladder");
+}
+
 } // namespace
 
-void CZQPLCDevDoc::readSection(void *sectionNode, bool gb2312)
+// A ladder file read rung by rung. The parser builds its nodes as always,
+// but as soon as a rung of a section is complete, what the reader takes
+// from it goes into the lists below and the rung's rows and cells are
+// freed: a large program never stands as one tree of some million nodes.
+// The rung sizes are checked on the way, in file order; the program is
+// filled from the lists once the whole file has parsed, so that a file
+// that does not parse or is beyond the limits fills nothing.
+class LadderFileReading
 {
-    const xmlNode *section = static_cast<const xmlNode *>(sectionNode);
-    const std::string name = ReadXmlAttribute(section, "name", gb2312);
-    if (name.empty() || !AddSection(name, ReadXmlAttribute(section, "enable_var", gb2312), false))
+public:
+    // Text kept from the file (UTF-8, as the parser gives it).
+    struct Text {
+        size_t at = 0;
+        size_t size = 0;
+    };
+    struct Attribute {
+        Text name;
+        Text value;
+    };
+    // A child node of a row: a col element or another node, whose place
+    // counts all the same.
+    struct Cell {
+        bool col = false;
+        Text type; // "type"; empty for a node other than an element
+        Text link; // "connect_to_top"
+        // The col element's other attributes, in file order.
+        size_t firstAttribute = 0;
+        size_t attributes = 0;
+    };
+    struct Row {
+        int position = 0; // among all child nodes of the rung
+        int columns = 0;  // col elements of the row
+        size_t firstCell = 0;
+        size_t cells = 0;
+    };
+    struct Rung {
+        Text name;
+        size_t firstRow = 0;
+        size_t rows = 0;
+    };
+    struct Section {
+        Text name;
+        Text enableVar;
+        size_t firstRung = 0;
+        size_t rungs = 0;
+    };
+
+    // Parses the whole file with the parser (freed here); false when there
+    // is none, the file does not parse or its root is not "ladder".
+    bool read(xmlParserCtxtPtr parser);
+    // The kept text as the program's text.
+    std::string value(const Text &text) const;
+    std::string name(const Text &text) const { return m_text.substr(text.at, text.size); }
+
+    std::vector<Section> sections;
+    std::vector<Rung> rungs;
+    std::vector<Row> rows;
+    std::vector<Cell> cells;
+    std::vector<Attribute> attributes;
+    bool gb2312 = false;
+    // The first rung beyond the editor's limits, as a message; empty when
+    // every rung is within them.
+    QString beyondLimits;
+
+private:
+    static void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri);
+    void sectionEnded(const xmlNode *section);
+    void rungEnded(xmlNode *rung);
+    Text keep(const std::string &text);
+
+    xmlParserCtxtPtr m_parser = nullptr;
+    std::string m_text;
+    long long m_cells = 0;
+    // The first rung of the section being read.
+    size_t m_sectionRungs = 0;
+};
+
+bool LadderFileReading::read(xmlParserCtxtPtr parser)
+{
+    if (!parser)
+        return false;
+    if (!parser->sax) {
+        xmlFreeParserCtxt(parser);
+        return false;
+    }
+    xmlCtxtUseOptions(parser, kLadderParseOptions);
+    parser->_private = this;
+    parser->sax->endElementNs = &LadderFileReading::endElement;
+    m_parser = parser;
+    xmlParseDocument(parser);
+    xmlconf::Document doc(parser->myDoc);
+    parser->myDoc = nullptr;
+    const bool wellFormed = parser->wellFormed;
+    xmlFreeParserCtxt(parser);
+    m_parser = nullptr;
+    if (!wellFormed || !doc || !isLadderRoot(xmlDocGetRootElement(doc.get())))
+        return false;
+    gb2312 = DeclaresGb2312(doc.get());
+    return true;
+}
+
+void LadderFileReading::endElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                                   const xmlChar *uri)
+{
+    auto *parser = static_cast<xmlParserCtxtPtr>(context);
+    if (!parser)
         return;
-    for (const xmlNode *rungNode = section->children; rungNode; rungNode = rungNode->next) {
-        if (!IsXmlElement(rungNode, "rung"))
+    xmlNode *ended = parser->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    // The text of an entity is parsed with a parser of its own: its nodes
+    // are none of the file's sections or rungs.
+    auto *reading = static_cast<LadderFileReading *>(parser->_private);
+    if (!reading || reading->m_parser != parser || !ended || ended->type != XML_ELEMENT_NODE || !ended->parent)
+        return;
+    if (IsXmlElement(ended, "section") && isLadderRoot(ended->parent))
+        reading->sectionEnded(ended);
+    else if (IsXmlElement(ended, "rung") && IsXmlElement(ended->parent, "section")
+             && isLadderRoot(ended->parent->parent))
+        reading->rungEnded(ended);
+}
+
+LadderFileReading::Text LadderFileReading::keep(const std::string &text)
+{
+    const Text kept { m_text.size(), text.size() };
+    m_text += text;
+    return kept;
+}
+
+std::string LadderFileReading::value(const Text &text) const
+{
+    return asProgramText(m_text.substr(text.at, text.size), gb2312);
+}
+
+void LadderFileReading::sectionEnded(const xmlNode *section)
+{
+    if (!beyondLimits.isEmpty())
+        return;
+    Section s;
+    s.name = keep(attributeValue(section, "name"));
+    s.enableVar = keep(attributeValue(section, "enable_var"));
+    s.firstRung = m_sectionRungs;
+    s.rungs = rungs.size() - m_sectionRungs;
+    sections.push_back(s);
+    m_sectionRungs = rungs.size();
+}
+
+void LadderFileReading::rungEnded(xmlNode *rung)
+{
+    const auto drop = [rung] {
+        xmlFreeNodeList(rung->children);
+        rung->children = nullptr;
+        rung->last = nullptr;
+    };
+    if (!beyondLimits.isEmpty()) {
+        drop();
+        return;
+    }
+    // The sizes as the program takes them: columns count the last row's
+    // col elements.
+    const int rowCount = countChildren(rung, "row");
+    int columns = CLadderRung().columns;
+    int widest = 0;
+    for (const xmlNode *row = rung->children; row; row = row->next) {
+        if (!IsXmlElement(row, "row"))
             continue;
-        const std::string rungName = ReadXmlAttribute(rungNode, "name", gb2312);
+        columns = countChildren(row, "col");
+        widest = std::max(widest, columns);
+    }
+    m_cells += (long long)(rowCount) * columns;
+    const auto name = [rung] {
+        return QString::fromUtf8(xmlconf::attribute(rung, "name", false).value_or(std::string()).c_str());
+    };
+    if (rowCount > kMaxRungRows || widest > kMaxRungColumns)
+        beyondLimits = QStringLiteral("The rung \"%1\" has %2 rows and %3 columns; a rung has at most %4 rows and %5 "
+                                      "columns.")
+                           .arg(name())
+                           .arg(rowCount)
+                           .arg(widest)
+                           .arg(kMaxRungRows)
+                           .arg(kMaxRungColumns);
+    else if (m_cells > kMaxProgramCells)
+        beyondLimits = QStringLiteral("The program has more than %1 cells.").arg(kMaxProgramCells);
+    if (!beyondLimits.isEmpty()) {
+        drop();
+        return;
+    }
+    Rung r;
+    r.name = keep(attributeValue(rung, "name"));
+    r.firstRow = rows.size();
+    int i = -1;
+    for (const xmlNode *rowNode = rung->children; rowNode; rowNode = rowNode->next) {
+        ++i;
+        if (!IsXmlElement(rowNode, "row"))
+            continue;
+        Row row;
+        row.position = i;
+        row.columns = countChildren(rowNode, "col");
+        row.firstCell = cells.size();
+        for (const xmlNode *node = rowNode->children; node; node = node->next) {
+            Cell cell;
+            cell.col = IsXmlElement(node, "col");
+            cell.type = keep(attributeValue(node, "type"));
+            if (cell.col) {
+                cell.link = keep(attributeValue(node, "connect_to_top"));
+                cell.firstAttribute = attributes.size();
+                for (const xmlAttr *a = node->properties; a; a = a->next) {
+                    const char *name = reinterpret_cast<const char *>(a->name);
+                    if (std::strcmp(name, "type") == 0 || std::strcmp(name, "connect_to_top") == 0)
+                        continue;
+                    attributes.push_back({ keep(name), keep(attributeValue(node, name)) });
+                }
+                cell.attributes = attributes.size() - cell.firstAttribute;
+            }
+            cells.push_back(cell);
+        }
+        row.cells = cells.size() - row.firstCell;
+        rows.push_back(row);
+    }
+    r.rows = rows.size() - r.firstRow;
+    rungs.push_back(r);
+    drop();
+}
+
+void CZQPLCDevDoc::readSection(const LadderFileReading &reading, size_t index)
+{
+    const LadderFileReading::Section &section = reading.sections[index];
+    const std::string name = reading.value(section.name);
+    if (name.empty() || !AddSection(name, reading.value(section.enableVar), false))
+        return;
+    for (size_t k = section.firstRung; k < section.firstRung + section.rungs; ++k) {
+        const LadderFileReading::Rung &rungRead = reading.rungs[k];
+        const std::string rungName = reading.value(rungRead.name);
         if (rungName.empty() || !AddRung(rungName, false))
             continue;
         CLadderRung *rung = currentRung;
-        rung->rows = countChildren(rungNode, "row");
-        // Row and column indexes count every child node, as positions.
-        int i = -1;
-        for (const xmlNode *rowNode = rungNode->children; rowNode; rowNode = rowNode->next) {
-            ++i;
-            if (!IsXmlElement(rowNode, "row"))
-                continue;
-            rung->columns = countChildren(rowNode, "col");
-            int c = -1;
-            for (const xmlNode *col = rowNode->children; col; col = col->next) {
-                ++c;
-                if (!IsXmlElement(col, "col"))
+        rung->rows = int(rungRead.rows);
+        for (size_t n = rungRead.firstRow; n < rungRead.firstRow + rungRead.rows; ++n) {
+            const LadderFileReading::Row &row = reading.rows[n];
+            const int i = row.position;
+            rung->columns = row.columns;
+            // Column indexes count every child node of the row, as
+            // positions.
+            const LadderFileReading::Cell *nodes = reading.cells.data() + row.firstCell;
+            for (size_t at = 0; at < row.cells; ++at) {
+                const LadderFileReading::Cell &col = nodes[at];
+                if (!col.col)
                     continue;
-                const std::string t = ReadXmlAttribute(col, "type", gb2312);
-                const std::string k = ReadXmlAttribute(col, "connect_to_top", gb2312);
+                const int c = int(at);
+                const std::string t = reading.value(col.type);
+                const std::string k = reading.value(col.link);
                 if (!k.empty() && decimalPrefix(k) != 0)
                     AddElement(CreateElementAt(c, i, rung->rows, rung->columns, "connect_to_top", std::string()));
                 const std::pair<int, int> span = DefaultElementSpan(t);
                 CPLCElement *e = CreateElementAt(c - span.first + 1, i, rung->rows, rung->columns, t, std::string());
                 // Cells once covered by wider versions of these elements
                 // become horizontal lines.
-                auto joinLeft = [&](const xmlNode *sibling, int x) {
-                    if (sibling && !FindElementInRung(x, i, nullptr, false)
-                        && ReadXmlAttribute(sibling, "type", gb2312) == "unusable")
+                auto joinLeft = [&](size_t sibling, int x) {
+                    if (!FindElementInRung(x, i, nullptr, false) && reading.value(nodes[sibling].type) == "unusable")
                         AddElement(CreateElementAt(x, i, rung->rows, rung->columns, "connection", std::string()));
                 };
                 if (t == "timer" || t == "inc_timer" || t == "monostable") {
-                    joinLeft(col->prev, c - 1);
+                    if (at >= 1)
+                        joinLeft(at - 1, c - 1);
                 } else if (t == "output_operate" || t == "compare" || t == "output_operate_float"
                            || t == "compare_float") {
-                    joinLeft(col->prev, c - 1);
-                    if (col->prev)
-                        joinLeft(col->prev->prev, c - 2);
+                    if (at >= 1)
+                        joinLeft(at - 1, c - 1);
+                    if (at >= 2)
+                        joinLeft(at - 2, c - 2);
                 }
                 if (!e)
                     continue;
-                for (const xmlAttr *a = col->properties; a; a = a->next) {
-                    const char *attrName = reinterpret_cast<const char *>(a->name);
-                    if (std::strcmp(attrName, "type") == 0 || std::strcmp(attrName, "connect_to_top") == 0)
-                        continue;
-                    e->SetAttribute(attrName, ReadXmlAttribute(col, attrName, gb2312));
+                for (size_t a = col.firstAttribute; a < col.firstAttribute + col.attributes; ++a) {
+                    const LadderFileReading::Attribute &attribute = reading.attributes[a];
+                    e->SetAttribute(reading.name(attribute.name), reading.value(attribute.value));
                 }
                 AddElement(e);
             }
@@ -284,75 +519,22 @@ void CZQPLCDevDoc::readSection(void *sectionNode, bool gb2312)
     }
 }
 
-namespace {
-
-// The first rung of the file beyond the editor's limits, as a message;
-// empty when every rung is within them. Columns count as the reader takes
-// them: the last row's col elements.
-QString checkLimits(const xmlNode *root)
+bool CZQPLCDevDoc::readProgram(const LadderFileReading &reading, QString *error)
 {
-    long long cells = 0;
-    for (const xmlNode *section = root->children; section; section = section->next) {
-        if (!IsXmlElement(section, "section"))
-            continue;
-        for (const xmlNode *rung = section->children; rung; rung = rung->next) {
-            if (!IsXmlElement(rung, "rung"))
-                continue;
-            const int rows = countChildren(rung, "row");
-            int columns = CLadderRung().columns;
-            int widest = 0;
-            for (const xmlNode *row = rung->children; row; row = row->next) {
-                if (!IsXmlElement(row, "row"))
-                    continue;
-                columns = countChildren(row, "col");
-                widest = std::max(widest, columns);
-            }
-            cells += (long long)(rows) * columns;
-            const auto name = [rung](const char *attribute) {
-                return QString::fromUtf8(xmlconf::attribute(rung, attribute, false).value_or(std::string()).c_str());
-            };
-            if (rows > kMaxRungRows || widest > kMaxRungColumns)
-                return QStringLiteral("The rung \"%1\" has %2 rows and %3 columns; a rung has at most %4 rows and %5 "
-                                      "columns.")
-                    .arg(name("name"))
-                    .arg(rows)
-                    .arg(widest)
-                    .arg(kMaxRungRows)
-                    .arg(kMaxRungColumns);
-            if (cells > kMaxProgramCells)
-                return QStringLiteral("The program has more than %1 cells.").arg(kMaxProgramCells);
-        }
-    }
-    return QString();
-}
-
-} // namespace
-
-bool CZQPLCDevDoc::readDocument(void *parsed, QString *error)
-{
-    xmlconf::Document doc(static_cast<xmlDoc *>(parsed));
-    if (!doc)
-        return false;
-    const xmlNode *root = xmlDocGetRootElement(doc.get());
-    if (!IsXmlElement(root, "ladder"))
-        return false;
     // A rung beyond the limits would make every save write rows x columns
     // cells: such a file is refused before anything is read.
-    const QString beyond = checkLimits(root);
-    if (!beyond.isEmpty()) {
+    if (!reading.beyondLimits.isEmpty()) {
         if (error)
-            *error = beyond;
+            *error = reading.beyondLimits;
         return false;
     }
-    const bool gb2312 = DeclaresGb2312(doc.get());
     m_readSections.clear();
     m_readRungs.clear();
     for (const CLadderSection *s : m_sections)
         m_readSections.insert(s->name);
     m_reading = true;
-    for (const xmlNode *n = root->children; n; n = n->next)
-        if (IsXmlElement(n, "section"))
-            readSection(const_cast<xmlNode *>(n), gb2312);
+    for (size_t s = 0; s < reading.sections.size(); ++s)
+        readSection(reading, s);
     m_reading = false;
     m_readSections.clear();
     m_readRungs.clear();
@@ -364,15 +546,17 @@ bool CZQPLCDevDoc::ReadLadderFile(const QString &path, QString *error)
 {
     if (std::atoi(xmlParserVersion) < kOldestLibxml)
         return false;
-    return readDocument(xmlReadFile(QFile::encodeName(path).constData(), nullptr, kLadderParseOptions), error);
+    LadderFileReading reading;
+    return reading.read(xmlCreateURLParserCtxt(QFile::encodeName(path).constData(), kLadderParseOptions))
+        && readProgram(reading, error);
 }
 
 bool CZQPLCDevDoc::ReadLadderData(const QByteArray &data, QString *error)
 {
     if (std::atoi(xmlParserVersion) < kOldestLibxml || data.size() > std::numeric_limits<int>::max())
         return false;
-    return readDocument(xmlReadMemory(data.constData(), int(data.size()), nullptr, nullptr, kLadderParseOptions),
-                        error);
+    LadderFileReading reading;
+    return reading.read(xmlCreateMemoryParserCtxt(data.constData(), int(data.size()))) && readProgram(reading, error);
 }
 
 long long CZQPLCDevDoc::ProgramCells() const

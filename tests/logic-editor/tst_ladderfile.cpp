@@ -226,6 +226,96 @@ private slots:
         QCOMPARE(messages.errors, QStringList({ "This rung is exist!", "This section is exist!" }));
     }
 
+    // Only the sections that are children of the root are read, and only
+    // their rungs; rows and cells are placed by their position among all
+    // the child nodes, whatever nodes stand between; an entity's text is
+    // none of the file's nodes.
+    void whatIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("program");
+        QTest::newRow("elements elsewhere")
+            << QByteArray("<ladder><other><section name=\"O\"><rung name=\"o\"/></section></other><rung name=\"loose\"/>"
+                          "<section name=\"S\" enable_var=\"v\"><section name=\"Inner\"><rung name=\"I\"/></section>"
+                          "<group><rung name=\"G\"/></group><rung name=\"R\"><rung name=\"RR\"/><row><row>"
+                          "<col type=\"input\"/></row><col type=\"output\" var_name=\"Y\"/></row></rung></section></ladder>")
+            << QStringList { "section S v", "rung R 1x1", "output@1,1  var_name=\"Y\" " };
+        QTest::newRow("nodes between")
+            << QByteArray("<ladder>text<!--c--><section name=\"S\">t<?pi?><rung name=\"R\"><!--c-->t<row>x<!--c-->"
+                          "<col type=\"input\" var_name=\"A\"/><![CDATA[d]]><?pi?><col type=\"output\" var_name=\"B\"/>"
+                          "</row></rung>t</section>t</ladder>")
+            << QStringList { "section S ", "rung R 2x1", "output@5,2  var_name=\"B\" " };
+        QTest::newRow("text around rungs")
+            << QByteArray("<ladder><section name=\"S\">a<rung name=\"R1\"><row><col type=\"input\" var_name=\"A\"/>"
+                          "<col type=\"free\"/></row></rung>b<rung name=\"R2\"> <row> <col type=\"input\" var_name=\"B\"/>"
+                          " <col type=\"free\"/> </row> </rung>c</section><section name=\"T\"/></ladder>")
+            << QStringList { "section S ", "rung R1 2x1", "input@0,0  var_name=\"A\" ", "rung R2 2x1",
+                             "input@0,0  var_name=\"B\" ", "section T " };
+        QTest::newRow("entity text")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE ladder [<!ENTITY s \"<section name='E'><rung name='ER'/></section>\">"
+                          "<!ENTITY r \"<row><col type='input'/></row>\"><!ENTITY c \"<col type='input'/>\">]>"
+                          "<ladder>&s;<section name=\"S\">&s;<rung name=\"R\">&r;<row>&c;<col type=\"input\" var_name=\"X\"/>"
+                          "<col type=\"free\"/><col type=\"free\"/></row>&r;</rung></section>&s;</ladder>")
+            << QStringList { "section S ", "rung R 3x1", "input@1,1  var_name=\"X\" " };
+    }
+
+    void whatIsRead()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, program);
+        RecordingMessages messages;
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.ReadLadderData(text));
+        QCOMPARE(describe(doc), program);
+        QVERIFY(messages.errors.isEmpty());
+    }
+
+    // A file that does not parse to its end, or holds a rung beyond the
+    // limits anywhere, fills nothing and says nothing about the names
+    // before that point.
+    void refusedFilesFillNothing_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("error");
+        QByteArray rows;
+        for (int i = 0; i <= kMaxRungRows; ++i)
+            rows += "<row/>";
+        QTest::newRow("a rung beyond the limits")
+            << "<section name=\"L\"><rung name=\"big\">" + rows + "</rung><rung name=\"after\"/></section></ladder>"
+            << QStringLiteral("The rung \"big\" has %1 rows and 0 columns; a rung has at most %2 rows and %3 columns.")
+                   .arg(kMaxRungRows + 1)
+                   .arg(kMaxRungRows)
+                   .arg(kMaxRungColumns);
+        QTest::newRow("in a section not read")
+            << "<section name=\"\"><rung name=\"big\">" + rows + "</rung></section></ladder>"
+            << QStringLiteral("The rung \"big\" has %1 rows and 0 columns; a rung has at most %2 rows and %3 columns.")
+                   .arg(kMaxRungRows + 1)
+                   .arg(kMaxRungRows)
+                   .arg(kMaxRungColumns);
+        QTest::newRow("content after the root") << QByteArray("</ladder><ladder/>") << QString();
+        QTest::newRow("the root not closed") << QByteArray("<section name=\"Z\"/>") << QString();
+        QTest::newRow("broken in a later rung") << QByteArray("<section name=\"Z\"><rung name=\"z\"><row></rung>") << QString();
+    }
+
+    void refusedFilesFillNothing()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, error);
+        // Duplicate names first, which a file read would report.
+        const QByteArray text = "<?xml version=\"1.0\" encoding=\"GB2312\"?><ladder><section name=\"A\"><rung name=\"r\">"
+                                "<row><col type=\"input\"/><col type=\"free\"/></row></rung><rung name=\"r\"/></section>"
+                                "<section name=\"A\"/>" + tail;
+        RecordingMessages messages;
+        CZQPLCDevDoc doc;
+        QString reason;
+        QVERIFY(!doc.ReadLadderData(text, &reason));
+        QCOMPARE(reason, error);
+        QVERIFY(doc.Sections().empty());
+        QVERIFY(!doc.currentRung);
+        QVERIFY(!doc.IsModified());
+        QVERIFY(messages.errors.isEmpty());
+    }
+
     void linkFlag_data()
     {
         QTest::addColumn<QByteArray>("flag");
