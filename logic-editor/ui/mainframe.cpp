@@ -67,7 +67,8 @@ const char *const kGeometryKey = "ProfUIS-Bars/ZQPLCDev/Geometry";
 } // namespace
 
 // The program tree.
-CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), m_doc(doc)
+CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent)
+    : QTreeWidget(parent), m_doc(doc), m_sectionIcon(TreeImage(0)), m_rungIcon(TreeImage(1))
 {
     setObjectName(QStringLiteral("progTree"));
     setHeaderHidden(true);
@@ -75,7 +76,7 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_root = new QTreeWidgetItem(this, { QStringLiteral("Program") });
-    m_root->setIcon(0, TreeImage(0));
+    m_root->setIcon(0, m_sectionIcon);
     m_root->setData(0, kItemRole, int(ProgramItem::Root));
     connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) { m_root->addChild(sectionItem(s)); });
     connect(doc, &CZQPLCDevDoc::rungAdded, this, [this](CLadderRung *r) {
@@ -116,6 +117,14 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
         m_syncing = false;
     });
     connect(doc, &CZQPLCDevDoc::programRead, this, [this] {
+        // The tree is repainted whole once it holds the program read, so
+        // that nothing of it is measured for a repaint on the way (the
+        // selection alone would measure every item above the last rung).
+        // Where updates are off already (the window's), they stay as they
+        // are.
+        const bool updates = updatesEnabled();
+        if (updates)
+            setUpdatesEnabled(false);
         m_syncing = true;
         rebuild();
         // As adding each item read would leave them: the root open once
@@ -127,6 +136,8 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent) : QTreeWidget(parent), 
                 m_root->child(i)->setExpanded(true);
         setCurrentItem(ItemOf(m_doc->SelectedItem()));
         m_syncing = false;
+        if (updates)
+            setUpdatesEnabled(true);
     });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (!m_syncing)
@@ -156,7 +167,7 @@ void CProgTree::rebuild()
 QTreeWidgetItem *CProgTree::sectionItem(CLadderSection *s)
 {
     auto *item = new QTreeWidgetItem(QStringList { itemText(s->name) });
-    item->setIcon(0, TreeImage(0));
+    item->setIcon(0, m_sectionIcon);
     item->setData(0, kItemRole, int(ProgramItem::Section));
     item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
     return item;
@@ -165,7 +176,7 @@ QTreeWidgetItem *CProgTree::sectionItem(CLadderSection *s)
 QTreeWidgetItem *CProgTree::rungItem(CLadderRung *r)
 {
     auto *item = new QTreeWidgetItem(QStringList { itemText(r->name) });
-    item->setIcon(0, TreeImage(1));
+    item->setIcon(0, m_rungIcon);
     item->setData(0, kItemRole, int(ProgramItem::Rung));
     item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(r)));
     return item;

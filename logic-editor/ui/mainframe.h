@@ -7,6 +7,7 @@
 #include "ladderdoc.h"
 #include "lockkeys.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QTreeWidget>
 
@@ -69,6 +70,9 @@ private:
     QTreeWidgetItem *rungItem(CLadderRung *r);
 
     CZQPLCDevDoc *m_doc;
+    // The items' images, drawn once.
+    const QIcon m_sectionIcon;
+    const QIcon m_rungIcon;
     QTreeWidgetItem *m_root;
     QMenu *m_menu = nullptr;
     MenuRunner m_runner;

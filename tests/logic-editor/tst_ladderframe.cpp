@@ -22,6 +22,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -402,6 +403,33 @@ private slots:
                 t->OnDoubleClick(s);
                 QVERIFY(e.doc()->currentRung == p.rung);
             }
+        }
+    }
+
+    // A program taller than the tree opens with its last rung current and
+    // scrolled into view, and the tree paints again afterwards, whether or
+    // not the window's updates were off while it was read.
+    void largeProgramShowsItsLastRung()
+    {
+        QByteArray text = "<ladder><section name=\"S\">";
+        for (int k = 0; k < 300; ++k)
+            text += "<rung name=\"R" + QByteArray::number(k) + "\"/>";
+        text += "</section></ladder>";
+        for (const bool windowUpdates : { true, false }) {
+            Editor e;
+            e.frame()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(e.frame()));
+            const QString path = e.dir.filePath("large.xml");
+            writeFile(path, text);
+            e.frame()->setUpdatesEnabled(windowUpdates);
+            QVERIFY(e.app.OpenDocumentFile(path));
+            e.frame()->setUpdatesEnabled(true);
+            CProgTree *t = e.frame()->Tree();
+            QVERIFY(t->updatesEnabled());
+            QVERIFY(t->viewport()->updatesEnabled());
+            QCOMPARE(t->currentItem()->text(0), QStringLiteral("R299"));
+            QVERIFY(t->verticalScrollBar()->value() > 0);
+            QVERIFY(t->viewport()->rect().contains(t->visualItemRect(t->currentItem())));
         }
     }
 
