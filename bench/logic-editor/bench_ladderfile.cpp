@@ -1,6 +1,7 @@
 // Writing and reading ladder.xml: 1,000 full rungs of 6 x 10 cells, and one
-// rung of 200 x 50 cells holding 5,000 elements. The anchors are a plain
-// write of the same text and a bare libxml2 parse of it.
+// rung of the largest size (125 rows of 124 cells) holding 5,000 elements.
+// The anchors are a plain write of the same text and a bare libxml2 parse
+// of it. Each figure is the median of three runs.
 #include "elements.h"
 #include "ladderdoc.h"
 #include "messages.h"
@@ -13,7 +14,11 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,14 +41,21 @@ void fill(CZQPLCDevDoc &doc, int rungs, int rows, int columns, int elements)
     }
 }
 
-double run(const char *what, const std::function<void()> &f)
+// The median of three runs of f, each after its own preparation (not
+// timed).
+double run(const char *what, const std::function<void()> &f, const std::function<void()> &prepare = [] {})
 {
-    QElapsedTimer t;
-    t.start();
-    f();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%-44s %10.1f ms\n", what, ms);
-    return ms;
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s %10.1f ms\n", what, ms[1]);
+    return ms[1];
 }
 
 void measure(const char *name, int rungs, int rows, int columns, int elements)
@@ -54,7 +66,7 @@ void measure(const char *name, int rungs, int rows, int columns, int elements)
     fill(doc, rungs, rows, columns, elements);
     std::printf("%s\n", name);
     std::string text;
-    run("  write the text", [&] { doc.WriteLadderFile(text); });
+    run("  write the text", [&] { doc.WriteLadderFile(text); }, [&] { text.clear(); });
     run("  save through the document", [&] { doc.OnSaveDocument(path); });
     run("  anchor: plain write of the text", [&] {
         QSaveFile f(dir.filePath("plain.xml"));
@@ -62,8 +74,12 @@ void measure(const char *name, int rungs, int rows, int columns, int elements)
         f.write(text.data(), qint64(text.size()));
         f.commit();
     });
-    CZQPLCDevDoc back;
-    run("  read through the document", [&] { back.ReadLadderFile(path); });
+    std::unique_ptr<CZQPLCDevDoc> back;
+    run("  read through the document", [&] { back->ReadLadderFile(path); },
+        [&] {
+            back.reset();
+            back = std::make_unique<CZQPLCDevDoc>();
+        });
     run("  anchor: libxml2 parse of the file", [&] {
         xmlDoc *d = xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
         xmlFreeDoc(d);
@@ -83,9 +99,11 @@ void hostile()
         text += "<col/>";
     text += "</row></rung></section></ladder>";
     std::printf("a %lld-byte file of empty rows and one of 1,000 cells\n", (long long)text.size());
-    CZQPLCDevDoc doc;
     bool read = true;
-    run("  read through the document (refused)", [&] { read = doc.ReadLadderData(text); });
+    run("  read through the document (refused)", [&] {
+        CZQPLCDevDoc doc;
+        read = doc.ReadLadderData(text);
+    });
     run("  anchor: libxml2 parse of the bytes", [&] {
         xmlFreeDoc(xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET));
     });
