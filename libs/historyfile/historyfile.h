@@ -53,6 +53,9 @@ typedef struct history_column {
     char *string_buf;           /* type 11: room for the string and its NUL,
                                    made when the column's first value is read */
     const char *value_text;     /* latest value text, or null */
+    uint32_t value_serial;      /* counts the records that set value_text, so
+                                   that a reader of every record can tell the
+                                   values a record set from those it kept */
 } history_column_t;
 
 typedef struct history_file_header {

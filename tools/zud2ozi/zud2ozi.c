@@ -53,6 +53,9 @@ int zud2ozi(const char *csv_path, const char *dat_path)
     if (headings.failed || !save_file_write(&out, headings.data, headings.length))
         goto done;
     dat = fopen(dat_path, "rb");
+    /* Records are small: the file is read in large blocks. */
+    if (dat)
+        setvbuf(dat, NULL, _IOFBF, 1 << 16);
     if (!dat || fseeko(dat, (off_t)header->data_start, SEEK_SET) != 0)
         goto done;
     if (his_csv_convert_records(header, dat, &out, "\n", NULL, NULL) != HIS_CSV_DONE)
