@@ -7,12 +7,13 @@
 // is shown and idle, and a bare read and build of the same text (the toolkit's
 // XML reader into the document, the builder making the widgets, as
 // bench_screenfile measures it), each the best of three; then, each the
-// median of three rounds: writing the screen; select all, clear, a rubber
-// band over the whole screen; pasting 200 copied widgets (undone after each
-// round); dragging a selection of 2,000 widgets (the start of the drag, each
-// mouse-move step, the drop), undo and redo of that move; deleting 2,000
-// selected widgets and undoing it. Then one line per goal with its figure and
-// "met" or "missed", and the growth from 2,000 to 8,000 widgets of every
+// median of three rounds: select all, clear, a rubber band over the whole
+// screen; pasting 200 copied widgets (undone after each round); dragging a
+// selection of 2,000 widgets (the start of the drag, each mouse-move step,
+// the drop), undo and redo of that move; deleting 2,000 selected widgets and
+// undoing it. Then writing the screens of both sizes, open together, in
+// turns, each the median of three. Then one line per goal with its figure
+// and "met" or "missed", and the growth from 2,000 to 8,000 widgets of every
 // figure. Run under the offscreen platform; the plug-ins come from the
 // build's modules folder (PF_BIN_DIR, else the "bin" folder beside this
 // program's folder). For profiling one step: "--open-only SIZE [TIMES]" takes
@@ -375,9 +376,8 @@ Figures run(Designer &d, const QString &modules, int count, Steps steps = Steps:
         return figures.figures();
     }
 
-    QString written;
-    for (int round = 0; round < times; ++round)
-        figures.add("write", timedUntilIdle([&]() { written = fw->contents(); }));
+    // The write is timed at the end, side by side with the other size.
+    const qsizetype written = fw->contents().size();
 
     // A band from the screen's corner across everything: the widgets are
     // children of the main container, which receives the press.
@@ -437,11 +437,35 @@ Figures run(Designer &d, const QString &modules, int count, Steps steps = Steps:
     const Figures result = figures.figures();
     std::printf("  (%lld bytes written; %d selected by select all, %d by the band; %d pasted; move %s; "
                 "%d deleted, %s by undo)\n",
-                static_cast<long long>(written.size()), all, banded, pasted, moved ? "recorded" : "NOT recorded",
+                static_cast<long long>(written), all, banded, pasted, moved ? "recorded" : "NOT recorded",
                 deleted, restored ? "restored" : "NOT restored");
     std::fflush(stdout);
     closeScreen(fw);
     return result;
+}
+
+// Writing both screens, open together, in turns: the growth of writing
+// compares samples taken under the same load of the machine.
+void writeSideBySide(Designer &d, Figures &small, Figures &large)
+{
+    std::printf("writing 2000 and 8000 widgets in turns\n");
+    Report smallWrites, largeWrites;
+    FormWindow *fwSmall = openScreen(d, screenXml(2000));
+    FormWindow *fwLarge = openScreen(d, screenXml(8000));
+    settle();
+    for (int round = 0; round < Rounds; ++round) {
+        QString written;
+        smallWrites.add("write", timedUntilIdle([&]() { written = fwSmall->contents(); }));
+        largeWrites.add("write", timedUntilIdle([&]() { written = fwLarge->contents(); }));
+    }
+    std::printf(" 2000 widgets\n");
+    const Figures smallWrite = smallWrites.figures();
+    std::printf(" 8000 widgets\n");
+    const Figures largeWrite = largeWrites.figures();
+    small.insert(small.begin() + 2, smallWrite.front());
+    large.insert(large.begin() + 2, largeWrite.front());
+    closeScreen(fwLarge);
+    closeScreen(fwSmall);
 }
 
 double figure(const Figures &figures, const std::string &name)
@@ -493,8 +517,9 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    const Figures small = run(designer, modules, 2000);
-    const Figures large = run(designer, modules, 8000);
+    Figures small = run(designer, modules, 2000);
+    Figures large = run(designer, modules, 8000);
+    writeSideBySide(designer, small, large);
 
     auto growth = [&](const std::string &name) {
         return figure(large, name) / std::max(figure(small, name), 1e-3);
