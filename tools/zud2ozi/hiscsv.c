@@ -140,6 +140,10 @@ static char *put_minute(char *p, const struct tm *local)
 #define KEPT_TEXT 32
 #define KEPT_NONE ((uint32_t)-1)
 
+/* A number's text stands at the start of its column's buffer, which holds
+ * more than a slot. */
+_Static_assert(HISTORY_VALUE_TEXT_SIZE >= KEPT_TEXT, "a value buffer holds a slot");
+
 typedef struct kept_field {
     uint32_t serial;
     uint32_t length; /* bytes of text, KEPT_NONE while nothing is kept */
@@ -224,13 +228,24 @@ static void copy_short(char *dst, const char *src, size_t n)
     }
 }
 
+/* Columns whose room is made at once. */
+#define ROOM_BATCH 4096
+
 /* The value fields of the record, separated by commas. */
 static void append_values(his_csv_text_t *text, const history_file_header_t *header, kept_field_t *kept)
 {
     const history_column_t *columns = header->columns;
-    for (int32_t i = 0; i < header->column_count; ++i) {
-        if (!reserve(text, FIELD_ROOM))
-            return;
+    const int32_t count = header->column_count;
+    /* The fields below `covered` have their room: each writes within it and
+     * takes at most that much, but for one made afresh at length. */
+    int32_t covered = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i >= covered) {
+            const int32_t batch = count - i < ROOM_BATCH ? count - i : ROOM_BATCH;
+            if (!reserve(text, (size_t)batch * FIELD_ROOM))
+                return;
+            covered = i + batch;
+        }
         char *out = text->data + text->length;
         if (i)
             *out++ = ',';
@@ -254,6 +269,11 @@ static void append_values(his_csv_text_t *text, const history_file_header_t *hea
                 his_csv_append_field(text, field);
                 field = text->data + start;
                 n = text->length - start;
+                covered = i + 1;
+            } else if (field == column->value_buf) {
+                /* A number's text: its buffer holds a whole slot. */
+                memcpy(out, field, KEPT_TEXT);
+                text->length += n;
             } else {
                 copy_short(out, field, n);
                 text->length += n;
@@ -262,7 +282,9 @@ static void append_values(his_csv_text_t *text, const history_file_header_t *hea
         if (kept && !text->failed) {
             kept[i].serial = column->value_serial;
             kept[i].length = n <= KEPT_TEXT ? (uint32_t)n : KEPT_NONE;
-            if (n <= KEPT_TEXT)
+            if (n <= KEPT_TEXT && field == column->value_buf)
+                memcpy(kept[i].text, field, KEPT_TEXT);
+            else if (n <= KEPT_TEXT)
                 copy_short(kept[i].text, field, n);
         }
     }
