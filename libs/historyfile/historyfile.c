@@ -229,19 +229,20 @@ static const char digit_pairs[201] =
 
 /* Divisions are 64-bit only while the value needs it: on the panel each is
  * a library call. */
+static size_t digit_count32(uint32_t u)
+{
+    if (u < 100000)
+        return u < 100 ? (u < 10 ? 1 : 2) : (u < 1000 ? 3 : u < 10000 ? 4 : 5);
+    return u < 10000000 ? (u < 1000000 ? 6 : 7) : (u < 100000000 ? 8 : u < 1000000000 ? 9 : 10);
+}
+
 static size_t digit_count(uint64_t v)
 {
-    size_t n = 1;
-    while (v > UINT32_MAX) {
-        v /= 10000;
-        n += 4;
-    }
-    uint32_t u = (uint32_t)v;
-    while (u >= 10000) {
-        u /= 10000;
-        n += 4;
-    }
-    return n + (u >= 10) + (u >= 100) + (u >= 1000);
+    if (v <= UINT32_MAX)
+        return digit_count32((uint32_t)v);
+    if (v < 10000000000u)
+        return 10;
+    return 10 + digit_count32((uint32_t)(v / 10000000000u));
 }
 
 /* The decimal digits of v at p, then a NUL; returns the place of the NUL. */
@@ -373,30 +374,11 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
     }
 }
 
-int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsigned char **payload)
+/* What a record of n payload bytes at data gives the header: its values,
+ * its complete flag and its time. */
+static void apply_record(history_file_header_t *header, uint32_t time, uint32_t usec, uint16_t kind,
+                         const unsigned char *data, uint32_t n)
 {
-    unsigned char head[HISTORY_RECORD_HEAD];
-    if (payload)
-        *payload = NULL;
-    if (!header || !file || !payload)
-        return 0;
-    if (fread(head, 1, sizeof head, file) != sizeof head)
-        return 0;
-    uint32_t time = get_u32(head);
-    uint32_t usec = get_u32(head + 4);
-    uint16_t kind = get_u16(head + 8);
-    uint16_t length = get_u16(head + 10);
-    if (time <= HISTORY_TIME_MIN)
-        return 0;
-    unsigned char *data = malloc(length ? length : 1);
-    if (!data)
-        return 0;
-    if (length && fread(data, 1, length, file) != length) {
-        free(data);
-        return 0;
-    }
-
-    const uint32_t n = length;
     history_column_t *cols = header->columns;
     if (kind == 1) {
         uint32_t offset = 0;
@@ -437,6 +419,45 @@ int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsig
     }
     header->record_time = time;
     header->record_usec = usec;
+}
+
+int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsigned char **payload)
+{
+    unsigned char head[HISTORY_RECORD_HEAD];
+    if (payload)
+        *payload = NULL;
+    if (!header || !file || !payload)
+        return 0;
+    if (fread(head, 1, sizeof head, file) != sizeof head)
+        return 0;
+    uint32_t time = get_u32(head);
+    uint32_t usec = get_u32(head + 4);
+    uint16_t kind = get_u16(head + 8);
+    uint16_t length = get_u16(head + 10);
+    if (time <= HISTORY_TIME_MIN)
+        return 0;
+    unsigned char *data = malloc(length ? length : 1);
+    if (!data)
+        return 0;
+    if (length && fread(data, 1, length, file) != length) {
+        free(data);
+        return 0;
+    }
+    apply_record(header, time, usec, kind, data, length);
     *payload = data;
-    return (int)n + HISTORY_RECORD_HEAD;
+    return (int)length + HISTORY_RECORD_HEAD;
+}
+
+int zqhis_take_history_rec(history_file_header_t *header, const unsigned char *bytes, size_t available)
+{
+    if (!header || !bytes || available < HISTORY_RECORD_HEAD)
+        return 0;
+    const uint32_t time = get_u32(bytes);
+    const uint16_t length = get_u16(bytes + 10);
+    if (time <= HISTORY_TIME_MIN)
+        return -1;
+    if (available - HISTORY_RECORD_HEAD < length)
+        return 0;
+    apply_record(header, time, get_u32(bytes + 4), get_u16(bytes + 8), bytes + HISTORY_RECORD_HEAD, length);
+    return (int)length + HISTORY_RECORD_HEAD;
 }

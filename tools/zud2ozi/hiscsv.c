@@ -237,26 +237,29 @@ static void append_values(his_csv_text_t *text, const history_file_header_t *hea
     const history_column_t *columns = header->columns;
     const int32_t count = header->column_count;
     /* The fields below `covered` have their room: each writes within it and
-     * takes at most that much, but for one made afresh at length. */
+     * takes at most that much, but for one made afresh at length. The text
+     * is written at `out` and its length set from there when done. */
     int32_t covered = 0;
+    char *data = text->data;
+    char *out = data + text->length;
     for (int32_t i = 0; i < count; ++i) {
         if (i >= covered) {
             const int32_t batch = count - i < ROOM_BATCH ? count - i : ROOM_BATCH;
+            text->length = (size_t)(out - data);
             if (!reserve(text, (size_t)batch * FIELD_ROOM))
                 return;
+            data = text->data;
+            out = data + text->length;
             covered = i + batch;
         }
-        char *out = text->data + text->length;
         if (i)
             *out++ = ',';
         const history_column_t *column = &columns[i];
         if (kept && kept[i].serial == column->value_serial && kept[i].length <= KEPT_TEXT) {
             memcpy(out, kept[i].text, KEPT_TEXT);
-            text->length = (size_t)(out - text->data) + kept[i].length;
+            out += kept[i].length;
             continue;
         }
-        const size_t start = (size_t)(out - text->data);
-        text->length = start;
         const char *field = column->value_text;
         size_t n = 0;
         if (field) {
@@ -266,20 +269,26 @@ static void append_values(his_csv_text_t *text, const history_file_header_t *hea
             n = (size_t)(p - field);
             if (*p || n > KEPT_TEXT) {
                 /* Long, or to be quoted. */
+                const size_t start = (size_t)(out - data);
+                text->length = start;
                 his_csv_append_field(text, field);
-                field = text->data + start;
+                if (text->failed)
+                    return;
+                data = text->data;
+                out = data + text->length;
+                field = data + start;
                 n = text->length - start;
                 covered = i + 1;
             } else if (field == column->value_buf) {
                 /* A number's text: its buffer holds a whole slot. */
                 memcpy(out, field, KEPT_TEXT);
-                text->length += n;
+                out += n;
             } else {
                 copy_short(out, field, n);
-                text->length += n;
+                out += n;
             }
         }
-        if (kept && !text->failed) {
+        if (kept) {
             kept[i].serial = column->value_serial;
             kept[i].length = n <= KEPT_TEXT ? (uint32_t)n : KEPT_NONE;
             if (n <= KEPT_TEXT && field == column->value_buf)
@@ -288,6 +297,7 @@ static void append_values(his_csv_text_t *text, const history_file_header_t *hea
                 copy_short(kept[i].text, field, n);
         }
     }
+    text->length = (size_t)(out - data);
 }
 
 static int append_line(his_csv_text_t *text, const history_file_header_t *header, const char *eol,
@@ -314,6 +324,11 @@ int his_csv_append_record(his_csv_text_t *text, const history_file_header_t *hea
 /* Lines are gathered up to this many bytes before they go to the file. */
 #define WRITE_CHUNK (256 * 1024)
 
+/* Records are taken from blocks of the file this large (the largest record
+ * fits in one). */
+#define READ_CHUNK (128 * 1024)
+_Static_assert(READ_CHUNK >= HISTORY_RECORD_HEAD + 65535, "a block holds the largest record");
+
 int his_csv_convert_records(history_file_header_t *header, FILE *dat, save_file_t *out, const char *eol,
                             his_csv_progress_fn progress, void *context)
 {
@@ -324,12 +339,31 @@ int his_csv_convert_records(history_file_header_t *header, FILE *dat, save_file_
     memory.fields = calloc((size_t)header->column_count, sizeof *memory.fields);
     for (int32_t i = 0; memory.fields && i < header->column_count; ++i)
         memory.fields[i].length = KEPT_NONE;
+    unsigned char *block = malloc(READ_CHUNK);
+    size_t have = 0;    /* bytes in the block */
+    size_t taken = 0;   /* of them, the records taken */
+    int at_end = 0;     /* the file gave its last bytes */
     int64_t consumed = 0;
-    int result = HIS_CSV_DONE;
-    unsigned char *payload;
-    int n;
-    while ((n = zqhis_read_history_file_rec(header, dat, &payload)) > 0) {
-        free(payload);
+    int result = block ? HIS_CSV_DONE : HIS_CSV_WRITE_ERROR;
+    while (block) {
+        const int n = zqhis_take_history_rec(header, block + taken, have - taken);
+        if (n < 0)
+            break;
+        if (n == 0) {
+            /* A record reaching beyond the block: the rest moves to its
+             * front and the file fills it up; a file ending inside a record
+             * ends there. */
+            if (at_end)
+                break;
+            memmove(block, block + taken, have - taken);
+            have -= taken;
+            taken = 0;
+            const size_t got = fread(block + have, 1, READ_CHUNK - have, dat);
+            at_end = got < READ_CHUNK - have;
+            have += got;
+            continue;
+        }
+        taken += (size_t)n;
         append_line(&lines, header, eol, &memory);
         if (lines.failed) {
             result = HIS_CSV_WRITE_ERROR;
@@ -351,6 +385,7 @@ int his_csv_convert_records(history_file_header_t *header, FILE *dat, save_file_
     /* What was gathered goes out however the reading ended. */
     if (result != HIS_CSV_WRITE_ERROR && !save_file_write(out, lines.data, lines.length))
         result = HIS_CSV_WRITE_ERROR;
+    free(block);
     his_csv_text_free(&lines);
     free(memory.fields);
     return result;

@@ -11,8 +11,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define READ_BLOCK (64 * 1024)
-
 char *zud2ozi_csv_path(const char *dat_path)
 {
     if (!dat_path)
@@ -45,7 +43,6 @@ int zud2ozi(const char *csv_path, const char *dat_path)
     history_file_header_t *header = NULL;
     FILE *dat = NULL;
     his_csv_text_t headings = { 0 };
-    char *read_buffer = NULL;
 
     if (!save_file_open(&out, csv_path))
         goto done;
@@ -56,10 +53,6 @@ int zud2ozi(const char *csv_path, const char *dat_path)
     if (headings.failed || !save_file_write(&out, headings.data, headings.length))
         goto done;
     dat = fopen(dat_path, "rb");
-    /* Records are small: the file is read in large blocks (without the
-     * room, in the stream's own). */
-    if (dat && (read_buffer = malloc(READ_BLOCK)) != NULL)
-        setvbuf(dat, read_buffer, _IOFBF, READ_BLOCK);
     if (!dat || fseeko(dat, (off_t)header->data_start, SEEK_SET) != 0)
         goto done;
     if (his_csv_convert_records(header, dat, &out, "\n", NULL, NULL) != HIS_CSV_DONE)
@@ -70,7 +63,6 @@ done:
     save_file_cancel(&out);
     if (dat)
         fclose(dat);
-    free(read_buffer);
     his_csv_text_free(&headings);
     zqhis_release_history_file_header(header);
     free(derived);

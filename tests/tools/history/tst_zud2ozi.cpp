@@ -392,6 +392,86 @@ private slots:
         QVERIFY2(written == expected, firstDifference(written, expected).constData());
     }
 
+    // Number texts where their digit count changes and where the exporter's
+    // arithmetic changes width: integers of every digit count and at the
+    // ends of their types, reals around powers of ten, around 2^32
+    // hundredths and 2^32 units, and at the end of the exactly rounded range.
+    void numberTextsAtDigitBoundaries()
+    {
+        QList<qint64> integers;
+        QList<double> reals;
+        for (qint64 p = 1; p <= 1000000000; p *= 10)
+            integers << p - 1 << p << -p << -(p - 1);
+        integers << 2147483647 << -2147483647 - 1 << 4294967295ll << 4294967294ll;
+        for (double p = 1; p <= 1e13; p *= 10)
+            reals << p << p - 0.005 << p - 0.01 << -(p - 0.005) << p + 0.005;
+        reals << 42949672.95 << 42949672.96 << 42949672.955 << 4294967295.99 << 4294967296.0 << 4294967296.005
+              << 9999999999.995 << 9999999999.99 << 10000000000.0 << 44999999999999.99 << 45000000000000.0
+              << -0.004 << 0.005 << 0.015 << 1e-320;
+
+        const QList<Column> columns = { { "l", 6, 4, "long" }, { "ul", 7, 4, "ulong" }, { "d", 10, 8, "double" },
+                                        { "f", 9, 4, "float" } };
+        QByteArray dat = header("ZQHisdat1.2", columns);
+        QByteArray expected = "HisTime,HisTimeUsec,l,ul,d,f\n" HIS_CSV_SECOND_HEADING_PANEL ",long,ulong,double,float\n";
+        const qsizetype rows = qMax(integers.size(), reals.size());
+        for (qsizetype i = 0; i < rows; ++i) {
+            const qint64 n = integers.value(i % integers.size());
+            const double d = reals.value(i % reals.size());
+            dat += record(kT0 + quint32(i), 0, 1,
+                          le32(quint32(qint32(n))) + le32(quint32(n)) + leDouble(d) + leFloat(float(d)));
+            char line[400];
+            std::snprintf(line, sizeof line, "2010-1-1 0:%d:%d,0,%d,%u,%.2f,%.2f\n", int(i / 60), int(i % 60),
+                          qint32(n), quint32(n), d, double(float(d)));
+            expected += line;
+        }
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("h.dat"), dat));
+        const QString csv = dir.filePath("h.csv");
+        QCOMPARE(zud2ozi(csv.toLocal8Bit().constData(), dir.filePath("h.dat").toLocal8Bit().constData()), 1);
+        const QByteArray written = readAll(csv);
+        QVERIFY2(written == expected, firstDifference(written, expected).constData());
+    }
+
+    // Records up to the largest a file can hold, the file read in blocks:
+    // records of every size end and start at every place of a block.
+    void largeRecordsReadAcross()
+    {
+        const QList<Column> columns = { { "s", 11, 65531, "text" }, { "n", 6, 4, "count" } };
+        QByteArray dat = header("ZQHisdat1.2", columns);
+        QByteArray expected = "HisTime,HisTimeUsec,s,n\n" HIS_CSV_SECOND_HEADING_PANEL ",text,count\n";
+        QByteArray text;
+        for (int i = 0; i < 40; ++i) {
+            // A full record of the largest payload, a change of the text, a
+            // change of the number: the file's blocks are cut everywhere.
+            text = QByteArray((i * 7919) % 65532, char('a' + i % 26));
+            if (i % 3 == 0 && !text.isEmpty())
+                text[text.size() / 2] = ',';
+            QByteArray value = text;
+            value.resize(65531, '\0');
+            const quint32 t = kT0 + quint32(i) * 3;
+            dat += record(t, 0, 1, value + le32(quint32(i)));
+            dat += record(t + 1, 1, 0, change(0, QByteArray(65531, 'z')));
+            dat += record(t + 2, 2, 0, change(1, le32(quint32(-i))));
+            const QByteArray field = text.contains(',') ? '"' + text + '"' : text;
+            const QByteArray zs(65531, 'z');
+            auto stamp = [](quint32 s, int usec) {
+                return "2010-1-1 0:" + QByteArray::number(s / 60) + ':' + QByteArray::number(s % 60) + ','
+                    + QByteArray::number(usec) + ',';
+            };
+            expected += stamp(quint32(i) * 3, 0) + field + ',' + QByteArray::number(i) + '\n';
+            expected += stamp(quint32(i) * 3 + 1, 1) + zs + ',' + QByteArray::number(i) + '\n';
+            expected += stamp(quint32(i) * 3 + 2, 2) + zs + ',' + QByteArray::number(-i) + '\n';
+        }
+        // The file ends inside a record: that record is not exported.
+        dat += record(kT0 + 200, 0, 1, QByteArray(65535, 'x')).left(40000);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("h.dat"), dat));
+        const QString csv = dir.filePath("h.csv");
+        QCOMPARE(zud2ozi(csv.toLocal8Bit().constData(), dir.filePath("h.dat").toLocal8Bit().constData()), 1);
+        const QByteArray written = readAll(csv);
+        QVERIFY2(written == expected, firstDifference(written, expected).left(400).constData());
+    }
+
     // A write that fails is reported, whether it is the last of the
     // conversion or one in its middle.
     void writeFailureIsReported_data()
