@@ -70,9 +70,8 @@ QString shortestText(Real value, int maxDigits)
 
 } // namespace
 
-DomHmiProperty::DomHmiProperty(const QHmiProperty &source)
+DomHmiProperty::DomHmiProperty(const QHmiProperty &property)
 {
-    QHmiProperty property = source;
     m_name = property.name;
     m_type = property.type;
     m_dynProperty = property.dynProperty;
@@ -109,8 +108,9 @@ DomHmiProperty::DomHmiProperty(const QHmiProperty &source)
         m_value = value.toString();
         // The panel reserves `length` bytes for the text and its terminator:
         // never fewer than the text needs.
-        property.setLength(property.length);
-        m_length = QString::number(property.length);
+        QHmiProperty reserved = property;
+        reserved.setLength(reserved.length);
+        m_length = QString::number(reserved.length);
     }
 }
 
@@ -139,20 +139,31 @@ QString DomHmiProperty::doubleText(double value)
 void DomHmiProperty::write(QXmlStreamWriter &writer, QWidget *widget, const QString &tagWord) const
 {
     auto *hmiWidget = qobject_cast<QHmiWidget *>(widget);
+    if (tagWord == QLatin1String("dynamic"))
+        writeDynamic(writer, hmiWidget, m_name);
+    else
+        writeProperty(writer, hmiWidget);
+}
 
-    if (tagWord == QLatin1String("dynamic")) {
-        if (hmiWidget) {
-            QHmiProperty property;
-            if (hmiWidget->getHmiProperty(m_name, property) && property.dynProperty)
-                property.dynProperty->write(writer, m_name);
-        } else if (m_dynProperty) {
-            // A document without live widgets (a file read, clipboard or
-            // drag data) keeps the bindings it holds.
-            m_dynProperty->write(writer, m_name);
+void DomHmiProperty::writeDynamic(QXmlStreamWriter &writer, QHmiWidget *hmiWidget, const QString &key) const
+{
+    if (hmiWidget) {
+        // The stored property itself: nothing of it is copied to find its binding.
+        const QVariant stored = hmiWidget->hmiPropertyVariant(key);
+        if (stored.metaType() == QMetaType::fromType<QHmiProperty>()) {
+            const auto *property = static_cast<const QHmiProperty *>(stored.constData());
+            if (property->dynProperty)
+                property->dynProperty->write(writer, m_name);
         }
-        return;
+    } else if (m_dynProperty) {
+        // A document without live widgets (a file read, clipboard or
+        // drag data) keeps the bindings it holds.
+        m_dynProperty->write(writer, m_name);
     }
+}
 
+void DomHmiProperty::writeProperty(QXmlStreamWriter &writer, QHmiWidget *hmiWidget) const
+{
     if (hmiWidget && hmiWidget->saveProperty(writer, m_name))
         return;
     if (m_type.isEmpty())

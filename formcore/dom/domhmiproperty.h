@@ -9,6 +9,7 @@
 
 class DomProperty;
 class QAbstractFormBuilder;
+class QHmiWidget;
 class QWidget;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -47,6 +48,12 @@ public:
     // word, offers the property to the widget's saveProperty() first, then
     // writes the "property" element unless the type word is empty.
     void write(QXmlStreamWriter &writer, QWidget *widget, const QString &tagWord) const;
+    // The two forms of write() for a widget already known as an HMI widget
+    // (null for none). The binding is read under `key`, which names the same
+    // property as the element's name (a widget reads a value faster by the
+    // key it was last read by).
+    void writeProperty(QXmlStreamWriter &writer, QHmiWidget *widget) const;
+    void writeDynamic(QXmlStreamWriter &writer, QHmiWidget *widget, const QString &key) const;
 
     // The value text read by the type word: an int, an unsigned int, a
     // double, a text or a font; an invalid value for "array" and any other

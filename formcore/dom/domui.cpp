@@ -26,6 +26,17 @@ void raiseUnexpectedAttribute(QXmlStreamReader &reader, const QXmlStreamAttribut
     reader.raiseError(QStringLiteral("Unexpected attribute ") + attribute.qualifiedName().toString());
 }
 
+// Whether `key` addresses the object property of the HMI property name: the
+// same text, or the prefix and a name that does not hold the prefix itself
+// (which would be its own key).
+bool namesSameProperty(const QString &key, const QString &name)
+{
+    if (key.size() == name.size())
+        return key == name;
+    return key.size() == name.size() + hmiPrefix.size() && key.startsWith(hmiPrefix)
+        && QStringView(key).sliced(hmiPrefix.size()) == name && !name.contains(hmiPrefix);
+}
+
 bool isBlank(QStringView text)
 {
     for (const QChar c : text) {
@@ -191,6 +202,20 @@ void DomProperty::write(QXmlStreamWriter &writer, QWidget *widget, const QString
 {
     if (m_kind == HmiProperty && m_hmiProperty)
         m_hmiProperty->write(writer, widget, tagWord);
+}
+
+void DomProperty::writeFor(QXmlStreamWriter &writer, QHmiWidget *widget, bool dynamic) const
+{
+    if (m_kind != HmiProperty || !m_hmiProperty)
+        return;
+    if (!dynamic) {
+        m_hmiProperty->writeProperty(writer, widget);
+        return;
+    }
+    // The slot's name is the key the widget's property sheet read the value
+    // by; it serves when it names the element's property.
+    const QString name = m_hmiProperty->name();
+    m_hmiProperty->writeDynamic(writer, widget, namesSameProperty(m_name, name) ? m_name : name);
 }
 
 // ---------------------------------------------------------------- DomWidget
@@ -368,19 +393,19 @@ void DomWidget::write(QXmlStreamWriter &writer, const QString &tagName) const
                                                                      : m_class);
     }
 
-    QWidget *widget = m_boundWidget.data();
+    auto *widget = qobject_cast<QHmiWidget *>(m_boundWidget.data());
 
     writer.writeStartElement(QStringLiteral("properties"));
     // Class entries go where the reader takes them.
     for (const QString &className : m_classList)
         writer.writeTextElement(QStringLiteral("class"), className);
     for (const DomProperty *property : m_properties)
-        property->write(writer, widget, QStringLiteral("property"));
+        property->writeFor(writer, widget, false);
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("dynamics"));
     for (const DomProperty *property : m_properties)
-        property->write(writer, widget, QStringLiteral("dynamic"));
+        property->writeFor(writer, widget, true);
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("events"));
@@ -400,11 +425,13 @@ void DomWidget::createHmiEvents()
         return;
     const QList<QByteArray> names = widget->dynamicPropertyNames();
     for (const QByteArray &name : names) {
-        QHmiProperty property;
-        if (!widget->getHmiProperty(QString::fromLatin1(name), property))
+        // The stored property itself: nothing of it is copied to look at it.
+        const QVariant stored = widget->hmiPropertyVariant(QString::fromLatin1(name));
+        if (stored.metaType() != QMetaType::fromType<QHmiProperty>())
             continue;
-        if (property.kind == QHmiProperty::EventKind)
-            m_events.append(new DomHmiEvent(property.name, property.value.toString()));
+        const auto *property = static_cast<const QHmiProperty *>(stored.constData());
+        if (property->kind == QHmiProperty::EventKind)
+            m_events.append(new DomHmiEvent(property->name, property->value.toString()));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 class DomHmiProperty;
+class QHmiWidget;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -89,6 +90,11 @@ public:
 
 private:
     Q_DISABLE_COPY(DomProperty)
+    friend class DomWidget;
+
+    // write() for a widget known as an HMI widget (or null): the element, or
+    // with `dynamic` its binding.
+    void writeFor(QXmlStreamWriter &writer, QHmiWidget *widget, bool dynamic) const;
 
     QString m_text;
     QString m_name;

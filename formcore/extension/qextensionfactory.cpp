@@ -1,6 +1,8 @@
 #include "qextensionfactory.h"
 #include "qextensionmanager.h"
 
+#include <algorithm>
+
 QExtensionFactory::QExtensionFactory(QExtensionManager *parent)
     : QObject(parent)
 {
@@ -18,27 +20,31 @@ QObject *QExtensionFactory::extension(QObject *object, const QString &iid) const
     if (!object)
         return nullptr;
 
-    const IdObjectKey key(iid, object);
-    auto it = m_extensions.find(key);
-    if (it == m_extensions.end()) {
-        if (QObject *extension = createExtension(object, iid, const_cast<QExtensionFactory *>(this))) {
-            connect(extension, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
-            it = m_extensions.insert(key, extension);
-            m_extensionKeys.insert(extension, key);
-            watch(object).append(iid);
-        }
+    for (const Made &entry : std::as_const(watch(object))) {
+        if (entry.iid == iid)
+            return entry.extension;
     }
-    watch(object);
-
-    return it == m_extensions.end() ? nullptr : it.value();
+    QObject *extension = createExtension(object, iid, const_cast<QExtensionFactory *>(this));
+    if (!extension)
+        return nullptr;
+    connect(extension, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
+    m_extensionKeys.insert(extension, IdObjectKey(iid, object));
+    // Looked up again: making the extension may have asked for others.
+    QList<Made> &made = watch(object);
+    const auto same = std::find_if(made.begin(), made.end(), [&](const Made &entry) { return entry.iid == iid; });
+    if (same != made.end())
+        same->extension = extension;
+    else
+        made.append(Made{ iid, extension });
+    return extension;
 }
 
-QStringList &QExtensionFactory::watch(QObject *object) const
+QList<QExtensionFactory::Made> &QExtensionFactory::watch(QObject *object) const
 {
     auto it = m_extended.find(object);
     if (it == m_extended.end()) {
         connect(object, &QObject::destroyed, this, &QExtensionFactory::objectDestroyed);
-        it = m_extended.insert(object, QStringList());
+        it = m_extended.insert(object, QList<Made>());
     }
     return it.value();
 }
@@ -57,27 +63,21 @@ void QExtensionFactory::objectDestroyed(QObject *object)
     // per widget behind, and each later screen would read and build slower.)
     const auto extended = m_extended.find(object);
     if (extended != m_extended.end()) {
-        for (const QString &iid : std::as_const(extended.value())) {
-            const auto it = m_extensions.find(IdObjectKey(iid, object));
-            if (it == m_extensions.end())
-                continue;
-            QObject *extension = it.value();
-            m_extensionKeys.remove(it.value(), it.key());
-            m_extensions.erase(it);
-            if (extension->parent() == this && !m_extensionKeys.contains(extension))
-                extension->deleteLater();
-        }
+        const QList<Made> made = extended.value();
         m_extended.erase(extended);
+        for (const Made &entry : made) {
+            m_extensionKeys.remove(entry.extension, IdObjectKey(entry.iid, object));
+            if (entry.extension->parent() == this && !m_extensionKeys.contains(entry.extension))
+                entry.extension->deleteLater();
+        }
     }
     // As an extension: its keys go, and with them the objects' notes of it.
     const QList<IdObjectKey> keys = m_extensionKeys.values(object);
     m_extensionKeys.remove(object);
     for (const IdObjectKey &key : keys) {
-        const auto it = m_extensions.find(key);
-        if (it != m_extensions.end() && it.value() == object)
-            m_extensions.erase(it);
         const auto owner = m_extended.find(key.second);
-        if (owner != m_extended.end())
-            owner.value().removeOne(key.first);
+        if (owner == m_extended.end())
+            continue;
+        owner.value().removeIf([&](const Made &entry) { return entry.extension == object && entry.iid == key.first; });
     }
 }

@@ -5,7 +5,7 @@
 #include "qabstractextension.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QMap>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QString>
@@ -36,16 +36,25 @@ private slots:
     void objectDestroyed(QObject *object);
 
 private:
-    // The iids made for `object`, watching it for its destruction first.
-    QStringList &watch(QObject *object) const;
-
     using IdObjectKey = QPair<QString, QObject *>;
 
-    // The extensions by key, and the way back from both sides of a key, so
-    // that forgetting a destroyed object or extension touches only its own
-    // entries (closing a screen of thousands of widgets stays linear).
-    mutable QMap<IdObjectKey, QObject *> m_extensions;
-    mutable QHash<QObject *, QStringList> m_extended;
+    // An extension made for an object, under its identifier.
+    struct Made
+    {
+        QString iid;
+        QObject *extension;
+    };
+
+    // The extensions made for `object`, watching it for its destruction
+    // first.
+    QList<Made> &watch(QObject *object) const;
+
+    // Per extended object its extensions (a handful at most, so that a look-up
+    // costs one hash of the object's address whatever the number of objects),
+    // and the way back from an extension to its keys, so that forgetting a
+    // destroyed object or extension touches only its own entries (closing a
+    // screen of thousands of widgets stays linear).
+    mutable QHash<QObject *, QList<Made>> m_extended;
     mutable QMultiHash<QObject *, IdObjectKey> m_extensionKeys;
 };
 

@@ -192,6 +192,8 @@ QList<DomProperty *> QDesignerResource::computeProperties(QObject *obj)
     QDesignerPropertySheetExtension *sheet = sheetOf(core(), obj);
     if (!sheet)
         return properties;
+    m_sheetObject = obj;
+    m_sheet = sheet;
     const int count = sheet->count();
     for (int index = 0; index < count; ++index) {
         if (!sheet->isChanged(index))
@@ -199,17 +201,41 @@ QList<DomProperty *> QDesignerResource::computeProperties(QObject *obj)
         if (DomProperty *p = createProperty(obj, sheet->propertyName(index), sheet->property(index)))
             properties.append(p);
     }
+    m_sheetObject = nullptr;
+    m_sheet = nullptr;
     return properties;
+}
+
+QDesignerPropertySheetExtension *QDesignerResource::sheetFor(QObject *object) const
+{
+    return object == m_sheetObject ? m_sheet : sheetOf(core(), object);
+}
+
+const QSet<QString> &QDesignerResource::unstoredProperties(const QMetaObject *meta) const
+{
+    auto it = m_unstoredProperties.find(meta);
+    if (it == m_unstoredProperties.end()) {
+        // A name declared again further down the class chain counts as
+        // declared there, as a look-up of the name finds that one.
+        QHash<QString, bool> stored;
+        for (int i = 0; i < meta->propertyCount(); ++i)
+            stored.insert(QString::fromUtf8(meta->property(i).name()), meta->property(i).isStored());
+        QSet<QString> unstored;
+        for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry) {
+            if (!entry.value())
+                unstored.insert(entry.key());
+        }
+        it = m_unstoredProperties.insert(meta, unstored);
+    }
+    return it.value();
 }
 
 bool QDesignerResource::checkProperty(QObject *obj, const QString &prop) const
 {
-    const QMetaObject *meta = obj->metaObject();
-    const int metaIndex = meta->indexOfProperty(prop.toUtf8().constData());
-    if (metaIndex != -1 && !meta->property(metaIndex).isStored())
+    if (unstoredProperties(obj->metaObject()).contains(prop))
         return false;
 
-    QDesignerPropertySheetExtension *sheet = sheetOf(core(), obj);
+    QDesignerPropertySheetExtension *sheet = sheetFor(obj);
     if (!sheet)
         return false;
     const int index = sheet->indexOf(prop);
@@ -218,7 +244,7 @@ bool QDesignerResource::checkProperty(QObject *obj, const QString &prop) const
 
 DomProperty *QDesignerResource::createProperty(QObject *object, const QString &propertyName, const QVariant &value)
 {
-    if (!checkProperty(object, propertyName) || value.metaType() != QMetaType::fromType<QHmiProperty>())
+    if (value.metaType() != QMetaType::fromType<QHmiProperty>() || !checkProperty(object, propertyName))
         return nullptr;
     auto *property = new DomProperty;
     property->setAttributeName(propertyName);

@@ -6,10 +6,12 @@
 #include "widgetorder.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <memory>
 
+class QDesignerPropertySheetExtension;
 class QXmlStreamReader;
 
 namespace qdesigner_internal {
@@ -62,6 +64,16 @@ protected:
 private:
     void keepElement(DomWidget *ui_widget, QWidget *widget);
     void restoreElement(QWidget *widget, DomWidget *node) const;
+    // The names of the class's properties that are not stored, by the
+    // property a name finds (the most derived class's).
+    const QSet<QString> &unstoredProperties(const QMetaObject *meta) const;
+    QDesignerPropertySheetExtension *sheetFor(QObject *object) const;
+
+    // While computeProperties() runs: its object and that object's sheet,
+    // so that each property it checks needs no look-up of its own.
+    QObject *m_sheetObject = nullptr;
+    QDesignerPropertySheetExtension *m_sheet = nullptr;
+    mutable QHash<const QMetaObject *, QSet<QString>> m_unstoredProperties;
 
     FormWindow *m_formWindow;
     // The classes of the placeholders made while reading, in file order.

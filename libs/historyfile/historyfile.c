@@ -219,17 +219,61 @@ fail:
     return NULL;
 }
 
+/* The two digits of every number below 100. */
+static const char digit_pairs[201] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+/* Divisions are 64-bit only while the value needs it: on the panel each is
+ * a library call. */
+static size_t digit_count32(uint32_t u)
+{
+    if (u < 100000)
+        return u < 100 ? (u < 10 ? 1 : 2) : (u < 1000 ? 3 : u < 10000 ? 4 : 5);
+    return u < 10000000 ? (u < 1000000 ? 6 : 7) : (u < 100000000 ? 8 : u < 1000000000 ? 9 : 10);
+}
+
+static size_t digit_count(uint64_t v)
+{
+    if (v <= UINT32_MAX)
+        return digit_count32((uint32_t)v);
+    if (v < 10000000000u)
+        return 10;
+    return 10 + digit_count32((uint32_t)(v / 10000000000u));
+}
+
+/* The decimal digits of v at p, then a NUL; returns the place of the NUL. */
+static char *put_unsigned(char *p, uint64_t v)
+{
+    const size_t n = digit_count(v);
+    char *d = p + n;
+    *d = '\0';
+    while (v > UINT32_MAX) {
+        *--d = (char)('0' + v % 10);
+        v /= 10;
+    }
+    uint32_t u = (uint32_t)v;
+    while (u >= 100) {
+        const uint32_t r = u % 100;
+        u /= 100;
+        d -= 2;
+        memcpy(d, digit_pairs + 2 * r, 2);
+    }
+    if (u >= 10) {
+        d -= 2;
+        memcpy(d, digit_pairs + 2 * u, 2);
+    } else {
+        *--d = (char)('0' + u);
+    }
+    return p + n;
+}
+
 static const char *format_unsigned(char *buf, uint64_t v)
 {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int i = 0; i < n; ++i)
-        buf[i] = digits[n - 1 - i];
-    buf[n] = '\0';
+    put_unsigned(buf, v);
     return buf;
 }
 
@@ -237,7 +281,7 @@ static const char *format_signed(char *buf, int64_t v)
 {
     if (v < 0) {
         buf[0] = '-';
-        format_unsigned(buf + 1, (uint64_t)0 - (uint64_t)v);
+        put_unsigned(buf + 1, (uint64_t)0 - (uint64_t)v);
         return buf;
     }
     return format_unsigned(buf, (uint64_t)v);
@@ -256,22 +300,30 @@ static const char *format_real(char *buf, double d)
     const int negative = signbit(d) != 0;
     const double x = negative ? -d : d;
     const double y = x * 100.0;
-    const double err = fma(x, 100.0, -y); /* exact: x * 100 == y + err */
-    const double whole = floor(y);
-    const double t = (y - whole) - 0.5;   /* exact below 2^52 */
-    uint64_t n = (uint64_t)whole;
-    /* Above the half, or on it: the exact rest decides, an exact tie goes
-     * to the even neighbour. */
-    if (t > 0 || (t == 0 && (err > 0 || (err == 0 && (n & 1)))))
+    uint64_t n = (uint64_t)y;               /* y is not negative: its floor */
+    const double t = (y - (double)n) - 0.5; /* exact below 2^52 */
+    /* Above the half, or on it: then the exact rest of x * 100 == y + err
+     * decides, and an exact tie goes to the even neighbour. */
+    if (t > 0) {
         ++n;
+    } else if (t == 0) {
+        const double err = fma(x, 100.0, -y);
+        if (err > 0 || (err == 0 && (n & 1)))
+            ++n;
+    }
     char *p = buf;
     if (negative)
         *p++ = '-';
-    format_unsigned(p, n / 100);
-    p += strlen(p);
+    uint32_t cents;
+    if (n <= UINT32_MAX) {
+        p = put_unsigned(p, (uint32_t)n / 100);
+        cents = (uint32_t)n % 100;
+    } else {
+        p = put_unsigned(p, n / 100);
+        cents = (uint32_t)(n % 100);
+    }
     p[0] = '.';
-    p[1] = (char)('0' + (n % 100) / 10);
-    p[2] = (char)('0' + n % 10);
+    memcpy(p + 1, digit_pairs + 2 * cents, 2);
     p[3] = '\0';
     return buf;
 }
@@ -322,6 +374,53 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
     }
 }
 
+/* What a record of n payload bytes at data gives the header: its values,
+ * its complete flag and its time. */
+static void apply_record(history_file_header_t *header, uint32_t time, uint32_t usec, uint16_t kind,
+                         const unsigned char *data, uint32_t n)
+{
+    history_column_t *cols = header->columns;
+    if (kind == 1) {
+        uint32_t offset = 0;
+        int32_t i;
+        header->complete = 0;
+        for (i = 0; i < header->column_count; ++i) {
+            if (cols[i].size > n - offset)
+                break;
+            cols[i].value_text = data_convert_to_string(&cols[i], data + offset);
+            ++cols[i].value_serial;
+            offset += cols[i].size;
+        }
+        header->complete = i == header->column_count;
+    } else if (kind == 0) {
+        if (n == 0) {
+            header->complete = 1;
+        } else {
+            uint32_t offset = 0;
+            header->complete = 0;
+            while (n - offset >= 2) {
+                uint16_t index = get_u16(data + offset);
+                if (index >= header->column_count)
+                    break;
+                history_column_t *c = &cols[index];
+                if (c->size > n - offset - 2)
+                    break;
+                c->value_text = data_convert_to_string(c, data + offset + 2);
+                ++c->value_serial;
+                offset += 2 + c->size;
+                if (offset == n) {
+                    header->complete = 1;
+                    break;
+                }
+            }
+        }
+    } else {
+        header->complete = 0;
+    }
+    header->record_time = time;
+    header->record_usec = usec;
+}
+
 int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsigned char **payload)
 {
     unsigned char head[HISTORY_RECORD_HEAD];
@@ -344,46 +443,21 @@ int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsig
         free(data);
         return 0;
     }
-
-    const uint32_t n = length;
-    history_column_t *cols = header->columns;
-    if (kind == 1) {
-        uint32_t offset = 0;
-        int32_t i;
-        header->complete = 0;
-        for (i = 0; i < header->column_count; ++i) {
-            if (cols[i].size > n - offset)
-                break;
-            cols[i].value_text = data_convert_to_string(&cols[i], data + offset);
-            offset += cols[i].size;
-        }
-        header->complete = i == header->column_count;
-    } else if (kind == 0) {
-        if (n == 0) {
-            header->complete = 1;
-        } else {
-            uint32_t offset = 0;
-            header->complete = 0;
-            while (n - offset >= 2) {
-                uint16_t index = get_u16(data + offset);
-                if (index >= header->column_count)
-                    break;
-                history_column_t *c = &cols[index];
-                if (c->size > n - offset - 2)
-                    break;
-                c->value_text = data_convert_to_string(c, data + offset + 2);
-                offset += 2 + c->size;
-                if (offset == n) {
-                    header->complete = 1;
-                    break;
-                }
-            }
-        }
-    } else {
-        header->complete = 0;
-    }
-    header->record_time = time;
-    header->record_usec = usec;
+    apply_record(header, time, usec, kind, data, length);
     *payload = data;
-    return (int)n + HISTORY_RECORD_HEAD;
+    return (int)length + HISTORY_RECORD_HEAD;
+}
+
+int zqhis_take_history_rec(history_file_header_t *header, const unsigned char *bytes, size_t available)
+{
+    if (!header || !bytes || available < HISTORY_RECORD_HEAD)
+        return 0;
+    const uint32_t time = get_u32(bytes);
+    const uint16_t length = get_u16(bytes + 10);
+    if (time <= HISTORY_TIME_MIN)
+        return -1;
+    if (available - HISTORY_RECORD_HEAD < length)
+        return 0;
+    apply_record(header, time, get_u32(bytes + 4), get_u16(bytes + 8), bytes + HISTORY_RECORD_HEAD, length);
+    return (int)length + HISTORY_RECORD_HEAD;
 }

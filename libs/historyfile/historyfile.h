@@ -17,6 +17,7 @@
 #ifndef HISTORYFILE_H
 #define HISTORYFILE_H
 
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 
@@ -53,6 +54,9 @@ typedef struct history_column {
     char *string_buf;           /* type 11: room for the string and its NUL,
                                    made when the column's first value is read */
     const char *value_text;     /* latest value text, or null */
+    uint32_t value_serial;      /* counts the records that set value_text, so
+                                   that a reader of every record can tell the
+                                   values a record set from those it kept */
 } history_column_t;
 
 typedef struct history_file_header {
@@ -82,6 +86,14 @@ const char *zqhis_last_error(void);
  * with free(); on failure it is null. Updates the header's record time,
  * microseconds, complete flag and the columns' value texts. */
 int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsigned char **payload);
+
+/* Takes the record at the start of the `available` bytes at `bytes` as
+ * zqhis_read_history_file_rec reads one from a file, without a copy of its
+ * payload. Returns the bytes taken (12 + payload length); 0 when the bytes
+ * end before the record does (nothing is taken: with more bytes it can be
+ * asked again; at the end of the file the records end there); -1 at a time
+ * not above HISTORY_TIME_MIN, which ends the records. */
+int zqhis_take_history_rec(history_file_header_t *header, const unsigned char *bytes, size_t available);
 
 /* Frees the header with its columns; null is accepted. */
 void zqhis_release_history_file_header(history_file_header_t *header);

@@ -61,8 +61,10 @@ typedef int (*his_csv_progress_fn)(void *context, int64_t consumed);
 #define HIS_CSV_STOPPED (-1)
 
 /* Reads the records of dat (positioned at the header's data start) until
- * the reader stops and writes the exported ones to out. progress may be
- * null. Returns HIS_CSV_DONE, HIS_CSV_WRITE_ERROR or HIS_CSV_STOPPED. */
+ * the reader stops and writes the exported ones to out. The file is read in
+ * blocks, ahead of the record last taken. progress may be null. Returns
+ * HIS_CSV_DONE, HIS_CSV_WRITE_ERROR (also when memory runs out) or
+ * HIS_CSV_STOPPED. */
 int his_csv_convert_records(history_file_header_t *header, FILE *dat, save_file_t *out, const char *eol,
                             his_csv_progress_fn progress, void *context);
 

@@ -6,16 +6,19 @@
 // Prints, for each size: opening the screen in the designer window until it
 // is shown and idle, and a bare read and build of the same text (the toolkit's
 // XML reader into the document, the builder making the widgets, as
-// bench_screenfile measures it), each the best of three; writing the screen; select all, clear, a
-// rubber band over the whole screen, pasting 200 copied widgets; dragging a
-// selection of 2,000 widgets (the start of the drag, each mouse-move step, the
-// drop), undo and redo of that move; deleting 2,000 selected widgets and
-// undoing it. Then the growth from 2,000 to 8,000 widgets of every figure and
-// the ratio of opening to the bare read and build at 8,000 widgets, with the
-// goals. Run under the offscreen platform; the plug-ins come from the build's
-// modules folder (PF_BIN_DIR, else the "bin" folder beside this program's
-// folder). With "--open-only SIZE [TIMES]" only the first two figures are
-// taken, at one size, TIMES times over.
+// bench_screenfile measures it), each the best of three; then, each the
+// median of three rounds: select all, clear, a rubber band over the whole
+// screen; pasting 200 copied widgets (undone after each round); dragging a
+// selection of 2,000 widgets (the start of the drag, each mouse-move step,
+// the drop), undo and redo of that move; deleting 2,000 selected widgets and
+// undoing it. Then writing the screens of both sizes, open together, in
+// turns, each the median of three. Then one line per goal with its figure
+// and "met" or "missed", and the growth from 2,000 to 8,000 widgets of every
+// figure. Run under the offscreen platform; the plug-ins come from the
+// build's modules folder (PF_BIN_DIR, else the "bin" folder beside this
+// program's folder). For profiling one step: "--open-only SIZE [TIMES]" takes
+// only the first two figures, at one size, TIMES times over; "--write-only
+// SIZE [TIMES]" opens the screen once and writes it TIMES times.
 
 #include "domui.h"
 #include "formeditorhooks.h"
@@ -216,72 +219,70 @@ void selectFirst(FormWindow *fw, int count)
     settle();
 }
 
-// Each figure is printed as soon as it is measured.
+constexpr int Rounds = 3;
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The samples of every figure, in the order first taken; each figure is
+// printed with its samples once all rounds are done.
 struct Report
 {
     void add(const std::string &name, double ms)
     {
-        figures.emplace_back(name, ms);
-        std::printf("  %-20s %9.2f ms\n", name.c_str(), ms);
-        std::fflush(stdout);
+        for (auto &entry : samples) {
+            if (entry.first == name) {
+                entry.second.push_back(ms);
+                return;
+            }
+        }
+        samples.emplace_back(name, std::vector<double>{ ms });
     }
-    Figures figures;
+    void addBest(const std::string &name, double ms)
+    {
+        add(name, ms);
+        best.push_back(name);
+    }
+    Figures figures() const
+    {
+        Figures result;
+        for (const auto &entry : samples) {
+            const bool isBest = std::find(best.begin(), best.end(), entry.first) != best.end();
+            const double figure = isBest ? entry.second.front() : median(entry.second);
+            std::printf("  %-20s %9.2f ms  (%s", entry.first.c_str(), figure, isBest ? "best of three" : "median of");
+            if (!isBest) {
+                for (double ms : entry.second)
+                    std::printf(" %.2f", ms);
+            }
+            std::printf(")\n");
+            result.emplace_back(entry.first, figure);
+        }
+        std::fflush(stdout);
+        return result;
+    }
+    std::vector<std::pair<std::string, std::vector<double>>> samples;
+    std::vector<std::string> best;
 };
 
-Figures run(Designer &d, const QString &modules, int count, bool openOnly = false)
+FormWindow *openScreen(Designer &d, const QString &xml)
 {
-    std::printf("%5d widgets\n", count);
-    Report figures;
-    const QString xml = screenXml(count);
-    figures.add("bare read + build", bareReadAndBuild(xml, modules, count));
+    auto *fw = static_cast<FormWindow *>(d.core->formWindowManager()->createFormWindow(nullptr));
+    fw->setContents(xml);
+    fw->resize(1024, 768);
+    fw->show();
+    d.core->formWindowManager()->setActiveFormWindow(fw);
+    return fw;
+}
 
-    // Best of three, as the bare pass; the screen of the last stays open for
-    // the steps below.
-    FormWindow *fw = nullptr;
-    double open = 1e300;
-    for (int round = 0; round < 3; ++round) {
-        if (fw)
-            closeScreen(fw);
-        open = std::min(open, timedUntilIdle([&]() {
-                            fw = static_cast<FormWindow *>(d.core->formWindowManager()->createFormWindow(nullptr));
-                            fw->setContents(xml);
-                            fw->resize(1024, 768);
-                            fw->show();
-                            d.core->formWindowManager()->setActiveFormWindow(fw);
-                        }));
-    }
-    figures.add("open until idle", open);
-
-    if (openOnly) {
-        closeScreen(fw);
-        return figures.figures;
-    }
-
-    QString written;
-    figures.add("write", timedUntilIdle([&]() { written = fw->contents(); }));
-    figures.add("select all", timedUntilIdle([&]() { fw->selectAll(); }));
-    const int all = int(fw->selectedWidgetList().size());
-    figures.add("clear", timedUntilIdle([&]() { fw->clearSelection(true); }));
-
-    // A band from the screen's corner across everything: the widgets are
-    // children of the main container, which receives the press.
+// A drag of the selection across the screen as the platform runs it: the
+// press on one of the widgets, the moves of a real drag (sent to the screen
+// while the drag runs) and the drop. Returns whether the move was recorded.
+bool dragSelection(FormWindow *fw, Report &figures)
+{
     QWidget *screen = fw->mainContainer();
-    figures.add("rubber band", timedUntilIdle([&]() {
-                             sendMouse(screen, QEvent::MouseButtonPress, QPoint(1020, 765), Qt::LeftButton);
-                             sendMouse(screen, QEvent::MouseMove, QPoint(1, 1), Qt::LeftButton);
-                             sendMouse(screen, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::NoButton);
-                         }));
-    const int banded = int(fw->selectedWidgetList().size());
-
-    // 200 of them copied and pasted back.
-    selectFirst(fw, 200);
-    fw->copy();
-    figures.add("paste 200", timedUntilIdle([&]() { fw->paste(); }));
-
-    // A selection of 2,000 dragged across the screen: the press on one of
-    // them, the moves of a real drag (the platform sends them to the screen
-    // while the drag runs) and the drop.
-    selectFirst(fw, DragSelection);
     QWidget *grabbed = fw->selectedWidgetList().constFirst();
     const QPoint grabPos = grabbed->mapTo(screen, QPoint(2, 2));
     double dragStart = 0;
@@ -330,28 +331,160 @@ Figures run(Designer &d, const QString &modules, int count, bool openOnly = fals
     FormEditorHooks::setDragRunner(nullptr);
     sendMouse(grabbed, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
     settle();
-    const bool moved = fw->commandHistory()->index() == stepsBefore + 1;
     figures.add("drag start", dragStart);
     figures.add("drag step (mean)", stepTotal / DragSteps);
     figures.add("drag step (max)", stepMax);
     figures.add("drop", dropTime);
-    figures.add("undo move", timedUntilIdle([&]() { fw->commandHistory()->undo(); }));
-    figures.add("redo move", timedUntilIdle([&]() { fw->commandHistory()->redo(); }));
+    return fw->commandHistory()->index() == stepsBefore + 1;
+}
 
-    selectFirst(fw, DragSelection);
-    const int widgetsBefore = fw->widgetCount();
-    figures.add("delete 2000", timedUntilIdle([&]() { fw->deleteWidgets(); }));
-    const int deleted = widgetsBefore - fw->widgetCount();
-    figures.add("undo delete", timedUntilIdle([&]() { fw->commandHistory()->undo(); }));
-    const bool restored = fw->widgetCount() == widgetsBefore;
+enum class Steps { All, OpenOnly, WriteOnly };
 
-    std::printf("  (%lld bytes written; %d selected by select all, %d by the band; move %s; "
+Figures run(Designer &d, const QString &modules, int count, Steps steps = Steps::All, int times = Rounds)
+{
+    std::printf("%5d widgets\n", count);
+    std::fflush(stdout);
+    Report figures;
+    const QString xml = screenXml(count);
+
+    if (steps == Steps::WriteOnly) {
+        FormWindow *fw = openScreen(d, xml);
+        settle();
+        for (int round = 0; round < times; ++round) {
+            QString written;
+            figures.add("write", timedUntilIdle([&]() { written = fw->contents(); }));
+        }
+        closeScreen(fw);
+        return figures.figures();
+    }
+
+    figures.addBest("bare read + build", bareReadAndBuild(xml, modules, count));
+
+    // Best of three, as the bare pass; the screen of the last stays open for
+    // the steps below.
+    FormWindow *fw = nullptr;
+    double open = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        if (fw)
+            closeScreen(fw);
+        open = std::min(open, timedUntilIdle([&]() { fw = openScreen(d, xml); }));
+    }
+    figures.addBest("open until idle", open);
+
+    if (steps == Steps::OpenOnly) {
+        closeScreen(fw);
+        return figures.figures();
+    }
+
+    // The write is timed at the end, side by side with the other size.
+    const qsizetype written = fw->contents().size();
+
+    // A band from the screen's corner across everything: the widgets are
+    // children of the main container, which receives the press.
+    QWidget *screen = fw->mainContainer();
+    int all = 0;
+    int banded = 0;
+    for (int round = 0; round < times; ++round) {
+        fw->clearSelection(true);
+        settle();
+        figures.add("select all", timedUntilIdle([&]() { fw->selectAll(); }));
+        all = int(fw->selectedWidgetList().size());
+        figures.add("clear", timedUntilIdle([&]() { fw->clearSelection(true); }));
+        figures.add("rubber band", timedUntilIdle([&]() {
+                        sendMouse(screen, QEvent::MouseButtonPress, QPoint(1020, 765), Qt::LeftButton);
+                        sendMouse(screen, QEvent::MouseMove, QPoint(1, 1), Qt::LeftButton);
+                        sendMouse(screen, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::NoButton);
+                    }));
+        banded = int(fw->selectedWidgetList().size());
+    }
+
+    // 200 of them copied and pasted back, the paste undone after each round.
+    selectFirst(fw, 200);
+    fw->copy();
+    const int widgetsBeforePaste = fw->widgetCount();
+    int pasted = 0;
+    for (int round = 0; round < times; ++round) {
+        figures.add("paste 200", timedUntilIdle([&]() { fw->paste(); }));
+        pasted = fw->widgetCount() - widgetsBeforePaste;
+        fw->commandHistory()->undo();
+        settle();
+    }
+
+    // A selection of 2,000 dragged across the screen, its move undone and
+    // redone, then undone once more so that the next round starts from the
+    // same places.
+    bool moved = true;
+    for (int round = 0; round < times; ++round) {
+        selectFirst(fw, DragSelection);
+        moved = dragSelection(fw, figures) && moved;
+        figures.add("undo move", timedUntilIdle([&]() { fw->commandHistory()->undo(); }));
+        figures.add("redo move", timedUntilIdle([&]() { fw->commandHistory()->redo(); }));
+        fw->commandHistory()->undo();
+        settle();
+    }
+
+    int deleted = 0;
+    bool restored = true;
+    for (int round = 0; round < times; ++round) {
+        selectFirst(fw, DragSelection);
+        const int widgetsBefore = fw->widgetCount();
+        figures.add("delete 2000", timedUntilIdle([&]() { fw->deleteWidgets(); }));
+        deleted = widgetsBefore - fw->widgetCount();
+        figures.add("undo delete", timedUntilIdle([&]() { fw->commandHistory()->undo(); }));
+        restored = restored && fw->widgetCount() == widgetsBefore;
+    }
+
+    const Figures result = figures.figures();
+    std::printf("  (%lld bytes written; %d selected by select all, %d by the band; %d pasted; move %s; "
                 "%d deleted, %s by undo)\n",
-                static_cast<long long>(written.size()), all, banded, moved ? "recorded" : "NOT recorded", deleted,
-                restored ? "restored" : "NOT restored");
+                static_cast<long long>(written), all, banded, pasted, moved ? "recorded" : "NOT recorded",
+                deleted, restored ? "restored" : "NOT restored");
     std::fflush(stdout);
     closeScreen(fw);
-    return figures.figures;
+    return result;
+}
+
+// Writing both screens, open together, in turns: the growth of writing
+// compares samples taken under the same load of the machine.
+void writeSideBySide(Designer &d, Figures &small, Figures &large)
+{
+    std::printf("writing 2000 and 8000 widgets in turns\n");
+    Report smallWrites, largeWrites;
+    FormWindow *fwSmall = openScreen(d, screenXml(2000));
+    FormWindow *fwLarge = openScreen(d, screenXml(8000));
+    settle();
+    for (int round = 0; round < Rounds; ++round) {
+        QString written;
+        smallWrites.add("write", timedUntilIdle([&]() { written = fwSmall->contents(); }));
+        largeWrites.add("write", timedUntilIdle([&]() { written = fwLarge->contents(); }));
+    }
+    std::printf(" 2000 widgets\n");
+    const Figures smallWrite = smallWrites.figures();
+    std::printf(" 8000 widgets\n");
+    const Figures largeWrite = largeWrites.figures();
+    small.insert(small.begin() + 2, smallWrite.front());
+    large.insert(large.begin() + 2, largeWrite.front());
+    closeScreen(fwLarge);
+    closeScreen(fwSmall);
+}
+
+double figure(const Figures &figures, const std::string &name)
+{
+    for (const auto &entry : figures) {
+        if (entry.first == name)
+            return entry.second;
+    }
+    return 0;
+}
+
+// One line per goal: what is measured, its figure, the goal, the verdict.
+void goal(const std::string &what, double value, double limit, const char *unit)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f %s", value, unit);
+    char goalText[32];
+    std::snprintf(goalText, sizeof goalText, "<= %g %s", limit, unit);
+    std::printf("  %-44s %12s  %-10s %s\n", what.c_str(), text, goalText, value <= limit ? "met" : "missed");
 }
 
 } // namespace
@@ -365,39 +498,50 @@ int main(int argc, char **argv)
     const QString modules = binDir + QStringLiteral("/modules");
 
     Designer designer(modules);
-    // "--open-only SIZE [TIMES]": only the bare read and build and the
-    // opening, at one size, TIMES times over (for profiling the opening).
+    // "--open-only SIZE [TIMES]", "--write-only SIZE [TIMES]": one step at
+    // one size, TIMES times over (for profiling it).
     const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype openOnly = arguments.indexOf(QStringLiteral("--open-only"));
-    if (openOnly != -1) {
-        const int count = qMax(1, arguments.value(openOnly + 1).toInt());
-        const int times = qMax(1, arguments.value(openOnly + 2, QStringLiteral("1")).toInt());
-        for (int i = 0; i < times; ++i)
-            run(designer, modules, count, true);
+    for (const auto &[option, steps] :
+         { std::pair<QString, Steps>(QStringLiteral("--open-only"), Steps::OpenOnly),
+           std::pair<QString, Steps>(QStringLiteral("--write-only"), Steps::WriteOnly) }) {
+        const qsizetype at = arguments.indexOf(option);
+        if (at == -1)
+            continue;
+        const int count = qMax(1, arguments.value(at + 1).toInt());
+        const int times = qMax(1, arguments.value(at + 2, QStringLiteral("1")).toInt());
+        if (steps == Steps::OpenOnly) {
+            for (int i = 0; i < times; ++i)
+                run(designer, modules, count, steps);
+        } else {
+            run(designer, modules, count, steps, times);
+        }
         return 0;
     }
-    const Figures small = run(designer, modules, 2000);
-    const Figures large = run(designer, modules, 8000);
+    Figures small = run(designer, modules, 2000);
+    Figures large = run(designer, modules, 8000);
+    writeSideBySide(designer, small, large);
 
-    // Goals at 2,000 widgets, in milliseconds (0: none).
-    const std::map<std::string, double> goals = { { "select all", 60 },       { "clear", 60 },
-                                                   { "rubber band", 60 },      { "paste 200", 200 },
-                                                   { "drag step (mean)", 16 }, { "drag step (max)", 16 },
-                                                   { "undo move", 100 },       { "redo move", 100 } };
-    std::printf("goals at 2000 widgets and growth 2000 -> 8000 (goal 4.5 x)\n");
-    for (size_t i = 0; i < small.size() && i < large.size(); ++i) {
-        const std::string &name = small[i].first;
-        const auto goal = goals.find(name);
-        char goalText[64] = "";
-        if (goal != goals.end())
-            std::snprintf(goalText, sizeof goalText, "(goal %.0f ms: %s)", goal->second,
-                          small[i].second <= goal->second ? "met" : "MISSED");
-        const double growth = large[i].second / std::max(small[i].second, 1e-3);
-        std::printf("  %-20s %9.2f ms %-22s growth %6.2f x %s\n", name.c_str(), small[i].second, goalText, growth,
-                    growth <= 4.5 ? "" : "(over 4.5)");
+    auto growth = [&](const std::string &name) {
+        return figure(large, name) / std::max(figure(small, name), 1e-3);
+    };
+    std::printf("goals\n");
+    for (const char *name : { "select all", "clear", "rubber band" })
+        goal(std::string(name) + " at 2000 widgets", figure(small, name), 60, "ms");
+    goal("paste 200 at 2000 widgets", figure(small, "paste 200"), 200, "ms");
+    for (const char *name : { "drag step (mean)", "drag step (max)" })
+        goal(std::string(name) + " of 2000 widgets", figure(small, name), 16, "ms");
+    for (const char *name : { "undo move", "redo move" })
+        goal(std::string(name) + " of 2000 widgets", figure(small, name), 100, "ms");
+    goal("open 8000 until idle / bare read + build", figure(large, "open until idle")
+             / std::max(figure(large, "bare read + build"), 1e-3), 3, "x");
+    goal("open until idle, growth 2000 -> 8000", growth("open until idle"), 4.5, "x");
+    goal("write, growth 2000 -> 8000", growth("write"), 4.5, "x");
+
+    std::printf("growth 2000 -> 8000 of every figure\n");
+    for (const auto &entry : small) {
+        const double g = growth(entry.first);
+        std::printf("  %-20s %9.2f ms -> %9.2f ms  %6.2f x%s\n", entry.first.c_str(), entry.second,
+                    figure(large, entry.first), g, g <= 4.5 ? "" : " (over 4.5)");
     }
-    const double open = large[1].second;
-    const double bare = large[0].second;
-    std::printf("open 8000 until idle / bare read + build of 8000: %.2f (goal 3)\n", open / bare);
     return 0;
 }

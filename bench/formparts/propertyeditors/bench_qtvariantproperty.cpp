@@ -1,17 +1,25 @@
 // Builds a property sheet as the designer does (one variant manager shown in
 // a tree browser with the variant editor factory bound), writes every value,
 // opens the editors of 100 rows in turn, then deletes the sheet; prints the
-// milliseconds of each phase for 200 and for 800 top-level properties. Exits
-// with 1 when building, writing and deleting the larger sheet cost more than
-// 6 times the smaller one, or when its editors open more than twice as slowly.
+// milliseconds of each phase for 200 and for 800 top-level properties, each
+// the median of three sheets. The rows whose editors open are spread over
+// the sheet with the same mix of kinds at both sizes, and every one of them
+// must open an editor: when one does not, the program says which and exits
+// with 2. Otherwise it exits with 1 when building, writing and deleting the
+// larger sheet cost more than 6 times the smaller one, or when its editors
+// open more than twice as slowly.
 
 #include "qttreepropertybrowser.h"
 #include "qtvariantproperty.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -28,13 +36,61 @@ const int editorCount = 100;
 
 double elapsedMs(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 
-// A mix of plain and composite kinds: every eighth property is a font, a
-// colour or a rectangle, which show several rows each.
+// A mix of plain and composite kinds: of every eight properties one is a
+// font, one a colour and one a rectangle, which show several rows each.
+const int types[] = {QMetaType::Int,     QMetaType::QString, QMetaType::Bool,  QMetaType::Double,
+                     QMetaType::QFont,   QMetaType::Int,     QMetaType::QColor, QMetaType::QRect};
+const int typeCount = int(sizeof types / sizeof types[0]);
+
 int typeFor(int i)
 {
-    static const int types[] = {QMetaType::Int,     QMetaType::QString, QMetaType::Bool,  QMetaType::Double,
-                                QMetaType::QFont,   QMetaType::Int,     QMetaType::QColor, QMetaType::QRect};
-    return types[i % 8];
+    return types[i % typeCount];
+}
+
+// A rectangle is edited in its rows only: its own row has no editor.
+bool hasEditor(int type)
+{
+    return type != QMetaType::QRect;
+}
+
+// The rows whose editors are opened: one of every kind that has an editor
+// in turn, the turns spread evenly over the sheet.
+std::vector<int> editedRows(int count)
+{
+    std::vector<int> kinds;
+    for (int slot = 0; slot < typeCount; ++slot) {
+        if (hasEditor(types[slot]))
+            kinds.push_back(slot);
+    }
+    const int blocks = count / typeCount;
+    std::vector<int> rows;
+    for (int k = 0; k < editorCount; ++k)
+        rows.push_back(k * blocks / editorCount * typeCount + kinds[size_t(k) % kinds.size()]);
+    return rows;
+}
+
+// Counts the widgets the tree view's viewport gets: an opened editor is one.
+class EditorWatch : public QObject
+{
+public:
+    int opened = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++opened;
+        return false;
+    }
+};
+
+[[noreturn]] void editorMissing(int count, int row, const QtVariantProperty *property)
+{
+    std::fprintf(stderr,
+                 "bench_qtvariantproperty: the editor of row %d (\"%s\", type %s) did not open in the sheet of %d "
+                 "properties, so there is no editor figure to give\n",
+                 row, qPrintable(property->propertyName()), QMetaType(property->propertyType()).name(), count);
+    std::exit(2);
 }
 
 Phases runOnce(int count)
@@ -92,13 +148,21 @@ Phases runOnce(int count)
     QCoreApplication::processEvents();
     ms.values = elapsedMs(timer);
 
-    timer.restart();
     // One editor at a time, as a user opens them: the one closed goes before
     // the next opens.
     const QList<QtBrowserItem *> rows = top->children();
-    for (int i = 0; i < editorCount; ++i) {
-        browser.editItem(rows.at(i * rows.size() / editorCount));
+    const std::vector<int> edited = editedRows(count);
+    auto *view = browser.findChild<QTreeWidget *>();
+    EditorWatch watch;
+    if (view)
+        view->viewport()->installEventFilter(&watch);
+    timer.restart();
+    for (int row : edited) {
+        const int before = watch.opened;
+        browser.editItem(rows.at(row));
         QCoreApplication::processEvents();
+        if (watch.opened == before)
+            editorMissing(count, row, props.at(row));
     }
     ms.editors = elapsedMs(timer);
 
@@ -107,6 +171,27 @@ Phases runOnce(int count)
     delete manager;
     QCoreApplication::processEvents();
     ms.clear = elapsedMs(timer);
+    return ms;
+}
+
+// The median of three sheets of the size, phase by phase.
+Phases medianOfThree(int count)
+{
+    std::vector<Phases> runs;
+    for (int run = 0; run < 3; ++run)
+        runs.push_back(runOnce(count));
+    auto median = [&](double Phases::*phase) {
+        std::vector<double> v;
+        for (const Phases &p : runs)
+            v.push_back(p.*phase);
+        std::sort(v.begin(), v.end());
+        return v[1];
+    };
+    Phases ms;
+    ms.build = median(&Phases::build);
+    ms.values = median(&Phases::values);
+    ms.editors = median(&Phases::editors);
+    ms.clear = median(&Phases::clear);
     return ms;
 }
 
@@ -121,9 +206,9 @@ void print(int count, const Phases &ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    runOnce(50); // warm-up: fonts, styles and type registration
-    const Phases small = runOnce(200);
-    const Phases large = runOnce(800);
+    runOnce(200); // warm-up: fonts, styles and type registration
+    const Phases small = medianOfThree(200);
+    const Phases large = medianOfThree(800);
     print(200, small);
     print(800, large);
     const double sheetRatio = large.sheet() / small.sheet();

@@ -1,9 +1,15 @@
 // Exports a history data file of about 200 MB to CSV with zud2ozi and, in
-// the same run, copies the same file plainly (both flushed to the disk);
-// prints MB/s of both.
-// Usage: bench_his2csv [megabytes]
+// the same run, copies the same file plainly (both flushed to the disk),
+// three times each, one after the other. Prints for every run the MB/s the
+// copy writes and the MB/s of CSV text the export writes (with the MB/s of
+// the history file it reads), the median of each, their ratio and the goal
+// line: the CSV written at no less than half the copy's MB/s.
+// Usage: bench_his2csv [MEGABYTES [FOLDER]]
+//        bench_his2csv --csv-only MEGABYTES TIMES [FOLDER]   (for profiling the export)
+// The files go to FOLDER (default /tmp) and are removed at the end.
 #include "zud2ozi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -151,34 +157,88 @@ template <typename F> double seconds(F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Files {
+    std::string dir, dat, copy, csv;
+
+    bool make(const std::string &folder)
+    {
+        std::string name = folder + "/bench_his2csv.XXXXXX";
+        if (!mkdtemp(&name[0])) {
+            std::perror("mkdtemp");
+            return false;
+        }
+        dir = name;
+        dat = dir + "/history.dat";
+        copy = dir + "/copy.dat";
+        csv = dir + "/history.csv";
+        return true;
+    }
+    ~Files()
+    {
+        if (dir.empty())
+            return;
+        for (const std::string *path : { &dat, &copy, &csv })
+            unlink(path->c_str());
+        rmdir(dir.c_str());
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const uint64_t mb = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 200;
-    char dirTemplate[] = "/tmp/bench_his2csv.XXXXXX";
-    if (!mkdtemp(dirTemplate)) {
-        std::perror("mkdtemp");
+    const bool csvOnly = argc > 1 && std::strcmp(argv[1], "--csv-only") == 0;
+    const int first = csvOnly ? 2 : 1;
+    const uint64_t mb = argc > first ? std::strtoull(argv[first], nullptr, 10) : 200;
+    const int times = csvOnly && argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
+    const int folderArg = csvOnly ? first + 2 : first + 1;
+    const std::string folder = argc > folderArg ? argv[folderArg] : "/tmp";
+
+    Files files;
+    if (!files.make(folder))
+        return 1;
+    if (!writeHistory(files.dat, mb * 1024 * 1024)) {
+        std::fprintf(stderr, "cannot write %s\n", files.dat.c_str());
         return 1;
     }
-    const std::string dir = dirTemplate;
-    const std::string dat = dir + "/history.dat", copy = dir + "/copy.dat", csv = dir + "/history.csv";
-    if (!writeHistory(dat, mb * 1024 * 1024)) {
-        std::fprintf(stderr, "cannot write %s\n", dat.c_str());
-        return 1;
+    const double inMB = fileMB(files.dat);
+
+    bool ok = true;
+    std::vector<double> copyRates, csvRates;
+    for (int run = 0; run < times; ++run) {
+        if (!csvOnly) {
+            bool copied = false;
+            const double t = seconds([&] { copied = copyFile(files.dat, files.copy); });
+            unlink(files.copy.c_str());
+            copyRates.push_back(inMB / t);
+            std::printf("run %d: plain copy    %8.1f MB/s (%.2f s)%s\n", run + 1, inMB / t, t,
+                        copied ? "" : " FAILED");
+            ok = ok && copied;
+        }
+        bool converted = false;
+        const double t = seconds([&] { converted = zud2ozi(files.csv.c_str(), files.dat.c_str()) == 1; });
+        const double outMB = fileMB(files.csv);
+        unlink(files.csv.c_str());
+        csvRates.push_back(outMB / t);
+        std::printf("run %d: zud2ozi (CSV) %8.1f MB/s of CSV (%.1f MB in %.2f s; %.1f MB/s of the history file)%s\n",
+                    run + 1, outMB / t, outMB, t, inMB / t, converted ? "" : " FAILED");
+        std::fflush(stdout);
+        ok = ok && converted;
     }
-    const double inMB = fileMB(dat);
-    bool copied = false, converted = false;
-    const double tCopy = seconds([&] { copied = copyFile(dat, copy); });
-    const double tCsv = seconds([&] { converted = zud2ozi(csv.c_str(), dat.c_str()) == 1; });
-    const double outMB = fileMB(csv);
-    std::printf("history file: %.1f MB, CSV: %.1f MB\n", inMB, outMB);
-    std::printf("plain copy:    %8.1f MB/s (%.2f s)%s\n", inMB / tCopy, tCopy, copied ? "" : " FAILED");
-    std::printf("zud2ozi (CSV): %8.1f MB/s of history file, %.1f MB/s of CSV (%.2f s)%s\n", inMB / tCsv,
-                outMB / tCsv, tCsv, converted ? "" : " FAILED");
-    unlink(dat.c_str());
-    unlink(copy.c_str());
-    unlink(csv.c_str());
-    rmdir(dir.c_str());
-    return copied && converted ? 0 : 1;
+    std::printf("history file: %.1f MB\n", inMB);
+    if (csvOnly)
+        return ok ? 0 : 1;
+
+    const double copyRate = median(copyRates), csvRate = median(csvRates);
+    const double ratio = csvRate / copyRate;
+    std::printf("median of three: plain copy %.1f MB/s, CSV %.1f MB/s, ratio %.2f\n", copyRate, csvRate, ratio);
+    std::printf("goal: CSV written at >= 0.50 x the plain copy's MB/s: %.2f x, %s\n", ratio,
+                ratio >= 0.5 ? "met" : "missed");
+    return ok ? 0 : 1;
 }

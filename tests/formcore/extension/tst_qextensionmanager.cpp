@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Makes one extension per request it cannot answer from its cache; answers
@@ -35,6 +38,33 @@ private:
     QStringList m_accepts;
 };
 
+// Makes an extension for an object only after asking the manager for the
+// extensions of many other objects, as a sheet that looks at its object's
+// children does while it is made.
+class AskingFactory : public QExtensionFactory
+{
+public:
+    AskingFactory(QExtensionManager *manager, const QList<QObject *> &others)
+        : QExtensionFactory(manager), m_others(others)
+    {
+    }
+
+protected:
+    QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override
+    {
+        if (object->objectName() == QLatin1String("asking")) {
+            for (QObject *other : m_others)
+                extensionManager()->extension(other, iid);
+        }
+        auto *extension = new QObject(parent);
+        extension->setObjectName(QStringLiteral("for ") + object->objectName());
+        return extension;
+    }
+
+private:
+    QList<QObject *> m_others;
+};
+
 QString tagOf(QObject *extension)
 {
     return extension ? extension->objectName() : QStringLiteral("null");
@@ -57,6 +87,7 @@ private slots:
     void nullAnswersAreNotCached();
     void destructionForgetsOnlyItsOwnEntries_data();
     void destructionForgetsOnlyItsOwnEntries();
+    void extensionsAskedForWhileOneIsMade();
     void metaObjectCasts();
 };
 
@@ -132,6 +163,37 @@ void tst_QExtensionManager::cachePerObjectAndIdentifier()
     QVERIFY(manager.extension(&one, "id2") != e1);
     QVERIFY(manager.extension(&two, "id1") != e1);
     QCOMPARE(factory->created, 3);
+}
+
+void tst_QExtensionManager::extensionsAskedForWhileOneIsMade()
+{
+    QExtensionManager manager;
+    std::vector<std::unique_ptr<QObject>> others;
+    QList<QObject *> otherList;
+    for (int i = 0; i < 500; ++i) {
+        others.push_back(std::make_unique<QObject>());
+        others.back()->setObjectName(QString::number(i));
+        otherList.append(others.back().get());
+    }
+    auto *factory = new AskingFactory(&manager, otherList);
+    manager.registerExtensions(factory, "id");
+    QObject asking;
+    asking.setObjectName(QStringLiteral("asking"));
+
+    QObject *extension = manager.extension(&asking, "id");
+    QCOMPARE(tagOf(extension), QStringLiteral("for asking"));
+    QCOMPARE(manager.extension(&asking, "id"), extension);
+    for (QObject *other : otherList)
+        QCOMPARE(tagOf(manager.extension(other, "id")), QStringLiteral("for ") + other->objectName());
+    // The others gone, their extensions go once control is back in the
+    // loop; the asking object's stays.
+    QPointer<QObject> ofAsking(extension);
+    QPointer<QObject> ofOther(manager.extension(otherList.first(), "id"));
+    others.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ofOther);
+    QVERIFY(ofAsking);
+    QCOMPARE(manager.extension(&asking, "id"), extension);
 }
 
 void tst_QExtensionManager::extensionDeleted()
