@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace hisfixture;
 
 namespace {
@@ -472,38 +475,52 @@ private slots:
         QVERIFY2(written == expected, firstDifference(written, expected).left(400).constData());
     }
 
-    // A write that fails is reported, whether it is the last of the
-    // conversion or one in its middle.
+    // A write that fails is reported, whether it is one in the middle of
+    // the conversion (the long file) or the last, which may wait in the
+    // writer until the commit; nothing stands under the final name then.
     void writeFailureIsReported_data()
     {
         QTest::addColumn<QByteArray>("dat");
-        QTest::newRow("short file") << mixedFile();
-        QTest::newRow("long file") << generatedFile().dat;
+        QTest::addColumn<bool>("failsInConversion");
+        QTest::newRow("short file") << mixedFile() << false;
+        QTest::newRow("long file") << generatedFile().dat << true;
     }
 
     void writeFailureIsReported()
     {
         QFETCH(QByteArray, dat);
+        QFETCH(bool, failsInConversion);
         QTemporaryDir dir;
         const QByteArray path = dir.filePath("h.dat").toLocal8Bit();
+        const QByteArray csvPath = dir.filePath("h.csv").toLocal8Bit();
         QVERIFY(writeFile(QString::fromLocal8Bit(path), dat));
         history_file_header_t *header = zqhis_read_history_file_header(path.constData());
         QVERIFY(header);
         FILE *in = std::fopen(path.constData(), "rb");
         QVERIFY(in && std::fseek(in, long(header->data_start), SEEK_SET) == 0);
         save_file_t out = {};
-        out.fp = std::fopen("/dev/full", "wb");
-        if (!out.fp) {
+        QVERIFY(save_file_open(&out, csvPath.constData()));
+        const int full = ::open("/dev/full", O_WRONLY);
+        if (full < 0) {
+            save_file_cancel(&out);
             std::fclose(in);
             zqhis_release_history_file_header(header);
             QSKIP("no /dev/full");
         }
-        std::setvbuf(out.fp, nullptr, _IONBF, 0);
+        QVERIFY(::dup2(full, out.fd) == out.fd);
+        ::close(full);
         const int result = his_csv_convert_records(header, in, &out, "\n", nullptr, nullptr);
-        std::fclose(out.fp);
+        int committed = 0;
+        if (result == HIS_CSV_WRITE_ERROR)
+            save_file_cancel(&out);
+        else
+            committed = save_file_commit(&out);
         std::fclose(in);
         zqhis_release_history_file_header(header);
-        QCOMPARE(result, HIS_CSV_WRITE_ERROR);
+        if (failsInConversion)
+            QCOMPARE(result, HIS_CSV_WRITE_ERROR);
+        QVERIFY(result == HIS_CSV_WRITE_ERROR || !committed);
+        QVERIFY(!QFile::exists(QString::fromLocal8Bit(csvPath)));
     }
 
     void replacesAnEarlierOutput()
