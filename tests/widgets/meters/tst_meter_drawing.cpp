@@ -5,6 +5,7 @@
 
 #include "win32ui.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -63,10 +64,16 @@ private slots:
     void circleMeterPreview();
     void circleMeterSurvivesOddSettings_data();
     void circleMeterSurvivesOddSettings();
+    void circleMeterWideBandsStayWithinTheCoordinates_data();
+    void circleMeterWideBandsStayWithinTheCoordinates();
+    void circleMeterMarksStayWithinTheArc_data();
+    void circleMeterMarksStayWithinTheArc();
 
     void scaleAtRunTime_data();
     void scaleAtRunTime();
     void scalePreview();
+    void scaleMarksStayWithinThePixels_data();
+    void scaleMarksStayWithinThePixels();
 
     void clock1Hands_data();
     void clock1Hands();
@@ -77,6 +84,8 @@ private slots:
     void barGraphBars();
     void barGraphFollowsItsVariables();
     void barGraphPreview();
+    void barGraphNamesHoldText_data();
+    void barGraphNamesHoldText();
 
 private:
     QList<void *> m_modules;
@@ -403,6 +412,85 @@ void TestMeterDrawing::circleMeterSurvivesOddSettings()
         QVERIFY(l.size() < 200);
 }
 
+void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<qint64>("arcwidth");
+    for (const auto &dial : {std::pair<int, int>{300, 240}, {0, 180}, {0, 90}, {90, 180}, {180, 270}, {270, 360}}) {
+        for (qint64 width : {qint64(INT32_MAX), qint64(INT32_MIN), qint64(1) << 20, -(qint64(1) << 20)}) {
+            const QByteArray tag = QByteArray::number(dial.first) + " to " + QByteArray::number(dial.second) + ", band "
+                + QByteArray::number(width);
+            QTest::newRow(tag.constData()) << dial.first << dial.second << width;
+        }
+    }
+}
+
+// A screen's band width of any 32-bit size: the layout is computed without
+// overflow (the sanitizers watch it) and every coordinate and radius
+// handed to the primitives stays within twice the 16-bit range.
+void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(qint64, arcwidth);
+    int result = 0;
+    const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
+        zq_widget_set_property(w, "arcwidth", "long", QByteArray::number(arcwidth).constData(), 0);
+        zq_widget_set_property(w, "startAngle", "long", QByteArray::number(start).constData(), 0);
+        zq_widget_set_property(w, "endAngle", "long", QByteArray::number(end).constData(), 0);
+        zq_widget_set_ulong(w, "mainscalenum", 11);
+        zq_widget_set_ulong(w, "subscalenum", 1);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+        zq_widget_set_float(w, "normalEnd", 50.0f);
+        zq_widget_set_ulong(w, "drawstyle", 1);
+        zq_widget_set_ulong(w, "backcolorstyle", 1);
+    }, &result);
+    QCOMPARE(result, 1);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(largestNumber(lines) <= 131072, QByteArray::number(largestNumber(lines)).constData());
+}
+
+void TestMeterDrawing::circleMeterMarksStayWithinTheArc_data()
+{
+    QTest::addColumn<uint>("majors");
+    QTest::addColumn<uint>("minors");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("marks");
+    // A full dial of radius 100 over 300 degrees: 524 pixels along its
+    // outer arc.
+    QTest::newRow("a few") << 11u << 1u << 11 << 22;
+    QTest::newRow("majors beyond the pixels") << 100000u << 0u << 524 << 524;
+    QTest::newRow("minors beyond the pixels") << 11u << 2000000000u << 11 << 11 * 52;
+    QTest::newRow("both far beyond") << 4000000000u << 4000000000u << 0 << 0;
+    QTest::newRow("as many as the pixels") << 262u << 1u << 262 << 262 * 2;
+    QTest::newRow("just beyond: no minors") << 264u << 1u << 264 << 264;
+}
+
+// No more marks than the pixels along the dial's outer arc.
+void TestMeterDrawing::circleMeterMarksStayWithinTheArc()
+{
+    QFETCH(uint, majors);
+    QFETCH(uint, minors);
+    QFETCH(int, labels);
+    QFETCH(int, marks);
+    const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
+        zq_widget_set_ulong(w, "arcwidth", 20);
+        zq_widget_set_property(w, "startAngle", "long", "300", 0);
+        zq_widget_set_property(w, "endAngle", "long", "240", 0);
+        zq_widget_set_ulong(w, "mainscalenum", majors);
+        zq_widget_set_ulong(w, "subscalenum", minors);
+        zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+        zq_widget_set_ulong(w, "drawstyle", 1);
+    });
+    QCOMPARE(only(lines, "gui_text(").size(), labels);
+    int drawn = 0;
+    for (const QByteArray &l : only(lines, "gui_line("))
+        drawn += l.endsWith(",#00ff00)") ? 1 : 0;
+    QCOMPARE(drawn, marks);
+}
+
 // ---- scale ----------------------------------------------------------------
 
 void TestMeterDrawing::scaleAtRunTime_data()
@@ -509,6 +597,44 @@ void TestMeterDrawing::scalePreview()
     QCOMPARE(image.pixel(10, 80), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(10, 20), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(60, 3), qRgb(192, 192, 192));
+}
+
+void TestMeterDrawing::scaleMarksStayWithinThePixels_data()
+{
+    QTest::addColumn<uint>("majors");
+    QTest::addColumn<uint>("minors");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<int>("labels");
+    // A vertical bar from row 5 to row 94: 90 pixels.
+    QTest::newRow("defaults") << 5u << 3u << 17 << 5;
+    QTest::newRow("one mark a pixel") << 30u << 2u << 88 << 30;
+    QTest::newRow("majors beyond the pixels") << 1000u << 0u << 90 << 90;
+    QTest::newRow("minors beyond the pixels") << 10u << 1000u << 82 << 10;
+    QTest::newRow("two majors, minors far beyond") << 2u << 2000000000u << 90 << 2;
+    QTest::newRow("a million marks asked for") << 1000u << 1000u << 90 << 90;
+}
+
+// No more marks than the pixels along the bar, each on a row of its own.
+void TestMeterDrawing::scaleMarksStayWithinThePixels()
+{
+    QFETCH(uint, majors);
+    QFETCH(uint, minors);
+    QFETCH(int, marks);
+    QFETCH(int, labels);
+    const QByteArrayList lines = drawnWith("scale", Box{0, 0, 60, 99}, [&](hmi_widget_t *w) {
+        zq_widget_set_ulong(w, "mainscalenum", majors);
+        zq_widget_set_ulong(w, "subscalenum", minors);
+        zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+    });
+    QSet<QByteArray> rows;
+    for (const QByteArray &l : only(lines, "gui_line(")) {
+        if (l.endsWith(",#00ff00)"))
+            rows.insert(l.split(',').at(1));
+    }
+    QCOMPARE(int(rows.size()), marks);
+    QCOMPARE(only(lines, "gui_line(").size(), marks);
+    QCOMPARE(only(lines, "gui_text(").size(), labels);
 }
 
 // ---- analog clock -----------------------------------------------------
@@ -716,6 +842,44 @@ void TestMeterDrawing::barGraphPreview()
                              rectangle({40, 47, 49, 75}, kBlack, "#8b0000")}));
     QCOMPARE(only(lines, "gui_text(").size(), 6 + 3);
     QCOMPARE(only(lines, "gui_text(").at(7), text({28, 77, 37, 80}, "pump", kBlack, 3));
+}
+
+void TestMeterDrawing::barGraphNamesHoldText_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("text ended in its record") << QByteArray("string") << QByteArray("a\0", 2) << true;
+    QTest::newRow("text without end") << QByteArray("string") << QByteArray("aaaa") << false;
+    QTest::newRow("typed ulong") << QByteArray("ulong") << QByteArray("a\0\0\0", 4) << false;
+    QTest::newRow("typed uchar") << QByteArray("uchar") << QByteArray("a") << false;
+}
+
+// The variable of a bar and its description are texts only where their
+// records hold one: a name typed as a number or without its end binds
+// nothing (create fails, the bar is drawn without a value) and a
+// description without its end is left out, nothing read past either.
+void TestMeterDrawing::barGraphNamesHoldText()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, text);
+    zq_db_define("a", HMIDB_FLOAT, 0);
+    zq_db_set_double("a", 50.0);
+    hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
+    zq_widget_set_float(w, "up_limit", 100.0f);
+    zq_widget_set_ulong(w, "use_num", 1);
+    zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
+    zq_widget_set_bytes(w, "varname1", type.constData(), bytes.constData(), int(bytes.size()));
+    zq_widget_set_bytes(w, "text_value1", type.constData(), bytes.constData(), int(bytes.size()));
+    QCOMPARE(zq_widget_create(w), text ? 1 : 0);
+    const QByteArrayList lines = drawInstance(w);
+    zq_widget_free(w);
+    // Half full with the value of "a", else the full height of a bar
+    // without a value.
+    QCOMPARE(only(lines, "gui_rectangle("),
+             QByteArrayList{text ? rectangle({16, 40, 25, 75}, kBlack, kRed) : rectangle({16, 5, 25, 75}, kBlack, kRed)});
+    QCOMPARE(only(lines, "gui_text(").size(), 6 + (text ? 1 : 0));
 }
 
 QTEST_MAIN(TestMeterDrawing)

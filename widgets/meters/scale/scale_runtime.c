@@ -84,10 +84,16 @@ int gui_scale(void *gc, const _hmi_rect_t *r, const scale_params *p)
         }
     }
 
-    const int n = p->mainscalenum > MAJOR_MAX ? MAJOR_MAX : p->mainscalenum;
-    const int k = p->subscalenum > MINOR_MAX ? MINOR_MAX : p->subscalenum;
+    /* No more marks than the pixels along the bar tell apart: the majors
+       first, then as many minors between them as fit. */
+    const int length = vertical ? by2 - by1 : bx2 - bx1;
+    const int pixels = max_int((length < 0 ? -length : length) + 1, 2);
+    const int n = min_int(min_int(p->mainscalenum, MAJOR_MAX), pixels);
+    int k = min_int(p->subscalenum, MINOR_MAX);
     if (n <= 1 || k < 0 || p->scalestyle != 0)
         return 1;
+    if ((long long)(n - 1) * (k + 1) > pixels - 1)
+        k = max_int((pixels - 1) / (n - 1) - 1, 0);
     const int T = n + (n - 1) * k;
     const scale_real step = (scale_real)(vertical ? by2 - by1 : bx2 - bx1) / (scale_real)(T - 1);
     const _hmi_color_t line = mtr_color(p->scalecolor), text = mtr_color(p->textcolor);
