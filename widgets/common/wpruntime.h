@@ -99,4 +99,18 @@ static inline const char *wp_prop_text(hmi_widget_t *widget, const char *name)
     return memchr(text, '\0', (size_t)prop->length) ? text : NULL;
 }
 
+/* The name an instance's property holds (of a variable, a data log or
+   file, a column): its text (wp_prop_text); "" when the instance has the
+   property but its record holds no text, a name of nothing that no item
+   or log answers to; null when the instance lacks the property or its
+   value. */
+static inline const char *wp_prop_name(hmi_widget_t *widget, const char *name)
+{
+    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
+    if (!prop || !prop->value)
+        return NULL;
+    const char *text = wp_prop_text(widget, name);
+    return text ? text : "";
+}
+
 #endif

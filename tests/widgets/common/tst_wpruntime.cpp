@@ -84,6 +84,12 @@ void TestWpRuntime::text()
     if (got)
         QCOMPARE(QByteArray(got), expected);
     QVERIFY(!wp_prop_text(m_widget, "missing"));
+    // As a name: the text, or the name of nothing where the record holds
+    // none; a missing property is no name at all.
+    const char *name = wp_prop_name(m_widget, "p");
+    QVERIFY(name);
+    QCOMPARE(QByteArray(name), isText ? expected : QByteArray());
+    QVERIFY(!wp_prop_name(m_widget, "missing"));
 }
 
 void TestWpRuntime::word_data()

@@ -848,7 +848,7 @@ void TestMeterDrawing::barGraphNamesHoldText_data()
 {
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("text");
+    QTest::addColumn<bool>("isText");
     QTest::newRow("text ended in its record") << QByteArray("string") << QByteArray("a\0", 2) << true;
     QTest::newRow("text without end") << QByteArray("string") << QByteArray("aaaa") << false;
     QTest::newRow("typed ulong") << QByteArray("ulong") << QByteArray("a\0\0\0", 4) << false;
@@ -856,14 +856,14 @@ void TestMeterDrawing::barGraphNamesHoldText_data()
 }
 
 // The variable of a bar and its description are texts only where their
-// records hold one: a name typed as a number or without its end binds
-// nothing (create fails, the bar is drawn without a value) and a
-// description without its end is left out, nothing read past either.
+// records hold one: a name typed as a number or without its end names no
+// item (create fails, and a draw draws nothing, as for a name the database
+// lacks), nothing read past it.
 void TestMeterDrawing::barGraphNamesHoldText()
 {
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, text);
+    QFETCH(bool, isText);
     zq_db_define("a", HMIDB_FLOAT, 0);
     zq_db_set_double("a", 50.0);
     hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
@@ -871,15 +871,22 @@ void TestMeterDrawing::barGraphNamesHoldText()
     zq_widget_set_ulong(w, "use_num", 1);
     zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
     zq_widget_set_bytes(w, "varname1", type.constData(), bytes.constData(), int(bytes.size()));
-    zq_widget_set_bytes(w, "text_value1", type.constData(), bytes.constData(), int(bytes.size()));
-    QCOMPARE(zq_widget_create(w), text ? 1 : 0);
-    const QByteArrayList lines = drawInstance(w);
-    zq_widget_free(w);
-    // Half full with the value of "a", else the full height of a bar
-    // without a value.
+    QCOMPARE(zq_widget_create(w), isText ? 1 : 0);
+    int result = 0;
+    QByteArrayList lines = drawInstance(w, &result);
+    QCOMPARE(result, isText ? 1 : 0);
     QCOMPARE(only(lines, "gui_rectangle("),
-             QByteArrayList{text ? rectangle({16, 40, 25, 75}, kBlack, kRed) : rectangle({16, 5, 25, 75}, kBlack, kRed)});
-    QCOMPARE(only(lines, "gui_text(").size(), 6 + (text ? 1 : 0));
+             isText ? QByteArrayList{rectangle({16, 40, 25, 75}, kBlack, kRed)} : QByteArrayList());
+
+    // The description: drawn under its bar only where it is a text.
+    zq_widget_set_string(w, "varname1", "a");
+    zq_widget_set_bytes(w, "text_value1", type.constData(), bytes.constData(), int(bytes.size()));
+    lines = drawInstance(w, &result);
+    zq_widget_free(w);
+    QCOMPARE(result, 1);
+    QCOMPARE(only(lines, "gui_text(").size(), 6 + (isText ? 1 : 0));
+    if (isText)
+        QCOMPARE(only(lines, "gui_text(").last(), text({16, 77, 25, 80}, "a", kBlack, 3));
 }
 
 QTEST_MAIN(TestMeterDrawing)

@@ -341,8 +341,8 @@ void TestSwitchRuntime::nameThatHoldsNoText_data()
     QTest::newRow("double") << QByteArray("double") << QByteArray("plant.pu");
 }
 
-// A "varname" that holds no text binds nothing: create fails without
-// reading past the record, and the instance shows its "direction".
+// A "varname" that holds no text names no item: the instance is created
+// unbound, nothing is read past the record, and it shows its "direction".
 void TestSwitchRuntime::nameThatHoldsNoText()
 {
     QFETCH(QByteArray, type);
@@ -353,7 +353,8 @@ void TestSwitchRuntime::nameThatHoldsNoText()
         hmi_widget_t *w = instance(member);
         QVERIFY(zq_widget_set_bytes(w, "varname", type.constData(), bytes.constData(), int(bytes.size())));
         zq_widget_set_ulong(w, "direction", 0);
-        QCOMPARE(zq_widget_create(w), 0);
+        QCOMPARE(zq_widget_create(w), 1);
+        QCOMPARE(w->priv, nullptr);
         drawTrace(w);
         QCOMPARE(directionOf(w), 0u);
         QCOMPARE(zq_widget_changed(w), 0);

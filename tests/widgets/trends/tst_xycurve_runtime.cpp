@@ -442,20 +442,30 @@ void TestXyCurveRuntime::namesThatHoldNoText_data()
 }
 
 // A log or data name that holds no text (typed as a number, or without its
-// end within its record) is no name: creation fails as for a missing one,
-// without reading past the record.
+// end within its record) names nothing, and nothing is read past the
+// record: a curve cannot open a log of no name, and a curve whose column
+// has no name draws nothing, as for a name the log lacks.
 void TestXyCurveRuntime::namesThatHoldNoText()
 {
     QFETCH(QByteArray, property);
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
-    setLog("x", {1, 2});
-    setLog("y", {1, 2});
+    setLog("x", {10, 20});
+    setLog("y", {10, 20});
     Instance w(newCurve(1));
     zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
-    QCOMPARE(zq_widget_create(w), 0);
-    QCOMPARE(w->priv, nullptr);
-    QCOMPARE(zq_mem_outstanding(), m_blocks);
+    if (property == "logname") {
+        QCOMPARE(zq_widget_create(w), 0);
+        QCOMPARE(w->priv, nullptr);
+        QCOMPARE(zq_mem_outstanding(), m_blocks);
+        return;
+    }
+    QCOMPARE(zq_widget_create(w), 1);
+    zq_widget_draw(w, nullptr);
+    zq_widget_changed(w);
+    zq_trace_clear();
+    zq_widget_draw(w, nullptr);
+    QCOMPARE(path(), QByteArrayList());
 }
 
 void TestXyCurveRuntime::gridLinesStayWithinThePixels_data()

@@ -60,12 +60,13 @@ static uint32_t bar_count(hmi_widget_t *widget)
     return n > BARGRAPH_BARS ? BARGRAPH_BARS : n;
 }
 
-/* The variable property of bar n: its value (a name), or null. */
+/* The variable property of bar n: its value (a name, wp_prop_name), or
+   null. */
 static const char *bar_variable(hmi_widget_t *widget, int n)
 {
     char name[32];
     snprintf(name, sizeof name, "varname%d", n);
-    return wp_prop_text(widget, name);
+    return wp_prop_name(widget, name);
 }
 
 /* The value of a data item as a float; 0 when there is no such item. */

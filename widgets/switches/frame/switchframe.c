@@ -9,10 +9,10 @@
  * ---------------------------------------------------------------------- */
 
 /* The name of the bound variable, or null when the instance has no
-   "varname" or it holds no text (wp_prop_text). */
+   "varname"; a record that holds no text names nothing (wp_prop_name). */
 static const char *switch_var_name(hmi_widget_t *widget)
 {
-    return wp_prop_text(widget, "varname");
+    return wp_prop_name(widget, "varname");
 }
 
 static int switch_has(hmi_widget_t *widget, const char *name)

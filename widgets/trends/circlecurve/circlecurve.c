@@ -225,7 +225,7 @@ int gui_CircleCurve(void *gc, hmi_widget_t *widget, const circle_curve_params *p
 
 static void CircleCurve_clear_redraw(hmi_widget_t *widget)
 {
-    const char *name = wp_prop_text(widget, "redrawname");
+    const char *name = wp_prop_name(widget, "redrawname");
     if (!name)
         return;
     hmidb_data_t *data = hmidb_get_data_by_name(name);
@@ -256,9 +256,9 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
     params.year = (int32_t)wp_prop_word(widget, "sttimeyear");
     params.month = (int32_t)wp_prop_word(widget, "sttimemonth");
     params.day = (int32_t)wp_prop_word(widget, "sttimeday");
-    params.dataname1 = wp_prop_text(widget, "dataname1");
-    params.dataname2 = wp_prop_text(widget, "dataname2");
-    params.logname = wp_prop_text(widget, "logname");
+    params.dataname1 = wp_prop_name(widget, "dataname1");
+    params.dataname2 = wp_prop_name(widget, "dataname2");
+    params.logname = wp_prop_name(widget, "logname");
     const int result = gui_CircleCurve(gc, widget, &params);
     CircleCurve_clear_redraw(widget);
     return result;
@@ -266,7 +266,7 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
 
 static int CircleCurve_changed(hmi_widget_t *widget)
 {
-    const char *name = wp_prop_text(widget, "redrawname");
+    const char *name = wp_prop_name(widget, "redrawname");
     if (!name)
         return 0;
     const unsigned char *value = (const unsigned char *)hmidb_get_data_value(name);

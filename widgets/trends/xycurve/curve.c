@@ -105,7 +105,7 @@ rtdb_log_data_t *xycurve_find_log_data(const xycurve_priv_t *rec, const char *na
 int xycurve_fill_filename(xycurve_priv_t *rec, hmi_widget_t *widget)
 {
     const int location = (int8_t)(wp_prop_word(widget, "filepath") & 0xFF);
-    const char *name = wp_prop_text(widget, "filename");
+    const char *name = wp_prop_name(widget, "filename");
     if (!name)
         return 0;
     return rtdb_log_fill_filename(rec->filename, (int)sizeof rec->filename, location, name);
@@ -192,7 +192,7 @@ static int xycurve_create(hmi_widget_t *widget)
     if (rec->datasource == 1)
         xycurve_fill_filename(rec, widget);
 
-    const char *logname = wp_prop_text(widget, "logname");
+    const char *logname = wp_prop_name(widget, "logname");
     if (!logname) {
         sys_free(rec);
         return 0;
@@ -200,8 +200,8 @@ static int xycurve_create(hmi_widget_t *widget)
 
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
-        const char *xname = wp_prop_text(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
-        const char *yname = wp_prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
         if (!xname || !yname)
             goto fail;
         if (!file_mode(rec)) {
@@ -300,9 +300,9 @@ static int xycurve_changed(hmi_widget_t *widget)
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
         int nx = 0, ny = 0;
-        const char *xname = wp_prop_text(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
         if (!file_mode(rec)) {
-            const char *yname = wp_prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             follow_column(rec, xname, &rec->xdata[i], &rec->xsize[i], &rec->xtype[i]);
             follow_column(rec, yname, &rec->ydata[i], &rec->ysize[i], &rec->ytype[i]);
             if (rec->xdata[i] && m > 0)
@@ -316,7 +316,7 @@ static int xycurve_changed(hmi_widget_t *widget)
             if (m > 0)
                 nx = rtdb_get_log_data_and_time_from_file(rec->filename, xname, rec->xvalues[i], &rec->xsize[i],
                                                           &rec->xtype[i], m, start, 0, 0);
-            const char *yname = wp_prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             rec->ysize[i] = XYCURVE_VALUE_SIZE;
             if (m > 0)
                 ny = rtdb_get_log_data_and_time_from_file(rec->filename, yname, rec->yvalues[i], &rec->ysize[i],
@@ -422,7 +422,7 @@ static float offset(hmi_widget_t *widget, const char *pattern, int n)
 static void store_value(hmi_widget_t *widget, const char *pattern, int n, float value)
 {
     char name[32];
-    const char *variable = wp_prop_text(widget, numbered(name, sizeof name, pattern, n));
+    const char *variable = wp_prop_name(widget, numbered(name, sizeof name, pattern, n));
     if (variable && hmidb_get_data_by_name(variable))
         hmidb_set_value_by_float(variable, value);
 }
