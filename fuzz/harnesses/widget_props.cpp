@@ -7,11 +7,12 @@
 // one). The instance is created, then driven by a script of draws,
 // changes, events, database and property rewrites, and moves; then freed.
 //
-// Input: class selector (chooseClass), the box (four signed 16-bit numbers), the
-// database (four items "v0" to "v3" of any type and size, a data log
-// "log" and a data-log file "flash/f" with columns "v0" and "v1", history
-// samples of "log"), then a stream of which the script and the property
-// records take what they need in the order they need it.
+// Input: class selector (chooseClass), the box (four signed 16-bit
+// numbers), the database (four items "v0" to "v3" of any type and size,
+// the keyboards' system items like them, the clock, a data log "log" and a
+// data-log file "flash/f" with columns "v0" and "v1", history samples of
+// "log"), then a stream of which the script and the property records take
+// what they need in the order they need it.
 //
 // Besides the sanitizers, a routine fails when one callback makes more
 // drawing primitive calls than a widget of 16-bit coordinates can show
@@ -123,6 +124,16 @@ void setUp(Stream &in)
     zq_debug_set_port(0);
     for (int i = 0; i < 4; ++i)
         defineItem(in, kNames[i]);
+    // The keyboards' system items, of the types and values of "v0" to "v3".
+    static const char *const keyboard[] = {"syskeyboard.Prompt",         "syskeyboard.KeyboardBuffer",
+                                           "syskeyboard.IsEnterPressed", "syskeyboard.PasswordChar",
+                                           "syskeyboard.NumberMinValue", "syskeyboard.NumberMaxValue"};
+    for (size_t i = 0; i < sizeof keyboard / sizeof keyboard[0]; ++i) {
+        const hmidb_data_t *like = hmidb_get_data_by_name(kNames[i % 4]);
+        hmidb_data_t *item = like ? zq_db_define(keyboard[i], like->type, like->size) : nullptr;
+        if (item && item->value && item->size == like->size)
+            std::memcpy(item->value, like->value, size_t(like->size));
+    }
     // The clock, one byte each, of any value.
     for (const char *name : {"system.Hour", "system.Minute", "system.Second"}) {
         zq_db_define(name, HMIDB_UCHAR, 0);
