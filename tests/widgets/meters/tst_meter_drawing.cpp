@@ -537,6 +537,20 @@ void TestMeterDrawing::scaleAtRunTime_data()
                                                << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey),
                                                                  rectangle({5, 5, 99, 94}, kBlack, kBlack),
                                                                  rectangle({5, 5, 99, 94}, red, red)};
+    // A width of any 32-bit size: the far edge is summed without overflow
+    // and held within the coordinates.
+    Props lowest = vertical;
+    lowest << Props{{"barwidth", 0x80000000u}};
+    QTest::newRow("bar width at the lowest long") << lowest << 50.0f
+                                                  << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey),
+                                                                    rectangle({5, 5, -32768, 94}, kBlack, kBlack),
+                                                                    rectangle({5, 49, -32768, 94}, red, red)};
+    Props lowestRight = right;
+    lowestRight << Props{{"barwidth", 0x80000000u}};
+    QTest::newRow("bar at the right, width at the lowest long")
+        << lowestRight << 50.0f
+        << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey), rectangle({32767, 5, 94, 94}, kBlack, kBlack),
+                          rectangle({32767, 49, 94, 94}, red, red)};
 }
 
 void TestMeterDrawing::scaleAtRunTime()
