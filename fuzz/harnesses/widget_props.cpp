@@ -122,7 +122,7 @@ void setUp(Stream &in)
     // The last input's instance is gone, and with it every record of an
     // item it may have held.
     zq_reset();
-    zq_db_release_dropped();
+    zq_release_dropped();
     zq_trace_enable(0);
     zq_debug_set_port(0);
     for (int i = 0; i < 4; ++i)

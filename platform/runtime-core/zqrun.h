@@ -348,11 +348,6 @@ ZQRUN_API int rtdb_get_data_value_by_name(const char *database, const char *name
    otherwise the item is made anew, zero-filled. */
 ZQRUN_API hmidb_data_t *zq_db_define(const char *name, int type, int size);
 ZQRUN_API int zq_db_remove(const char *name);
-/* Frees the records of the items no longer found (removed, defined anew,
-   or dropped by zq_reset), which otherwise stay readable until exit; for a
-   caller that knows no such record is still held, such as a harness that
-   runs a great many short cases. */
-ZQRUN_API void zq_db_release_dropped(void);
 ZQRUN_API void zq_db_clear(void);
 /* Values, converted to and from the item's type; none of these is logged. */
 ZQRUN_API int zq_db_set_long(const char *name, long value);
@@ -564,6 +559,11 @@ ZQRUN_API int zq_screen_save(const char *path);
    dropped. Registered classes and live instances stay. Records handed out
    before (items, windows) stay readable memory, but are no longer found. */
 ZQRUN_API void zq_reset(void);
+/* Frees the records of the items and data logs no longer found (removed,
+   defined anew, or dropped by zq_reset), which otherwise stay readable
+   until exit; for a caller that knows no such record is still held, such
+   as a harness that runs a great many short cases. */
+ZQRUN_API void zq_release_dropped(void);
 
 #ifdef __cplusplus
 }

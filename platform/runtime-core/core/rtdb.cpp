@@ -203,6 +203,14 @@ void resetItems()
     g_byId.clear();
 }
 
+void releaseDroppedItems()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    g_all.erase(std::remove_if(g_all.begin(), g_all.end(),
+                               [](const std::unique_ptr<Item> &item) { return !g_byId.count(item->id); }),
+                g_all.end());
+}
+
 } // namespace zq
 
 extern "C" {
@@ -307,14 +315,6 @@ hmidb_data_t *zq_db_define(const char *name, int type, int size)
     g_byId[item->id] = item.get();
     g_all.push_back(std::move(item));
     return &g_all.back()->record;
-}
-
-void zq_db_release_dropped(void)
-{
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    g_all.erase(std::remove_if(g_all.begin(), g_all.end(),
-                               [](const std::unique_ptr<Item> &item) { return !g_byId.count(item->id); }),
-                g_all.end());
 }
 
 int zq_db_remove(const char *name)

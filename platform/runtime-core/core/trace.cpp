@@ -154,6 +154,12 @@ void zq_trace_enable(int on)
     g_enabled = on != 0;
 }
 
+void zq_release_dropped(void)
+{
+    zq::releaseDroppedItems();
+    zq::releaseDroppedLogs();
+}
+
 void zq_reset(void)
 {
     zq::resetWindows();

@@ -99,7 +99,7 @@ private slots:
     void historyByTime();
     void propertyOfExactBytes();
     void drawCallsCountedWhileNotRecorded();
-    void droppedItemsReleased();
+    void droppedRecordsReleased();
 };
 
 void TestZqRunCore::itemsHoldTheirTypeWidth_data()
@@ -609,9 +609,9 @@ void TestZqRunCore::drawCallsCountedWhileNotRecorded()
     zq_trace_enable(1);
 }
 
-// Releasing the records of dropped items leaves the items still defined
-// as they were.
-void TestZqRunCore::droppedItemsReleased()
+// Releasing the records of dropped items and data logs leaves those still
+// defined as they were.
+void TestZqRunCore::droppedRecordsReleased()
 {
     zq_db_define("kept", HMIDB_LONG, 0);
     zq_db_set_long("kept", 42);
@@ -620,14 +620,22 @@ void TestZqRunCore::droppedItemsReleased()
     zq_db_set_double("renewed", 2.5);
     zq_db_define("removed", HMIDB_BIT, 0);
     zq_db_remove("removed");
-    zq_db_release_dropped();
+    const float values[2] = {1.5f, 2.5f};
+    QCOMPARE(zq_datalog_add("log", "x", HMIDB_FLOAT, 4, values, 2), 1);
+    zq_release_dropped();
+    rtdb_data_log_t *log = rtdb_get_data_log_by_name("log");
+    QVERIFY(log);
+    float read[2] = {};
+    QCOMPARE(rtdb_get_log_data_and_time(log, rtdb_data_log_get_data_by_name(log, "x"), read, 2, 0, 0), 2);
+    QCOMPARE(read[1], 2.5f);
     QCOMPARE(zq_db_get_long("kept"), 42L);
     QCOMPARE(zq_db_get_double("renewed"), 2.5);
     QCOMPARE(int(hmidb_get_data_by_name("renewed")->type), int(HMIDB_DOUBLE));
     QVERIFY(!hmidb_get_data_by_name("removed"));
     zq_reset();
-    zq_db_release_dropped();
+    zq_release_dropped();
     QVERIFY(!hmidb_get_data_by_name("kept"));
+    QVERIFY(!rtdb_get_data_log_by_name("log"));
 }
 
 QTEST_GUILESS_MAIN(TestZqRunCore)
