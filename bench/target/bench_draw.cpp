@@ -1,7 +1,8 @@
 // Draws every widget family's sample instances (the panel modules' classes,
 // and the other runtime blocks' module of the tests, with the samples of
-// the Qt-free tests) and prints, per module, the time of
-// one round over all of them: "<module> <microseconds>". With "pixels" the
+// the Qt-free tests) and prints, per module, the time of one round over
+// all of them, the median of three passes of ROUNDS rounds:
+// "<module> <microseconds>". With "pixels" the
 // primitives also draw into the runtime core's screen, cleared before
 // each instance, as the panel draws them. Built for this machine and for
 // the panel; bench/target/compare runs both side by side.
@@ -9,6 +10,7 @@
 
 #include "zqrun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,15 +46,21 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s does not load\n", file.c_str());
             return 1;
         }
+        // The median of three timings, so that one slow pass on a shared
+        // machine does not decide the figure.
         std::string out;
-        const auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < rounds; ++r) {
-            out.clear();
-            for (const std::string &c : m.classes)
-                samples::drawClass(c, &out, clear);
+        double passes[3];
+        for (double &pass : passes) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int r = 0; r < rounds; ++r) {
+                out.clear();
+                for (const std::string &c : m.classes)
+                    samples::drawClass(c, &out, clear);
+            }
+            pass = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / rounds;
         }
-        const double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / rounds;
+        std::sort(passes, passes + 3);
+        const double us = passes[1];
         total += us;
         std::printf("%s %.1f\n", file.c_str(), us);
         zq_module_unload(m.handle);

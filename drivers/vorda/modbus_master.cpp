@@ -371,26 +371,6 @@ int mbReserved(void)
     return 0;
 }
 
-int mbCheckArea(const char *area, const char *address, const char *, int access)
-{
-    if (!address)
-        return 0;
-    const drv_area *entry = drv_find_area(kAreas, kAreaCount, area);
-    if (!entry)
-        return 0;
-    long value = str2long(address);
-    bool valid = value >= 0 && value <= 65535;
-    if (!valid && (entry->type == MB_AREA_INPUT || entry->type == MB_AREA_OUTPUT)) {
-        int element;
-        valid = parsePoint(address, &element);
-    }
-    if (!valid)
-        return 0;
-    if (entry->type == MB_AREA_INPUT && access != 1)
-        return 0;
-    return 1;
-}
-
 int mbParseAddress(const char *area, const char *address, int *type, int *element_address)
 {
     const drv_area *entry = drv_find_area(kAreas, kAreaCount, area);
@@ -410,6 +390,20 @@ int mbParseAddress(const char *area, const char *address, int *type, int *elemen
     if (value < 0 || value > 65535)
         return 0;
     *element_address = static_cast<int>(value);
+    return 1;
+}
+
+// The designer's check of a binding follows the parser, so that it accepts
+// exactly the addresses the driver can reach; an input point ("I") is read
+// only.
+int mbCheckArea(const char *area, const char *address, const char *, int access)
+{
+    int type = 0;
+    int element = 0;
+    if (mbParseAddress(area, address, &type, &element) != 1)
+        return 0;
+    if (type == MB_AREA_INPUT && access != 1)
+        return 0;
     return 1;
 }
 

@@ -7,13 +7,13 @@
 // Input: operation (even: read, odd: write), area (an index into the areas
 // the driver describes), element address (16 bits), element count, then
 // the controller's replies, one per request.
+#include "fuzz_drivers.h"
 #include "fuzz_support.h"
 #include "zqrun.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,20 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The serial line is a socket here: a write after the peer is gone must
     // fail as on a line, not end the program.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string path = std::string(PF_MODULES_DIR) + "/" + DRIVER_MODULE;
-    int init = 0;
-    void *module = zq_module_load(path.c_str(), &init);
-    if (!module) {
-        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), zq_module_error());
-        std::abort();
-    }
-    using ListFn = const io_device_driver *const *(*)(void);
-    auto list = reinterpret_cast<ListFn>(dlsym(module, "io_device_get_driver"));
-    if (!list || !list() || !list()[0]) {
-        std::fprintf(stderr, "%s has no driver record\n", path.c_str());
-        std::abort();
-    }
-    g_driver = list()[0];
+    g_driver = fuzz::loadDriverModule(std::string(PF_MODULES_DIR) + "/" + DRIVER_MODULE)[0];
     for (int type = 0; type < 256; ++type) {
         int dataType = 0, size = 0, a = 0, b = 0;
         if (g_driver->get_type_info && g_driver->get_type_info(type, &dataType, &size, &a, &b) == 1)

@@ -154,3 +154,23 @@ put("ladder_project", "fbdtree", b"\x02" + read("designer/functionblocks/resourc
 put("widgetclass_xml", "two", b'<?xml version="1.0" encoding="UTF-8"?>\n<widgetclasses>\n'
     b'  <widgetclass name="button" filename="pm_button"/>\n  <widgetclass name="switch1" filename="pm_switches"/>\n'
     b'</widgetclasses>\n')
+
+# Widget routines: every class by its place in the order of loading, in a
+# box reaching left of and above the window, drawn, asked for a change and
+# clicked, every property it asks for a small number.
+def widget_input(selector, box, stream, items=b"\x00\x00" * 4):
+    """The class selector (a number, or a class name), the box, the
+    database (items as given, the clock at 0, two empty log columns, no
+    history), then the stream of script steps and property records."""
+    head = bytes([selector]) if isinstance(selector, int) else b"\xff" + selector.encode() + b"\0"
+    setup = items + bytes(3) + bytes(4) + bytes(1)
+    return head + b"".join(le16(v) for v in box) + setup + stream
+
+
+for index in range(72):
+    put("widget_props", "class-%02d" % index, widget_input(index, (-15, -8, 144, 91), b"\x00\x03\x02\x02\x03\x02" * 12))
+
+# Driver addresses: one area of each kind per driver, read and written.
+for index in range(12):
+    for area, address in ((b"D", b"100"), (b"M", b"0"), (b"X", b"17"), (b"I", b"1.2.3"), (b"CIO_Bit", b"1015")):
+        put("driver_addresses", "driver-%02d-%s" % (index, area.decode()), bytes([index, 0]) + area + b"\0" + address + b"\0db.x")

@@ -269,6 +269,11 @@ ZQRUN_API hmi_widget_t *zq_widget_new(const char *class_name, const char *widget
    text buffer's size (0: large enough for the text, at least 64). */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_property(hmi_widget_t *widget, const char *name, const char *type,
                                                     const char *value, int length);
+/* Adds or replaces a property whose value is exactly the given bytes,
+   under any type word, as a screen may hand them over: a record of length
+   bytes (0 allowed), nothing added (no terminator, no room for one). */
+ZQRUN_API hmi_widget_prop_t *zq_widget_set_bytes(hmi_widget_t *widget, const char *name, const char *type,
+                                                 const void *bytes, int length);
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_ulong(hmi_widget_t *widget, const char *name, uint32_t value);
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_float(hmi_widget_t *widget, const char *name, float value);
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_string(hmi_widget_t *widget, const char *name, const char *value);
@@ -520,6 +525,9 @@ ZQRUN_API const void *zq_trace_gc(int i);
 ZQRUN_API void zq_trace_clear(void);
 /* 0 stops recording, 1 resumes it. */
 ZQRUN_API void zq_trace_enable(int on);
+/* The drawing primitive calls since the last zq_trace_clear (or
+   zq_reset), counted also while recording is stopped. */
+ZQRUN_API long zq_trace_draw_calls(void);
 
 /* ------------------------------------------------------------------------
  * Stand-in: drawing into a screen
@@ -551,6 +559,11 @@ ZQRUN_API int zq_screen_save(const char *path);
    dropped. Registered classes and live instances stay. Records handed out
    before (items, windows) stay readable memory, but are no longer found. */
 ZQRUN_API void zq_reset(void);
+/* Frees the records of the items and data logs no longer found (removed,
+   defined anew, or dropped by zq_reset), which otherwise stay readable
+   until exit; for a caller that knows no such record is still held, such
+   as a harness that runs a great many short cases. */
+ZQRUN_API void zq_release_dropped(void);
 
 #ifdef __cplusplus
 }

@@ -35,6 +35,14 @@ static inline int wp16(long long v)
     return (int16_t)(uint16_t)((unsigned long long)v & 0xFFFFu);
 }
 
+/* v held within the signed 16-bit coordinates, for a coordinate computed
+   (in a wider type) from property values, which a screen may give any
+   size: beyond the range a point lies off any screen either way. */
+static inline int wp_clamp16(long long v)
+{
+    return v < -32768 ? -32768 : v > 32767 ? 32767 : (int)v;
+}
+
 /* The box of a widget routine: the inclusive corners and the differences
    w = x2 - x1, h = y2 - y1. */
 typedef struct wp_box {

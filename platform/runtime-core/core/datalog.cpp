@@ -114,6 +114,12 @@ void resetDataLogs()
     g_history.clear();
 }
 
+void releaseDroppedLogs()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_dropped.clear();
+}
+
 } // namespace zq
 
 extern "C" {

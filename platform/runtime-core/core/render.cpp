@@ -49,9 +49,15 @@ void thinPen(gal_pixel pixel)
     setPen(1, pixel, 1);
 }
 
-// Step k of n from c0 to c1 in one channel, truncated toward zero.
+// Step k of n from c0 to c1 in one channel, truncated toward zero. The
+// steps of every gradient fit 32-bit arithmetic (k and n below 2^23, the
+// channel difference within 255), which the 32-bit panel divides far faster
+// than 64-bit numbers; the result is the same.
 int step(int c0, int c1, int64_t k, int64_t n)
 {
+    constexpr int64_t kNarrow = int64_t(1) << 23;
+    if (k > -kNarrow && k < kNarrow && n > -kNarrow && n < kNarrow)
+        return (c0 + ((c1 - c0) * static_cast<int32_t>(k)) / static_cast<int32_t>(n)) & 0xFF;
     return static_cast<int>((c0 + (static_cast<int64_t>(c1 - c0) * k) / n) & 0xFF);
 }
 
@@ -161,15 +167,19 @@ void gradEllipse(const _hmi_rect_t &r, const _hmi_color_t &a, const _hmi_color_t
         return;
     }
     // The colour follows the distance from the centre line: across for
-    // kind 0, up and down for kind 1.
+    // kind 0, up and down for kind 1. Each distance's colour is worked out
+    // once, not for every pixel at it.
+    const int n = kind == 0 ? std::abs(ha) : std::abs(hb);
+    std::vector<gal_pixel> colors(static_cast<size_t>(n) + 1);
+    for (int k = 0; k <= n; ++k)
+        colors[static_cast<size_t>(k)] = stepColor(a, b, k, n);
     for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
         int left, right;
         if (!minigui_ellipse_span(x1, y1, x2, y2, y, &left, &right))
             continue;
-        for (int x = left; x <= right; ++x) {
-            const int k = kind == 0 ? std::min(std::abs(x - xc), std::abs(ha)) : std::min(std::abs(y - yc), std::abs(hb));
-            SetPixel(g_dc, x, y, stepColor(a, b, k, kind == 0 ? std::abs(ha) : std::abs(hb)));
-        }
+        const gal_pixel across = colors[static_cast<size_t>(std::min(std::abs(y - yc), n))];
+        for (int x = left; x <= right; ++x)
+            SetPixel(g_dc, x, y, kind == 0 ? colors[static_cast<size_t>(std::min(std::abs(x - xc), n))] : across);
     }
 }
 

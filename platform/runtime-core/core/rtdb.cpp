@@ -1,6 +1,7 @@
 // The real-time database of the stand-in: typed items in memory.
 #include "zq_internal.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -200,6 +201,14 @@ void resetItems()
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     g_byName.clear();
     g_byId.clear();
+}
+
+void releaseDroppedItems()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    g_all.erase(std::remove_if(g_all.begin(), g_all.end(),
+                               [](const std::unique_ptr<Item> &item) { return !g_byId.count(item->id); }),
+                g_all.end());
 }
 
 } // namespace zq

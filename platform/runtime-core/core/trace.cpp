@@ -19,6 +19,7 @@ std::mutex g_mutex;
 std::vector<DrawLine> g_draw;
 std::vector<std::string> g_calls;
 bool g_enabled = true;
+long g_drawCalls = 0;   // primitive calls since the last clear, recorded or not
 
 int copyOut(const std::string &text, char *buf, size_t size)
 {
@@ -37,6 +38,7 @@ namespace zq {
 void traceDraw(const void *gc, std::string line)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_drawCalls;
     if (g_enabled && g_draw.size() < kMaxLines)
         g_draw.push_back({gc, std::move(line)});
 }
@@ -97,6 +99,7 @@ void resetTrace()
     std::lock_guard<std::mutex> lock(g_mutex);
     g_draw.clear();
     g_calls.clear();
+    g_drawCalls = 0;
     g_enabled = true;
 }
 
@@ -136,12 +139,25 @@ void zq_trace_clear(void)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_draw.clear();
     g_calls.clear();
+    g_drawCalls = 0;
+}
+
+long zq_trace_draw_calls(void)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_drawCalls;
 }
 
 void zq_trace_enable(int on)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_enabled = on != 0;
+}
+
+void zq_release_dropped(void)
+{
+    zq::releaseDroppedItems();
+    zq::releaseDroppedLogs();
 }
 
 void zq_reset(void)

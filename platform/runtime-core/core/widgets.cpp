@@ -124,6 +124,40 @@ void writeValue(Prop *prop, const char *value)
     }
 }
 
+// The record of the instance's property name for a value of size bytes
+// under type: the present one when its type matches and its storage is
+// large enough (exact: of exactly that size), else a new zero-filled one
+// in its place. Null when no storage can be had.
+Prop *propSlot(Instance *inst, const char *name, const char *type, int size, bool exact)
+{
+    auto slot = inst->props.end();
+    for (auto it = inst->props.begin(); it != inst->props.end(); ++it)
+        if ((*it)->name == name)
+            slot = it;
+    Prop *prop = slot == inst->props.end() ? nullptr : slot->get();
+    if (prop && prop->type == type && (exact ? prop->record.length == size : prop->record.length >= size))
+        return prop;
+    auto fresh = std::make_unique<Prop>();
+    fresh->name = name;
+    fresh->type = type;
+    // Exactly size bytes (none for 0), so that a read past them is seen.
+    fresh->storage.reset(static_cast<unsigned char *>(std::calloc(static_cast<size_t>(size), 1)));
+    if (!fresh->storage && size == 0)
+        fresh->storage.reset(static_cast<unsigned char *>(std::malloc(1)));
+    if (!fresh->storage)
+        return nullptr;
+    fresh->record.name = fresh->name.c_str();
+    fresh->record.type = fresh->type.c_str();
+    fresh->record.length = size;
+    fresh->record.value = fresh->storage.get();
+    prop = fresh.get();
+    if (slot != inst->props.end())
+        *slot = std::move(fresh);
+    else
+        inst->props.push_back(std::move(fresh));
+    return prop;
+}
+
 } // namespace
 
 extern "C" {
@@ -273,32 +307,26 @@ hmi_widget_prop_t *zq_widget_set_property(hmi_widget_t *widget, const char *name
     Instance *inst = instanceOf(widget);
     if (!inst || !name || !type)
         return nullptr;
-    int size = storageSize(type, value, length);
-    auto slot = inst->props.end();
-    for (auto it = inst->props.begin(); it != inst->props.end(); ++it)
-        if ((*it)->name == name)
-            slot = it;
-    Prop *prop = slot == inst->props.end() ? nullptr : slot->get();
     // A property keeps its storage while its type and size allow, so that
     // value pointers a routine holds stay good.
-    if (!prop || prop->type != type || prop->record.length < size) {
-        auto fresh = std::make_unique<Prop>();
-        fresh->name = name;
-        fresh->type = type;
-        fresh->storage.reset(static_cast<unsigned char *>(std::calloc(1, static_cast<size_t>(size))));
-        if (!fresh->storage)
-            return nullptr;
-        fresh->record.name = fresh->name.c_str();
-        fresh->record.type = fresh->type.c_str();
-        fresh->record.length = size;
-        fresh->record.value = fresh->storage.get();
-        prop = fresh.get();
-        if (slot != inst->props.end())
-            *slot = std::move(fresh);
-        else
-            inst->props.push_back(std::move(fresh));
-    }
+    Prop *prop = propSlot(inst, name, type, storageSize(type, value, length), false);
+    if (!prop)
+        return nullptr;
     writeValue(prop, value);
+    return &prop->record;
+}
+
+hmi_widget_prop_t *zq_widget_set_bytes(hmi_widget_t *widget, const char *name, const char *type, const void *bytes,
+                                       int length)
+{
+    Instance *inst = instanceOf(widget);
+    if (!inst || !name || !type || length < 0 || (length > 0 && !bytes))
+        return nullptr;
+    Prop *prop = propSlot(inst, name, type, length, true);
+    if (!prop)
+        return nullptr;
+    if (length > 0)
+        std::memcpy(prop->record.value, bytes, static_cast<size_t>(length));
     return &prop->record;
 }
 

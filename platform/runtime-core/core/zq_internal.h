@@ -57,6 +57,9 @@ private:
 void resetWindows();
 void resetItems();
 void resetDataLogs();
+// Free the records no longer found (zq_release_dropped).
+void releaseDroppedItems();
+void releaseDroppedLogs();
 void resetAnswers();
 void resetTrace();
 

@@ -18,6 +18,8 @@ private slots:
     void checkArea();
     void parseAddress_data();
     void parseAddress();
+    void checkFollowsParser_data();
+    void checkFollowsParser();
     void typeInfo_data();
     void typeInfo();
     void openRefuses_data();
@@ -71,8 +73,12 @@ void TestVordaRecord::checkArea_data()
     QTest::newRow("register 70000") << QByteArray("MW") << QByteArray("70000") << 1 << 0;
     QTest::newRow("negative") << QByteArray("M") << QByteArray("-1") << 1 << 0;
     QTest::newRow("no address") << QByteArray("M") << QByteArray() << 1 << 0;
-    QTest::newRow("input, cyclic read") << QByteArray("I") << QByteArray("0") << 1 << 1;
-    QTest::newRow("input, cyclic write") << QByteArray("I") << QByteArray("0") << 2 << 0;
+    QTest::newRow("input, cyclic read") << QByteArray("I") << QByteArray("0.0.0") << 1 << 1;
+    QTest::newRow("input, cyclic write") << QByteArray("I") << QByteArray("0.0.0") << 2 << 0;
+    // A point is reached only through its dotted address, which the driver
+    // parses; a plain number is refused by both.
+    QTest::newRow("input, plain number") << QByteArray("I") << QByteArray("5") << 1 << 0;
+    QTest::newRow("output, plain number") << QByteArray("Q") << QByteArray("0") << 4 << 0;
     QTest::newRow("input point text") << QByteArray("I") << QByteArray("1.2.3") << 1 << 1;
     QTest::newRow("output point text") << QByteArray("Q") << QByteArray("1.2.3") << 4 << 1;
     QTest::newRow("bad point text") << QByteArray("Q") << QByteArray("1.2") << 4 << 0;
@@ -127,6 +133,21 @@ void TestVordaRecord::parseAddress()
     QCOMPARE(m_driver->parse_address(area.constData(), address.constData(), &gotType, &gotElement), parsed);
     QCOMPARE(gotType, type);
     QCOMPARE(gotElement, element);
+}
+
+// For reading, the designer's check accepts exactly what the parser
+// accepts, every row of the parser's table.
+void TestVordaRecord::checkFollowsParser_data()
+{
+    parseAddress_data();
+}
+
+void TestVordaRecord::checkFollowsParser()
+{
+    QFETCH(QByteArray, area);
+    QFETCH(QByteArray, address);
+    QFETCH(int, parsed);
+    QCOMPARE(m_driver->check_area(area.constData(), address.constData(), "db.var", 1), parsed);
 }
 
 void TestVordaRecord::typeInfo_data()

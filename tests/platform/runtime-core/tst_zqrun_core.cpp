@@ -97,6 +97,9 @@ private slots:
     void propertiesFromScreenFileValues();
     void dataLogsAndFiles();
     void historyByTime();
+    void propertyOfExactBytes();
+    void drawCallsCountedWhileNotRecorded();
+    void droppedRecordsReleased();
 };
 
 void TestZqRunCore::itemsHoldTheirTypeWidth_data()
@@ -568,6 +571,71 @@ void TestZqRunCore::historyByTime()
     QCOMPARE(b[1], 9.0f);
     QCOMPARE(history_get_data_value_by_time(q, 2, &from, &to, 1, times, "his"), 1);
     QCOMPARE(history_get_data_value_by_time(q, 2, &from, &to, 4, times, "other"), 0);
+}
+
+// A record holds exactly the bytes given, under any type word, with no
+// terminator added; the same type and size keep the record in place.
+void TestZqRunCore::propertyOfExactBytes()
+{
+    QCOMPARE(hmi_register_widget_class("drawonly", &drawOnlyOps), 1);
+    hmi_widget_t *w = zq_widget_new("drawonly", "w", nullptr, 0, 0, 9, 9);
+    hmi_widget_prop_t *p = zq_widget_set_bytes(w, "name", "ulong", "abc", 3);
+    QVERIFY(p);
+    QCOMPARE(QByteArray(p->type), QByteArray("ulong"));
+    QCOMPARE(p->length, 3);
+    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 3), QByteArray("abc"));
+    QCOMPARE(hmi_widget_get_property(w, "name"), p);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "ulong", "xyz", 3), p);
+    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 3), QByteArray("xyz"));
+    hmi_widget_prop_t *none = zq_widget_set_bytes(w, "name", "string", nullptr, 0);
+    QVERIFY(none && none->value);
+    QCOMPARE(none->length, 0);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "string", nullptr, 2), nullptr);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "string", "ab", -1), nullptr);
+    zq_widget_free(w);
+}
+
+void TestZqRunCore::drawCallsCountedWhileNotRecorded()
+{
+    const _hmi_color_t red = {255, 0, 0};
+    gui_line(zq_gc(), 0, 0, 1, 1, 1, 1, &red);
+    zq_trace_enable(0);
+    gui_line(zq_gc(), 0, 0, 1, 1, 1, 1, &red);
+    gui_pixel(zq_gc(), 0, 0, &red);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_DRAW), 1);
+    QCOMPARE(zq_trace_draw_calls(), 3L);
+    zq_trace_clear();
+    QCOMPARE(zq_trace_draw_calls(), 0L);
+    zq_trace_enable(1);
+}
+
+// Releasing the records of dropped items and data logs leaves those still
+// defined as they were.
+void TestZqRunCore::droppedRecordsReleased()
+{
+    zq_db_define("kept", HMIDB_LONG, 0);
+    zq_db_set_long("kept", 42);
+    zq_db_define("renewed", HMIDB_CHAR, 0);
+    zq_db_define("renewed", HMIDB_DOUBLE, 0);
+    zq_db_set_double("renewed", 2.5);
+    zq_db_define("removed", HMIDB_BIT, 0);
+    zq_db_remove("removed");
+    const float values[2] = {1.5f, 2.5f};
+    QCOMPARE(zq_datalog_add("log", "x", HMIDB_FLOAT, 4, values, 2), 1);
+    zq_release_dropped();
+    rtdb_data_log_t *log = rtdb_get_data_log_by_name("log");
+    QVERIFY(log);
+    float read[2] = {};
+    QCOMPARE(rtdb_get_log_data_and_time(log, rtdb_data_log_get_data_by_name(log, "x"), read, 2, 0, 0), 2);
+    QCOMPARE(read[1], 2.5f);
+    QCOMPARE(zq_db_get_long("kept"), 42L);
+    QCOMPARE(zq_db_get_double("renewed"), 2.5);
+    QCOMPARE(int(hmidb_get_data_by_name("renewed")->type), int(HMIDB_DOUBLE));
+    QVERIFY(!hmidb_get_data_by_name("removed"));
+    zq_reset();
+    zq_release_dropped();
+    QVERIFY(!hmidb_get_data_by_name("kept"));
+    QVERIFY(!rtdb_get_data_log_by_name("log"));
 }
 
 QTEST_GUILESS_MAIN(TestZqRunCore)

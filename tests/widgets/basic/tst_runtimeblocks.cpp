@@ -77,6 +77,11 @@ void TestRuntimeBlocks::arrowLineAtRunTime_data()
     QTest::newRow("unknown direction: nothing") << Corners{0, 0, 99, 49} << 4 << 2 << 0 << QByteArrayList();
     QTest::newRow("dashed") << Corners{0, 0, 79, 20} << 2 << 3 << 2
                             << QByteArrayList{"gui_line(0,10,79,10,2,3,#ff0000)"};
+    // The style word plus one wraps as the 32-bit word does.
+    QTest::newRow("style at the largest long") << Corners{0, 0, 79, 20} << 2 << 3 << 2147483647
+                                               << QByteArrayList{"gui_line(0,10,79,10,2,-2147483648,#ff0000)"};
+    QTest::newRow("style of all ones") << Corners{0, 0, 79, 20} << 2 << 3 << -1
+                                       << QByteArrayList{"gui_line(0,10,79,10,2,0,#ff0000)"};
 }
 
 void TestRuntimeBlocks::arrowLineAtRunTime()
@@ -189,6 +194,24 @@ void TestRuntimeBlocks::panelAtRunTime_data()
                + QByteArrayList{"gui_rectangle(0,0,99,59,#808080,#808080)", "gui_line(0,0,99,0,1,1,#00ff00)",
                                 "gui_line(0,0,0,59,1,1,#00ff00)", "gui_line(99,0,99,59,1,1,#0000ff)",
                                 "gui_line(99,59,0,59,1,1,#0000ff)"};
+    // A space of any 32-bit size: the inner box held within the
+    // coordinates, computed without overflow.
+    QTest::newRow("space at the largest long")
+        << 0 << 0 << 2147483647
+        << raisedOuter
+               + QByteArrayList{"gui_rectangle(32767,32767,-32768,-32768,#808080,#808080)",
+                                "gui_line(32767,32767,-32768,32767,1,1,#00ff00)",
+                                "gui_line(32767,32767,32767,-32768,1,1,#00ff00)",
+                                "gui_line(-32768,32767,-32768,-32768,1,1,#0000ff)",
+                                "gui_line(-32768,-32768,32767,-32768,1,1,#0000ff)"};
+    QTest::newRow("space at the lowest long")
+        << 0 << 0 << int(0x80000000u)
+        << raisedOuter
+               + QByteArrayList{"gui_rectangle(-32768,-32768,32767,32767,#808080,#808080)",
+                                "gui_line(-32768,-32768,32767,-32768,1,1,#00ff00)",
+                                "gui_line(-32768,-32768,-32768,32767,1,1,#00ff00)",
+                                "gui_line(32767,-32768,32767,32767,1,1,#0000ff)",
+                                "gui_line(32767,32767,-32768,32767,1,1,#0000ff)"};
     QTest::newRow("space beyond half the width is passed on")
         << 0 << 0 << 60
         << raisedOuter

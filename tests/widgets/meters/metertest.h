@@ -8,6 +8,10 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
 namespace metertest {
 
 using namespace symtest;
@@ -88,6 +92,35 @@ inline QByteArrayList drawInstance(hmi_widget_t *w, int *result = nullptr)
     if (result)
         *result = r;
     return trace();
+}
+
+// The largest magnitude of the numbers a trace passes to the primitives
+// (coordinates, radii, widths; colours and texts left out).
+inline long long largestNumber(const QByteArrayList &lines)
+{
+    long long largest = 0;
+    for (const QByteArray &line : lines) {
+        QByteArray number;
+        bool quoted = false;
+        const QByteArray body = line.mid(line.indexOf('(')) + ',';
+        for (int i = 0; i < body.size(); ++i) {
+            const char c = body.at(i);
+            if (c == '"' && (i == 0 || body.at(i - 1) != '\\'))
+                quoted = !quoted;
+            if (quoted)
+                continue;
+            if (c == '#') {
+                while (i + 1 < body.size() && std::isxdigit(static_cast<unsigned char>(body.at(i + 1))))
+                    ++i;
+            } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+                number += c;
+            } else if (!number.isEmpty()) {
+                largest = std::max(largest, std::llabs(number.toLongLong()));
+                number.clear();
+            }
+        }
+    }
+    return largest;
 }
 
 } // namespace metertest

@@ -104,6 +104,8 @@ private slots:
     void digitalClockShowsTheTime_data();
     void digitalClockShowsTheTime();
     void digitalClockFrameIsThePipeElbow();
+    void digitalClockSurvivesOddSettings_data();
+    void digitalClockSurvivesOddSettings();
 
 private:
     QList<void *> m_modules;
@@ -225,6 +227,13 @@ void TestMeterDigits::digitLedSurvivesOddSettings_data()
     QTest::newRow("too many decimals") << "decimaldigits" << QVariant(9u);
     QTest::newRow("huge frame") << "framewidth" << QVariant(100000u);
     QTest::newRow("huge edge") << "edgewidth" << QVariant(2000000000u);
+    // 32-bit widths at their limits: the layout is computed without
+    // overflow and held within the coordinates.
+    QTest::newRow("edge at the lowest long") << "edgewidth" << QVariant(2147483648u);
+    QTest::newRow("edge at the highest long") << "edgewidth" << QVariant(2147483647u);
+    QTest::newRow("frame at the lowest long") << "framewidth" << QVariant(2147483648u);
+    QTest::newRow("frame at the highest long") << "framewidth" << QVariant(2147483647u);
+    QTest::newRow("segment width at the lowest long") << "digitledwidth" << QVariant(2147483648u);
     QTest::newRow("infinite value") << "value" << QVariant(double(INFINITY));
     QTest::newRow("lowest value") << "value" << QVariant(-3.4e38);
 }
@@ -241,8 +250,48 @@ void TestMeterDigits::digitLedSurvivesOddSettings()
     const QByteArrayList lines = drawInstance(w, &result);
     zq_widget_free(w);
     QCOMPARE(result, 1);
-    // At most a few lines for each 16-bit coordinate.
+    // At most a few lines for each 16-bit coordinate, all of them near the
+    // 16-bit plane (a segment's width beyond its clamped corner at most).
     QVERIFY(lines.size() < 600000);
+    QVERIFY2(largestNumber(lines) <= 65536, QByteArray::number(largestNumber(lines)).constData());
+}
+
+void TestMeterDigits::digitalClockSurvivesOddSettings_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("frameLines");
+    // The frame of the defaults: four pipe elbows of width 5.
+    QTest::newRow("defaults") << "framewidth" << QVariant(5u) << 48;
+    QTest::newRow("edge at the lowest long") << "edgewidth" << QVariant(2147483648u) << 48;
+    QTest::newRow("edge at the highest long") << "edgewidth" << QVariant(2147483647u) << 48;
+    // A frame wider than the clock leaves its elbows empty.
+    QTest::newRow("frame at the highest long") << "framewidth" << QVariant(2147483647u) << 0;
+    QTest::newRow("frame at the lowest long") << "framewidth" << QVariant(2147483648u) << 4 * 4;
+    QTest::newRow("segment width at the lowest long") << "digitledwidth" << QVariant(2147483648u) << 48;
+}
+
+// The digital clock with 32-bit widths at their limits: drawn without
+// overflow, every coordinate near the 16-bit plane.
+void TestMeterDigits::digitalClockSurvivesOddSettings()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(int, frameLines);
+    auto widget = create(QStringLiteral("wp_clock2"), QSize(300, 60));
+    widget->setPropertyValue(QStringLiteral("framestartcolor"), 0x00ff00u);
+    widget->setPropertyValue(QStringLiteral("frameendcolor"), 0x00ff00u);
+    widget->setPropertyValue(property, value);
+    hmi_widget_t *w = instanceOf(widget.get(), "clock2", Box{0, 0, 299, 59});
+    int result = 0;
+    const QByteArrayList lines = drawInstance(w, &result);
+    zq_widget_free(w);
+    QCOMPARE(result, 1);
+    QVERIFY2(largestNumber(lines) <= 65536, QByteArray::number(largestNumber(lines)).constData());
+    int frame = 0;
+    for (const QByteArray &l : only(lines, "gui_line("))
+        frame += l.endsWith(",#00ff00)") ? 1 : 0;
+    QCOMPARE(frame, frameLines);
 }
 
 void TestMeterDigits::digitalClockShowsTheTime_data()

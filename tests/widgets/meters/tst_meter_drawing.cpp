@@ -6,6 +6,7 @@
 #include "win32ui.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -64,10 +65,16 @@ private slots:
     void circleMeterPreview();
     void circleMeterSurvivesOddSettings_data();
     void circleMeterSurvivesOddSettings();
+    void circleMeterWideBandsStayWithinTheCoordinates_data();
+    void circleMeterWideBandsStayWithinTheCoordinates();
+    void circleMeterMarksStayWithinTheArc_data();
+    void circleMeterMarksStayWithinTheArc();
 
     void scaleAtRunTime_data();
     void scaleAtRunTime();
     void scalePreview();
+    void scaleMarksStayWithinThePixels_data();
+    void scaleMarksStayWithinThePixels();
 
     void clock1Hands_data();
     void clock1Hands();
@@ -81,6 +88,8 @@ private slots:
     void barGraphPreview();
     void barGraphLabelsAreWholeOnOneLine_data();
     void barGraphLabelsAreWholeOnOneLine();
+    void barGraphNamesHoldText_data();
+    void barGraphNamesHoldText();
 
 private:
     QList<void *> m_modules;
@@ -407,6 +416,85 @@ void TestMeterDrawing::circleMeterSurvivesOddSettings()
         QVERIFY(l.size() < 200);
 }
 
+void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<qint64>("arcwidth");
+    for (const auto &dial : {std::pair<int, int>{300, 240}, {0, 180}, {0, 90}, {90, 180}, {180, 270}, {270, 360}}) {
+        for (qint64 width : {qint64(INT32_MAX), qint64(INT32_MIN), qint64(1) << 20, -(qint64(1) << 20)}) {
+            const QByteArray tag = QByteArray::number(dial.first) + " to " + QByteArray::number(dial.second) + ", band "
+                + QByteArray::number(width);
+            QTest::newRow(tag.constData()) << dial.first << dial.second << width;
+        }
+    }
+}
+
+// A screen's band width of any 32-bit size: the layout is computed without
+// overflow (the sanitizers watch it) and every coordinate and radius
+// handed to the primitives stays within twice the 16-bit range.
+void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(qint64, arcwidth);
+    int result = 0;
+    const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
+        zq_widget_set_property(w, "arcwidth", "long", QByteArray::number(arcwidth).constData(), 0);
+        zq_widget_set_property(w, "startAngle", "long", QByteArray::number(start).constData(), 0);
+        zq_widget_set_property(w, "endAngle", "long", QByteArray::number(end).constData(), 0);
+        zq_widget_set_ulong(w, "mainscalenum", 11);
+        zq_widget_set_ulong(w, "subscalenum", 1);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+        zq_widget_set_float(w, "normalEnd", 50.0f);
+        zq_widget_set_ulong(w, "drawstyle", 1);
+        zq_widget_set_ulong(w, "backcolorstyle", 1);
+    }, &result);
+    QCOMPARE(result, 1);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(largestNumber(lines) <= 131072, QByteArray::number(largestNumber(lines)).constData());
+}
+
+void TestMeterDrawing::circleMeterMarksStayWithinTheArc_data()
+{
+    QTest::addColumn<uint>("majors");
+    QTest::addColumn<uint>("minors");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("marks");
+    // A full dial of radius 100 over 300 degrees: 524 pixels along its
+    // outer arc.
+    QTest::newRow("a few") << 11u << 1u << 11 << 22;
+    QTest::newRow("majors beyond the pixels") << 100000u << 0u << 524 << 524;
+    QTest::newRow("minors beyond the pixels") << 11u << 2000000000u << 11 << 11 * 52;
+    QTest::newRow("both far beyond") << 4000000000u << 4000000000u << 0 << 0;
+    QTest::newRow("as many as the pixels") << 262u << 1u << 262 << 262 * 2;
+    QTest::newRow("just beyond: no minors") << 264u << 1u << 264 << 264;
+}
+
+// No more marks than the pixels along the dial's outer arc.
+void TestMeterDrawing::circleMeterMarksStayWithinTheArc()
+{
+    QFETCH(uint, majors);
+    QFETCH(uint, minors);
+    QFETCH(int, labels);
+    QFETCH(int, marks);
+    const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
+        zq_widget_set_ulong(w, "arcwidth", 20);
+        zq_widget_set_property(w, "startAngle", "long", "300", 0);
+        zq_widget_set_property(w, "endAngle", "long", "240", 0);
+        zq_widget_set_ulong(w, "mainscalenum", majors);
+        zq_widget_set_ulong(w, "subscalenum", minors);
+        zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+        zq_widget_set_ulong(w, "drawstyle", 1);
+    });
+    QCOMPARE(only(lines, "gui_text(").size(), labels);
+    int drawn = 0;
+    for (const QByteArray &l : only(lines, "gui_line("))
+        drawn += l.endsWith(",#00ff00)") ? 1 : 0;
+    QCOMPARE(drawn, marks);
+}
+
 // ---- scale ----------------------------------------------------------------
 
 void TestMeterDrawing::scaleAtRunTime_data()
@@ -453,6 +541,20 @@ void TestMeterDrawing::scaleAtRunTime_data()
                                                << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey),
                                                                  rectangle({5, 5, 99, 94}, kBlack, kBlack),
                                                                  rectangle({5, 5, 99, 94}, red, red)};
+    // A width of any 32-bit size: the far edge is summed without overflow
+    // and held within the coordinates.
+    Props lowest = vertical;
+    lowest << Props{{"barwidth", 0x80000000u}};
+    QTest::newRow("bar width at the lowest long") << lowest << 50.0f
+                                                  << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey),
+                                                                    rectangle({5, 5, -32768, 94}, kBlack, kBlack),
+                                                                    rectangle({5, 49, -32768, 94}, red, red)};
+    Props lowestRight = right;
+    lowestRight << Props{{"barwidth", 0x80000000u}};
+    QTest::newRow("bar at the right, width at the lowest long")
+        << lowestRight << 50.0f
+        << QByteArrayList{rectangle({0, 0, 99, 99}, grey, grey), rectangle({32767, 5, 94, 94}, kBlack, kBlack),
+                          rectangle({32767, 49, 94, 94}, red, red)};
 }
 
 void TestMeterDrawing::scaleAtRunTime()
@@ -513,6 +615,44 @@ void TestMeterDrawing::scalePreview()
     QCOMPARE(image.pixel(10, 80), qRgb(255, 0, 0));
     QCOMPARE(image.pixel(10, 20), qRgb(0, 0, 0));
     QCOMPARE(image.pixel(60, 3), qRgb(192, 192, 192));
+}
+
+void TestMeterDrawing::scaleMarksStayWithinThePixels_data()
+{
+    QTest::addColumn<uint>("majors");
+    QTest::addColumn<uint>("minors");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<int>("labels");
+    // A vertical bar from row 5 to row 94: 90 pixels.
+    QTest::newRow("defaults") << 5u << 3u << 17 << 5;
+    QTest::newRow("one mark a pixel") << 30u << 2u << 88 << 30;
+    QTest::newRow("majors beyond the pixels") << 1000u << 0u << 90 << 90;
+    QTest::newRow("minors beyond the pixels") << 10u << 1000u << 82 << 10;
+    QTest::newRow("two majors, minors far beyond") << 2u << 2000000000u << 90 << 2;
+    QTest::newRow("a million marks asked for") << 1000u << 1000u << 90 << 90;
+}
+
+// No more marks than the pixels along the bar, each on a row of its own.
+void TestMeterDrawing::scaleMarksStayWithinThePixels()
+{
+    QFETCH(uint, majors);
+    QFETCH(uint, minors);
+    QFETCH(int, marks);
+    QFETCH(int, labels);
+    const QByteArrayList lines = drawnWith("scale", Box{0, 0, 60, 99}, [&](hmi_widget_t *w) {
+        zq_widget_set_ulong(w, "mainscalenum", majors);
+        zq_widget_set_ulong(w, "subscalenum", minors);
+        zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
+        zq_widget_set_float(w, "maxvalue", 100.0f);
+    });
+    QSet<QByteArray> rows;
+    for (const QByteArray &l : only(lines, "gui_line(")) {
+        if (l.endsWith(",#00ff00)"))
+            rows.insert(l.split(',').at(1));
+    }
+    QCOMPARE(int(rows.size()), marks);
+    QCOMPARE(only(lines, "gui_line(").size(), marks);
+    QCOMPARE(only(lines, "gui_text(").size(), labels);
 }
 
 // ---- analog clock -----------------------------------------------------
@@ -813,6 +953,51 @@ void TestMeterDrawing::barGraphLabelsAreWholeOnOneLine()
         QVERIFY2(ink.left() > 0 && ink.right() < axis - 1, qPrintable(where));
         QVERIFY2(ink.height() <= lineHeight, qPrintable(where));
     }
+}
+
+void TestMeterDrawing::barGraphNamesHoldText_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("isText");
+    QTest::newRow("text ended in its record") << QByteArray("string") << QByteArray("a\0", 2) << true;
+    QTest::newRow("text without end") << QByteArray("string") << QByteArray("aaaa") << false;
+    QTest::newRow("typed ulong") << QByteArray("ulong") << QByteArray("a\0\0\0", 4) << false;
+    QTest::newRow("typed uchar") << QByteArray("uchar") << QByteArray("a") << false;
+}
+
+// The variable of a bar and its description are texts only where their
+// records hold one: a name typed as a number or without its end names no
+// item (create fails, and a draw draws nothing, as for a name the database
+// lacks), nothing read past it.
+void TestMeterDrawing::barGraphNamesHoldText()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, isText);
+    zq_db_define("a", HMIDB_FLOAT, 0);
+    zq_db_set_double("a", 50.0);
+    hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
+    zq_widget_set_float(w, "up_limit", 100.0f);
+    zq_widget_set_ulong(w, "use_num", 1);
+    zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
+    zq_widget_set_bytes(w, "varname1", type.constData(), bytes.constData(), int(bytes.size()));
+    QCOMPARE(zq_widget_create(w), isText ? 1 : 0);
+    int result = 0;
+    QByteArrayList lines = drawInstance(w, &result);
+    QCOMPARE(result, isText ? 1 : 0);
+    QCOMPARE(only(lines, "gui_rectangle("),
+             isText ? QByteArrayList{rectangle({16, 40, 25, 75}, kBlack, kRed)} : QByteArrayList());
+
+    // The description: drawn under its bar only where it is a text.
+    zq_widget_set_string(w, "varname1", "a");
+    zq_widget_set_bytes(w, "text_value1", type.constData(), bytes.constData(), int(bytes.size()));
+    lines = drawInstance(w, &result);
+    zq_widget_free(w);
+    QCOMPARE(result, 1);
+    QCOMPARE(only(lines, "gui_text(").size(), 6 + (isText ? 1 : 0));
+    if (isText)
+        QCOMPARE(only(lines, "gui_text(").last(), text({16, 77, 25, 80}, "a", kBlack, 3));
 }
 
 QTEST_MAIN(TestMeterDrawing)

@@ -78,6 +78,10 @@ private slots:
     void variableTypes_data();
     void variableTypes();
     void directionKeptAtItsOwnWidth();
+    void rebindingReadsTheItemNamedNow_data();
+    void rebindingReadsTheItemNamedNow();
+    void nameThatHoldsNoText_data();
+    void nameThatHoldsNoText();
     void instanceWithoutDirectionRedrawsAlways();
     void picturesIgnoreEverything_data();
     void picturesIgnoreEverything();
@@ -260,6 +264,105 @@ void TestSwitchRuntime::directionKeptAtItsOwnWidth()
     QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
     QCOMPARE(QByteArray(zq_db_get_text("plant.text")), QByteArray("\x01"));
     zq_widget_free(w);
+}
+
+void TestSwitchRuntime::rebindingReadsTheItemNamedNow_data()
+{
+    QTest::addColumn<int>("boundType");
+    QTest::addColumn<int>("newType");
+    QTest::addColumn<bool>("renamed");   // "varname" rewritten, else the item defined anew
+    QTest::addColumn<double>("newValue");
+    QTest::addColumn<uint>("state");
+    QTest::addColumn<double>("afterClick");
+
+    // Wider to narrower: the narrow value is read at its own size.
+    QTest::newRow("double item defined anew as uchar") << int(HMIDB_DOUBLE) << int(HMIDB_UCHAR) << false << 1.0 << 1u
+                                                       << 0.0;
+    QTest::newRow("varname from a double to a bit") << int(HMIDB_DOUBLE) << int(HMIDB_BIT) << true << 1.0 << 1u << 0.0;
+    QTest::newRow("float item defined anew as char") << int(HMIDB_FLOAT) << int(HMIDB_CHAR) << false << 0.0 << 0u
+                                                     << 1.0;
+    // Narrower to wider: the wider value counts by its own type.
+    QTest::newRow("uchar item defined anew as double") << int(HMIDB_UCHAR) << int(HMIDB_DOUBLE) << false << 2.0 << 2u
+                                                       << 0.0;
+    QTest::newRow("varname from a bit to a ulong") << int(HMIDB_BIT) << int(HMIDB_ULONG) << true << 257.0 << 1u
+                                                   << 0.0;
+    QTest::newRow("varname from a uchar to a text") << int(HMIDB_UCHAR) << int(HMIDB_STRING) << true << 0.0 << 0u
+                                                    << 1.0;
+}
+
+// A bound switch whose name comes to name another item (the screen
+// rewrote "varname", or the item was defined anew with another type):
+// draw, changed and click read and write the item the name holds now, at
+// that item's own type and size.
+void TestSwitchRuntime::rebindingReadsTheItemNamedNow()
+{
+    QFETCH(int, boundType);
+    QFETCH(int, newType);
+    QFETCH(bool, renamed);
+    QFETCH(double, newValue);
+    QFETCH(uint, state);
+    QFETCH(double, afterClick);
+    zq_db_define(kVar, boundType, 0);
+    zq_db_set_double(kVar, 0);
+    hmi_widget_t *w = instance(1);
+    QCOMPARE(zq_widget_create(w), 1);
+    drawTrace(w);
+    QCOMPARE(directionOf(w), 0u);
+
+    const char *name = renamed ? "plant.other" : kVar;
+    zq_db_define(name, newType, 0);
+    if (newType == HMIDB_STRING)
+        zq_db_set_text(name, "");
+    else
+        zq_db_set_double(name, newValue);
+    if (renamed)
+        zq_widget_set_string(w, "varname", name);
+    drawTrace(w);
+    QCOMPARE(directionOf(w), state);
+    QCOMPARE(w->priv, static_cast<void *>(hmidb_get_data_by_name(name)));
+    QCOMPARE(zq_widget_changed(w), 0);
+    QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+    if (newType == HMIDB_STRING)
+        QCOMPARE(QByteArray(zq_db_get_text(name)), QByteArray("\x01"));
+    else
+        QCOMPARE(zq_db_get_double(name), afterClick);
+    QCOMPARE(zq_widget_changed(w), 1);
+    zq_widget_free(w);
+}
+
+void TestSwitchRuntime::nameThatHoldsNoText_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    // The bytes of the name without its end, and the name typed as numbers.
+    QTest::newRow("text without end") << QByteArray("string") << QByteArray("plant.pump");
+    QTest::newRow("ulong") << QByteArray("ulong") << QByteArray("plan");
+    QTest::newRow("uchar") << QByteArray("uchar") << QByteArray("p");
+    QTest::newRow("double") << QByteArray("double") << QByteArray("plant.pu");
+}
+
+// A "varname" that holds no text names no item: the instance is created
+// unbound, nothing is read past the record, and it shows its "direction".
+void TestSwitchRuntime::nameThatHoldsNoText()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    zq_db_define(kVar, HMIDB_UCHAR, 0);
+    zq_db_set_long(kVar, 1);
+    for (int member : bindingMembers()) {
+        hmi_widget_t *w = instance(member);
+        QVERIFY(zq_widget_set_bytes(w, "varname", type.constData(), bytes.constData(), int(bytes.size())));
+        zq_widget_set_ulong(w, "direction", 0);
+        QCOMPARE(zq_widget_create(w), 1);
+        QCOMPARE(w->priv, nullptr);
+        drawTrace(w);
+        QCOMPARE(directionOf(w), 0u);
+        QCOMPARE(zq_widget_changed(w), 0);
+        zq_trace_clear();
+        QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
+        QCOMPARE(writes(), QByteArrayList());
+        zq_widget_free(w);
+    }
 }
 
 void TestSwitchRuntime::instanceWithoutDirectionRedrawsAlways()

@@ -91,6 +91,9 @@ private slots:
     void nothingToDraw();
     void redrawVariable();
     void dialIsCachedAndReleased();
+    void namesThatHoldNoText_data();
+    void namesThatHoldNoText();
+    void pointsBeyondADayOfSeconds();
 
 private:
     hmi_widget_t *chart(int count = 8, int points = 2);
@@ -218,6 +221,11 @@ void TestCircleCurve::dialDivisions_data()
     QTest::newRow("0: no rings, no labels") << 0 << 2 << 0;
     QTest::newRow("negative") << -4 << 2 << 0;
     QTest::newRow("3") << 3 << 2 + 1 + 12 << 1 + 3 + 1 + 3;
+    // The 112 pixels between the circles (S = 5R / 6) hold at most 112
+    // divisions: more draw as many.
+    QTest::newRow("112, one a pixel") << 112 << 2 + 56 + 12 * 56 << 56 + 112 + 56 + 112;
+    QTest::newRow("113") << 113 << 2 + 56 + 12 * 56 << 56 + 112 + 56 + 112;
+    QTest::newRow("16,744,512") << 16744512 << 2 + 56 + 12 * 56 << 56 + 112 + 56 + 112;
 }
 
 void TestCircleCurve::dialDivisions()
@@ -362,6 +370,73 @@ void TestCircleCurve::redrawVariable()
     QCOMPARE(zq_widget_changed(w), 1);
     zq_widget_draw(w, nullptr);
     QCOMPARE(zq_db_get_long("counter"), 7L);
+}
+
+void TestCircleCurve::namesThatHoldNoText_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *property : {"dataname1", "dataname2", "logname", "redrawname"}) {
+        const QByteArray p(property);
+        QTest::newRow(p + ", typed ulong") << p << QByteArray("ulong") << QByteArray("temp");
+        QTest::newRow(p + ", typed uchar") << p << QByteArray("uchar") << QByteArray("t");
+        QTest::newRow(p + ", text without end") << p << QByteArray("string") << QByteArray("temperature");
+    }
+}
+
+// A name property that holds no text (typed as a number, or without its
+// end within its record) names nothing: the chart draws as for a name of
+// no data, log or variable, and nothing is read past the record.
+void TestCircleCurve::namesThatHoldNoText()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    const hmi_time_t six = at(6), noon = at(12);
+    zq_history_add("day", "temp", &six, 50.0f);
+    zq_history_add("day", "level", &noon, 5.0f);
+    zq_db_define("temp", HMIDB_BIT, 0);
+    zq_db_set_long("temp", 1);
+    zq_db_define("none", HMIDB_BIT, 0);
+    zq_db_set_long("none", 1);
+
+    const auto drawWith = [&](bool noText, int *result, int *changed) {
+        Instance w(chart());
+        zq_widget_set_string(w, "redrawname", "temp");
+        if (noText)
+            zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
+        else
+            zq_widget_set_string(w, property.constData(), "unknown");
+        zq_trace_clear();
+        *changed = zq_widget_changed(w);
+        *result = zq_widget_draw(w, nullptr);
+        return trace();
+    };
+    int expectedResult = 0, expectedChanged = 0, result = 0, changed = 0;
+    const QByteArrayList expected = drawWith(false, &expectedResult, &expectedChanged);
+    zq_db_set_long("temp", 1);
+    QCOMPARE(drawWith(true, &result, &changed), expected);
+    QCOMPARE(result, expectedResult);
+    QCOMPARE(changed, expectedChanged);
+    // A redraw variable that is not named is not cleared.
+    QCOMPARE(zq_db_get_long("temp"), property == "redrawname" ? 1L : 0L);
+}
+
+// The history is asked for at most one point a second of the day, however
+// many a screen asks for; the records it does not fill are drawn at
+// midnight.
+void TestCircleCurve::pointsBeyondADayOfSeconds()
+{
+    const hmi_time_t six = at(6);
+    zq_history_add("day", "temp", &six, 50.0f);
+    for (const uint32_t asked : {86400u, 86401u, 151257111u}) {
+        Instance w(chart(8, 0));
+        zq_widget_set_ulong(w, "point_num", asked);
+        zq_trace_clear();
+        QCOMPARE(zq_widget_draw(w, nullptr), 1);
+        QCOMPARE(starting(trace(), "gui_lineto(").size(), 2 * 86400);
+    }
 }
 
 QTEST_MAIN(TestCircleCurve)

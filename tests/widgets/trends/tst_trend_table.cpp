@@ -45,6 +45,7 @@ private slots:
     void gridAtRunTime();
     void missingPropertiesDrawNothing();
     void stylesAndWidthsReachTheLines();
+    void styleWordsAtTheirLimits();
     void manyRowsStayBounded();
     void previewCallsTheGridRoutine();
     void previewPaints_data();
@@ -146,6 +147,20 @@ void TestTrendTable::stylesAndWidthsReachTheLines()
     QCOMPARE(trace(), QByteArrayList({"gui_line(40,20,40,60,2,2,#00ff00)", "gui_line(10,20,70,20,3,3,#ff0000)",
                                       "gui_line(10,20,10,60,3,3,#ff0000)", "gui_line(10,60,70,60,3,3,#ff0000)",
                                       "gui_line(70,20,70,60,3,3,#ff0000)"}));
+}
+
+// The style words plus one wrap as 32-bit words do.
+void TestTrendTable::styleWordsAtTheirLimits()
+{
+    Instance w(zq_widget_new("table", "table1", nullptr, 10, 20, 70, 60));
+    zq_widget_set_ulong(w, "row", 1);
+    zq_widget_set_ulong(w, "column", 2);
+    zq_widget_set_ulong(w, "edgestyle", 0x7fffffff);
+    zq_widget_set_ulong(w, "tablestyle", 0xffffffff);
+    QCOMPARE(zq_widget_draw(w, nullptr), 1);
+    const QByteArrayList drawn = trace();
+    QCOMPARE(drawn.first(), QByteArray("gui_line(40,20,40,60,0,0,#000000)"));
+    QCOMPARE(drawn.last(), QByteArray("gui_line(70,20,70,60,0,-2147483648,#000000)"));
 }
 
 // A count far beyond the pixels only repeats lines already drawn; the

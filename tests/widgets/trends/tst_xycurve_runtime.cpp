@@ -90,6 +90,11 @@ private slots:
     void pairsRunToTheShorterRead();
     void emptyAxisRangeDrawsAtTheEdge();
     void buffersNeverGrow();
+    void buffersHoldWhatTheChartDisplays();
+    void namesThatHoldNoText_data();
+    void namesThatHoldNoText();
+    void gridLinesStayWithinThePixels_data();
+    void gridLinesStayWithinThePixels();
     void indicatorWritesTheValuesUnderIt();
     void clicksNeedTheIndicator();
     void fileModeFollowsItsProperties();
@@ -401,6 +406,98 @@ void TestXyCurveRuntime::buffersNeverGrow()
     zq_trace_clear();
     zq_widget_draw(w, nullptr);
     QCOMPARE(path().size(), 4);
+}
+
+// However many points "maxpoints" names, the buffers hold the 65535 values
+// that "points" can ask to display.
+void TestXyCurveRuntime::buffersHoldWhatTheChartDisplays()
+{
+    QList<float> many;
+    for (int i = 0; i < 70000; ++i)
+        many << float(i % 100);
+    setLog("x", many);
+    setLog("y", many);
+    for (const int maxpoints : {65535, 65536, 100000, 268435455}) {
+        Instance w(newCurve(1, maxpoints));
+        QCOMPARE(zq_widget_create(w), 1);
+        zq_widget_draw(w, nullptr);
+        QCOMPARE(zq_widget_changed(w), 1);
+        zq_trace_clear();
+        zq_widget_draw(w, nullptr);
+        QCOMPARE(path().size(), 65535);
+    }
+}
+
+void TestXyCurveRuntime::namesThatHoldNoText_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *property : {"logname", "dataxname1", "datayname1"}) {
+        const QByteArray p(property);
+        QTest::newRow(p + ", typed ulong") << p << QByteArray("ulong") << QByteArray("log1");
+        QTest::newRow(p + ", typed uchar") << p << QByteArray("uchar") << QByteArray("x");
+        QTest::newRow(p + ", text without end") << p << QByteArray("string") << QByteArray("log1");
+    }
+}
+
+// A log or data name that holds no text (typed as a number, or without its
+// end within its record) names nothing, and nothing is read past the
+// record: a curve cannot open a log of no name, and a curve whose column
+// has no name draws nothing, as for a name the log lacks.
+void TestXyCurveRuntime::namesThatHoldNoText()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    setLog("x", {10, 20});
+    setLog("y", {10, 20});
+    Instance w(newCurve(1));
+    zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
+    if (property == "logname") {
+        QCOMPARE(zq_widget_create(w), 0);
+        QCOMPARE(w->priv, nullptr);
+        QCOMPARE(zq_mem_outstanding(), m_blocks);
+        return;
+    }
+    QCOMPARE(zq_widget_create(w), 1);
+    zq_widget_draw(w, nullptr);
+    zq_widget_changed(w);
+    zq_trace_clear();
+    zq_widget_draw(w, nullptr);
+    QCOMPARE(path(), QByteArrayList());
+}
+
+void TestXyCurveRuntime::gridLinesStayWithinThePixels_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("drawn");
+    // The plot area is 100 pixels wide and high: 99 lines inside it.
+    QTest::newRow("a few") << 4 << 4;
+    QTest::newRow("one a pixel") << 99 << 99;
+    QTest::newRow("more than the pixels") << 100 << 99;
+    QTest::newRow("as many as a ushort holds") << 65535 << 99;
+}
+
+// No more grid lines than the plot's pixels, and as many labels more.
+void TestXyCurveRuntime::gridLinesStayWithinThePixels()
+{
+    QFETCH(int, lines);
+    QFETCH(int, drawn);
+    Instance w(newCurve(0));
+    QCOMPARE(zq_widget_create(w), 1);
+    zq_widget_set_property(w, "hlines", "ushort", QByteArray::number(lines).constData(), 0);
+    zq_widget_set_property(w, "vlines", "ushort", QByteArray::number(lines).constData(), 0);
+    zq_trace_clear();
+    zq_widget_draw(w, nullptr);
+    const QByteArrayList all = trace();
+    int grid = 0, labels = 0;
+    for (const QByteArray &l : all) {
+        grid += l.startsWith("gui_line(") ? 1 : 0;
+        labels += l.startsWith("gui_text(") ? 1 : 0;
+    }
+    QCOMPARE(grid, 2 * drawn);
+    QCOMPARE(labels, 2 * (drawn + 2));
 }
 
 void TestXyCurveRuntime::indicatorWritesTheValuesUnderIt()

@@ -107,11 +107,11 @@ static int arrowline_draw(void *gc, hmi_widget_t *widget)
     const int length = (int)wp_prop_word(widget, "arrowlenth");
     const float angle = wp_prop_float(widget, "arrowangle");
     const int direction = (int)wp_prop_word(widget, "direction");
-    const int style = (int)wp_prop_word(widget, "style");
-    const int arrow = (int)wp_prop_word(widget, "arrow");
     /* The file keeps the style as its choice index; the primitives count
-       from 1. */
-    return gui_arrowline(gc, widget->corner[0], widget->corner[1], color, width, length, angle, direction, style + 1,
+       from 1 (the 32-bit word plus one, as the word wraps). */
+    const int style = (int)(wp_prop_word(widget, "style") + 1u);
+    const int arrow = (int)wp_prop_word(widget, "arrow");
+    return gui_arrowline(gc, widget->corner[0], widget->corner[1], color, width, length, angle, direction, style,
                          arrow);
 }
 

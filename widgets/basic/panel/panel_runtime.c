@@ -2,6 +2,7 @@
 #include "panel_runtime.h"
 
 #include "guibridge.h"
+#include "wpdraw.h"
 #include "wpruntime.h"
 
 static void swap_words(uint32_t *a, uint32_t *b)
@@ -38,8 +39,11 @@ int gui_panel(void *gc, uint32_t corner1, uint32_t corner2, gui_panel_param_t *p
     bevel(gc, r.x1, r.y1, r.x2, r.y2, p->outer_light, p->outer_shadow, p->outer_fill);
     if (p->inner_direction == PANEL_TRANSPARENT)
         return 1;
-    const int s = (int)(int32_t)p->space;
-    bevel(gc, r.x1 + s, r.y1 + s, r.x2 - s, r.y2 - s, p->inner_light, p->inner_shadow, p->inner_fill);
+    /* The space is a screen's 32-bit value: the inner box is computed
+       wider and held within the coordinates. */
+    const long long s = (int32_t)p->space;
+    bevel(gc, wp_clamp16(r.x1 + s), wp_clamp16(r.y1 + s), wp_clamp16(r.x2 - s), wp_clamp16(r.y2 - s), p->inner_light,
+          p->inner_shadow, p->inner_fill);
     return 1;
 }
 

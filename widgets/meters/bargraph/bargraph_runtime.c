@@ -82,13 +82,13 @@ static uint32_t bar_count(hmi_widget_t *widget)
     return n > BARGRAPH_BARS ? BARGRAPH_BARS : n;
 }
 
-/* The variable property of bar n: its value (a name), or null. */
+/* The variable property of bar n: its value (a name, wp_prop_name), or
+   null. */
 static const char *bar_variable(hmi_widget_t *widget, int n)
 {
     char name[32];
     snprintf(name, sizeof name, "varname%d", n);
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    return prop && prop->value ? (const char *)prop->value : NULL;
+    return wp_prop_name(widget, name);
 }
 
 /* The value of a data item as a float; 0 when there is no such item. */
@@ -134,14 +134,7 @@ static int bargraph_draw(void *gc, hmi_widget_t *widget)
             return 0;
         char prop[32];
         snprintf(prop, sizeof prop, "text_value%d", n);
-        const hmi_widget_prop_t *text = hmi_widget_get_property(widget, prop);
-        if (text && text->value) {
-            /* The description is used only when it ends within its record. */
-            const char *s = text->value;
-            const int length = text->length > 0 ? text->length : 32;
-            if (memchr(s, '\0', (size_t)length))
-                d.texts[i] = s;
-        }
+        d.texts[i] = wp_prop_text(widget, prop);
         snprintf(prop, sizeof prop, "chart_color%d", n);
         d.colors[i] = sym_prop_word(widget, prop, 0);
         if (last)

@@ -19,6 +19,11 @@
 #define MINOR_MAX 1000
 #define MARKS_MAX 100000
 #define DECIMALS_MAX 20
+/* Band widths beyond these leave no dial inside any 16-bit box; the width
+   is held within them, so that every length computed from it stays well
+   inside an int. */
+#define ARC_WIDTH_MAX 131072
+#define RADIUS_MAX 131072
 
 /* The value-to-angle conversion: single precision on the panel, extended
    precision in the plug-ins. */
@@ -37,6 +42,10 @@ typedef struct dial {
 
 static void normalise(circle_meter_params *p, dial_t *d)
 {
+    if (p->arcwidth > ARC_WIDTH_MAX)
+        p->arcwidth = ARC_WIDTH_MAX;
+    if (p->arcwidth < -ARC_WIDTH_MAX)
+        p->arcwidth = -ARC_WIDTH_MAX;
     float v = p->value;
     if (v > p->maxvalue)
         v = p->maxvalue;
@@ -73,11 +82,18 @@ static int value_angle(const circle_meter_params *p, const dial_t *d, float x)
     return (int)a;
 }
 
+/* A radius of the layout, held within twice the coordinates' range: a
+   longer one lies off any screen either way. */
+static int radius_of(long long r)
+{
+    return r < -RADIUS_MAX ? -RADIUS_MAX : r > RADIUS_MAX ? RADIUS_MAX : (int)r;
+}
+
 /* The point at angle t and radius r. */
 static void dial_point(const circle_meter_params *p, double t, int r, int *x, int *y)
 {
-    *x = wp16(p->cx - (long long)(r * cos(DEGREE * t)));
-    *y = wp16(p->cy - (long long)(r * sin(DEGREE * t)));
+    *x = wp_clamp16(p->cx - (long long)(r * cos(DEGREE * t)));
+    *y = wp_clamp16(p->cy - (long long)(r * sin(DEGREE * t)));
 }
 
 static void fill_rect(void *gc, int x1, int y1, int x2, int y2, uint32_t color)
@@ -87,10 +103,13 @@ static void fill_rect(void *gc, int x1, int y1, int x2, int y2, uint32_t color)
 }
 
 /* Places the dial in the rectangle and paints the background when it is
-   opaque. */
+   opaque. The band width is a screen's 32-bit value: the box edges are
+   computed wider and held within the coordinates, the radii within twice
+   their range (see ARC_WIDTH_MAX). */
 static void layout(void *gc, const _hmi_rect_t *r, circle_meter_params *p, const dial_t *d)
 {
-    const int m = p->arcwidth, x1 = r->x1, y1 = r->y1, x2 = r->x2, y2 = r->y2;
+    const long long m = p->arcwidth;
+    const int x1 = r->x1, y1 = r->y1, x2 = r->x2, y2 = r->y2;
     const int W = x2 - x1, H = y2 - y1, s = d->s, e = d->e;
     const int opaque = p->backcolorstyle == 1;
     int left, top, right, bottom;
@@ -98,17 +117,17 @@ static void layout(void *gc, const _hmi_rect_t *r, circle_meter_params *p, const
     if (half) {
         const int hw = W / 2;
         top = wp16(y2 - hw);
-        bottom = wp16(top + W - m - 8);
+        bottom = wp_clamp16(top + W - m - 8);
         if (H < hw) {
-            left = wp16(x1 + hw - H + m + 8);
-            right = wp16(left + 2 * (H - m) - 16);
+            left = wp_clamp16(x1 + hw - H + m + 8);
+            right = wp_clamp16(left + 2 * (H - m) - 16);
             if (opaque)
                 fill_rect(gc, x1, y1, x2, y2, p->backcolor);
         } else {
-            left = wp16(x1 + m);
-            right = wp16(x2 - m);
+            left = wp_clamp16(x1 + m);
+            right = wp_clamp16(x2 - m);
             if (opaque)
-                fill_rect(gc, x1, top - m, x2, y2, p->backcolor);
+                fill_rect(gc, x1, wp_clamp16(top - m), x2, y2, p->backcolor);
         }
     } else {
         const int side = W > H ? H : W;
@@ -117,15 +136,15 @@ static void layout(void *gc, const _hmi_rect_t *r, circle_meter_params *p, const
         right = wp16(x1 + side);
         bottom = wp16(y1 + side);
     }
-    int R = (right - left) / 2;
-    int cx = left + R, cy = top + (bottom - top) / 2;
-    const int hm = m / 2;
-    int Rm = ((right - hm) - (left + hm)) / 2;
-    int Ri = ((right - m) - (left + m)) / 2;
+    long long R = (right - left) / 2;
+    long long cx = left + R, cy = top + (bottom - top) / 2;
+    const long long hm = m / 2;
+    long long Rm = ((right - hm) - (left + hm)) / 2;
+    long long Ri = ((right - m) - (left + m)) / 2;
     if (!half) {
         int quarter = 1;
         if (e <= 90 && s < e) {
-            const int dd = R - m;
+            const long long dd = R - m;
             cx += dd;
             cy += dd;
         } else if (90 <= s && e <= 180 && s < e) {
@@ -149,15 +168,16 @@ static void layout(void *gc, const _hmi_rect_t *r, circle_meter_params *p, const
             fill_rect(gc, left, top, right, bottom, p->backcolor);
             if (!quarter) {
                 const _hmi_color_t face = mtr_color(p->innerbackcolor);
-                wp_ellipse(gc, left + m, top + m, right - m, bottom - m, &face, &face);
+                wp_ellipse(gc, wp_clamp16(left + m), wp_clamp16(top + m), wp_clamp16(right - m),
+                           wp_clamp16(bottom - m), &face, &face);
             }
         }
     }
-    p->cx = wp16(cx);
-    p->cy = wp16(cy);
-    p->Ri = Ri;
-    p->R = R;
-    p->Rm = Rm;
+    p->cx = wp_clamp16(cx);
+    p->cy = wp_clamp16(cy);
+    p->Ri = radius_of(Ri);
+    p->R = radius_of(R);
+    p->Rm = radius_of(Rm);
 }
 
 /* ---- bands ------------------------------------------------------------- */
@@ -253,14 +273,28 @@ static void mark(void *gc, const circle_meter_params *p, double t, int from, int
     }
 }
 
+/* The pixels along an arc of span degrees at radius r (at least 2). */
+static long long arc_pixels(int span, int r)
+{
+    const long long length = (long long)(3.14159265358979 * (double)span * fabs((double)r) / 180.0) + 1;
+    return length < 2 ? 2 : length;
+}
+
 static void marks(void *gc, const circle_meter_params *p, const dial_t *d)
 {
-    const int n = p->mainscalenum > MAJOR_MAX ? MAJOR_MAX : p->mainscalenum;
+    /* No more marks than the pixels along the outer arc tell apart: the
+       majors first, then as many minors between them as fit. */
+    const long long pixels = arc_pixels(d->span, p->R);
+    int n = p->mainscalenum > MAJOR_MAX ? MAJOR_MAX : p->mainscalenum;
+    if (n > pixels)
+        n = (int)pixels;
     int k = p->subscalenum > MINOR_MAX ? MINOR_MAX : p->subscalenum;
     if (n <= 0)
         return;
     if ((long long)n * k > MARKS_MAX)
         k = MARKS_MAX / n;
+    if (k > 0 && n > 1 && (long long)(n - 1) * (k + 1) > pixels)
+        k = (int)(pixels / (n - 1)) - 1;
     const int div = n - 1, s = d->s, e = d->e, span = d->span, m = p->arcwidth;
     const int full = s == e;
     for (int i = 0; i < n; ++i) {

@@ -36,7 +36,10 @@ int gui_clock2(void *gc, const _hmi_rect_t *r, clock2_info_t *p)
     wp_rectangle(gc, x1, y1, x2, y2, &back, &back);
     if (p->seg.width < 2)
         p->seg.width = 2;
-    const int w = digit_width(p->seg.width), e = p->edgewidth, f = p->framewidth;
+    /* The edge and frame widths are a screen's 32-bit values: the layout
+       is computed wider and held within the coordinates. */
+    const int w = digit_width(p->seg.width);
+    const long long e = p->edgewidth, f = p->framewidth;
 
     const int digits[6] = {(p->hour / 10) % 10,   p->hour % 10,   (p->minute / 10) % 10,
                            p->minute % 10,        (p->second / 10) % 10, p->second % 10};
@@ -44,10 +47,10 @@ int gui_clock2(void *gc, const _hmi_rect_t *r, clock2_info_t *p)
     p->minute /= 100;
     p->second /= 100;
 
-    const int left = clamp_low(wp16(x1 + e + f + (3 * w) / 2), x1);
-    const int right = clamp_high(wp16(x2 + w + 4 - e - f), x2);
-    const int top = clamp_low(wp16(y1 + e + f), y1);
-    const int bottom = clamp_high(wp16(y2 - e - f), y2);
+    const int left = clamp_low(wp_clamp16(x1 + e + f + (3 * w) / 2), x1);
+    const int right = clamp_high(wp_clamp16(x2 + w + 4 - e - f), x2);
+    const int top = clamp_low(wp_clamp16(y1 + e + f), y1);
+    const int bottom = clamp_high(wp_clamp16(y2 - e - f), y2);
     const int step = (right - left) / 6;
     for (int i = 0; i < 6; ++i) {
         const int bx1 = clamp_low(wp16(left + i * step), x1);

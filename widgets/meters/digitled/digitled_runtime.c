@@ -219,10 +219,14 @@ int digitled_elbow(void *gc, uint32_t top_left, uint32_t bottom_right, uint32_t 
 
 void elbow_frame(void *gc, int x1, int y1, int x2, int y2, uint32_t start, uint32_t end, int f, int kind)
 {
-    elbow_piece(gc, hmi_corner(x1 + f, y1), hmi_corner(x2, y2 - f), start, end, 0x60, f, kind);
-    elbow_piece(gc, hmi_corner(x1 + f, y1 + f), hmi_corner(x2, y2), start, end, 0x61, f, kind);
-    elbow_piece(gc, hmi_corner(x1, y1), hmi_corner(x2 - f, y2 - f), start, end, 0x62, f, kind);
-    elbow_piece(gc, hmi_corner(x1, y1 + f), hmi_corner(x2 - f, y2), start, end, 0x63, f, kind);
+    /* f is a screen's 32-bit width: the inner corners are held within the
+       coordinates (a frame wider than the box leaves its pieces empty). */
+    const int X1 = wp_clamp16((long long)x1 + f), Y1 = wp_clamp16((long long)y1 + f);
+    const int X2 = wp_clamp16((long long)x2 - f), Y2 = wp_clamp16((long long)y2 - f);
+    elbow_piece(gc, hmi_corner(X1, y1), hmi_corner(x2, Y2), start, end, 0x60, f, kind);
+    elbow_piece(gc, hmi_corner(X1, Y1), hmi_corner(x2, y2), start, end, 0x61, f, kind);
+    elbow_piece(gc, hmi_corner(x1, y1), hmi_corner(X2, Y2), start, end, 0x62, f, kind);
+    elbow_piece(gc, hmi_corner(x1, Y1), hmi_corner(X2, y2), start, end, 0x63, f, kind);
 }
 
 /* ---- digit LED ----------------------------------------------------------- */
@@ -259,8 +263,10 @@ int gui_digitled(void *gc, uint32_t top_left, uint32_t bottom_right, digitled_in
         s /= 10.0;
     }
 
-    const int left = wp16(x1 + e + f), right = wp16(x2 + w + 4 - e - f);
-    const int top = wp16(y1 + e + f), bottom = wp16(y2 - e - f);
+    /* The edge and frame widths are a screen's 32-bit values: the layout
+       is computed wider and held within the coordinates. */
+    const int left = wp_clamp16((long long)x1 + e + f), right = wp_clamp16((long long)x2 + w + 4 - e - f);
+    const int top = wp_clamp16((long long)y1 + e + f), bottom = wp_clamp16((long long)y2 - e - f);
     const int step = (right - left) / (n + 1);
     for (int i = 0; i < n; ++i) {
         const int sx1 = wp16(left + (i + 1) * step), sx2 = wp16(left + (i + 2) * step - 4 - w);

@@ -83,11 +83,13 @@ void gui_digitledunit(void *gc, uint32_t top_left, uint32_t bottom_right, const 
 int digitled_init(void);
 
 /* The segment width drawn: values beyond the bound do not change what is
-   visible but would take unbounded time. */
+   visible but would take unbounded time. A width below -1 draws no
+   segment at all, whatever its size, so it is held at -2, where the
+   segments' points stay within the coordinates. */
 #define DIGIT_WIDTH_MAX 1024
 static inline int digit_width(int32_t w)
 {
-    return w > DIGIT_WIDTH_MAX ? DIGIT_WIDTH_MAX : w;
+    return w > DIGIT_WIDTH_MAX ? DIGIT_WIDTH_MAX : w < -2 ? -2 : w;
 }
 
 #ifdef __cplusplus

@@ -24,6 +24,19 @@ static int max_int(int a, int b)
     return a > b ? a : b;
 }
 
+/* The bar's far edge: its near edge and width (a screen's 32-bit value)
+   summed wider, and held by the widget's edge on the one side and by the
+   coordinates on the other. */
+static int lower_edge(long long v, int edge)
+{
+    return v < edge ? wp_clamp16(v) : edge;
+}
+
+static int higher_edge(long long v, int edge)
+{
+    return v > edge ? wp_clamp16(v) : edge;
+}
+
 /* The fill edge: v truncated toward zero (fallback when it is not a
    number), lowered to high, then raised to low. */
 static int edge(scale_real v, int fallback, int low, int high)
@@ -45,11 +58,11 @@ int gui_scale(void *gc, const _hmi_rect_t *r, const scale_params *p)
         by2 = max_int(y2 - 5, y1);
         if (after) {
             bx1 = min_int(x1 + 5, x2);
-            bx2 = (int)((long long)bx1 + bw < x2 ? bx1 + bw : x2);
+            bx2 = lower_edge((long long)bx1 + bw, x2);
             base = min_int(bx2 + 5, x2);
         } else {
             bx2 = max_int(x2 - 5, x1);
-            bx1 = (int)((long long)bx2 - bw > x1 ? bx2 - bw : x1);
+            bx1 = higher_edge((long long)bx2 - bw, x1);
             base = max_int(bx1 - 5, x1);
         }
     } else {
@@ -57,11 +70,11 @@ int gui_scale(void *gc, const _hmi_rect_t *r, const scale_params *p)
         bx2 = max_int(x2 - 5, x1);
         if (after) {
             by1 = min_int(y1 + 5, y2);
-            by2 = (int)((long long)by1 + bw < y2 ? by1 + bw : y2);
+            by2 = lower_edge((long long)by1 + bw, y2);
             base = min_int(by2 + 5, y2);
         } else {
             by2 = max_int(y2 - 5, y1);
-            by1 = (int)((long long)by2 - bw > y1 ? by2 - bw : y1);
+            by1 = higher_edge((long long)by2 - bw, y1);
             base = max_int(by1 - 5, y1);
         }
     }
@@ -84,10 +97,16 @@ int gui_scale(void *gc, const _hmi_rect_t *r, const scale_params *p)
         }
     }
 
-    const int n = p->mainscalenum > MAJOR_MAX ? MAJOR_MAX : p->mainscalenum;
-    const int k = p->subscalenum > MINOR_MAX ? MINOR_MAX : p->subscalenum;
+    /* No more marks than the pixels along the bar tell apart: the majors
+       first, then as many minors between them as fit. */
+    const int length = vertical ? by2 - by1 : bx2 - bx1;
+    const int pixels = max_int((length < 0 ? -length : length) + 1, 2);
+    const int n = min_int(min_int(p->mainscalenum, MAJOR_MAX), pixels);
+    int k = min_int(p->subscalenum, MINOR_MAX);
     if (n <= 1 || k < 0 || p->scalestyle != 0)
         return 1;
+    if ((long long)(n - 1) * (k + 1) > pixels - 1)
+        k = max_int((pixels - 1) / (n - 1) - 1, 0);
     const int T = n + (n - 1) * k;
     const scale_real step = (scale_real)(vertical ? by2 - by1 : bx2 - bx1) / (scale_real)(T - 1);
     const _hmi_color_t line = mtr_color(p->scalecolor), text = mtr_color(p->textcolor);

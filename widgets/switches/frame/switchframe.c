@@ -9,33 +9,10 @@
  * ---------------------------------------------------------------------- */
 
 /* The name of the bound variable, or null when the instance has no
-   "varname", its value is missing, or its text has no end inside its
-   buffer. */
+   "varname"; a record that holds no text names nothing (wp_prop_name). */
 static const char *switch_var_name(hmi_widget_t *widget)
 {
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, "varname");
-    if (!prop || !prop->value)
-        return NULL;
-    const char *name = (const char *)prop->value;
-    if (prop->length > 0 && !memchr(name, '\0', (size_t)prop->length))
-        return NULL;
-    return name;
-}
-
-/* Stores a number into a property at the width of its type word; a
-   property whose type holds no whole number is left as it is. */
-static void switch_store_word(hmi_widget_prop_t *prop, uint32_t word)
-{
-    const char *type = prop->type ? prop->type : "ulong";
-    if (!strcmp(type, "ulong") || !strcmp(type, "long")) {
-        memcpy(prop->value, &word, sizeof word);
-    } else if (!strcmp(type, "ushort") || !strcmp(type, "short")) {
-        const uint16_t half = (uint16_t)word;
-        memcpy(prop->value, &half, sizeof half);
-    } else if (!strcmp(type, "uchar") || !strcmp(type, "char")) {
-        const uint8_t byte = (uint8_t)word;
-        memcpy(prop->value, &byte, sizeof byte);
-    }
+    return wp_prop_name(widget, "varname");
 }
 
 static int switch_has(hmi_widget_t *widget, const char *name)
@@ -67,22 +44,42 @@ static int32_t switch_low_byte(double v)
     return (int32_t)((unsigned long long)(long long)v & 0xFFu);
 }
 
-/* The state a value shows: the first byte of the value, except that a
-   floating-point item counts by its whole part (the first byte of 1.0f is
-   0, which would leave such a switch showing 0 for ever). */
-static int32_t switch_value_state(const hmidb_data_t *item, const void *value)
+/* The state an item's value shows, read with the item's own type and
+   size: the first byte of the value, except that a floating-point item
+   counts by its whole part (the first byte of 1.0f is 0, which would leave
+   such a switch showing 0 for ever). An item without a value shows 0. */
+static int32_t switch_value_state(const hmidb_data_t *item)
 {
+    if (!item->value || item->size < 1)
+        return 0;
     if (item->type == HMIDB_FLOAT && item->size >= (int)sizeof(float)) {
         float f;
-        memcpy(&f, value, sizeof f);
+        memcpy(&f, item->value, sizeof f);
         return switch_low_byte(f);
     }
     if (item->type == HMIDB_DOUBLE && item->size >= (int)sizeof(double)) {
         double d;
-        memcpy(&d, value, sizeof d);
+        memcpy(&d, item->value, sizeof d);
         return switch_low_byte(d);
     }
-    return *(const unsigned char *)value;
+    return *(const unsigned char *)item->value;
+}
+
+/* The item a bound instance's "varname" names now, or null (an unbound
+   instance, no name, or no such item). A name that now names another item
+   than the one bound (the property rewritten, the item defined anew) is
+   followed: priv takes the new item, so that changed reads the variable
+   the switch shows. */
+static const hmidb_data_t *switch_item_now(hmi_widget_t *widget, const char **name)
+{
+    *name = switch_var_name(widget);
+    if (!*name || !widget->priv)
+        return NULL;
+    hmidb_data_t *item = hmidb_get_data_by_name(*name);
+    if (!item || !item->value)
+        return NULL;
+    widget->priv = item;
+    return item;
 }
 
 /* Writes 0 or 1 into the item. The runtime core copies a value of the
@@ -129,16 +126,13 @@ int switch_create(hmi_widget_t *widget)
 
 int32_t switch_state(hmi_widget_t *widget)
 {
-    const char *name = switch_var_name(widget);
-    if (name && widget->priv) {
-        const void *value = hmidb_get_data_value(name);
-        if (value) {
-            const int32_t state = switch_value_state((const hmidb_data_t *)widget->priv, value);
-            hmi_widget_prop_t *direction = hmi_widget_get_property(widget, "direction");
-            if (direction && direction->value)
-                switch_store_word(direction, (uint32_t)state);
-            return state;
-        }
+    const char *name;
+    const hmidb_data_t *item = switch_item_now(widget, &name);
+    if (item) {
+        const int32_t state = switch_value_state(item);
+        hmi_widget_prop_t *direction = hmi_widget_get_property(widget, "direction");
+        wp_prop_store_word(direction, (uint32_t)state);
+        return state;
     }
     /* Unbound, or the variable is gone: the state the screen gave. */
     return (int32_t)wp_prop_word(widget, "direction");
@@ -152,7 +146,7 @@ int switch_changed(hmi_widget_t *widget)
     /* Without "direction" nothing keeps the state last drawn: redraw. */
     if (!switch_has(widget, "direction"))
         return 1;
-    return switch_value_state(item, item->value) != (int32_t)wp_prop_word(widget, "direction");
+    return switch_value_state(item) != (int32_t)wp_prop_word(widget, "direction");
 }
 
 int switch_event(hmi_widget_t *widget, const char *event, unsigned int point)
@@ -160,13 +154,10 @@ int switch_event(hmi_widget_t *widget, const char *event, unsigned int point)
     (void)point;
     if (!event || strcmp(event, "click") != 0)
         return 0;
-    const char *name = switch_var_name(widget);
-    const hmidb_data_t *item = (const hmidb_data_t *)widget->priv;
-    if (name && item) {
-        const void *value = hmidb_get_data_value(name);
-        if (value)
-            switch_write(name, item, switch_value_state(item, value) == 0);
-    }
+    const char *name;
+    const hmidb_data_t *item = switch_item_now(widget, &name);
+    if (item)
+        switch_write(name, item, switch_value_state(item) == 0);
     return 1;
 }
 

@@ -4,11 +4,26 @@
 #include "meter_cache.h"
 #include "wpruntime.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 static const double kPi = 3.141592653589793;
+
+/* The most history points a chart asks for and draws per curve: one per
+   second of the day, the finest time its angle tells apart. */
+#define CIRCLE_CURVE_MAX_POINTS 86400
+
+/* The scale divisions a dial draws: no more than the pixels between its
+   inner and outer circle (span, at least one) tell apart; beyond them the
+   rings and labels only fall on one another. */
+static int dial_divisions(int count, int span)
+{
+    const int pixels = span < 0 ? (span < -INT_MAX ? INT_MAX : -span) : span;
+    const int most = pixels < 1 ? 1 : pixels;
+    return count > most ? most : count;
+}
 
 /* ------------------------------------------------------------------------
  * Dial
@@ -74,8 +89,6 @@ int gui_CircleCurve_draw_background(void *gc, uint32_t topLeft, uint32_t bottomR
     static const int hours[24] = {11, 15, 13, 12, 14, 16, 23, 3, 1, 0, 2, 4, 17, 19, 21, 22, 20, 18, 5, 7, 9, 10, 8, 6};
     const _hmi_rect_t rect = hmi_rect_from_corners(topLeft, bottomRight);
     const int X1 = rect.x1, Y1 = rect.y1, X2 = rect.x2, Y2 = rect.y2;
-    const int n = params->count;
-    const int half = n / 2;
     const _hmi_color_t back = hmi_color_from_word(params->backcolor);
     const _hmi_color_t curve = hmi_color_from_word(params->curvecolor);
     const _hmi_color_t text = hmi_color_from_word(params->textcolor);
@@ -88,6 +101,8 @@ int gui_CircleCurve_draw_background(void *gc, uint32_t topLeft, uint32_t bottomR
     const int cy = Y1 + 15 + R;
     const int r6 = R / 6;
     const int S = 5 * R / 6;
+    const int n = dial_divisions(params->count, S);
+    const int half = n / 2;
     const int step = half >= 1 ? S / n : 0;
 
     gui_rectangle(gc, X1, Y1, X2, Y2, &back, &back);
@@ -152,7 +167,7 @@ static void draw_day_curve(void *gc, int cx, int cy, int H, const float *values,
     gui_set_line_style(gc, 0, &color, 0);
     for (int i = 0; i < count; ++i) {
         const hmi_time_t *t = &times[i];
-        const double a = (double)(t->hour * 3600 + t->minute * 60 + t->second) * 360.0 / 86400.0;
+        const double a = ((double)t->hour * 3600.0 + (double)t->minute * 60.0 + (double)t->second) * 360.0 / 86400.0;
         const float ratio = values[i] / range;
         const double rho = H / 6.0 + (double)ratio * 5.0 * H / 6.0;
         const double theta = (-105.0 - a) * kPi / 180.0;
@@ -180,7 +195,7 @@ int gui_CircleCurve(void *gc, hmi_widget_t *widget, const circle_curve_params *p
         meter_restore_area(widget, gc);
     }
 
-    const int N = params->point_num;
+    const int N = params->point_num > CIRCLE_CURVE_MAX_POINTS ? CIRCLE_CURVE_MAX_POINTS : params->point_num;
     if (N <= 0)
         return 0;
     float *values1 = (float *)calloc((size_t)N, sizeof(float));
@@ -208,15 +223,9 @@ int gui_CircleCurve(void *gc, hmi_widget_t *widget, const circle_curve_params *p
  * Class
  * ---------------------------------------------------------------------- */
 
-static const char *prop_text(hmi_widget_t *widget, const char *name)
-{
-    hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    return prop ? (const char *)prop->value : NULL;
-}
-
 static void CircleCurve_clear_redraw(hmi_widget_t *widget)
 {
-    const char *name = prop_text(widget, "redrawname");
+    const char *name = wp_prop_name(widget, "redrawname");
     if (!name)
         return;
     hmidb_data_t *data = hmidb_get_data_by_name(name);
@@ -247,9 +256,9 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
     params.year = (int32_t)wp_prop_word(widget, "sttimeyear");
     params.month = (int32_t)wp_prop_word(widget, "sttimemonth");
     params.day = (int32_t)wp_prop_word(widget, "sttimeday");
-    params.dataname1 = prop_text(widget, "dataname1");
-    params.dataname2 = prop_text(widget, "dataname2");
-    params.logname = prop_text(widget, "logname");
+    params.dataname1 = wp_prop_name(widget, "dataname1");
+    params.dataname2 = wp_prop_name(widget, "dataname2");
+    params.logname = wp_prop_name(widget, "logname");
     const int result = gui_CircleCurve(gc, widget, &params);
     CircleCurve_clear_redraw(widget);
     return result;
@@ -257,7 +266,7 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
 
 static int CircleCurve_changed(hmi_widget_t *widget)
 {
-    const char *name = prop_text(widget, "redrawname");
+    const char *name = wp_prop_name(widget, "redrawname");
     if (!name)
         return 0;
     const unsigned char *value = (const unsigned char *)hmidb_get_data_value(name);

@@ -71,10 +71,11 @@ static int32_t word(hmi_widget_t *widget, const char *name)
     return (int32_t)wp_prop_word(widget, name);
 }
 
-/* A line style: the stored choice plus one, solid when missing. */
+/* A line style: the stored choice plus one (the 32-bit word plus one, as
+   the word wraps), solid when missing. */
 static int32_t style(hmi_widget_t *widget, const char *name)
 {
-    return hmi_widget_get_property(widget, name) ? word(widget, name) + 1 : 1;
+    return hmi_widget_get_property(widget, name) ? (int32_t)(wp_prop_word(widget, name) + 1u) : 1;
 }
 
 static int table_draw(void *gc, hmi_widget_t *widget)

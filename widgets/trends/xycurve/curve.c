@@ -9,6 +9,9 @@
 #include <stdio.h>
 #include <string.h>
 
+/* The most values a curve's buffers hold per read. */
+#define XYCURVE_MAX_POINTS 65535
+
 /* ------------------------------------------------------------------------
  * Helpers
  * ---------------------------------------------------------------------- */
@@ -16,13 +19,6 @@
 static int has_prop(hmi_widget_t *widget, const char *name)
 {
     return hmi_widget_get_property(widget, name) != NULL;
-}
-
-/* The text of a property, or null when the widget lacks it. */
-static const char *prop_text(hmi_widget_t *widget, const char *name)
-{
-    hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    return prop ? (const char *)prop->value : NULL;
 }
 
 /* The name of a numbered property, e.g. "dataxname3". */
@@ -46,10 +42,15 @@ static int truncated(double v)
     return (int)v;
 }
 
-/* A grid count, kept within what a "ushort" property holds. */
-static int count16(int v)
+/* A grid count, kept within what a "ushort" property holds and within the
+   lines the plot's extent (in pixels) can tell apart: more would fall on
+   one another. */
+static int grid_lines(int v, long long extent)
 {
-    return v < 0 ? 0 : v > 65535 ? 65535 : v;
+    const long long pixels = extent < 0 ? -extent : extent;
+    const long long most = pixels > 1 ? pixels - 1 : 0;
+    const int n = v < 0 ? 0 : v > 65535 ? 65535 : v;
+    return n > most ? (int)most : n;
 }
 
 /* The share of value within [min, max]; an empty range counts as 0. */
@@ -104,7 +105,7 @@ rtdb_log_data_t *xycurve_find_log_data(const xycurve_priv_t *rec, const char *na
 int xycurve_fill_filename(xycurve_priv_t *rec, hmi_widget_t *widget)
 {
     const int location = (int8_t)(wp_prop_word(widget, "filepath") & 0xFF);
-    const char *name = prop_text(widget, "filename");
+    const char *name = wp_prop_name(widget, "filename");
     if (!name)
         return 0;
     return rtdb_log_fill_filename(rec->filename, (int)sizeof rec->filename, location, name);
@@ -119,20 +120,19 @@ int xycurve_draw_frame(void *gc, uint32_t corner1, uint32_t corner2, const xycur
     const _hmi_color_t hline = hmi_color_from_word(rec->hlinecolor);
     const _hmi_color_t vline = hmi_color_from_word(rec->vlinecolor);
     const _hmi_color_t text = hmi_color_from_word(rec->textcolor);
-    const int hlines = count16(rec->hlines), vlines = count16(rec->vlines);
+    const int top = s16(y1 + rec->vspace), bottom = s16(y2 - rec->vspace);
+    const int left = s16(x1 + rec->hspace), right = s16(x2 - rec->hspace);
+    const long long height = bottom - top, width = right - left;
+    const int hlines = grid_lines(rec->hlines, width), vlines = grid_lines(rec->vlines, height);
 
     hmi_gui_rectangle(gc, x1, y1, x2, y2, &back, &back);
 
-    const int top = s16(y1 + rec->vspace), bottom = s16(y2 - rec->vspace);
-    const long long height = bottom - top;
     for (int i = 0; i <= vlines + 1; ++i) {
         const float value = rec->ymin + (rec->ymax - rec->ymin) * (float)i / (float)(vlines + 1);
         const int y = s16(bottom - (i * height) / (vlines + 1));
         hmi_gui_text(gc, x1, y - 5, s16(x1 + rec->hspace), y + 20, float2str(value), 0, &text, 1);
     }
 
-    const int left = s16(x1 + rec->hspace), right = s16(x2 - rec->hspace);
-    const long long width = right - left;
     for (int j = 0; j <= hlines + 1; ++j) {
         const float value = rec->xmin + (rec->xmax - rec->xmin) * (float)j / (float)(hlines + 1);
         const int x = s16(left + (j * width) / (hlines + 1));
@@ -177,7 +177,9 @@ static int xycurve_create(hmi_widget_t *widget)
         sys_free(rec);
         return 0;
     }
-    rec->capacity = (int32_t)maxpoints;
+    /* The buffers hold what the chart can display: "points" asks for at
+       most 65535 values, and so many are kept also where it is absent. */
+    rec->capacity = (int32_t)(maxpoints > XYCURVE_MAX_POINTS ? XYCURVE_MAX_POINTS : maxpoints);
 
     const uint32_t linenum = wp_prop_word(widget, "linenum");
     if (linenum > XYCURVE_MAX_LINES) {
@@ -190,7 +192,7 @@ static int xycurve_create(hmi_widget_t *widget)
     if (rec->datasource == 1)
         xycurve_fill_filename(rec, widget);
 
-    const char *logname = prop_text(widget, "logname");
+    const char *logname = wp_prop_name(widget, "logname");
     if (!logname) {
         sys_free(rec);
         return 0;
@@ -198,8 +200,8 @@ static int xycurve_create(hmi_widget_t *widget)
 
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
-        const char *xname = prop_text(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
-        const char *yname = prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
         if (!xname || !yname)
             goto fail;
         if (!file_mode(rec)) {
@@ -298,9 +300,9 @@ static int xycurve_changed(hmi_widget_t *widget)
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
         int nx = 0, ny = 0;
-        const char *xname = prop_text(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
         if (!file_mode(rec)) {
-            const char *yname = prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             follow_column(rec, xname, &rec->xdata[i], &rec->xsize[i], &rec->xtype[i]);
             follow_column(rec, yname, &rec->ydata[i], &rec->ysize[i], &rec->ytype[i]);
             if (rec->xdata[i] && m > 0)
@@ -314,7 +316,7 @@ static int xycurve_changed(hmi_widget_t *widget)
             if (m > 0)
                 nx = rtdb_get_log_data_and_time_from_file(rec->filename, xname, rec->xvalues[i], &rec->xsize[i],
                                                           &rec->xtype[i], m, start, 0, 0);
-            const char *yname = prop_text(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             rec->ysize[i] = XYCURVE_VALUE_SIZE;
             if (m > 0)
                 ny = rtdb_get_log_data_and_time_from_file(rec->filename, yname, rec->yvalues[i], &rec->ysize[i],
@@ -420,7 +422,7 @@ static float offset(hmi_widget_t *widget, const char *pattern, int n)
 static void store_value(hmi_widget_t *widget, const char *pattern, int n, float value)
 {
     char name[32];
-    const char *variable = prop_text(widget, numbered(name, sizeof name, pattern, n));
+    const char *variable = wp_prop_name(widget, numbered(name, sizeof name, pattern, n));
     if (variable && hmidb_get_data_by_name(variable))
         hmidb_set_value_by_float(variable, value);
 }
