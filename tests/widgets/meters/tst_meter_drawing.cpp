@@ -987,7 +987,7 @@ void TestMeterDrawing::barGraphNamesHoldText()
     QByteArrayList lines = drawInstance(w, &result);
     QCOMPARE(result, isText ? 1 : 0);
     QCOMPARE(only(lines, "gui_rectangle("),
-             isText ? QByteArrayList{rectangle({16, 40, 25, 75}, kBlack, kRed)} : QByteArrayList());
+             isText ? QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed)} : QByteArrayList());
 
     // The description: drawn under its bar only where it is a text.
     zq_widget_set_string(w, "varname1", "a");
@@ -997,7 +997,7 @@ void TestMeterDrawing::barGraphNamesHoldText()
     QCOMPARE(result, 1);
     QCOMPARE(only(lines, "gui_text(").size(), 6 + (isText ? 1 : 0));
     if (isText)
-        QCOMPARE(only(lines, "gui_text(").last(), text({16, 77, 25, 80}, "a", kBlack, 3));
+        QCOMPARE(only(lines, "gui_text(").last(), text({28, 77, 36, 80}, "a", kBlack, 3));
 }
 
 QTEST_MAIN(TestMeterDrawing)
