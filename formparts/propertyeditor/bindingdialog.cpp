@@ -1,6 +1,10 @@
 #include "bindingdialog.h"
 
 #include "hmipickers.h"
+#include "qhmidynproperty.h"
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 
 namespace qdesigner_internal {
 
@@ -34,6 +38,24 @@ void BindingDialog::slotSelectFunc()
     QString text;
     if (pickFunction(this, &text))
         insertText(text);
+}
+
+bool BindingDialog::startBinding(const char *title, QHmiDynProperty **binding)
+{
+    delete *binding;
+    *binding = nullptr;
+    const QString text = m_expressionEdit ? m_expressionEdit->text() : QString();
+    const QString script = m_scriptEdit ? m_scriptEdit->toPlainText() : QString();
+    switch (startNewBinding(metaObject()->className(), title, scriptChosen(), text, script, binding)) {
+    case NewBindingStep::StayOpen:
+        return false;
+    case NewBindingStep::Close:
+        QDialog::accept();
+        return false;
+    case NewBindingStep::BuildExpression:
+        break;
+    }
+    return true;
 }
 
 } // namespace qdesigner_internal

@@ -9,6 +9,7 @@
 
 #include <QtWidgets/QDialog>
 
+class QHmiDynProperty;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -26,9 +27,17 @@ public Q_SLOTS:
 protected:
     explicit BindingDialog(QWidget *parent);
 
-    // The edits the picked texts go into.
+    // The edits the picked texts go into, and that a new binding is built from.
     void setPickTargets(QLineEdit *expression, QPlainTextEdit *script);
     virtual bool scriptChosen() const = 0;
+
+    // The first steps of OK for a dialog that builds a new binding into
+    // *binding (the result of an earlier OK that did not close the dialog
+    // is dropped): a script, or none once an empty text is confirmed, closes
+    // the dialog; an empty text kept leaves it open. True when the dialog
+    // goes on to build the binding of its expression kind. The questions
+    // are asked under the title, translated in the dialog's context.
+    bool startBinding(const char *title, QHmiDynProperty **binding);
 
 private:
     void insertText(const QString &text);

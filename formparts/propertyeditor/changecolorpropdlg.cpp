@@ -276,22 +276,8 @@ QColor ChangeColorPropDlg::colorAt(QTableWidget *table, int row) const
 void ChangeColorPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    const QString scriptText = m_scriptEdit->toPlainText();
-
-    // A result of an earlier OK that did not close the dialog is replaced.
-    delete dynProperty;
-    dynProperty = nullptr;
-
-    switch (startNewBinding(staticMetaObject.className(), QT_TR_NOOP("Color Dynamic Property"), propType == ScriptKind,
-                            text, scriptText, &dynProperty)) {
-    case NewBindingStep::StayOpen:
+    if (!startBinding(QT_TR_NOOP("Color Dynamic Property"), &dynProperty))
         return;
-    case NewBindingStep::Close:
-        QDialog::accept();
-        return;
-    case NewBindingStep::BuildExpression:
-        break;
-    }
 
     switch (propType) {
     case Digital: {

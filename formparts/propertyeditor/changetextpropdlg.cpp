@@ -251,22 +251,8 @@ bool ChangeTextPropDlg::scriptChosen() const
 void ChangeTextPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    const QString scriptText = m_scriptEdit->toPlainText();
-
-    // A result of an earlier OK that did not close the dialog is replaced.
-    delete dynProperty;
-    dynProperty = nullptr;
-
-    switch (startNewBinding(staticMetaObject.className(), QT_TR_NOOP("Text Dynamic Property"), propType == ScriptKind,
-                            text, scriptText, &dynProperty)) {
-    case NewBindingStep::StayOpen:
+    if (!startBinding(QT_TR_NOOP("Text Dynamic Property"), &dynProperty))
         return;
-    case NewBindingStep::Close:
-        QDialog::accept();
-        return;
-    case NewBindingStep::BuildExpression:
-        break;
-    }
 
     if (propType == StringKind) {
         stringExpression = text;

@@ -35,9 +35,19 @@ void gui_draw_3D_frame(void *gc, int x1, int y1, int x2, int y2, const _hmi_colo
     mtr_lineto(gc, x1 + 1, y2 - 1);
 }
 
-int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part, uint32_t text_color,
-                 char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size, kb_inset_t *inset)
+int kb_draw_face(void *gc, const _hmi_rect_t *corners, uint32_t back_color, int margin, int edit_part, int keys_part,
+                 uint32_t text_color, char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size,
+                 kb_keys_area_t *keys)
 {
+    const _hmi_color_t back = mtr_color(back_color);
+    wp_rectangle(gc, corners->x1, corners->y1, corners->x2, corners->y2, &back, &back);
+    if (mode > KB_MODE_PREVIEW) {
+        keys->left = corners->x1;
+        keys->top = corners->y1;
+        keys->right = corners->x2;
+        keys->bottom = corners->y2;
+        return 1;
+    }
     const int L = corners->x1 + margin, T = corners->y1 + margin;
     const int R = corners->x2 - margin, B = corners->y2 - margin;
     if (B <= T || R <= L)
@@ -45,7 +55,7 @@ int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part
     const _hmi_color_t text = mtr_color(text_color);
     prompt[KB_PROMPT_SIZE - 1] = '\0';
     mtr_text(gc, L, T, R, T + 20, prompt, (int)strlen(prompt), &text, 1);
-    const int edit_bottom = T + (B - T) / edit_part;
+    const int H = B - T, edit_bottom = T + H / edit_part;
     if (mode == KB_MODE_PREVIEW) {
         const _hmi_color_t white = {0xFF, 0xFF, 0xFF};
         gui_draw_3D_frame(gc, L, T + 20, R, edit_bottom, &white);
@@ -57,10 +67,10 @@ int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part
     if (mode == KB_MODE_RUNTIME && *edit)
         keyboard_redraw_editbox(*edit);
 #endif
-    inset->left = L;
-    inset->top = T;
-    inset->right = R;
-    inset->bottom = B;
+    keys->left = L;
+    keys->top = T + H / keys_part;
+    keys->right = R;
+    keys->bottom = B;
     return 1;
 }
 

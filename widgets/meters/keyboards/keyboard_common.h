@@ -56,20 +56,23 @@ int kb_window_visible(void *host);
 /* A stop message box owned by the edit box, texts of the runtime core. */
 void kb_error_box(kb_window_t edit, int message_id);
 
-/* The rectangle of a keyboard inside its margin. */
-typedef struct kb_inset {
+/* Where a keyboard's keys go. */
+typedef struct kb_keys_area {
     int left, top, right, bottom;
-} kb_inset_t;
+} kb_keys_area_t;
 
-/* The head of a keyboard that shows its prompt and edit box (the runtime
-   and the preview modes): the prompt on the first 20 pixels of the
-   rectangle inset by margin and below it the edit box, down to the inset
+/* The face of a keyboard: its background over the corners' rectangle and,
+   in the runtime and the preview modes, its head inside a margin: the
+   prompt on the first 20 pixels, below it the edit box down to the inner
    height divided by edit_part (the preview's white frame in its place; the
    runtime's box is made at the first draw and, on Windows, takes the
-   password setting at every draw). Returns 0, drawing nothing, when the
-   inset rectangle is empty. */
-int kb_draw_head(void *gc, const _hmi_rect_t *corners, int margin, int edit_part, uint32_t text_color,
-                 char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size, kb_inset_t *inset);
+   password setting at every draw), the keys from the inner height divided
+   by keys_part on. In the keys-only mode the keys take the whole
+   rectangle. Returns 0, with only the background drawn, when the inner
+   rectangle is empty. */
+int kb_draw_face(void *gc, const _hmi_rect_t *corners, uint32_t back_color, int margin, int edit_part, int keys_part,
+                 uint32_t text_color, char prompt[KB_PROMPT_SIZE], int mode, kb_window_t *edit, int edit_font_size,
+                 kb_keys_area_t *keys);
 
 /* ---- system data ------------------------------------------------------ */
 

@@ -23,26 +23,11 @@ int gui_numkeyboard(void *gc, const _hmi_rect_t *corners, numkeyboard_priv *d)
 {
     if (!corners || !d)
         return 0;
-    const int x1 = corners->x1, y1 = corners->y1, x2 = corners->x2, y2 = corners->y2;
-    const _hmi_color_t back = mtr_color(d->back_color);
-    wp_rectangle(gc, x1, y1, x2, y2, &back, &back);
-
-    int L, R, K, A;
-    if (d->mode <= KB_MODE_PREVIEW) {
-        kb_inset_t in;
-        if (!kb_draw_head(gc, corners, 10, 4, d->text_color, d->prompt, d->mode, &d->edit, d->edit_font_size, &in))
-            return 0;
-        L = in.left;
-        R = in.right;
-        const int T = in.top, B = in.bottom, H = B - T;
-        K = T + H / 3;
-        A = B - K;
-    } else {
-        L = x1;
-        R = x2;
-        K = y1;
-        A = y2 - y1;
-    }
+    kb_keys_area_t keys;
+    if (!kb_draw_face(gc, corners, d->back_color, 10, 4, 3, d->text_color, d->prompt, d->mode, &d->edit,
+                      d->edit_font_size, &keys))
+        return 0;
+    const int L = keys.left, R = keys.right, K = keys.top, A = keys.bottom - keys.top;
     const int W = (R - L) / 6, V = A / 3;
     d->key_width = (int16_t)wp16(W);
     d->key_height = (int16_t)wp16(V);

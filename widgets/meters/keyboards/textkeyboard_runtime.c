@@ -73,38 +73,25 @@ int gui_textkeyboard(void *gc, const _hmi_rect_t *corners, textkeyboard_priv *d)
 {
     if (!corners || !d)
         return 0;
-    const int x1 = corners->x1, y1 = corners->y1, x2 = corners->x2, y2 = corners->y2;
-    const _hmi_color_t back = mtr_color(d->back_color);
-    wp_rectangle(gc, x1, y1, x2, y2, &back, &back);
-
-    int L, R, K, A;
-    if (d->mode <= KB_MODE_PREVIEW) {
-        const kb_window_t made = d->edit;
-        kb_inset_t in;
-        if (!kb_draw_head(gc, corners, 5, 5, d->text_color, d->prompt, d->mode, &d->edit, d->edit_font_size, &in))
-            return 0;
-        if (!made && d->mode != KB_MODE_PREVIEW)
-            hz_input_set_target_win(d->edit);
-        L = in.left;
-        R = in.right;
-        const int T = in.top, B = in.bottom, H = B - T;
-        K = T + H / 4;
-        if (d->input_method == 1) {
-            hz_input_set_draw_area(L, K, R, K + 20);
-            d->area_x1 = (int16_t)wp16(L);
-            d->area_y1 = (int16_t)wp16(K);
-            d->area_x2 = (int16_t)wp16(R);
-            d->area_y2 = (int16_t)wp16(K + 20);
-            hz_input_draw_area(gc);
-            K += 20;
-        }
-        A = B - K;
-    } else {
-        L = x1;
-        R = x2;
-        K = y1;
-        A = y2 - y1;
+    const kb_window_t made = d->edit;
+    kb_keys_area_t keys;
+    if (!kb_draw_face(gc, corners, d->back_color, 5, 5, 4, d->text_color, d->prompt, d->mode, &d->edit,
+                      d->edit_font_size, &keys))
+        return 0;
+    if (!made && d->mode < KB_MODE_PREVIEW)
+        hz_input_set_target_win(d->edit);
+    const int L = keys.left, R = keys.right;
+    int K = keys.top;
+    if (d->mode <= KB_MODE_PREVIEW && d->input_method == 1) {
+        hz_input_set_draw_area(L, K, R, K + 20);
+        d->area_x1 = (int16_t)wp16(L);
+        d->area_y1 = (int16_t)wp16(K);
+        d->area_x2 = (int16_t)wp16(R);
+        d->area_y2 = (int16_t)wp16(K + 20);
+        hz_input_draw_area(gc);
+        K += 20;
     }
+    const int A = keys.bottom - K;
     set_grid(d, L, K, (R - L) / 13, A / 5);
     draw_keys(gc, d, 12, 4);
     return 1;
