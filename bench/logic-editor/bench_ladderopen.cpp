@@ -12,6 +12,7 @@
 // rungs, with the goals. Run under the offscreen platform (set when no
 // platform is chosen). With "--open-only TIMES" only the open of 4,000
 // rungs is taken, TIMES times over (for a profiler).
+#include "benchfigures.h"
 #include "elements.h"
 #include "ladderapp.h"
 #include "ladderdoc.h"
@@ -92,12 +93,6 @@ double timedUntilIdle(const std::function<void()> &step, const std::function<boo
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double median3(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figures {
     double open = 0;
     double handOver = 0;
@@ -132,7 +127,7 @@ Figures measure(CZQPLCDevApp &editor, const QString &small, const QString &large
             },
             loaded));
     }
-    Figures f { median3(open), median3(handOver), median3(bare) };
+    Figures f { benchfigures::median(open), benchfigures::median(handOver), benchfigures::median(bare) };
     std::printf("%5d rungs  open %9.1f ms  hand-over %9.1f ms  anchor: read and free without windows %9.1f ms"
                 "  (tree items %d)\n",
                 rungs, f.open, f.handOver, f.bare, editor.Frame()->Tree()->RootItem()->child(0)->childCount());

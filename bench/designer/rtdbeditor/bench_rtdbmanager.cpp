@@ -11,6 +11,7 @@
 // devices of 1,000 rows each; then one line per goal with "met" or "missed".
 // Run under the offscreen platform.
 
+#include "benchfigures.h"
 #include "databasetree.h"
 #include "datatable.h"
 #include "devicedatatable.h"
@@ -48,12 +49,6 @@ double timedUntilIdle(F step)
     step();
     settle();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -175,7 +170,7 @@ double databaseMove(int variables, int deviceRows)
             return -1;
     }
     window->hide();
-    return median(samples);
+    return benchfigures::median(samples);
 }
 
 // The median of three moves between the two devices of 1,000 rows each.
@@ -201,7 +196,7 @@ double deviceMove()
             return -1;
     }
     window->hide();
-    return median(samples);
+    return benchfigures::median(samples);
 }
 
 } // namespace

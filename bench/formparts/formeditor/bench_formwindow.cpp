@@ -20,6 +20,7 @@
 // only the first two figures, at one size, TIMES times over; "--write-only
 // SIZE [TIMES]" opens the screen once and writes it TIMES times.
 
+#include "benchfigures.h"
 #include "domui.h"
 #include "formeditorhooks.h"
 #include "formwindow.h"
@@ -221,12 +222,6 @@ void selectFirst(FormWindow *fw, int count)
 
 constexpr int Rounds = 3;
 
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
 // The samples of every figure, in the order first taken; each figure is
 // printed with its samples once all rounds are done.
 struct Report
@@ -251,7 +246,7 @@ struct Report
         Figures result;
         for (const auto &entry : samples) {
             const bool isBest = std::find(best.begin(), best.end(), entry.first) != best.end();
-            const double figure = isBest ? entry.second.front() : median(entry.second);
+            const double figure = isBest ? entry.second.front() : benchfigures::median(entry.second);
             std::printf("  %-20s %9.2f ms  (%s", entry.first.c_str(), figure, isBest ? "best of three" : "median of");
             if (!isBest) {
                 for (double ms : entry.second)

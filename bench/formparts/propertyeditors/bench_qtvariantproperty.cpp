@@ -9,6 +9,7 @@
 // larger sheet cost more than 6 times the smaller one, or when its editors
 // open more than twice as slowly.
 
+#include "benchfigures.h"
 #include "qttreepropertybrowser.h"
 #include "qtvariantproperty.h"
 
@@ -184,8 +185,7 @@ Phases medianOfThree(int count)
         std::vector<double> v;
         for (const Phases &p : runs)
             v.push_back(p.*phase);
-        std::sort(v.begin(), v.end());
-        return v[1];
+        return benchfigures::median(v);
     };
     Phases ms;
     ms.build = median(&Phases::build);

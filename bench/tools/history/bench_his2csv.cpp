@@ -7,6 +7,7 @@
 // Usage: bench_his2csv [MEGABYTES [FOLDER]]
 //        bench_his2csv --csv-only MEGABYTES TIMES [FOLDER]   (for profiling the export)
 // The files go to FOLDER (default /tmp) and are removed at the end.
+#include "benchfigures.h"
 #include "zud2ozi.h"
 
 #include <algorithm>
@@ -157,12 +158,6 @@ template <typename F> double seconds(F f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Files {
     std::string dir, dat, copy, csv;
 
@@ -235,7 +230,7 @@ int main(int argc, char *argv[])
     if (csvOnly)
         return ok ? 0 : 1;
 
-    const double copyRate = median(copyRates), csvRate = median(csvRates);
+    const double copyRate = benchfigures::median(copyRates), csvRate = benchfigures::median(csvRates);
     const double ratio = csvRate / copyRate;
     std::printf("median of three: plain copy %.1f MB/s, CSV %.1f MB/s, ratio %.2f\n", copyRate, csvRate, ratio);
     std::printf("goal: CSV written at >= 0.50 x the plain copy's MB/s: %.2f x, %s\n", ratio,
