@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,15 +186,35 @@ struct Files {
     }
 };
 
+// A whole positive decimal number, nothing else.
+template <typename T>
+bool positive(const char *text, T *value)
+{
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || v == 0
+        || v > uint64_t(std::numeric_limits<T>::max()))
+        return false;
+    *value = T(v);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const bool csvOnly = argc > 1 && std::strcmp(argv[1], "--csv-only") == 0;
     const int first = csvOnly ? 2 : 1;
-    const uint64_t mb = argc > first ? std::strtoull(argv[first], nullptr, 10) : 200;
-    const int times = csvOnly && argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
     const int folderArg = csvOnly ? first + 2 : first + 1;
+    uint64_t mb = 200;
+    long times = 3;
+    if ((argc > first && (!positive(argv[first], &mb) || mb > (uint64_t(1) << 20))) || (csvOnly && argc <= first + 1)
+        || (csvOnly && !positive(argv[first + 1], &times)) || argc > folderArg + 1) {
+        std::fprintf(stderr, "usage: bench_his2csv [MEGABYTES [FOLDER]]\n"
+                             "       bench_his2csv --csv-only MEGABYTES TIMES [FOLDER]\n");
+        return 2;
+    }
     const std::string folder = argc > folderArg ? argv[folderArg] : "/tmp";
 
     Files files;
