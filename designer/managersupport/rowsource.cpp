@@ -27,4 +27,10 @@ int rowSource(const QTableWidget *table, int row)
     return source.isValid() ? source.toInt() : -1;
 }
 
+void setRowsInStoredOrder(QTableWidget *table)
+{
+    for (int row = 0; row < table->rowCount(); ++row)
+        setRowSource(table, row, row);
+}
+
 } // namespace managersupport

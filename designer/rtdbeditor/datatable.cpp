@@ -165,8 +165,7 @@ void DataTable::storeRows()
         new RtdbData(row.name, row.type, row.length, row.init, row.description,
                      bindings.value(databaseName + QLatin1Char('.') + row.name).text(), object);
     // The rows now show the variables as stored, in row order.
-    for (int row = 0; row < rowCount(); ++row)
-        managersupport::setRowSource(this, row, row);
+    managersupport::setRowsInStoredOrder(this);
 }
 
 void DataTable::refreshBindings()
@@ -218,11 +217,8 @@ bool DataTable::checkEditedRows(int *outRow, int *outColumn, QString *outMessage
 {
     const RtdbTreeItem *shown = rtdbItem(m_treeItem);
     const QList<RtdbData *> stored = managersupport::childrenOfClass<RtdbData>(shown ? shown->dataObject() : nullptr);
-    QSet<int> edited;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!rowAsRead(row, stored))
-            edited.insert(row);
-    }
+    const QSet<int> edited =
+        managersupport::editedRows(rowCount(), [&](int row) { return rowAsRead(row, stored); });
     return checkJudgedRows(&edited, outRow, outColumn, outMessage);
 }
 
@@ -273,10 +269,9 @@ bool DataTable::checkJudgedRows(const QSet<int> *judged, int *outRow, int *outCo
 
 const RtdbData *DataTable::rowAsRead(int row, const QList<RtdbData *> &stored) const
 {
-    const int source = managersupport::rowSource(this, row);
-    if (source < 0 || source >= stored.size())
+    const RtdbData *data = managersupport::rowSourceRecord(this, row, stored);
+    if (!data)
         return nullptr;
-    const RtdbData *data = stored.at(source);
     // The type as shown: a keyword the designer does not know shows empty.
     if (cellText(row, NameColumn) != data->name() || cellText(row, TypeColumn) != factory()->displayNameOf(data->type())
         || cellText(row, LengthColumn) != data->length() || cellText(row, InitColumn) != data->init()

@@ -1,5 +1,6 @@
 #include "panelservice.h"
 
+#include "lebytes.h"
 #include "monitorlink.h"
 
 #include <algorithm>
@@ -42,11 +43,6 @@ void putBE32(unsigned char *p, uint32_t v)
 uint32_t getBE32(const unsigned char *p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint32_t getLE32(const unsigned char *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 // Receives a reply header of length 1 and its status byte.
@@ -391,7 +387,7 @@ int net_monitor_poll(const char *address, int *connection, uint32_t values[6])
         if (!net_recv_exact(sock, reply, 25) || reply[0] != 1)
             return fail();
         for (int i = 0; i < 6; ++i)
-            values[i] = getLE32(reply + 1 + 4 * i);
+            values[i] = le32(reply + 1 + 4 * i);
         return TransferSuccess;
     }
     if (length == 1) {

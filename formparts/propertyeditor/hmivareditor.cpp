@@ -52,32 +52,9 @@ bool sameFile(const QString &a, const QString &b)
 // the project's file is either the old one or the whole new one.
 bool copyInto(const QString &source, const QString &target, QString *error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    if (WholeFile::copy(source, target, error) != WholeFile::Written)
         return false;
-    }
-    WholeFile out(target);
-    if (!out.open()) {
-        *error = out.errorString();
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(65536);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-            *error = in.errorString();
-            return false;
-        }
-        if (!out.write(block)) {
-            *error = out.errorString();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    QFile::setPermissions(target, in.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(target, QFile::permissions(source) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 

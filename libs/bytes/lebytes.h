@@ -1,6 +1,7 @@
 /*
  * lebytes.h - little-endian numbers read from bytes, whatever the byte
- * order and alignment of the machine (bitmap files, input tables).
+ * order and alignment of the machine (files, replies of the panel, input
+ * tables).
  */
 #ifndef LEBYTES_H
 #define LEBYTES_H

@@ -131,12 +131,27 @@ WholeFile::Status WholeFile::copy(const QString &source, const QString &target, 
             *reason = in.errorString();
         return NotOpened;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
+    WholeFile out(target);
+    if (!out.open()) {
         if (reason)
-            *reason = in.errorString();
+            *reason = out.errorString();
         return NotOpened;
     }
-    in.close();
-    return write(target, bytes, reason);
+    // In blocks, so that a large file is never held whole in memory.
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(65536);
+        if (in.error() != QFileDevice::NoError) {
+            if (reason)
+                *reason = in.errorString();
+            return NotOpened; // the source could not be read: nothing was replaced
+        }
+        if (!out.write(block))
+            break;
+    }
+    // After a failed write the commit fails too, keeping the write's reason.
+    if (out.commit())
+        return Written;
+    if (reason)
+        *reason = out.errorString();
+    return out.status();
 }

@@ -5,6 +5,7 @@
 #define _POSIX_C_SOURCE 200809L
 
 #include "historyfile.h"
+#include "lebytes.h"
 
 #include <math.h>
 #include <stdarg.h>
@@ -36,16 +37,6 @@ typedef struct reader {
     int64_t pos;
 } reader_t;
 
-static uint32_t get_u32(const unsigned char *p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static uint16_t get_u16(const unsigned char *p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
-
 static int read_bytes(reader_t *r, void *out, size_t count)
 {
     if ((int64_t)count > r->size - r->pos)
@@ -61,7 +52,7 @@ static int read_u32(reader_t *r, uint32_t *out)
     unsigned char b[4];
     if (!read_bytes(r, b, 4))
         return 0;
-    *out = get_u32(b);
+    *out = le32(b);
     return 1;
 }
 
@@ -340,21 +331,21 @@ static const char *data_convert_to_string(history_column_t *c, const unsigned ch
     case 2:
         return format_signed(buf, (int8_t)value[0]);
     case 4:
-        return format_signed(buf, (int16_t)get_u16(value));
+        return format_signed(buf, (int16_t)le16(value));
     case 5:
-        return format_unsigned(buf, get_u16(value));
+        return format_unsigned(buf, le16(value));
     case 6:
-        return format_signed(buf, (int32_t)get_u32(value));
+        return format_signed(buf, (int32_t)le32(value));
     case 7:
-        return format_unsigned(buf, get_u32(value));
+        return format_unsigned(buf, le32(value));
     case 9: {
-        uint32_t bits = get_u32(value);
+        uint32_t bits = le32(value);
         float f;
         memcpy(&f, &bits, sizeof f);
         return format_real(buf, (double)f);
     }
     case 10: {
-        uint64_t bits = (uint64_t)get_u32(value) | ((uint64_t)get_u32(value + 4) << 32);
+        uint64_t bits = (uint64_t)le32(value) | ((uint64_t)le32(value + 4) << 32);
         double d;
         memcpy(&d, &bits, sizeof d);
         return format_real(buf, d);
@@ -399,7 +390,7 @@ static void apply_record(history_file_header_t *header, uint32_t time, uint32_t 
             uint32_t offset = 0;
             header->complete = 0;
             while (n - offset >= 2) {
-                uint16_t index = get_u16(data + offset);
+                uint16_t index = le16(data + offset);
                 if (index >= header->column_count)
                     break;
                 history_column_t *c = &cols[index];
@@ -430,10 +421,10 @@ int zqhis_read_history_file_rec(history_file_header_t *header, FILE *file, unsig
         return 0;
     if (fread(head, 1, sizeof head, file) != sizeof head)
         return 0;
-    uint32_t time = get_u32(head);
-    uint32_t usec = get_u32(head + 4);
-    uint16_t kind = get_u16(head + 8);
-    uint16_t length = get_u16(head + 10);
+    uint32_t time = le32(head);
+    uint32_t usec = le32(head + 4);
+    uint16_t kind = le16(head + 8);
+    uint16_t length = le16(head + 10);
     if (time <= HISTORY_TIME_MIN)
         return 0;
     unsigned char *data = malloc(length ? length : 1);
@@ -452,12 +443,12 @@ int zqhis_take_history_rec(history_file_header_t *header, const unsigned char *b
 {
     if (!header || !bytes || available < HISTORY_RECORD_HEAD)
         return 0;
-    const uint32_t time = get_u32(bytes);
-    const uint16_t length = get_u16(bytes + 10);
+    const uint32_t time = le32(bytes);
+    const uint16_t length = le16(bytes + 10);
     if (time <= HISTORY_TIME_MIN)
         return -1;
     if (available - HISTORY_RECORD_HEAD < length)
         return 0;
-    apply_record(header, time, get_u32(bytes + 4), get_u16(bytes + 8), bytes + HISTORY_RECORD_HEAD, length);
+    apply_record(header, time, le32(bytes + 4), le16(bytes + 8), bytes + HISTORY_RECORD_HEAD, length);
     return (int)length + HISTORY_RECORD_HEAD;
 }

@@ -1,5 +1,7 @@
 #include "monitorlink.h"
 
+#include "lebytes.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -250,8 +252,7 @@ RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int colu
     const size_t at = (size_t(column) * size_t(rows) + size_t(row)) * 6;
     RungCell c {};
     if (at + 6 <= cells.size()) {
-        c.value = int32_t(uint32_t(cells[at]) | (uint32_t(cells[at + 1]) << 8) | (uint32_t(cells[at + 2]) << 16)
-                          | (uint32_t(cells[at + 3]) << 24));
+        c.value = int32_t(le32(&cells[at]));
         c.powerIn = cells[at + 4];
         c.powerOut = cells[at + 5];
     }

@@ -1,5 +1,7 @@
 #include "rtdbimage.h"
 
+#include "lebytes.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -23,11 +25,6 @@ const TypeInfo kTypes[] = {
     { "double", 8, 4 },   { "string", 0, 1 }, { "array", 0, 1 }, { "date", 0, 1 },   { "var", 0, 1 },
 };
 constexpr uint8_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
-
-uint32_t get32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 void put32(uint8_t *p, uint32_t v)
 {
@@ -116,27 +113,27 @@ std::optional<std::string> rtdb_value_text(const rtdb_data_t &data)
         std::snprintf(buf, sizeof buf, "%d", int(p[0]));
         break;
     case RTDB_SHORT:
-        std::snprintf(buf, sizeof buf, "%d", int(int16_t(p[0] | (p[1] << 8))));
+        std::snprintf(buf, sizeof buf, "%d", int(int16_t(le16(p))));
         break;
     case RTDB_USHORT:
-        std::snprintf(buf, sizeof buf, "%u", unsigned(p[0] | (p[1] << 8)));
+        std::snprintf(buf, sizeof buf, "%u", unsigned(le16(p)));
         break;
     case RTDB_LONG:
-        std::snprintf(buf, sizeof buf, "%ld", long(int32_t(get32(p))));
+        std::snprintf(buf, sizeof buf, "%ld", long(int32_t(le32(p))));
         break;
     case RTDB_ULONG:
-        std::snprintf(buf, sizeof buf, "%lu", static_cast<unsigned long>(get32(p)));
+        std::snprintf(buf, sizeof buf, "%lu", static_cast<unsigned long>(le32(p)));
         break;
     case RTDB_FLOAT: {
         float f;
-        uint32_t bits = get32(p);
+        uint32_t bits = le32(p);
         std::memcpy(&f, &bits, 4);
         std::snprintf(buf, sizeof buf, "%.2f", double(f));
         break;
     }
     case RTDB_DOUBLE: {
         double d;
-        uint64_t bits = uint64_t(get32(p)) | (uint64_t(get32(p + 4)) << 32);
+        uint64_t bits = uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32);
         std::memcpy(&d, &bits, 8);
         std::snprintf(buf, sizeof buf, "%.2f", d);
         break;

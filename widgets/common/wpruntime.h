@@ -86,17 +86,22 @@ static inline float wp_prop_float(hmi_widget_t *widget, const char *name)
     return value;
 }
 
-/* The text an instance's property holds (a variable, log or file name, a
-   description), or null: when the instance lacks the property, its value
-   is missing, its type word names a number, or no zero byte ends the text
-   within the record's length (a record of no length holds no text). */
-static inline const char *wp_prop_text(hmi_widget_t *widget, const char *name)
+/* The text a property record holds (a variable, log or file name, a
+   description), or null: when there is no record, its value is missing,
+   its type word names a number, or no zero byte ends the text within the
+   record's length (a record of no length holds no text). */
+static inline const char *wp_record_text(const hmi_widget_prop_t *prop)
 {
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
     if (!prop || !prop->value || !prop->type || wp_type_width(prop->type) != 0 || prop->length <= 0)
         return NULL;
     const char *text = (const char *)prop->value;
     return memchr(text, '\0', (size_t)prop->length) ? text : NULL;
+}
+
+/* The text of an instance's property, as wp_record_text. */
+static inline const char *wp_prop_text(hmi_widget_t *widget, const char *name)
+{
+    return wp_record_text(hmi_widget_get_property(widget, name));
 }
 
 /* The name an instance's property holds (of a variable, a data log or
@@ -109,7 +114,7 @@ static inline const char *wp_prop_name(hmi_widget_t *widget, const char *name)
     const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
     if (!prop || !prop->value)
         return NULL;
-    const char *text = wp_prop_text(widget, name);
+    const char *text = wp_record_text(prop);
     return text ? text : "";
 }
 

@@ -169,12 +169,10 @@ void DeviceDataTable::fillFromTreeItem(QTreeWidgetItem *treeItem)
     const QList<DeviceData *> data = managersupport::childrenOfClass<DeviceData>(device);
     setRowCount(data.size());
     int row = 0;
-    for (const DeviceData *entry : data) {
-        writeRow(row, entry->type, entry->group, entry->address, entry->dataName, entry->statusVar,
+    for (const DeviceData *entry : data)
+        writeRow(row++, entry->type, entry->group, entry->address, entry->dataName, entry->statusVar,
                  entry->mode.displayText(), entry->enable);
-        managersupport::setRowSource(this, row, row);
-        ++row;
-    }
+    managersupport::setRowsInStoredOrder(this);
     // The last row written is the current one, as if each had been entered.
     if (row > 0)
         setCurrentCell(row - 1, 0);
@@ -192,10 +190,10 @@ bool DeviceDataTable::checkRows(const QString &driverName, QList<DeviceData *> *
 
 const DeviceData *DeviceDataTable::rowAsRead(int row, const QList<DeviceData *> &stored) const
 {
-    const int source = managersupport::rowSource(this, row);
-    if (source < 0 || source >= stored.size())
+    const DeviceData *source = managersupport::rowSourceRecord(this, row, stored);
+    if (!source)
         return nullptr;
-    const DeviceData &kept = *stored.at(source);
+    const DeviceData &kept = *source;
     if (cellText(row, TypeColumn) != kept.type || cellText(row, GroupColumn) != kept.group
         || cellText(row, AddressColumn) != kept.address || cellText(row, DataNameColumn) != kept.dataName
         || cellText(row, StatusColumn) != kept.statusVar || cellText(row, ModeColumn) != kept.mode.displayText()
@@ -213,11 +211,8 @@ bool DeviceDataTable::checkCurrentDevice()
     QList<DeviceData *> items = rowsToDeviceData();
     const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
     const QList<DeviceData *> stored = managersupport::childrenOfClass<DeviceData>(device);
-    QSet<int> edited;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!rowAsRead(row, stored))
-            edited.insert(row);
-    }
+    const QSet<int> edited =
+        managersupport::editedRows(rowCount(), [&](int row) { return rowAsRead(row, stored); });
     // Only the rows the user changed or added hold the user.
     DeviceDataCheck check(device->driver, &items);
     if (!check.check(false, &edited)) {
@@ -252,8 +247,7 @@ void DeviceDataTable::storeCurrentDevice()
         data->copyFrom(*row);
     }
     qDeleteAll(rows);
-    for (int row = 0; row < rowCount(); ++row)
-        managersupport::setRowSource(this, row, row);
+    managersupport::setRowsInStoredOrder(this);
 }
 
 void DeviceDataTable::clearTable()

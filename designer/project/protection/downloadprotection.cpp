@@ -1,5 +1,6 @@
 #include "downloadprotection.h"
 
+#include "lebytes.h"
 #include "tripledes.h"
 #include "wholefile.h"
 
@@ -339,7 +340,7 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         return 0;
     }
     const int mode = h[5];
-    const qint64 length = qint64(h[7]) | (qint64(h[8]) << 8) | (qint64(h[9]) << 16) | (qint64(h[10]) << 24);
+    const qint64 length = qint64(le32(h + 7));
 
     unsigned char dataKey[KS];
     std::memcpy(dataKey, keys.packageKey, BS);

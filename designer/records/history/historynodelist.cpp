@@ -292,11 +292,8 @@ bool HistoryNodeList::checkHistoryData(int &row, int &column, QString &message)
 bool HistoryNodeList::checkEditedRows(int &row, int &column, QString &message)
 {
     const QList<HistoryData *> entries = showsRecord() ? m_shownItem->historyRecord()->entries() : QList<HistoryData *>();
-    QSet<int> edited;
-    for (int index = 0; index < rowCount(); ++index) {
-        if (!rowAsRead(index, entries))
-            edited.insert(index);
-    }
+    const QSet<int> edited =
+        managersupport::editedRows(rowCount(), [&](int index) { return rowAsRead(index, entries); });
     return checkJudgedRows(&edited, row, column, message);
 }
 
@@ -372,8 +369,7 @@ int HistoryNodeList::storeHistoryData()
     for (const QStringList &fields : rows)
         new HistoryData(fields.at(0), fields.at(1), fields.at(2), fields.at(3), fields.at(4), fields.at(5),
                         fields.at(6), fields.at(7), record);
-    for (int row = 0; row < rowCount(); ++row)
-        managersupport::setRowSource(this, row, row);
+    managersupport::setRowsInStoredOrder(this);
     return rowCount();
 }
 
@@ -391,10 +387,8 @@ bool HistoryNodeList::rowShows(int row, const HistoryData *entry) const
 
 const HistoryData *HistoryNodeList::rowAsRead(int row, const QList<HistoryData *> &entries) const
 {
-    const int source = managersupport::rowSource(this, row);
-    if (source < 0 || source >= entries.size() || !rowShows(row, entries.at(source)))
-        return nullptr;
-    return entries.at(source);
+    const HistoryData *entry = managersupport::rowSourceRecord(this, row, entries);
+    return entry && rowShows(row, entry) ? entry : nullptr;
 }
 
 bool HistoryNodeList::rowsAsStored() const
@@ -442,6 +436,6 @@ void HistoryNodeList::historyTreeItemChange(QTreeWidgetItem *current, QTreeWidge
         fillDataRow(row, { entry->dbname, entry->dataname, typeText(entry->type), entry->periodvalue,
                            entry->changevalue, entry->trigvarname, entry->queryvarname,
                            entry->description });
-        managersupport::setRowSource(this, row, row);
     }
+    managersupport::setRowsInStoredOrder(this);
 }
