@@ -4,7 +4,8 @@
 // What the dialog tests share: a form-editor core with an open project in a
 // temporary directory, dialog services that record every message and
 // chooser and answer them from queues, a temporary installation whose
-// "buildtools" folder holds the stand-in tools (or scripts a test writes),
+// "buildtools" folder holds the stand-in tools (or scripts a test writes)
+// and which holds the configuration generator the packing tool runs,
 // and a fake panel that the transfers reach.
 
 #include "fakepanel.h"
@@ -128,6 +129,11 @@ public:
         const QString standIns = qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/");
         for (const char *tool : { "ZqGenDll", "makepkg", "upload", "downloadlogo", "gzip" })
             QFile::link(standIns + QLatin1String(tool), toolPath(QLatin1String(tool)));
+        // The configuration generator that the packing runs, with the
+        // runtime core it loads.
+        for (const char *file : { "cfggen", "libZqRun.so" })
+            QFile::link(qEnvironmentVariable("PF_BIN_DIR") + QLatin1Char('/') + QLatin1String(file),
+                        installation.filePath(QLatin1String(file)));
         writeFile(installation.filePath(QStringLiteral("killprog.zqp")), "stop");
         writeFile(installation.filePath(QStringLiteral("zqmon.zqp")), "monitor");
         setPanelServiceSettings(panel.settings());
