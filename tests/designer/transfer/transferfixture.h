@@ -11,6 +11,7 @@
 #include "fakepanel.h"
 #include "installation.h"
 #include "panelmodelcatalog.h"
+#include "pluginmanager.h"
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
@@ -129,9 +130,14 @@ public:
         const QString standIns = qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/");
         for (const char *tool : { "ZqGenDll", "makepkg", "upload", "downloadlogo", "gzip" })
             QFile::link(standIns + QLatin1String(tool), toolPath(QLatin1String(tool)));
-        // The configuration generator that the packing runs, with the
-        // runtime core it loads.
-        for (const char *file : { "cfggen", "libZqRun.so" })
+        // What the packing runs and reads besides the tools: the
+        // configuration generator with the runtime core it loads, the
+        // module collector and its catalogues, and a panel-module folder
+        // (empty: the tests that look at the modules bring their own).
+        QDir(installation.path()).mkpath(QStringLiteral("config"));
+        QDir(installation.path()).mkpath(QStringLiteral("modules/hmi"));
+        for (const char *file : { "cfggen", "libZqRun.so", "modcollect", "config/iodevdrv.xml",
+                                  "config/hmiwidgetclass.xml" })
             QFile::link(qEnvironmentVariable("PF_BIN_DIR") + QLatin1Char('/') + QLatin1String(file),
                         installation.filePath(QLatin1String(file)));
         writeFile(installation.filePath(QStringLiteral("killprog.zqp")), "stop");
@@ -145,6 +151,15 @@ public:
         transfer::setInstallationDirectory(QString());
         transfer::setLastOpenDirectory(QString());
         QHmiProject::m_core = nullptr;
+    }
+
+    // The widget plug-ins of the build, which the screen check before a
+    // packing makes its fresh widgets from.
+    void usePlugins()
+    {
+        auto *plugins = new QDesignerPluginManager(&core);
+        plugins->setPluginPaths({ qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules") });
+        core.setPluginManager(plugins);
     }
 
     QString toolPath(const QString &tool) const

@@ -6,7 +6,6 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
-#include "pluginmanager.h"
 #include "transferfixture.h"
 #include "upgradedialog.h"
 
@@ -25,15 +24,6 @@ void makeUserLibrary(const TransferFixture &fixture)
 void makePackage(const TransferFixture &fixture)
 {
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
-}
-
-// The core of the fixture gets the widget plug-ins of the build, as the
-// designer's core has them.
-void usePlugins(TransferFixture &fixture)
-{
-    auto *plugins = new QDesignerPluginManager(&fixture.core);
-    plugins->setPluginPaths({ qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules") });
-    fixture.core.setPluginManager(plugins);
 }
 
 // A screen of the widgets (each complete) and the window.
@@ -298,7 +288,7 @@ void TestDownloadDialog::packingChecksEveryScreen()
     QFETCH(QStringList, findings);
 
     TransferFixture fixture;
-    usePlugins(fixture);
+    fixture.usePlugins();
     for (const QString &file : std::as_const(files)) {
         if (file == QLatin1String("sample")) {
             const QDir sample(qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/samples/demo"));
@@ -364,7 +354,7 @@ void TestDownloadDialog::packingChecksEveryScreen()
 void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
 {
     TransferFixture fixture;
-    usePlugins(fixture);
+    fixture.usePlugins();
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")),
                                "<hmiwindow><window name=\"main\" filename=\"main.xml\"/></hmiwindow>");

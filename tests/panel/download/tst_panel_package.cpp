@@ -52,6 +52,7 @@ private slots:
     void createPackageCarriesTheProjectsModules()
     {
         TransferFixture fixture;
+        fixture.usePlugins();
         QTemporaryDir scratch;
         bool panelBuild = false;
         const QString installation = packingInstallation(scratch, &panelBuild);
