@@ -161,12 +161,13 @@ DeviceDriver::DeviceDriver(const QString &keyword, const QString &linkKind)
     const CatalogDriver *listed = SystemDeviceInfo::instance()->findDriver(linkKind, keyword);
     if (!listed || listed->dataTypes.empty())
         return;
-    m_limited = true;
     for (const CatalogDataType &type : listed->dataTypes) {
         int areaType = 0;
         if (areaTypeOf(type.name.toLatin1(), &areaType))
             m_offeredAreas.insert(areaType);
     }
+    // An entry that names no area of the driver tells nothing of it.
+    m_limited = !m_offeredAreas.isEmpty();
 }
 
 bool DeviceDriver::areaTypeOf(const QByteArray &area, int *areaType) const

@@ -92,8 +92,8 @@ int deviceAccessCode(int accessMode);
 // parseAddress(), and areaInfo() tells nothing of such a type. Area texts
 // count by the area type the driver parses them to, so that another
 // spelling of an offered area stays accepted. Without a link kind, or
-// without a catalogue entry that lists data types, every area of the
-// driver is served.
+// without a catalogue entry that lists an area of the driver, every area
+// of the driver is served.
 class DeviceDriver : public QObject
 {
     Q_OBJECT
