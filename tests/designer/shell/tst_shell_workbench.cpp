@@ -525,21 +525,31 @@ void tst_ShellWorkbench::refusedScreenKeepsTheDesignerRunning()
 void tst_ShellWorkbench::projectCloseQuestion_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("writableProject");
     QTest::addColumn<bool>("mayClose");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << false << false;
-    QTest::newRow("no closes without saving") << int(QMessageBox::No) << true << false;
-    QTest::newRow("yes saves the screens") << int(QMessageBox::Yes) << true << true;
+    QTest::addColumn<QStringList>("titles");
+    const QStringList question = { QStringLiteral("Project") };
+    QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << true << false << false << question;
+    QTest::newRow("no closes without saving") << int(QMessageBox::No) << true << true << false << question;
+    QTest::newRow("yes saves the screens") << int(QMessageBox::Yes) << true << true << true << question;
+    // The project's files cannot be written: one message tells them all,
+    // and the designer stays open with the project unsaved.
+    QTest::newRow("yes with files not written keeps the designer open")
+        << int(QMessageBox::Yes) << false << false << true << (question + question);
 }
 
 void tst_ShellWorkbench::projectCloseQuestion()
 {
     QFETCH(int, answer);
+    QFETCH(bool, writableProject);
     QFETCH(bool, mayClose);
     QFETCH(bool, saved);
+    QFETCH(QStringList, titles);
     QDesignerFormEditorInterface *core = workbench()->core();
     auto *project = new QHmiProject(core);
-    project->setProjectPath(m_dir.path());
+    const QString missing = m_dir.filePath(QStringLiteral("missing"));
+    project->setProjectPath(writableProject ? m_dir.path() : missing);
     project->setModified(true);
     core->setHmiProject(project);
 
@@ -551,9 +561,12 @@ void tst_ShellWorkbench::projectCloseQuestion()
     m_gui->titles.clear();
     m_gui->answers = { QMessageBox::StandardButton(answer) };
     QPointer<QDesignerFormWindow> sample = workbench()->formWindow(0);
+    if (!writableProject)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written")));
     const bool result = workbench()->prepareToClose();
     QCOMPARE(result, mayClose);
-    QCOMPARE(m_gui->titles, QStringList{QStringLiteral("Project")});
+    QCOMPARE(m_gui->titles, titles);
+    QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(workbench()->state(),
              int(mayClose ? QDesignerWorkbench::StateClosing : QDesignerWorkbench::StateUp));
     QFile file(path);
@@ -564,7 +577,8 @@ void tst_ShellWorkbench::projectCloseQuestion()
         QTRY_VERIFY(!sample);
     } else {
         QVERIFY(frame);
-        QVERIFY(frame->editor()->isDirty());
+        QCOMPARE(frame->editor()->isDirty(), !saved);
+        QCOMPARE(project->isModified(), true);
         frame->editor()->setDirty(false);
         frame->parentWidget()->close();
         QTRY_VERIFY(!frame);
