@@ -198,8 +198,8 @@ void RtdbManager::saveProject(QHmiProject *)
 {
     // A file that could not be written is said so: the project is not saved.
     if (m_userDatabase && !m_userDatabase->save()) {
-        managersupport::noteWriteFailure();
-        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
+        managersupport::noteWriteFailure(m_userDatabase->errorString());
+        managersupport::showWriteFailure(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
     }
 }
 

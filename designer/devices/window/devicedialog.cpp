@@ -113,7 +113,7 @@ void DeviceDialog::saveProject(QHmiProject *)
     // The user learns of a file that could not be written, rather than
     // taking the project for saved.
     if (m_root && !m_root->save())
-        managersupport::showAbout(this, tr("Error"), m_root->errorText());
+        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"), m_root->errorText());
 }
 
 void DeviceDialog::closeProject(QHmiProject *)
