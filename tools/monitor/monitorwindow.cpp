@@ -265,8 +265,7 @@ void MonitorWindow::endWork()
     // Every wait of the worker and of a write in progress ends at once, so
     // that both threads are over before anything they use goes.
     m_closed = true;
-    m_monitoring = false;
-    m_refresh.stop();
+    stopMonitoring();
     m_link.abort();
     if (m_writer.joinable())
         m_writer.join();
