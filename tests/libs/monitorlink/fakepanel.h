@@ -65,10 +65,15 @@ public:
 
     int port() const { return m_port; }
 
+    // A copy that shares no data with the panel's own list, which its
+    // thread goes on filling.
     QList<FakeRequest> requests() const
     {
         std::lock_guard<std::mutex> g(m_lock);
-        return m_requests;
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : m_requests)
+            out.append({ r.type, QByteArray(r.payload.constData(), r.payload.size()) });
+        return out;
     }
 
     int connections() const { return m_connections; }
@@ -84,6 +89,7 @@ public:
     // when there is none or the send fails.
     bool push(const QByteArray &bytes)
     {
+        std::lock_guard<std::mutex> g(m_fdLock);
         const int fd = m_fd;
         return fd >= 0 && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
     }
@@ -194,8 +200,11 @@ private:
             m_fd = fd;
             m_changed.notify_all();
             serve(fd);
-            m_fd = -1;
-            ::close(fd);
+            {
+                std::lock_guard<std::mutex> g(m_fdLock);
+                m_fd = -1;
+                ::close(fd);
+            }
             m_changed.notify_all();
         }
     }
@@ -209,6 +218,7 @@ private:
     std::atomic<int> m_fd { -1 };
     std::thread m_thread;
     mutable std::mutex m_lock;
+    std::mutex m_fdLock; // the connection is not closed while push() sends
     std::condition_variable m_changed;
     QList<FakeRequest> m_requests;
 };

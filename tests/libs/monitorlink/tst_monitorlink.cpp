@@ -662,9 +662,9 @@ private slots:
         Recorder again;
         again.start(link, monitor::pollDatabases);
         QVERIFY(again.waitFor([&] { return !again.results.isEmpty(); }));
-        QCOMPARE(again.results.first(), int(monitor::Success));
         link.abort();
         link.wait();
+        QCOMPARE(again.results.first(), int(monitor::Success));
     }
 
     void setVariableReplies_data()
