@@ -296,6 +296,34 @@ ZQRUN_API void zq_widget_free(hmi_widget_t *widget);
 /* The stand-in's own drawing context. */
 ZQRUN_API hmi_gc_t *zq_gc(void);
 
+/* Stand-in: the properties each widget class of the widget plug-ins
+   declares in its design-time table, as a freshly made widget of the class
+   gives them: those with a type word, in declaration order, the classes in
+   the order of their names. */
+typedef struct zq_declared_prop {
+    const char *class_name;
+    const char *name;
+    const char *type;       /* the type word */
+    int kind;               /* 0 plain, 1 choice, 3 variable, 4 file, 5 display fields */
+    int length;             /* a "string": the bytes a screen reserves, the zero byte included; else 0 */
+    const char *value;      /* the value of a fresh widget as a screen file holds it */
+    int choice_base;        /* a choice: the number of the first choice */
+    int choices;            /* a choice: how many there are; else 0 */
+} zq_declared_prop_t;
+
+/* Row i of the table (0 ... zq_declared_count() - 1), or null. */
+ZQRUN_API int zq_declared_count(void);
+ZQRUN_API const zq_declared_prop_t *zq_declared_at(int i);
+/* The first row of the class and, in *count, how many it has; null (and
+   0) for a class the table does not hold. */
+ZQRUN_API const zq_declared_prop_t *zq_declared_class(const char *class_name, int *count);
+/* The row of the class's property, or null. */
+ZQRUN_API const zq_declared_prop_t *zq_declared_find(const char *class_name, const char *name);
+/* The width in bytes of a number type word ("ulong", "long", "float" 4,
+   "double" 8, "ushort", "short" 2, "uchar", "char" 1); 0 for any other
+   type word, whose value is text. */
+ZQRUN_API int zq_type_width(const char *type);
+
 /* ------------------------------------------------------------------------
  * Windows
  * ---------------------------------------------------------------------- */
