@@ -34,8 +34,9 @@ QByteArrayList needleOnly(int start, int end, Box box)
 {
     return drawnWith("circleMeter", box, [&](hmi_widget_t *w) {
         zq_widget_set_ulong(w, "arcwidth", 20);
-        zq_widget_set_property(w, "startAngle", "long", qPrintable(QString::number(start)), 0);
-        zq_widget_set_property(w, "endAngle", "long", qPrintable(QString::number(end)), 0);
+        // "ulong" words: a negative angle is its 32-bit pattern.
+        zq_widget_set_ulong(w, "startAngle", uint32_t(start));
+        zq_widget_set_ulong(w, "endAngle", uint32_t(end));
         zq_widget_set_float(w, "maxvalue", 100.0f);
         zq_widget_set_ulong(w, "drawstyle", 2);
         zq_widget_set_ulong(w, "pointcolor", 0x0000ff);
@@ -384,7 +385,8 @@ void TestMeterDrawing::circleMeterSurvivesOddSettings_data()
     QTest::newRow("many minor marks") << QByteArray("subscalenum") << QByteArray("ulong") << QByteArray("2000000000")
                                       << square;
     QTest::newRow("many decimals") << QByteArray("scaledec") << QByteArray("ulong") << QByteArray("1000") << square;
-    QTest::newRow("angles far out") << QByteArray("startAngle") << QByteArray("long") << QByteArray("-2147483648")
+    // "ulong" words: the least 32-bit angle, -2147483648, as its pattern.
+    QTest::newRow("angles far out") << QByteArray("startAngle") << QByteArray("ulong") << QByteArray("2147483648")
                                     << square;
     QTest::newRow("arc wider than the widget") << QByteArray("arcwidth") << QByteArray("ulong")
                                                << QByteArray("100000") << square;
@@ -440,9 +442,10 @@ void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates()
     QFETCH(qint64, arcwidth);
     int result = 0;
     const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
-        zq_widget_set_property(w, "arcwidth", "long", QByteArray::number(arcwidth).constData(), 0);
-        zq_widget_set_property(w, "startAngle", "long", QByteArray::number(start).constData(), 0);
-        zq_widget_set_property(w, "endAngle", "long", QByteArray::number(end).constData(), 0);
+        // "ulong" words: a negative width is its 32-bit pattern.
+        zq_widget_set_ulong(w, "arcwidth", uint32_t(arcwidth));
+        zq_widget_set_ulong(w, "startAngle", uint32_t(start));
+        zq_widget_set_ulong(w, "endAngle", uint32_t(end));
         zq_widget_set_ulong(w, "mainscalenum", 11);
         zq_widget_set_ulong(w, "subscalenum", 1);
         zq_widget_set_float(w, "maxvalue", 100.0f);
@@ -480,8 +483,8 @@ void TestMeterDrawing::circleMeterMarksStayWithinTheArc()
     QFETCH(int, marks);
     const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
         zq_widget_set_ulong(w, "arcwidth", 20);
-        zq_widget_set_property(w, "startAngle", "long", "300", 0);
-        zq_widget_set_property(w, "endAngle", "long", "240", 0);
+        zq_widget_set_ulong(w, "startAngle", 300);
+        zq_widget_set_ulong(w, "endAngle", 240);
         zq_widget_set_ulong(w, "mainscalenum", majors);
         zq_widget_set_ulong(w, "subscalenum", minors);
         zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
