@@ -91,6 +91,7 @@ private slots:
     void barGraphLabelsAreWholeOnOneLine();
     void barGraphNamesAreTheirTexts_data();
     void barGraphNamesAreTheirTexts();
+    void barGraphFollowsARebinding();
 
 private:
     QList<void *> m_modules;
@@ -999,6 +1000,36 @@ void TestMeterDrawing::barGraphNamesAreTheirTexts()
     QCOMPARE(result, 1);
     QCOMPARE(only(lines, "gui_text(").size(), 7);
     QCOMPARE(only(lines, "gui_text(").last(), text({28, 77, 36, 80}, shown, kBlack, 3));
+}
+
+// A bar whose variable property the screen rewrites shows the item named
+// now, also by a name longer than the property's buffer was, and changed
+// watches that item, not the one before.
+void TestMeterDrawing::barGraphFollowsARebinding()
+{
+    const char *const longName = "plant.tank.level.of.the.second.vessel.on.the.left";
+    zq_db_define("a", HMIDB_FLOAT, 0);
+    zq_db_set_double("a", 50.0);
+    zq_db_define(longName, HMIDB_USHORT, 0);
+    zq_db_set_long(longName, 25);
+    hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
+    zq_widget_set_float(w, "up_limit", 100.0f);
+    zq_widget_set_ulong(w, "use_num", 1);
+    zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
+    zq_widget_set_string(w, "varname1", "a");
+    QCOMPARE(zq_widget_create(w), 1);
+    QCOMPARE(only(drawInstance(w), "gui_rectangle("), QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed)});
+    QCOMPARE(zq_widget_changed(w), 0);
+
+    QVERIFY(zq_widget_set_string(w, "varname1", longName));
+    QCOMPARE(zq_widget_changed(w), 1);
+    QCOMPARE(only(drawInstance(w), "gui_rectangle("), QByteArrayList{rectangle({28, 57, 36, 75}, kBlack, kRed)});
+    QCOMPARE(zq_widget_changed(w), 0);
+    zq_db_set_double("a", 60.0);
+    QCOMPARE(zq_widget_changed(w), 0);
+    zq_db_set_long(longName, 26);
+    QCOMPARE(zq_widget_changed(w), 1);
+    zq_widget_free(w);
 }
 
 QTEST_MAIN(TestMeterDrawing)
