@@ -64,18 +64,6 @@ const zq_declared_prop_t kRuntimeOnly[] = {
     {"CircleCurve", "redrawname", "string", 3, 32, "", 0, 0},
 };
 
-// The row of the class's property: the stand-in's table of the plug-ins'
-// classes, or the one above.
-const zq_declared_prop_t *declared(const std::string &className, const char *name)
-{
-    if (const zq_declared_prop_t *row = zq_declared_find(className.c_str(), name))
-        return row;
-    for (const auto &row : kRuntimeOnly)
-        if (className == row.class_name && std::strcmp(name, row.name) == 0)
-            return &row;
-    return nullptr;
-}
-
 bool declaresAny(const std::string &className)
 {
     int count = 0;
@@ -253,6 +241,16 @@ bool namesFirstItems(int from, std::string *line)
 }
 
 } // namespace
+
+const zq_declared_prop_t *declared(const std::string &className, const char *name)
+{
+    if (const zq_declared_prop_t *row = zq_declared_find(className.c_str(), name))
+        return row;
+    for (const auto &row : kRuntimeOnly)
+        if (className == row.class_name && std::strcmp(name, row.name) == 0)
+            return &row;
+    return nullptr;
+}
 
 Module load(const std::string &path)
 {
