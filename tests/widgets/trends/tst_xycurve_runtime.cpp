@@ -91,8 +91,8 @@ private slots:
     void emptyAxisRangeDrawsAtTheEdge();
     void buffersNeverGrow();
     void buffersHoldWhatTheChartDisplays();
-    void namesThatHoldNoText_data();
-    void namesThatHoldNoText();
+    void namesAreTheirTexts_data();
+    void namesAreTheirTexts();
     void gridLinesStayWithinThePixels_data();
     void gridLinesStayWithinThePixels();
     void indicatorWritesTheValuesUnderIt();
@@ -428,33 +428,35 @@ void TestXyCurveRuntime::buffersHoldWhatTheChartDisplays()
     }
 }
 
-void TestXyCurveRuntime::namesThatHoldNoText_data()
+void TestXyCurveRuntime::namesAreTheirTexts_data()
 {
     QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    for (const char *property : {"logname", "dataxname1", "datayname1"}) {
-        const QByteArray p(property);
-        QTest::newRow(p + ", typed ulong") << p << QByteArray("ulong") << QByteArray("log1");
-        QTest::newRow(p + ", typed uchar") << p << QByteArray("uchar") << QByteArray("x");
-        QTest::newRow(p + ", text without end") << p << QByteArray("string") << QByteArray("log1");
+    QTest::addColumn<QByteArray>("bytes");   // the whole buffer of the name
+    QTest::addColumn<bool>("names");         // names what newCurve() gives it
+    const QList<QPair<const char *, const char *>> names{{"logname", "log1"}, {"dataxname1", "x"},
+                                                          {"datayname1", "y"}};
+    for (const auto &n : names) {
+        const QByteArray p(n.first), name(n.second);
+        QTest::newRow(p + ", name ending its buffer") << p << name + '\0' << true;
+        QTest::newRow(p + ", bytes past the end") << p << name + QByteArray("\0zzzzzz", 8) << true;
+        QTest::newRow(p + ", a longer name") << p << name + "z" + '\0' << false;
+        QTest::newRow(p + ", empty, then the name") << p << '\0' + name + '\0' << false;
     }
 }
 
-// A log or data name that holds no text (typed as a number, or without its
-// end within its record) names nothing, and nothing is read past the
-// record: a curve cannot open a log of no name, and a curve whose column
-// has no name draws nothing, as for a name the log lacks.
-void TestXyCurveRuntime::namesThatHoldNoText()
+// A log or data name is its text up to the zero byte, nothing past it: a
+// curve cannot open a log of no known name, and a curve whose column the
+// log lacks draws nothing; the right name draws the curve.
+void TestXyCurveRuntime::namesAreTheirTexts()
 {
     QFETCH(QByteArray, property);
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, names);
     setLog("x", {10, 20});
     setLog("y", {10, 20});
     Instance w(newCurve(1));
-    zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
-    if (property == "logname") {
+    QVERIFY(zq_widget_set_bytes(w, property.constData(), "string", bytes.constData(), int(bytes.size())));
+    if (property == "logname" && !names) {
         QCOMPARE(zq_widget_create(w), 0);
         QCOMPARE(w->priv, nullptr);
         QCOMPARE(zq_mem_outstanding(), m_blocks);
@@ -465,7 +467,7 @@ void TestXyCurveRuntime::namesThatHoldNoText()
     zq_widget_changed(w);
     zq_trace_clear();
     zq_widget_draw(w, nullptr);
-    QCOMPARE(path(), QByteArrayList());
+    QCOMPARE(path().isEmpty(), !names);
 }
 
 void TestXyCurveRuntime::gridLinesStayWithinThePixels_data()
