@@ -33,7 +33,8 @@ std::vector<std::string> moduleFiles(const std::string &dir);
 
 // Draws every sample instance of className and appends to out, per
 // instance, its box and property seed, the results of create, draw,
-// changed and event, and every line the stand-in recorded. Returns the
+// changed and event and, when it was bound to variables, of the same after
+// they were rebound, and every line the stand-in recorded. Returns the
 // number of instances drawn. before runs ahead of each instance, after
 // once it is freed, with the instance's head line (class, box, seed).
 int drawClass(const std::string &className, std::string *out, const std::function<void()> &before = {},
