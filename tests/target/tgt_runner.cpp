@@ -436,6 +436,10 @@ int main(int argc, char **argv)
         return usage();
     const std::string cmd = argv[1];
     int failed;
+    // The widget records are strict: a block that reads more of them than
+    // the words it may use, or a value wider than its type, faults.
+    if (cmd == "modules" || cmd == "draw" || cmd == "pixels")
+        zq_strict_records(1);
     if (cmd == "modules" && argc == 4)
         failed = commandModules(argv[2], argv[3]);
     else if (cmd == "draw" && argc == 4)
