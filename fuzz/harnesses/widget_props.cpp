@@ -2,10 +2,15 @@
 // it: every class that the panel modules (PF_PANEL_DIR) and the module of
 // the other runtime blocks (PF_BLOCKS_DIR) register is loaded through the
 // runtime-core stand-in; one instance of the chosen class gets a box and,
-// for every property it asks for, a record of any type word and any length
-// taken from the input, with nothing added (no terminator, no room for
-// one). The instance is created, then driven by a script of draws,
-// changes, events, database and property rewrites, and moves; then freed.
+// for every property it asks for that its class declares, a record of the
+// declared type word holding a value taken from the input: any bits for a
+// number, any text of any length for a text (always ended inside its
+// buffer, as a screen gives it); a property the class does not declare is
+// absent, as from every screen. The records are strict: a routine that
+// reads more of a record than its value pointer, or a value wider than its
+// type, faults. The instance is created, then driven by a script of draws,
+// changes, events, database and property rewrites, rebindings and moves;
+// then freed.
 //
 // Input: class selector (chooseClass), the box (four signed 16-bit
 // numbers), the database (four items "v0" to "v3" of any type and size,
@@ -95,9 +100,6 @@ struct Stream {
 const char *const kNames[] = {"v0", "v1", "v2", "v3", "log", "f", "system.Second", ""};
 const int kItemTypes[] = {HMIDB_BIT,  HMIDB_CHAR,  HMIDB_UCHAR,  HMIDB_SHORT,  HMIDB_USHORT, HMIDB_LONG,
                           HMIDB_ULONG, HMIDB_FLOAT, HMIDB_DOUBLE, HMIDB_STRING, HMIDB_ARRAY};
-const char *const kNumberTypes[] = {"ulong", "long", "float", "double", "ushort", "short", "uchar", "char"};
-const int kNumberWidths[] = {4, 4, 4, 8, 2, 2, 1, 1};
-const char *const kTextTypes[] = {"string", "array", "font", "bit", ""};
 // The columns of a data log: a type byte and its value size.
 const struct {
     int type, size;
@@ -160,46 +162,108 @@ void setUp(Stream &in)
     }
 }
 
-// The property records the instance asked for, by name.
+// The property records the instance asked for, by name, and its class.
 std::vector<std::string> g_asked;
+std::string g_className;
+
+constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
+
+// A text record of the declared type: a buffer of exactly length bytes
+// (at least 1) holding the bytes, its last byte the zero that ends it.
+hmi_widget_prop_t *textRecord(hmi_widget_t *widget, const zq_declared_prop_t *row, std::vector<uint8_t> bytes)
+{
+    if (bytes.empty())
+        bytes.push_back(0);
+    return zq_widget_set_bytes(widget, row->name, row->type, bytes.data(), int(bytes.size()));
+}
+
+// A number record of the declared type: any bits, a small number (a
+// choice's number for a choice), or the value of a fresh widget (the
+// same kind byte as a text's fresh value).
+hmi_widget_prop_t *numberFromInput(hmi_widget_t *widget, const zq_declared_prop_t *row, Stream &in, uint8_t kind)
+{
+    const int width = zq_type_width(row->type);
+    switch (kind % 6) {
+    case 2:
+        return zq_widget_set_property(widget, row->name, row->type, row->value, 0);
+    case 3:
+    case 4: {
+        const uint8_t v = in.byte();
+        if (row->kind == 1 && row->choices > 0)
+            return zq_widget_set_ulong(widget, row->name, uint32_t(row->choice_base) + v % uint32_t(row->choices));
+        return zq_widget_set_ulong(widget, row->name, v);
+    }
+    default: {
+        const std::vector<uint8_t> value = in.bytes(size_t(width));
+        return zq_widget_set_bytes(widget, row->name, row->type, value.data(), width);
+    }
+    }
+}
+
+// A text record of the declared type: the name of something the database
+// holds (in a buffer of the declared length or of exactly its size), the
+// value of a fresh widget, or any bytes of any length.
+hmi_widget_prop_t *textFromInput(hmi_widget_t *widget, const zq_declared_prop_t *row, Stream &in, uint8_t kind)
+{
+    switch (kind % 6) {
+    case 0: {
+        const char *text = kNames[in.byte() % kNameCount];
+        return zq_widget_set_property(widget, row->name, row->type, text, 0);
+    }
+    case 1: {
+        const char *text = kNames[in.byte() % kNameCount];
+        return zq_widget_set_property(widget, row->name, row->type, text, int(std::strlen(text)) + 1);
+    }
+    case 2:
+        return zq_widget_set_property(widget, row->name, row->type, row->value, row->length);
+    case 3:
+    case 4:
+        return textRecord(widget, row, in.bytes(size_t(in.byte()) + 1));
+    default:    // long texts, up to the input's own size
+        return textRecord(widget, row, in.bytes(size_t(in.u16() % 4096) + 1));
+    }
+}
 
 // A record for a property the instance asks for, from the stream.
 hmi_widget_prop_t *propertyFromInput(hmi_widget_t *widget, const char *name, void *context)
 {
     Stream &in = *static_cast<Stream *>(context);
     g_asked.emplace_back(name);
-    const uint8_t kind = in.byte();
-    switch (kind % 8) {
-    case 0:     // absent
+    const zq_declared_prop_t *row = samples::declared(g_className, name);
+    if (!row)
         return nullptr;
-    case 1:
-    case 2: {   // a number of its type's width
-        const size_t t = in.byte() % (sizeof kNumberTypes / sizeof kNumberTypes[0]);
-        const std::vector<uint8_t> value = in.bytes(size_t(kNumberWidths[t]));
-        return zq_widget_set_bytes(widget, name, kNumberTypes[t], value.data(), kNumberWidths[t]);
+    const uint8_t kind = in.byte();
+    if (kind % 7 == 0)
+        return nullptr;     // absent
+    return zq_type_width(row->type) ? numberFromInput(widget, row, in, uint8_t(kind / 7))
+                                    : textFromInput(widget, row, in, uint8_t(kind / 7));
+}
+
+// A text property the instance asked for given another text in place, as
+// a binding moved to another variable: the same buffer, the name of
+// something the database holds or any bytes, cut to the buffer.
+void rebind(hmi_widget_t *widget, Stream &in)
+{
+    if (g_asked.empty())
+        return;
+    const std::string name = g_asked[in.byte() % g_asked.size()];
+    const zq_declared_prop_t *row = samples::declared(g_className, name.c_str());
+    zq_set_property_source(nullptr, nullptr);
+    hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name.c_str());
+    zq_set_property_source(propertyFromInput, &in);
+    if (!row || !prop || zq_type_width(row->type) != 0)
+        return;
+    const size_t size = size_t(zq_prop_size(prop));
+    std::vector<uint8_t> text(size, 0);
+    const uint8_t how = in.byte();
+    if (how % 2) {
+        const char *item = kNames[how / 2 % kNameCount];
+        std::memcpy(text.data(), item, std::min(size, std::strlen(item)));
+    } else {
+        const std::vector<uint8_t> bytes = in.bytes(std::min<size_t>(size, in.byte()));
+        std::copy(bytes.begin(), bytes.end(), text.begin());
     }
-    case 3: {   // a small whole number, the usual value of a count or a choice
-        return zq_widget_set_ulong(widget, name, in.byte());
-    }
-    case 4: {   // the name of something the database holds, ended within its record
-        const char *text = kNames[in.byte() % (sizeof kNames / sizeof kNames[0])];
-        return zq_widget_set_bytes(widget, name, "string", text, int(std::strlen(text)) + 1);
-    }
-    case 5:
-    case 6: {   // a text record of any length and content, of any text type word
-        const char *type = kTextTypes[in.byte() % (sizeof kTextTypes / sizeof kTextTypes[0])];
-        const uint8_t length = in.byte();
-        const std::vector<uint8_t> value = in.bytes(length);
-        return zq_widget_set_bytes(widget, name, type, value.data(), length);
-    }
-    default: {  // a number record shorter or longer than its type's width (a
-                // record of no length holds a whole number of its type)
-        const size_t t = in.byte() % (sizeof kNumberTypes / sizeof kNumberTypes[0]);
-        const uint8_t length = 1 + in.byte() % 11;
-        const std::vector<uint8_t> value = in.bytes(length);
-        return zq_widget_set_bytes(widget, name, kNumberTypes[t], value.data(), length);
-    }
-    }
+    zq_widget_set_bytes(widget, name.c_str(), row->type, text.data(), int(size));
 }
 
 // The class: selector byte 0xff names it (a text ended by a zero byte, so
@@ -238,6 +302,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (__sanitizer_install_malloc_and_free_hooks)
         __sanitizer_install_malloc_and_free_hooks(checkAllocation, ignoreFree);
     zq_debug_set_port(0);
+    zq_strict_records(1);
     loadModules(PF_PANEL_DIR);
     loadModules(PF_BLOCKS_DIR);
     if (g_classes.empty()) {
@@ -258,6 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         v = int16_t(in.u16());
     setUp(in);
     g_asked.clear();
+    g_className = className;
     zq_set_property_source(propertyFromInput, &in);
 
     hmi_widget_t *widget = zq_widget_new(className.c_str(), "w", zq_window("main"), box[0], box[1], box[2], box[3]);
@@ -270,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkDrawCalls(className, "create");
     for (int step = 0; created && step < kScriptSteps && in.size > 0; ++step) {
         const uint8_t op = in.byte();
-        switch (op % 8) {
+        switch (op % 9) {
         case 0:
         case 1:
             zq_widget_draw(widget, nullptr);
@@ -300,6 +366,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 6:     // a property the instance asked for rewritten: asked for again
             if (!g_asked.empty())
                 zq_widget_remove_property(widget, g_asked[in.byte() % g_asked.size()].c_str());
+            break;
+        case 7:     // a binding or another text rewritten in place
+            rebind(widget, in);
             break;
         default: {  // the widget moved or resized
             int moved[4];

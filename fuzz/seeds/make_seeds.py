@@ -156,8 +156,10 @@ put("widgetclass_xml", "two", b'<?xml version="1.0" encoding="UTF-8"?>\n<widgetc
     b'</widgetclasses>\n')
 
 # Widget routines: every class by its place in the order of loading, in a
-# box reaching left of and above the window, drawn, asked for a change and
-# clicked, every property it asks for a small number.
+# box reaching left of and above the window. "fresh": every property it asks
+# for holds the value of a freshly made widget, then it is drawn, asked for
+# a change, clicked, rebound and drawn; "names": every text names an item
+# of the database and every number holds the bits that follow.
 def widget_input(selector, box, stream, items=b"\x00\x00" * 4):
     """The class selector (a number, or a class name), the box, the
     database (items as given, the clock at 0, two empty log columns, no
@@ -167,8 +169,11 @@ def widget_input(selector, box, stream, items=b"\x00\x00" * 4):
     return head + b"".join(le16(v) for v in box) + setup + stream
 
 
+WIDGET_SCRIPT = b"\x00\x02\x03\x00\x03\x00\x03\x07\x00\x01\x00\x02\x00"
 for index in range(72):
-    put("widget_props", "class-%02d" % index, widget_input(index, (-15, -8, 144, 91), b"\x00\x03\x02\x02\x03\x02" * 12))
+    put("widget_props", "class-%02d" % index, widget_input(index, (-15, -8, 144, 91), b"\x0f" * 48 + WIDGET_SCRIPT))
+    put("widget_props", "names-%02d" % index,
+        widget_input(index, (10, 20, 129, 99), b"\x01\x00\x01\x00" * 24 + WIDGET_SCRIPT))
 
 # Driver addresses: one area of each kind per driver, read and written.
 for index in range(12):

@@ -178,43 +178,44 @@ typedef struct widget_class_ops {
     int (*event)(hmi_widget_t *widget, const char *event, unsigned int point);
 } widget_class_ops;
 
-/* A runtime window. A widget routine reads only the name, the second
-   32-bit word on the panel. */
+/* The runtime core's records as far as a widget routine may use them.
+   On the 32-bit panel a routine reads or writes only these words, at these
+   byte offsets of the core's records; every other byte belongs to the
+   core, which keeps there what it alone knows (a property's name, type
+   word and length, a widget's class and name), so those bytes are no
+   members here but opaque words a routine cannot name.
+
+   A runtime window: a routine reads only the name, the second 32-bit word
+   on the panel. */
 struct hmi_window {
-    int id;
-    const char *name;   /* what hmi_window_show, _hide and hmi_move_window take */
+    void *core_own;             /* the runtime core's own */
+    const char *name;           /* what hmi_window_show, _hide and hmi_move_window take */
 };
 
-/* A runtime widget instance. A widget routine reads only the owning
-   window, the corner words and priv; on the 32-bit panel these lie at the
-   byte offsets 12, 16, 20 and 40 of the core's record, so the words
-   between them stay the core's own. The two corner words,
-   (y << 16) | (x & 0xFFFF) each, lie side by side and read as the
-   widget's rectangle. */
+/* A runtime widget instance: a routine reads only the owning window, the
+   corner words and priv, at the byte offsets 12, 16, 20 and 40 on the
+   panel. The two corner words, (y << 16) | (x & 0xFFFF) each, lie side by
+   side and read as the widget's rectangle. */
 struct hmi_widget {
-    void *core;                 /* the runtime core's own data */
-    const char *class_name;
-    const char *name;
+    void *core_own[3];          /* the runtime core's own */
     hmi_window_t *window;       /* the window that holds the widget */
     union {
         uint32_t corner[2];     /* [0] top-left, [1] bottom-right */
         _hmi_rect_t rect;
     };
-    uint32_t core_words[4];     /* the runtime core's own */
+    void *core_own_more[4];     /* the runtime core's own */
     void *priv;                 /* the widget routine's word, 0 at creation */
 };
 
-/* A property of an instance. The value is stored by the type word: "ulong"
-   and "long" 32 bits, "float" a single-precision number, "double" 64 bits,
-   "ushort" and "short" 16 bits, "uchar" and "char" 8 bits, "string" (and
-   any other type word) NUL-terminated text in a buffer of `length` bytes.
-   A widget routine may write through value, which on the 32-bit panel is
-   the word at byte offset 16 of the core's record. */
+/* A property of an instance: a routine reads only the value pointer, the
+   word at byte offset 16 on the panel, and reads the value at the width of
+   the type its own class declares for the property: "ulong" and "long" 32
+   bits, "float" a single-precision number, "double" 64 bits, "ushort" and
+   "short" 16 bits, "uchar" and "char" 8 bits, "string" (and every other
+   type word) text that ends with its zero byte inside its buffer. A
+   routine may write a value in place through the pointer. */
 typedef struct hmi_widget_prop {
-    const char *name;
-    const char *type;
-    int length;
-    int core_word;              /* the runtime core's own */
+    void *core_own[4];          /* the runtime core's own */
     void *value;
 } hmi_widget_prop_t;
 
@@ -261,23 +262,59 @@ ZQRUN_API const char *zq_module_error(void);
 
 /* Stand-in: instances. zq_widget_new makes an instance of a registered
    class with priv 0 and no property, or returns null for an unknown class;
-   window may be null. */
+   window may be null.
+
+   Every property value is stored as the runtime core stores it: at the
+   width of its type word ("ulong", "long", "float" 4 bytes, "ushort" and
+   "short" 2, "uchar" and "char" 1, "double" 8) in storage of exactly that
+   size, and a text (every other type word) in a buffer that always holds
+   its zero byte; a text longer than its buffer is cut. When the class is
+   one whose properties the stand-in knows (zq_declared_find), a property
+   it declares takes only its declared type word: a value under another
+   type word is refused (null), as the designer refuses such a screen. */
 ZQRUN_API hmi_widget_t *zq_widget_new(const char *class_name, const char *widget_name, hmi_window_t *window,
                                       int x1, int y1, int x2, int y2);
 /* Adds or replaces a property, its value given as a screen file holds it:
-   decimal (or 0x hexadecimal) numbers, text for "string". length is the
-   text buffer's size (0: large enough for the text, at least 64). */
+   decimal (or 0x hexadecimal) numbers, kept modulo the type's width, text
+   for the text types. length is the text buffer's size, the zero byte
+   included (0: what the text needs, at least the declared length of the
+   property or, undeclared, 64); a number type takes no length (any given
+   is ignored). A property keeps its storage
+   while its type word stays and its buffer is large enough, so that value
+   pointers a routine holds stay good. */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_property(hmi_widget_t *widget, const char *name, const char *type,
                                                     const char *value, int length);
-/* Adds or replaces a property whose value is exactly the given bytes,
-   under any type word, as a screen may hand them over: a record of length
-   bytes (0 allowed), nothing added (no terminator, no room for one). */
+/* Adds or replaces a property of exactly the given bytes. A number type
+   takes exactly its width (any other length is refused); a text type takes
+   a buffer of length bytes (at least 1), of which the last always holds
+   the zero byte: bytes past a zero byte are kept, a text without one loses
+   its last byte to it. */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_bytes(hmi_widget_t *widget, const char *name, const char *type,
                                                  const void *bytes, int length);
+/* A whole number: at the width of the declared type (a "float" or
+   "double" converted), "ulong" when the class declares no such property;
+   a declared text type refuses it. */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_ulong(hmi_widget_t *widget, const char *name, uint32_t value);
+/* A single-precision number, exact bits: a declared "double" takes it
+   converted, a declared whole-number or text type refuses it; "float"
+   when undeclared. */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_float(hmi_widget_t *widget, const char *name, float value);
+/* A text under the declared text type word ("string" when undeclared), as
+   zq_widget_set_property with length 0; a declared number type refuses
+   it. */
 ZQRUN_API hmi_widget_prop_t *zq_widget_set_string(hmi_widget_t *widget, const char *name, const char *value);
 ZQRUN_API int zq_widget_remove_property(hmi_widget_t *widget, const char *name);
+/* What the core keeps of a property record of hmi_widget_get_property (or
+   of a zq_widget_set_ call): its name, its type word and the size of its
+   value's storage in bytes; null or -1 for a record the stand-in did not
+   make. */
+ZQRUN_API const char *zq_prop_name(const hmi_widget_prop_t *prop);
+ZQRUN_API const char *zq_prop_type(const hmi_widget_prop_t *prop);
+ZQRUN_API int zq_prop_size(const hmi_widget_prop_t *prop);
+/* The class and the name an instance was made with; null for a record the
+   stand-in did not make. */
+ZQRUN_API const char *zq_widget_class(const hmi_widget_t *widget);
+ZQRUN_API const char *zq_widget_name(const hmi_widget_t *widget);
 /* Called by hmi_widget_get_property for a name the instance lacks, with
    the context given here; it may add the property (zq_widget_set_...) and
    return its record, or return null. Null stops it. */
@@ -293,6 +330,50 @@ ZQRUN_API int zq_widget_event(hmi_widget_t *widget, const char *event, int x, in
 /* Calls destroy (when the class has one and create, if any, succeeded) and
    frees the instance; priv is left to destroy. */
 ZQRUN_API void zq_widget_free(hmi_widget_t *widget);
+
+/* Stand-in: strict records. While on, every window, instance and property
+   record made is laid out so that a routine that reads more of it than
+   the words it may use faults at once: the bytes before the first such
+   word lie on a page that cannot be read, the words between and after
+   them hold the address of such a page, and each value's storage ends
+   where such a page begins (a read wider than the value's type faults; so
+   does a read past the end of a text buffer). Records made before stay as
+   they were made. On at start when the environment variable
+   ZQRUN_STRICT_RECORDS is set to anything but "" or "0". on 1 or 0 sets
+   it, -1 goes back to the environment; returns the setting now in force. */
+ZQRUN_API int zq_strict_records(int on);
+/* The address of the unreadable page that strict records hold in the
+   words a routine may not use. */
+ZQRUN_API const void *zq_strict_poison(void);
+
+/* Stand-in: the properties each widget class of the widget plug-ins
+   declares in its design-time table, as a freshly made widget of the class
+   gives them: those with a type word, in declaration order, the classes in
+   the order of their names. */
+typedef struct zq_declared_prop {
+    const char *class_name;
+    const char *name;
+    const char *type;       /* the type word */
+    int kind;               /* 0 plain, 1 choice, 3 variable, 4 file, 5 display fields */
+    int length;             /* a "string": the bytes a screen reserves, the zero byte included; else 0 */
+    const char *value;      /* the value of a fresh widget as a screen file holds it */
+    int choice_base;        /* a choice: the number of the first choice */
+    int choices;            /* a choice: how many there are; else 0 */
+} zq_declared_prop_t;
+
+/* Row i of the table (0 ... zq_declared_count() - 1), or null. */
+ZQRUN_API int zq_declared_count(void);
+ZQRUN_API const zq_declared_prop_t *zq_declared_at(int i);
+/* The first row of the class and, in *count, how many it has; null (and
+   0) for a class the table does not hold. */
+ZQRUN_API const zq_declared_prop_t *zq_declared_class(const char *class_name, int *count);
+/* The row of the class's property, or null. */
+ZQRUN_API const zq_declared_prop_t *zq_declared_find(const char *class_name, const char *name);
+/* The width in bytes of a number type word ("ulong", "long", "float" 4,
+   "double" 8, "ushort", "short" 2, "uchar", "char" 1); 0 for any other
+   type word, whose value is text. */
+ZQRUN_API int zq_type_width(const char *type);
+
 /* The stand-in's own drawing context. */
 ZQRUN_API hmi_gc_t *zq_gc(void);
 

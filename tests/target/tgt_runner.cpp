@@ -16,6 +16,7 @@
 //   history SRC WORK     history files to CSV: the history tests' golden
 //                        files, and a file of every type over the years
 //   probe                the probe responder on 127.0.0.1
+//   strict               the stand-in's strict records fault where they must
 //   driver MODULE KEYWORD STATION TTY TYPE ADDRESS
 //                        words written and read back through a driver on a
 //                        serial line (a simulated controller at its other end)
@@ -23,6 +24,7 @@
 #include "hiswriter.h"
 #include "runner.h"
 #include "samples.h"
+#include "strictrecords.h"
 
 #include "historyfile.h"
 #include "probe_responder.h"
@@ -419,7 +421,7 @@ int commandDriver(const std::string &module, const std::string &keyword, const s
 int usage()
 {
     std::fputs("usage: tgt_runner modules DIR BLOCKS | draw DIR BLOCKS | pixels DIR BLOCKS [SCREENS] |"
-               " history SRC WORK | probe |"
+               " history SRC WORK | probe | strict |"
                " driver MODULE KEYWORD STATION TTY TYPE ADDRESS\n",
                stderr);
     return 2;
@@ -434,6 +436,10 @@ int main(int argc, char **argv)
         return usage();
     const std::string cmd = argv[1];
     int failed;
+    // The widget records are strict: a block that reads more of them than
+    // the words it may use, or a value wider than its type, faults.
+    if (cmd == "modules" || cmd == "draw" || cmd == "pixels")
+        zq_strict_records(1);
     if (cmd == "modules" && argc == 4)
         failed = commandModules(argv[2], argv[3]);
     else if (cmd == "draw" && argc == 4)
@@ -444,6 +450,8 @@ int main(int argc, char **argv)
         failed = commandHistory(argv[2], argv[3]);
     else if (cmd == "probe" && argc == 2)
         failed = commandProbe();
+    else if (cmd == "strict" && argc == 2)
+        failed = commandStrict();
     else if (cmd == "driver" && argc == 8)
         failed = commandDriver(argv[2], argv[3], argv[4], argv[5], std::atoi(argv[6]), std::atoi(argv[7]));
     else

@@ -2,120 +2,203 @@
  * wpruntime.h - property access of the widgets' runtime blocks.
  *
  * Plain C, shared by the widget plug-ins and the panel modules that build
- * the same runtime blocks. Every property value comes from a screen, which
- * may give a property any type word and any length: a block reads a value
- * only through these accessors, which take the record's type and length as
- * given and never read past them. Numbers are stored little-endian, as
- * on the panel and this machine, so the first bytes of a value are its
- * low-order ones.
+ * the same runtime blocks. Of a property record a block reads only the
+ * value pointer: the rest of the record is the runtime core's own, laid out
+ * as it pleases. The value is stored by the type word the widget's own
+ * design-time table declares for the property, so the caller says which
+ * type that is and the accessor reads exactly that much: 32 bits for
+ * "ulong", "long" and "float", 16 for "ushort" and "short", 8 for "uchar"
+ * and "char", and the NUL-terminated text of a "string" (a variable, log or
+ * file binding holds the name as such a text). Numbers are stored
+ * little-endian, as on the panel and this machine.
+ *
+ * What a value holds still comes from a screen: a block bounds counts by
+ * what it can draw and computes coordinates from values without overflow.
  */
 #ifndef WPRUNTIME_H
 #define WPRUNTIME_H
 
 #include "zqrun.h"
 
+#include <stdint.h>
 #include <string.h>
 
-/* The width in bytes of a number type word ("ulong", "long" and "float" 4,
-   "double" 8, "ushort" and "short" 2, "uchar" and "char" 1); 0 for a type
-   word that names no number, whose value is text. A record without a type
-   word holds a "ulong". */
-static inline int wp_type_width(const char *type)
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The type of a property's value, as its widget's design-time table
+   declares it. */
+typedef enum wp_type {
+    WP_ULONG,   /* "ulong": 32-bit unsigned word (colours, choices, counts) */
+    WP_LONG,    /* "long": 32-bit signed word */
+    WP_FLOAT,   /* "float": 32-bit single-precision number */
+    WP_USHORT,  /* "ushort": 16-bit unsigned value */
+    WP_SHORT,   /* "short": 16-bit signed value */
+    WP_UCHAR,   /* "uchar": 8-bit unsigned value */
+    WP_CHAR,    /* "char": 8-bit signed value */
+    WP_STRING   /* "string": NUL-terminated text, a binding's name included */
+} wp_type_t;
+
+/* A property of a table of names: its name and declared type. */
+typedef struct wp_prop_decl {
+    const char *name;
+    wp_type_t type;
+} wp_prop_decl_t;
+
+/* The bytes a value of the type takes; 0 for text. */
+static inline size_t wp_type_size(wp_type_t type)
 {
-    if (!type)
+    switch (type) {
+    case WP_ULONG:
+    case WP_LONG:
+    case WP_FLOAT:
         return 4;
-    if (!strcmp(type, "ulong") || !strcmp(type, "long") || !strcmp(type, "float"))
-        return 4;
-    if (!strcmp(type, "ushort") || !strcmp(type, "short"))
+    case WP_USHORT:
+    case WP_SHORT:
         return 2;
-    if (!strcmp(type, "uchar") || !strcmp(type, "char"))
+    case WP_UCHAR:
+    case WP_CHAR:
         return 1;
-    if (!strcmp(type, "double"))
-        return 8;
+    case WP_STRING:
+        break;
+    }
     return 0;
 }
 
-/* The number an instance's property holds, read at the width of its type
-   word (never more than the record's length, when it gives one: a record
-   of no length holds a whole number of its type) and
-   widened to a 32-bit word (signed types with their sign). A property the
-   instance lacks, or one that holds no number of up to 32 bits ("double"
-   and the text types), reads as 0. */
-static inline uint32_t wp_prop_word(hmi_widget_t *widget, const char *name)
+/* The value behind the pointer, read at the type's width and widened to a
+   32-bit word: the signed types with their sign, a "float" as the bits of
+   the number. Text gives 0. */
+static inline uint32_t wp_value_word(const void *value, wp_type_t type)
 {
-    hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    if (!prop || !prop->value)
-        return 0;
-    const int width = wp_type_width(prop->type);
-    if (width == 0 || width > 4)
-        return 0;
-    const size_t take = prop->length > 0 && prop->length < width ? (size_t)prop->length : (size_t)width;
-    uint32_t word = 0;
-    memcpy(&word, prop->value, take);
-    const char *type = prop->type ? prop->type : "ulong";
-    if (width == 2 && type[0] == 's')
-        return (uint32_t)(int32_t)(int16_t)(uint16_t)word;
-    if (width == 1 && type[0] == 'c')
-        return (uint32_t)(int32_t)(int8_t)(uint8_t)word;
-    return word;
+    switch (type) {
+    case WP_ULONG:
+    case WP_LONG:
+    case WP_FLOAT: {
+        uint32_t word;
+        memcpy(&word, value, sizeof word);
+        return word;
+    }
+    case WP_USHORT: {
+        uint16_t half;
+        memcpy(&half, value, sizeof half);
+        return half;
+    }
+    case WP_SHORT: {
+        int16_t half;
+        memcpy(&half, value, sizeof half);
+        return (uint32_t)(int32_t)half;
+    }
+    case WP_UCHAR:
+        return *(const uint8_t *)value;
+    case WP_CHAR:
+        return (uint32_t)(int32_t)*(const int8_t *)value;
+    case WP_STRING:
+        break;
+    }
+    return 0;
 }
 
-/* Stores a whole number into a property record in place, at the width of
-   its type word and never past its length, so that the next read of the
-   property gives it back (as far as the width holds it). A record whose
-   type holds no whole number ("float", "double", the text types) is left
-   as it is. */
-static inline void wp_prop_store_word(hmi_widget_prop_t *prop, uint32_t word)
+/* The value pointer of an instance's property, or null when the instance
+   lacks the property or the record holds no value. */
+static inline void *wp_prop_value(hmi_widget_t *widget, const char *name)
 {
-    if (!prop || !prop->value)
-        return;
-    const int width = wp_type_width(prop->type);
-    if (width == 0 || width > 4 || (prop->type && !strcmp(prop->type, "float")))
-        return;
-    const size_t put = prop->length > 0 && prop->length < width ? (size_t)prop->length : (size_t)width;
-    memcpy(prop->value, &word, put);
+    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
+    return prop ? prop->value : NULL;
 }
 
-/* The 32-bit word of a property taken as the single-precision number it
-   holds; 0 when the property is missing. */
+/* 1 when the instance has the property with a value. */
+static inline int wp_prop_has(hmi_widget_t *widget, const char *name)
+{
+    return wp_prop_value(widget, name) != NULL;
+}
+
+/* The property's value as a 32-bit word (wp_value_word) at the width of
+   its declared type; fallback, the widget's neutral value, when the
+   instance lacks the property. */
+static inline uint32_t wp_prop_word(hmi_widget_t *widget, const char *name, wp_type_t type, uint32_t fallback)
+{
+    const void *value = wp_prop_value(widget, name);
+    return value && type != WP_STRING ? wp_value_word(value, type) : fallback;
+}
+
+/* One accessor per declared type; a missing property reads as 0 (a null
+   text). */
+static inline uint32_t wp_prop_ulong(hmi_widget_t *widget, const char *name)
+{
+    return wp_prop_word(widget, name, WP_ULONG, 0);
+}
+
+static inline int32_t wp_prop_long(hmi_widget_t *widget, const char *name)
+{
+    return (int32_t)wp_prop_word(widget, name, WP_LONG, 0);
+}
+
 static inline float wp_prop_float(hmi_widget_t *widget, const char *name)
 {
-    uint32_t word = wp_prop_word(widget, name);
+    const uint32_t word = wp_prop_word(widget, name, WP_FLOAT, 0);
     float value;
     memcpy(&value, &word, sizeof value);
     return value;
 }
 
-/* The text a property record holds (a variable, log or file name, a
-   description), or null: when there is no record, its value is missing,
-   its type word names a number, or no zero byte ends the text within the
-   record's length (a record of no length holds no text). */
-static inline const char *wp_record_text(const hmi_widget_prop_t *prop)
+static inline uint16_t wp_prop_ushort(hmi_widget_t *widget, const char *name)
 {
-    if (!prop || !prop->value || !prop->type || wp_type_width(prop->type) != 0 || prop->length <= 0)
-        return NULL;
-    const char *text = (const char *)prop->value;
-    return memchr(text, '\0', (size_t)prop->length) ? text : NULL;
+    return (uint16_t)wp_prop_word(widget, name, WP_USHORT, 0);
 }
 
-/* The text of an instance's property, as wp_record_text. */
-static inline const char *wp_prop_text(hmi_widget_t *widget, const char *name)
+static inline int16_t wp_prop_short(hmi_widget_t *widget, const char *name)
 {
-    return wp_record_text(hmi_widget_get_property(widget, name));
+    return (int16_t)wp_prop_word(widget, name, WP_SHORT, 0);
 }
 
-/* The name an instance's property holds (of a variable, a data log or
-   file, a column): its text (wp_prop_text); "" when the instance has the
-   property but its record holds no text, a name of nothing that no item
-   or log answers to; null when the instance lacks the property or its
-   value. */
-static inline const char *wp_prop_name(hmi_widget_t *widget, const char *name)
+static inline uint8_t wp_prop_uchar(hmi_widget_t *widget, const char *name)
 {
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    if (!prop || !prop->value)
-        return NULL;
-    const char *text = wp_record_text(prop);
-    return text ? text : "";
+    return (uint8_t)wp_prop_word(widget, name, WP_UCHAR, 0);
 }
+
+static inline int8_t wp_prop_char(hmi_widget_t *widget, const char *name)
+{
+    return (int8_t)wp_prop_word(widget, name, WP_CHAR, 0);
+}
+
+/* The text of a "string" property (a description, or the name a variable,
+   log or file binding holds), or null when the instance lacks it. */
+static inline const char *wp_prop_string(hmi_widget_t *widget, const char *name)
+{
+    return (const char *)wp_prop_value(widget, name);
+}
+
+/* Fills block[i] with the word of property props[i] (wp_prop_word) for
+   each property the instance has; the others keep what block holds (their
+   neutral values). */
+static inline void wp_prop_words(hmi_widget_t *widget, const wp_prop_decl_t *props, int count, uint32_t *block)
+{
+    for (int i = 0; i < count; ++i)
+        block[i] = wp_prop_word(widget, props[i].name, props[i].type, block[i]);
+}
+
+/* Stores a 32-bit word (as wp_value_word gives it) into a property record
+   in place, at the width of the declared type, so that the next read of
+   the property gives it back as far as the width holds it. A text, or a
+   record without value, is left as it is. */
+static inline void wp_prop_store(hmi_widget_prop_t *prop, wp_type_t type, uint32_t word)
+{
+    const size_t size = wp_type_size(type);
+    if (!prop || !prop->value || size == 0)
+        return;
+    if (size == 4) {
+        memcpy(prop->value, &word, 4);
+    } else if (size == 2) {
+        const uint16_t half = (uint16_t)word;
+        memcpy(prop->value, &half, 2);
+    } else {
+        *(uint8_t *)prop->value = (uint8_t)word;
+    }
+}
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -5,9 +5,9 @@
  * Plain C. One source of a runtime block serves two builds (wpdraw.h):
  * the widget plug-in and the panel module, compiled with HMI_PANEL_BUILD
  * defined, which exports its drawing routines and registrars (SYM_EXPORT).
- * On top of the geometry and primitives of wpdraw.h this adds the property
- * reads of the draw callbacks, the tube shading of pipes and motors, the
- * registration of runtime classes and the entry of panel modules.
+ * On top of the geometry and primitives of wpdraw.h and the property
+ * accessors of wpruntime.h this adds the tube shading of pipes and motors,
+ * the registration of runtime classes and the entry of panel modules.
  */
 #ifndef SYMFRAME_H
 #define SYMFRAME_H
@@ -28,28 +28,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* ------------------------------------------------------------------------
- * Properties of a runtime instance
- * ---------------------------------------------------------------------- */
-
-/* The property's number as a 32-bit word (wp_prop_word), or fallback when
-   the instance does not have the property. */
-static inline uint32_t sym_prop_word(hmi_widget_t *widget, const char *name, uint32_t fallback)
-{
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    if (!prop || !prop->value)
-        return fallback;
-    return wp_prop_word(widget, name);
-}
-
-/* Fills block[i] with the word of property names[i] for each property the
-   instance has; the others keep what block holds (their defaults). */
-static inline void sym_prop_words(hmi_widget_t *widget, const char *const *names, int count, uint32_t *block)
-{
-    for (int i = 0; i < count; ++i)
-        block[i] = sym_prop_word(widget, names[i], block[i]);
-}
 
 /* ------------------------------------------------------------------------
  * Tube shading: a band of lines whose colour runs from a start colour on

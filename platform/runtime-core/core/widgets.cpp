@@ -3,10 +3,13 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -17,30 +20,54 @@ struct ClassEntry {
     void *module;   // the module that registered it, null for the program itself
 };
 
-struct FreeDeleter {
-    void operator()(unsigned char *p) const { std::free(p); }
-};
-
+// One property of an instance. In a plain record the record and the
+// value's storage (exactly its size) are on the heap; in a strict one
+// both lie in one run of readable pages between unreadable ones: the
+// value pointer at its start, the storage at its end.
 struct Prop {
-    hmi_widget_prop_t record{};
     std::string name;
     std::string type;
-    std::unique_ptr<unsigned char, FreeDeleter> storage;
+    int size = 0;
+    hmi_widget_prop_t *record = nullptr;
+    hmi_widget_prop_t plain{};
+    unsigned char *heap = nullptr;
+    zq::Guarded pages;
+
+    Prop() = default;
+    Prop(const Prop &) = delete;
+    Prop &operator=(const Prop &) = delete;
+    ~Prop()
+    {
+        std::free(heap);
+        zq::guardedFree(pages);
+    }
 };
 
 struct Instance {
-    hmi_widget_t widget{};
+    hmi_widget_t *record = nullptr;
+    hmi_widget_t plain{};
+    zq::Guarded pages;
     std::string className;
     std::string name;
     const widget_class_ops *ops = nullptr;
     bool created = false;   // create succeeded (or the class has none)
     std::vector<std::unique_ptr<Prop>> props;
+
+    Instance() = default;
+    Instance(const Instance &) = delete;
+    Instance &operator=(const Instance &) = delete;
+    ~Instance() { zq::guardedFree(pages); }
 };
 
 std::recursive_mutex g_mutex;
 std::vector<ClassEntry> g_classes;
 void *g_loading = nullptr;   // module whose module_init runs now
 thread_local std::string t_moduleError;
+
+// The core's own part of each record it handed out, found by the record's
+// address.
+std::unordered_map<const hmi_widget_t *, Instance *> g_instances;
+std::unordered_map<const hmi_widget_prop_t *, Prop *> g_props;
 
 int g_gcWindow;
 int g_gcDc;
@@ -54,25 +81,91 @@ ClassEntry *findClass(const char *name)
     return nullptr;
 }
 
-Instance *instanceOf(hmi_widget_t *widget)
+Instance *instanceOf(const hmi_widget_t *widget)
 {
-    return widget ? static_cast<Instance *>(widget->core) : nullptr;
+    if (!widget)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    auto it = g_instances.find(widget);
+    return it == g_instances.end() ? nullptr : it->second;
 }
 
-int storageSize(const std::string &type, const char *value, int length)
+Prop *propOf(const hmi_widget_prop_t *record)
 {
-    if (type == "ulong" || type == "long" || type == "float")
-        return 4;
-    if (type == "double")
-        return 8;
-    if (type == "ushort" || type == "short")
-        return 2;
-    if (type == "uchar" || type == "char")
-        return 1;
-    size_t size = value ? std::strlen(value) + 1 : 1;
-    if (length > 0 && static_cast<size_t>(length) > size)
-        size = static_cast<size_t>(length);
-    return static_cast<int>(size < 64 ? 64 : size);
+    if (!record)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    auto it = g_props.find(record);
+    return it == g_props.end() ? nullptr : it->second;
+}
+
+bool isTextType(const std::string &type)
+{
+    return zq_type_width(type.c_str()) == 0;
+}
+
+// A record of the property and zero-filled storage of size bytes for its
+// value, in the form zq_strict_records asks for now; null when no memory
+// can be had.
+std::unique_ptr<Prop> makeProp(const char *name, const char *type, int size)
+{
+    auto prop = std::make_unique<Prop>();
+    prop->name = name;
+    prop->type = type;
+    prop->size = size;
+    void *value = nullptr;
+    if (zq::strictOn()) {
+        const size_t head = offsetof(hmi_widget_prop_t, value);
+        const size_t word = sizeof(void *);
+        prop->pages = zq::guardedAlloc(word + size_t(size));
+        if (!prop->pages.begin)
+            return nullptr;
+        unsigned char *storage = prop->pages.begin + prop->pages.size - size_t(size);
+        std::memset(storage, 0, size_t(size));
+        prop->record = reinterpret_cast<hmi_widget_prop_t *>(prop->pages.begin - head);
+        value = storage;
+    } else {
+        prop->heap = static_cast<unsigned char *>(std::calloc(size_t(size), 1));
+        if (!prop->heap)
+            return nullptr;
+        prop->record = &prop->plain;
+        value = prop->heap;
+    }
+    prop->record->value = value;
+    return prop;
+}
+
+void forgetProp(const Prop *prop)
+{
+    g_props.erase(prop->record);
+}
+
+// The record of the instance's property name for a value of size bytes
+// under type: the present one when its type matches and its storage is
+// large enough (exact: of exactly that size), else a new zero-filled one
+// in its place. Null when no storage can be had.
+Prop *propSlot(Instance *inst, const char *name, const char *type, int size, bool exact)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    auto slot = inst->props.end();
+    for (auto it = inst->props.begin(); it != inst->props.end(); ++it)
+        if ((*it)->name == name)
+            slot = it;
+    Prop *prop = slot == inst->props.end() ? nullptr : slot->get();
+    if (prop && prop->type == type && (exact ? prop->size == size : prop->size >= size))
+        return prop;
+    std::unique_ptr<Prop> fresh = makeProp(name, type, size);
+    if (!fresh)
+        return nullptr;
+    prop = fresh.get();
+    g_props[prop->record] = prop;
+    if (slot != inst->props.end()) {
+        forgetProp(slot->get());
+        *slot = std::move(fresh);
+    } else {
+        inst->props.push_back(std::move(fresh));
+    }
+    return prop;
 }
 
 long long parseInteger(const char *text)
@@ -94,68 +187,78 @@ long long parseInteger(const char *text)
     return negative ? -static_cast<long long>(v) : static_cast<long long>(v);
 }
 
+// A whole number at the width of the property's type, modulo that width,
+// as the runtime stores it.
+void storeWhole(Prop *prop, unsigned long long v)
+{
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(v >> (8 * i));   // little-endian, as on the panel
+    std::memcpy(prop->record->value, bytes, size_t(prop->size));
+}
+
+// A text cut to its buffer, the rest of the buffer zero.
+void storeText(Prop *prop, const char *text)
+{
+    auto *buffer = static_cast<char *>(prop->record->value);
+    const size_t n = text ? strnlen(text, size_t(prop->size) - 1) : 0;
+    std::memset(buffer, 0, size_t(prop->size));
+    if (n)
+        std::memcpy(buffer, text, n);
+}
+
 void writeValue(Prop *prop, const char *value)
 {
-    void *dst = prop->record.value;
-    const std::string &type = prop->type;
-    if (type == "float") {
+    if (prop->type == "float") {
         float f = value ? std::strtof(value, nullptr) : 0.0f;
-        std::memcpy(dst, &f, 4);
-    } else if (type == "double") {
+        std::memcpy(prop->record->value, &f, 4);
+    } else if (prop->type == "double") {
         double d = value ? std::strtod(value, nullptr) : 0.0;
-        std::memcpy(dst, &d, 8);
-    } else if (prop->record.length <= 4 && type != "string" && type != "array" && type != "font") {
-        uint32_t word = static_cast<uint32_t>(parseInteger(value));   // modular, as the runtime stores it
-        if (prop->record.length == 4)
-            std::memcpy(dst, &word, 4);
-        else if (prop->record.length == 2) {
-            uint16_t half = static_cast<uint16_t>(word);
-            std::memcpy(dst, &half, 2);
-        } else {
-            uint8_t byte = static_cast<uint8_t>(word);
-            std::memcpy(dst, &byte, 1);
-        }
+        std::memcpy(prop->record->value, &d, 8);
+    } else if (!isTextType(prop->type)) {
+        storeWhole(prop, static_cast<unsigned long long>(parseInteger(value)));
     } else {
-        auto *text = static_cast<char *>(dst);
-        size_t n = value ? strnlen(value, static_cast<size_t>(prop->record.length) - 1) : 0;
-        std::memset(text, 0, static_cast<size_t>(prop->record.length));
-        if (n)
-            std::memcpy(text, value, n);
+        storeText(prop, value);
     }
 }
 
-// The record of the instance's property name for a value of size bytes
-// under type: the present one when its type matches and its storage is
-// large enough (exact: of exactly that size), else a new zero-filled one
-// in its place. Null when no storage can be had.
-Prop *propSlot(Instance *inst, const char *name, const char *type, int size, bool exact)
+// The type word the instance's class declares for the property, or null
+// when it declares none.
+const char *declaredType(const Instance *inst, const char *name)
 {
-    auto slot = inst->props.end();
-    for (auto it = inst->props.begin(); it != inst->props.end(); ++it)
-        if ((*it)->name == name)
-            slot = it;
-    Prop *prop = slot == inst->props.end() ? nullptr : slot->get();
-    if (prop && prop->type == type && (exact ? prop->record.length == size : prop->record.length >= size))
-        return prop;
-    auto fresh = std::make_unique<Prop>();
-    fresh->name = name;
-    fresh->type = type;
-    // Exactly size bytes (none for 0), so that a read past them is seen.
-    fresh->storage.reset(static_cast<unsigned char *>(std::calloc(static_cast<size_t>(size), 1)));
-    if (!fresh->storage && size == 0)
-        fresh->storage.reset(static_cast<unsigned char *>(std::malloc(1)));
-    if (!fresh->storage)
+    const zq_declared_prop_t *row = zq_declared_find(inst->className.c_str(), name);
+    return row ? row->type : nullptr;
+}
+
+// Whether a value under type may be stored: the class declares no type
+// for the property, or this one.
+bool typeAccepted(const Instance *inst, const char *name, const char *type)
+{
+    const char *declared = declaredType(inst, name);
+    return !declared || std::strcmp(declared, type) == 0;
+}
+
+// The text buffer that holds value when no length is given.
+int textSize(const Instance *inst, const char *name, const char *value)
+{
+    const zq_declared_prop_t *row = zq_declared_find(inst->className.c_str(), name);
+    const size_t least = row && row->length > 0 ? size_t(row->length) : 64;
+    const size_t need = value ? std::strlen(value) + 1 : 1;
+    const size_t size = need > least ? need : least;
+    return size > size_t(INT32_MAX) ? INT32_MAX : static_cast<int>(size);
+}
+
+// A number property under the declared (or the given) number type, for a
+// caller that writes its value.
+Prop *numberSlot(hmi_widget_t *widget, const char *name, const char *fallbackType)
+{
+    Instance *inst = instanceOf(widget);
+    if (!inst || !name)
         return nullptr;
-    fresh->record.name = fresh->name.c_str();
-    fresh->record.type = fresh->type.c_str();
-    fresh->record.length = size;
-    fresh->record.value = fresh->storage.get();
-    prop = fresh.get();
-    if (slot != inst->props.end())
-        *slot = std::move(fresh);
-    else
-        inst->props.push_back(std::move(fresh));
-    return prop;
+    const char *declared = declaredType(inst, name);
+    const char *type = declared ? declared : fallbackType;
+    const int width = zq_type_width(type);
+    return width ? propSlot(inst, name, type, width, true) : nullptr;
 }
 
 } // namespace
@@ -187,9 +290,12 @@ hmi_widget_prop_t *hmi_widget_get_property(hmi_widget_t *widget, const char *nam
     Instance *inst = instanceOf(widget);
     if (!inst || !name)
         return nullptr;
-    for (auto &prop : inst->props)
-        if (prop->name == name)
-            return &prop->record;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_mutex);
+        for (auto &prop : inst->props)
+            if (prop->name == name)
+                return prop->record;
+    }
     return g_propertySource ? g_propertySource(widget, name, g_propertySourceContext) : nullptr;
 }
 
@@ -287,65 +393,107 @@ hmi_widget_t *zq_widget_new(const char *class_name, const char *widget_name, hmi
     const widget_class_ops *ops = zq_class_find(class_name);
     if (!ops)
         return nullptr;
-    auto *inst = new Instance;
+    auto inst = std::make_unique<Instance>();
     inst->className = class_name;
     inst->name = widget_name ? widget_name : "";
     inst->ops = ops;
-    inst->widget.core = inst;
-    inst->widget.class_name = inst->className.c_str();
-    inst->widget.name = inst->name.c_str();
-    inst->widget.window = window;
-    inst->widget.corner[0] = hmi_corner(x1, y1);
-    inst->widget.corner[1] = hmi_corner(x2, y2);
-    inst->widget.priv = nullptr;
-    return &inst->widget;
+    if (zq::strictOn()) {
+        // The words a routine may use start the readable page; the core's
+        // words before them lie on the unreadable one.
+        const size_t head = offsetof(hmi_widget_t, window);
+        inst->pages = zq::guardedAlloc(sizeof(hmi_widget_t) - head);
+        if (!inst->pages.begin)
+            return nullptr;
+        inst->record = reinterpret_cast<hmi_widget_t *>(inst->pages.begin - head);
+    } else {
+        inst->record = &inst->plain;
+    }
+    hmi_widget_t *w = inst->record;
+    w->window = window;
+    w->corner[0] = hmi_corner(x1, y1);
+    w->corner[1] = hmi_corner(x2, y2);
+    w->priv = nullptr;
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    g_instances[w] = inst.release();
+    return w;
 }
 
 hmi_widget_prop_t *zq_widget_set_property(hmi_widget_t *widget, const char *name, const char *type,
                                           const char *value, int length)
 {
     Instance *inst = instanceOf(widget);
-    if (!inst || !name || !type)
+    if (!inst || !name || !type || !typeAccepted(inst, name, type))
         return nullptr;
-    // A property keeps its storage while its type and size allow, so that
-    // value pointers a routine holds stay good.
-    Prop *prop = propSlot(inst, name, type, storageSize(type, value, length), false);
+    const int width = zq_type_width(type);
+    const int size = width ? width : length > 0 ? length : textSize(inst, name, value);
+    Prop *prop = propSlot(inst, name, type, size, width != 0);
     if (!prop)
         return nullptr;
     writeValue(prop, value);
-    return &prop->record;
+    return prop->record;
 }
 
 hmi_widget_prop_t *zq_widget_set_bytes(hmi_widget_t *widget, const char *name, const char *type, const void *bytes,
                                        int length)
 {
     Instance *inst = instanceOf(widget);
-    if (!inst || !name || !type || length < 0 || (length > 0 && !bytes))
+    if (!inst || !name || !type || !bytes || !typeAccepted(inst, name, type))
+        return nullptr;
+    const int width = zq_type_width(type);
+    if (width ? length != width : length < 1)
         return nullptr;
     Prop *prop = propSlot(inst, name, type, length, true);
     if (!prop)
         return nullptr;
-    if (length > 0)
-        std::memcpy(prop->record.value, bytes, static_cast<size_t>(length));
-    return &prop->record;
+    std::memcpy(prop->record->value, bytes, static_cast<size_t>(length));
+    if (!width)
+        static_cast<char *>(prop->record->value)[length - 1] = '\0';
+    return prop->record;
 }
 
 hmi_widget_prop_t *zq_widget_set_ulong(hmi_widget_t *widget, const char *name, uint32_t value)
 {
-    return zq_widget_set_property(widget, name, "ulong", std::to_string(value).c_str(), 0);
+    Prop *prop = numberSlot(widget, name, "ulong");
+    if (!prop)
+        return nullptr;
+    if (prop->type == "float") {
+        const float f = static_cast<float>(value);
+        std::memcpy(prop->record->value, &f, 4);
+    } else if (prop->type == "double") {
+        const double d = static_cast<double>(value);
+        std::memcpy(prop->record->value, &d, 8);
+    } else {
+        storeWhole(prop, value);
+    }
+    return prop->record;
 }
 
 hmi_widget_prop_t *zq_widget_set_float(hmi_widget_t *widget, const char *name, float value)
 {
-    hmi_widget_prop_t *prop = zq_widget_set_property(widget, name, "float", "0", 0);
-    if (prop)
-        std::memcpy(prop->value, &value, 4);   // exact bits, no text round trip
-    return prop;
+    Prop *prop = numberSlot(widget, name, "float");
+    if (!prop)
+        return nullptr;
+    if (prop->type == "float") {
+        std::memcpy(prop->record->value, &value, 4);   // exact bits, no text round trip
+    } else if (prop->type == "double") {
+        const double d = static_cast<double>(value);
+        std::memcpy(prop->record->value, &d, 8);
+    } else {
+        return nullptr;   // a whole number's property takes no fraction
+    }
+    return prop->record;
 }
 
 hmi_widget_prop_t *zq_widget_set_string(hmi_widget_t *widget, const char *name, const char *value)
 {
-    return zq_widget_set_property(widget, name, "string", value ? value : "", 0);
+    Instance *inst = instanceOf(widget);
+    if (!inst || !name)
+        return nullptr;
+    const char *declared = declaredType(inst, name);
+    const char *type = declared ? declared : "string";
+    if (zq_type_width(type) != 0)
+        return nullptr;
+    return zq_widget_set_property(widget, name, type, value ? value : "", 0);
 }
 
 int zq_widget_remove_property(hmi_widget_t *widget, const char *name)
@@ -353,13 +501,45 @@ int zq_widget_remove_property(hmi_widget_t *widget, const char *name)
     Instance *inst = instanceOf(widget);
     if (!inst || !name)
         return 0;
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
     for (auto it = inst->props.begin(); it != inst->props.end(); ++it) {
         if ((*it)->name == name) {
+            forgetProp(it->get());
             inst->props.erase(it);
             return 1;
         }
     }
     return 0;
+}
+
+const char *zq_prop_name(const hmi_widget_prop_t *prop)
+{
+    const Prop *p = propOf(prop);
+    return p ? p->name.c_str() : nullptr;
+}
+
+const char *zq_prop_type(const hmi_widget_prop_t *prop)
+{
+    const Prop *p = propOf(prop);
+    return p ? p->type.c_str() : nullptr;
+}
+
+int zq_prop_size(const hmi_widget_prop_t *prop)
+{
+    const Prop *p = propOf(prop);
+    return p ? p->size : -1;
+}
+
+const char *zq_widget_class(const hmi_widget_t *widget)
+{
+    const Instance *inst = instanceOf(widget);
+    return inst ? inst->className.c_str() : nullptr;
+}
+
+const char *zq_widget_name(const hmi_widget_t *widget)
+{
+    const Instance *inst = instanceOf(widget);
+    return inst ? inst->name.c_str() : nullptr;
 }
 
 int zq_widget_create(hmi_widget_t *widget)
@@ -404,6 +584,10 @@ void zq_widget_free(hmi_widget_t *widget)
         return;
     if (inst->ops->destroy && (inst->created || !inst->ops->create))
         inst->ops->destroy(widget);
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    for (const auto &prop : inst->props)
+        forgetProp(prop.get());
+    g_instances.erase(inst->record);
     delete inst;
 }
 

@@ -1,6 +1,8 @@
 // Runtime windows of the stand-in: shown, hidden and moved by name.
 #include "zq_internal.h"
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,12 +15,16 @@ struct Window {
     bool shown = false;
     int x = 0;
     int y = 0;
+    // The strict form of the record (zq_strict_records), made when first
+    // asked for: the name pointer at the start of its page, the name's text
+    // at the end of it.
+    hmi_window_t *strict = nullptr;
+    zq::Guarded strictPages;
 };
 
 std::mutex g_mutex;
 // Windows are never freed: widget instances keep pointers to them.
 std::map<std::string, std::unique_ptr<Window>> g_windows;
-int g_nextId = 1;
 
 Window *get(const char *name)
 {
@@ -27,11 +33,28 @@ Window *get(const char *name)
         return it->second.get();
     auto w = std::make_unique<Window>();
     w->name = name;
-    w->record.id = g_nextId++;
     w->record.name = w->name.c_str();
     Window *raw = w.get();
     g_windows.emplace(raw->name, std::move(w));
     return raw;
+}
+
+hmi_window_t *strictRecord(Window *w)
+{
+    if (!w->strict) {
+        const size_t text = w->name.size() + 1;
+        const size_t head = offsetof(hmi_window_t, name);
+        zq::Guarded pages = zq::guardedAlloc(sizeof(hmi_window_t) - head + text);
+        if (!pages.begin)
+            return nullptr;
+        char *copy = reinterpret_cast<char *>(pages.begin + pages.size - text);
+        std::memcpy(copy, w->name.c_str(), text);
+        auto *record = reinterpret_cast<hmi_window_t *>(pages.begin - head);
+        record->name = copy;
+        w->strictPages = pages;
+        w->strict = record;
+    }
+    return w->strict;
 }
 
 Window *findExisting(const char *name)
@@ -98,7 +121,8 @@ hmi_window_t *zq_window(const char *name)
     if (!name)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_mutex);
-    return &get(name)->record;
+    Window *w = get(name);
+    return zq::strictOn() ? strictRecord(w) : &w->record;
 }
 
 int zq_window_shown(const char *name)

@@ -53,6 +53,23 @@ private:
     std::lock_guard<std::recursive_mutex> m_lock;
 };
 
+// Strict records (zq_strict_records): whether they are on, the page size,
+// the address of the unreadable page, and readable memory between two
+// unreadable pages, its whole readable part filled with that address.
+bool strictOn();
+size_t pageSize();
+const void *poisonAddress();
+// Fills whole pointer-sized words of [from, from + bytes) with the address.
+void fillPoison(void *from, size_t bytes);
+struct Guarded {
+    unsigned char *begin = nullptr;     // the readable pages, null when none could be had
+    size_t size = 0;                    // whole pages, at least the bytes asked for
+    unsigned char *map = nullptr;
+    size_t mapSize = 0;
+};
+Guarded guardedAlloc(size_t bytes);
+void guardedFree(Guarded &guarded);
+
 // Parts of zq_reset.
 void resetWindows();
 void resetItems();

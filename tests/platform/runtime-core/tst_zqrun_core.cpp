@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -98,6 +99,9 @@ private slots:
     void dataLogsAndFiles();
     void historyByTime();
     void propertyOfExactBytes();
+    void textsEndInsideTheirBuffer_data();
+    void textsEndInsideTheirBuffer();
+    void declaredTypesDecideTheStorage();
     void drawCallsCountedWhileNotRecorded();
     void droppedRecordsReleased();
 };
@@ -575,25 +579,172 @@ void TestZqRunCore::historyByTime()
     QCOMPARE(history_get_data_value_by_time(q, 2, &from, &to, 4, times, "other"), 0);
 }
 
-// A record holds exactly the bytes given, under any type word, with no
-// terminator added; the same type and size keep the record in place.
+// A record of given bytes: a number exactly its type's width, a text a
+// buffer of the given size whose last byte is always its zero byte; the
+// same type and size keep the record in place.
 void TestZqRunCore::propertyOfExactBytes()
 {
     QCOMPARE(hmi_register_widget_class("drawonly", &drawOnlyOps), 1);
     hmi_widget_t *w = zq_widget_new("drawonly", "w", nullptr, 0, 0, 9, 9);
-    hmi_widget_prop_t *p = zq_widget_set_bytes(w, "name", "ulong", "abc", 3);
+    hmi_widget_prop_t *p = zq_widget_set_bytes(w, "name", "ulong", "abcd", 4);
     QVERIFY(p);
-    QCOMPARE(QByteArray(p->type), QByteArray("ulong"));
-    QCOMPARE(p->length, 3);
-    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 3), QByteArray("abc"));
+    QCOMPARE(QByteArray(zq_prop_type(p)), QByteArray("ulong"));
+    QCOMPARE(QByteArray(zq_prop_name(p)), QByteArray("name"));
+    QCOMPARE(zq_prop_size(p), 4);
+    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 4), QByteArray("abcd"));
     QCOMPARE(hmi_widget_get_property(w, "name"), p);
-    QCOMPARE(zq_widget_set_bytes(w, "name", "ulong", "xyz", 3), p);
-    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 3), QByteArray("xyz"));
-    hmi_widget_prop_t *none = zq_widget_set_bytes(w, "name", "string", nullptr, 0);
-    QVERIFY(none && none->value);
-    QCOMPARE(none->length, 0);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "ulong", "wxyz", 4), p);
+    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 4), QByteArray("wxyz"));
+
+    // A number shorter or longer than its type, or a text buffer without
+    // room for its zero byte, is no record a screen can hold.
+    QCOMPARE(zq_widget_set_bytes(w, "name", "ulong", "abc", 3), nullptr);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "uchar", "ab", 2), nullptr);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "double", "abcd", 4), nullptr);
+    QCOMPARE(zq_widget_set_bytes(w, "name", "string", "", 0), nullptr);
     QCOMPARE(zq_widget_set_bytes(w, "name", "string", nullptr, 2), nullptr);
     QCOMPARE(zq_widget_set_bytes(w, "name", "string", "ab", -1), nullptr);
+    QCOMPARE(hmi_widget_get_property(w, "name"), p);   // refused, so the record stays
+
+    const struct {
+        const char *type;
+        QByteArray bytes;
+        QByteArray stored;
+    } texts[] = {
+        {"string", QByteArray("abc\0", 4), QByteArray("abc\0", 4)},
+        {"string", QByteArray("abc"), QByteArray("ab\0", 3)},        // the last byte ends it
+        {"font", QByteArray("a\0bc", 4), QByteArray("a\0b\0", 4)},  // bytes past the zero byte kept
+        {"string", QByteArray("x"), QByteArray("\0", 1)},
+    };
+    for (const auto &t : texts) {
+        hmi_widget_prop_t *text = zq_widget_set_bytes(w, "text", t.type, t.bytes.constData(), int(t.bytes.size()));
+        QVERIFY(text);
+        QCOMPARE(zq_prop_size(text), int(t.bytes.size()));
+        QCOMPARE(QByteArray(static_cast<const char *>(text->value), int(t.stored.size())), t.stored);
+    }
+    QCOMPARE(zq_prop_type(nullptr), nullptr);
+    QCOMPARE(zq_prop_size(nullptr), -1);
+    hmi_widget_prop_t stranger{};
+    QCOMPARE(zq_prop_name(&stranger), nullptr);
+    QCOMPARE(QByteArray(zq_widget_class(w)), QByteArray("drawonly"));
+    QCOMPARE(QByteArray(zq_widget_name(w)), QByteArray("w"));
+    zq_widget_free(w);
+    QCOMPARE(zq_widget_class(w), nullptr);   // no longer the stand-in's
+}
+
+// Texts as a screen gives them: a buffer of the given length or, with
+// none, what the text needs and at least 64 bytes; a longer text is cut
+// and the buffer always ends it.
+void TestZqRunCore::textsEndInsideTheirBuffer_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("short, default buffer") << QByteArray("tank.level") << 0 << 64 << QByteArray("tank.level");
+    QTest::newRow("long, default buffer") << QByteArray(100, 'n') << 0 << 101 << QByteArray(100, 'n');
+    QTest::newRow("fits exactly") << QByteArray("abc") << 4 << 4 << QByteArray("abc");
+    QTest::newRow("cut to its buffer") << QByteArray("abcdef") << 4 << 4 << QByteArray("abc");
+    QTest::newRow("a buffer of one byte") << QByteArray("abc") << 1 << 1 << QByteArray();
+    QTest::newRow("empty") << QByteArray() << 8 << 8 << QByteArray();
+}
+
+void TestZqRunCore::textsEndInsideTheirBuffer()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, length);
+    QFETCH(int, size);
+    QFETCH(QByteArray, stored);
+    hmi_register_widget_class("drawonly", &drawOnlyOps);
+    hmi_widget_t *w = zq_widget_new("drawonly", "d", nullptr, 0, 0, 1, 1);
+    hmi_widget_prop_t *prop = zq_widget_set_property(w, "t", "string", text.constData(), length);
+    QVERIFY(prop);
+    QCOMPARE(zq_prop_size(prop), size);
+    const QByteArray buffer(static_cast<const char *>(prop->value), size);
+    QCOMPARE(buffer.left(stored.size()), stored);
+    QCOMPARE(buffer.mid(stored.size()), QByteArray(size - stored.size(), '\0'));
+    zq_widget_free(w);
+}
+
+namespace {
+
+// The first row of the table with the type word (and, unless -1, the kind).
+const zq_declared_prop_t *declaredOfType(const char *type, int kind = -1)
+{
+    for (int i = 0; i < zq_declared_count(); ++i) {
+        const zq_declared_prop_t *row = zq_declared_at(i);
+        if (std::strcmp(row->type, type) == 0 && (kind < 0 || row->kind == kind))
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// An instance of a class the table knows stores each value at the width of
+// the type its class declares, and refuses a value under another type word,
+// as a screen that held one never reaches the panel.
+void TestZqRunCore::declaredTypesDecideTheStorage()
+{
+    const zq_declared_prop_t *ushortRow = declaredOfType("ushort");
+    const zq_declared_prop_t *floatRow = declaredOfType("float");
+    const zq_declared_prop_t *ulongRow = declaredOfType("ulong");
+    const zq_declared_prop_t *shortRow = declaredOfType("short");
+    const zq_declared_prop_t *varRow = declaredOfType("string", 3);
+    QVERIFY(ushortRow && floatRow && ulongRow && shortRow && varRow);
+    for (const zq_declared_prop_t *row : {ushortRow, floatRow, ulongRow, shortRow, varRow})
+        QCOMPARE(hmi_register_widget_class(row->class_name, &drawOnlyOps), 1);
+    auto instance = [](const zq_declared_prop_t *row) { return zq_widget_new(row->class_name, "w", nullptr, 0, 0, 9, 9); };
+
+    hmi_widget_t *w = instance(ushortRow);
+    hmi_widget_prop_t *p = zq_widget_set_ulong(w, ushortRow->name, 0x12345u);
+    QVERIFY(p);
+    QCOMPARE(QByteArray(zq_prop_type(p)), QByteArray("ushort"));
+    QCOMPARE(zq_prop_size(p), 2);
+    QCOMPARE(QByteArray(static_cast<const char *>(p->value), 2), QByteArray("\x45\x23", 2));
+    QCOMPARE(zq_widget_set_property(w, ushortRow->name, "ulong", "1", 0), nullptr);
+    QCOMPARE(zq_widget_set_bytes(w, ushortRow->name, "ulong", "abcd", 4), nullptr);
+    QCOMPARE(zq_widget_set_float(w, ushortRow->name, 1.5f), nullptr);
+    QCOMPARE(zq_widget_set_string(w, ushortRow->name, "x"), nullptr);
+    QCOMPARE(zq_widget_set_property(w, ushortRow->name, "ushort", "7", 0), p);
+    QCOMPARE(*static_cast<const uint16_t *>(p->value), uint16_t(7));
+    // A property the class does not declare takes any type word.
+    QVERIFY(zq_widget_set_property(w, "undeclared", "uchar", "7", 0));
+    QCOMPARE(zq_prop_size(zq_widget_set_ulong(w, "undeclared2", 7)), 4);
+    zq_widget_free(w);
+
+    w = instance(shortRow);
+    p = zq_widget_set_property(w, shortRow->name, "short", "-2", 0);
+    QVERIFY(p);
+    QCOMPARE(*static_cast<const int16_t *>(p->value), int16_t(-2));
+    zq_widget_free(w);
+
+    w = instance(floatRow);
+    p = zq_widget_set_ulong(w, floatRow->name, 3);
+    QVERIFY(p);
+    QCOMPARE(*static_cast<const float *>(p->value), 3.0f);
+    QCOMPARE(zq_widget_set_float(w, floatRow->name, 0.1f), p);
+    QCOMPARE(*static_cast<const float *>(p->value), 0.1f);
+    zq_widget_free(w);
+
+    w = instance(ulongRow);
+    p = zq_widget_set_float(w, ulongRow->name, 1.0f);
+    QCOMPARE(p, nullptr);
+    zq_widget_free(w);
+
+    // A variable's name: text in a buffer of the declared length, or what
+    // a longer name needs.
+    w = instance(varRow);
+    QCOMPARE(zq_widget_set_ulong(w, varRow->name, 1), nullptr);
+    p = zq_widget_set_string(w, varRow->name, "tank.level");
+    QVERIFY(p);
+    QCOMPARE(QByteArray(zq_prop_type(p)), QByteArray("string"));
+    QCOMPARE(zq_prop_size(p), std::max(varRow->length, 11));
+    const QByteArray longName(80, 'v');
+    hmi_widget_prop_t *longer = zq_widget_set_string(w, varRow->name, longName.constData());
+    QCOMPARE(zq_prop_size(longer), 81);
+    QCOMPARE(QByteArray(static_cast<const char *>(longer->value)), longName);
     zq_widget_free(w);
 }
 

@@ -1,17 +1,58 @@
 // The property accessors every runtime block reads a screen's values
-// through, against records of any type word and length: a record holds
-// exactly its bytes (zq_widget_set_bytes), so a read past them is a fault
-// the sanitizers see.
+// through. Each takes the property's type from its caller, as the widget's
+// design-time table declares it, and reads only the value pointer of the
+// record at that type's width: a value stored in exactly its width's bytes
+// (zq_widget_set_bytes) is read without a byte past it, which the
+// sanitizers would see, and the bytes beside a narrower value never count.
 #include "wpruntime.h"
 
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 // A record of the given type word holding exactly these bytes.
-hmi_widget_prop_t *record(hmi_widget_t *w, const char *type, const QByteArray &bytes)
+hmi_widget_prop_t *record(hmi_widget_t *w, const char *type, const QByteArray &bytes, const char *name = "p")
 {
-    return zq_widget_set_bytes(w, "p", type, bytes.constData(), int(bytes.size()));
+    return zq_widget_set_bytes(w, name, type, bytes.constData(), int(bytes.size()));
+}
+
+const char *typeWord(int type)
+{
+    static const char *const words[] = {"ulong", "long", "float", "ushort", "short", "uchar", "char", "string"};
+    return words[type];
+}
+
+// What the accessor of the type gives, widened to 64 bits (a float as the
+// bits of its number, a text as its length).
+qint64 typedRead(hmi_widget_t *w, int type, const char *name)
+{
+    switch (wp_type_t(type)) {
+    case WP_ULONG:
+        return wp_prop_ulong(w, name);
+    case WP_LONG:
+        return wp_prop_long(w, name);
+    case WP_FLOAT: {
+        const float f = wp_prop_float(w, name);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    case WP_USHORT:
+        return wp_prop_ushort(w, name);
+    case WP_SHORT:
+        return wp_prop_short(w, name);
+    case WP_UCHAR:
+        return wp_prop_uchar(w, name);
+    case WP_CHAR:
+        return wp_prop_char(w, name);
+    case WP_STRING: {
+        const char *text = wp_prop_string(w, name);
+        return text ? qint64(std::strlen(text)) : -1;
+    }
+    }
+    return -2;
 }
 
 } // namespace
@@ -23,12 +64,20 @@ class TestWpRuntime : public QObject
 private slots:
     void init();
     void cleanup();
-    void text_data();
-    void text();
-    void word_data();
-    void word();
-    void storedWordReadsBack_data();
-    void storedWordReadsBack();
+    void numberAtItsWidth_data();
+    void numberAtItsWidth();
+    void narrowValueAmongOtherBytes_data();
+    void narrowValueAmongOtherBytes();
+    void missingPropertyGivesTheNeutralValue_data();
+    void missingPropertyGivesTheNeutralValue();
+    void textUpToItsZero_data();
+    void textUpToItsZero();
+    void textRewrittenIsReadAnew();
+    void tableOfNamesWithTypes();
+    void storeAtTheDeclaredWidth_data();
+    void storeAtTheDeclaredWidth();
+    void storeIntoValueOfExactlyItsWidth_data();
+    void storeIntoValueOfExactlyItsWidth();
 
 private:
     hmi_widget_t *m_widget = nullptr;
@@ -48,106 +97,194 @@ void TestWpRuntime::cleanup()
     m_widget = nullptr;
 }
 
-void TestWpRuntime::text_data()
+void TestWpRuntime::numberAtItsWidth_data()
 {
-    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isText");
-    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<uint>("word");      // wp_prop_word
+    QTest::addColumn<qint64>("typed");   // the type's own accessor
 
-    QTest::newRow("string ended in its record") << QByteArray("string") << QByteArray("plant.pump\0", 11) << true
-                                                << QByteArray("plant.pump");
-    QTest::newRow("string ended early") << QByteArray("string") << QByteArray("ab\0cd", 5) << true << QByteArray("ab");
-    QTest::newRow("empty string") << QByteArray("string") << QByteArray("\0", 1) << true << QByteArray();
-    QTest::newRow("any other type word is text") << QByteArray("font") << QByteArray("Sans\0", 5) << true
-                                                 << QByteArray("Sans");
-    // No end inside the record: the text runs past it, so there is none.
-    QTest::newRow("string without end") << QByteArray("string") << QByteArray("plant.pump") << false << QByteArray();
-    QTest::newRow("record of no length") << QByteArray("string") << QByteArray() << false << QByteArray();
-    // A name a screen typed as a number holds no text, even where its
-    // bytes happen to end in a zero.
-    QTest::newRow("ulong") << QByteArray("ulong") << QByteArray("ab\0\0", 4) << false << QByteArray();
-    QTest::newRow("uchar") << QByteArray("uchar") << QByteArray("\0", 1) << false << QByteArray();
-    QTest::newRow("float") << QByteArray("float") << QByteArray("a\0\0\0", 4) << false << QByteArray();
-    QTest::newRow("double") << QByteArray("double") << QByteArray("abcdefg\0", 8) << false << QByteArray();
+    QTest::newRow("ulong") << int(WP_ULONG) << QByteArray("\x78\x56\x34\x12", 4) << 0x12345678u << qint64(0x12345678);
+    QTest::newRow("ulong all ones") << int(WP_ULONG) << QByteArray("\xff\xff\xff\xff", 4) << 0xffffffffu
+                                    << qint64(0xffffffffu);
+    QTest::newRow("long least") << int(WP_LONG) << QByteArray("\0\0\0\x80", 4) << 0x80000000u
+                                << qint64(INT32_MIN);
+    QTest::newRow("long -1") << int(WP_LONG) << QByteArray("\xff\xff\xff\xff", 4) << 0xffffffffu << qint64(-1);
+    QTest::newRow("float 1") << int(WP_FLOAT) << QByteArray("\0\0\x80\x3f", 4) << 0x3f800000u << qint64(0x3f800000);
+    QTest::newRow("float keeps a NaN's bits") << int(WP_FLOAT) << QByteArray("\x01\0\xc0\x7f", 4) << 0x7fc00001u
+                                              << qint64(0x7fc00001);
+    QTest::newRow("ushort") << int(WP_USHORT) << QByteArray("\xfe\xff", 2) << 0xfffeu << qint64(0xfffe);
+    QTest::newRow("ushort high bit") << int(WP_USHORT) << QByteArray("\0\x80", 2) << 0x8000u << qint64(0x8000);
+    QTest::newRow("short keeps its sign") << int(WP_SHORT) << QByteArray("\xfe\xff", 2) << 0xfffffffeu << qint64(-2);
+    QTest::newRow("short least") << int(WP_SHORT) << QByteArray("\0\x80", 2) << 0xffff8000u << qint64(-32768);
+    QTest::newRow("short most") << int(WP_SHORT) << QByteArray("\xff\x7f", 2) << 0x7fffu << qint64(32767);
+    QTest::newRow("uchar") << int(WP_UCHAR) << QByteArray("\x80", 1) << 0x80u << qint64(0x80);
+    QTest::newRow("uchar all ones") << int(WP_UCHAR) << QByteArray("\xff", 1) << 0xffu << qint64(0xff);
+    QTest::newRow("char keeps its sign") << int(WP_CHAR) << QByteArray("\x80", 1) << 0xffffff80u << qint64(-128);
+    QTest::newRow("char most") << int(WP_CHAR) << QByteArray("\x7f", 1) << 0x7fu << qint64(127);
 }
 
-void TestWpRuntime::text()
+// A value stored in exactly the bytes of its type.
+void TestWpRuntime::numberAtItsWidth()
 {
-    QFETCH(QByteArray, type);
+    QFETCH(int, type);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, isText);
-    QFETCH(QByteArray, expected);
-    QVERIFY(record(m_widget, type.constData(), bytes));
-    const char *got = wp_prop_text(m_widget, "p");
-    QCOMPARE(got != nullptr, isText);
-    if (got)
-        QCOMPARE(QByteArray(got), expected);
-    QVERIFY(!wp_prop_text(m_widget, "missing"));
-    // As a name: the text, or the name of nothing where the record holds
-    // none; a missing property is no name at all.
-    const char *name = wp_prop_name(m_widget, "p");
-    QVERIFY(name);
-    QCOMPARE(QByteArray(name), isText ? expected : QByteArray());
-    QVERIFY(!wp_prop_name(m_widget, "missing"));
+    QFETCH(uint, word);
+    QFETCH(qint64, typed);
+    QVERIFY(record(m_widget, typeWord(type), bytes));
+    QCOMPARE(wp_prop_word(m_widget, "p", wp_type_t(type), 77), uint32_t(word));
+    QCOMPARE(typedRead(m_widget, type, "p"), typed);
+    QCOMPARE(wp_type_size(wp_type_t(type)), size_t(bytes.size()));
 }
 
-void TestWpRuntime::word_data()
+void TestWpRuntime::narrowValueAmongOtherBytes_data()
 {
-    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<uint>("word");
+    // The value's bytes are the first of the buffer, every other byte of
+    // it is not zero.
+    QTest::newRow("ushort") << int(WP_USHORT) << 0x1234u;
+    QTest::newRow("short") << int(WP_SHORT) << 0x1234u;
+    QTest::newRow("uchar") << int(WP_UCHAR) << 0x34u;
+    QTest::newRow("char") << int(WP_CHAR) << 0x34u;
+    QTest::newRow("ulong") << int(WP_ULONG) << 0xa5a51234u;
+}
+
+// What a value's neighbours hold never counts: the record's own type
+// word and length are not looked at, only the declared type.
+void TestWpRuntime::narrowValueAmongOtherBytes()
+{
+    QFETCH(int, type);
+    QFETCH(uint, word);
+    QVERIFY(record(m_widget, "string", QByteArray("\x34\x12\xa5\xa5\xa5\xa5\xa5\0", 8)));
+    QCOMPARE(wp_prop_word(m_widget, "p", wp_type_t(type), 0), uint32_t(word));
+}
+
+void TestWpRuntime::missingPropertyGivesTheNeutralValue_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type = WP_ULONG; type <= WP_STRING; ++type)
+        QTest::newRow(typeWord(type)) << type;
+}
+
+void TestWpRuntime::missingPropertyGivesTheNeutralValue()
+{
+    QFETCH(int, type);
+    QCOMPARE(typedRead(m_widget, type, "missing"), type == WP_STRING ? qint64(-1) : qint64(0));
+    QCOMPARE(wp_prop_word(m_widget, "missing", wp_type_t(type), 0xabcdu), 0xabcdu);
+    QVERIFY(!wp_prop_has(m_widget, "missing"));
+    QVERIFY(!wp_prop_value(m_widget, "missing"));
+    // A text property has no number: its word is the neutral value.
+    QVERIFY(record(m_widget, "string", QByteArray("12", 3)));
+    QCOMPARE(wp_prop_word(m_widget, "p", WP_STRING, 9u), 9u);
+    QVERIFY(wp_prop_has(m_widget, "p"));
+}
+
+void TestWpRuntime::textUpToItsZero_data()
+{
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<uint>("expected");
-
-    QTest::newRow("ulong") << QByteArray("ulong") << QByteArray("\x78\x56\x34\x12", 4) << 0x12345678u;
-    QTest::newRow("float bits") << QByteArray("float") << QByteArray("\0\0\x80\x3f", 4) << 0x3f800000u;
-    QTest::newRow("short keeps its sign") << QByteArray("short") << QByteArray("\xfe\xff", 2) << 0xfffffffeu;
-    QTest::newRow("ushort") << QByteArray("ushort") << QByteArray("\xfe\xff", 2) << 0xfffeu;
-    QTest::newRow("char keeps its sign") << QByteArray("char") << QByteArray("\x80", 1) << 0xffffff80u;
-    QTest::newRow("uchar") << QByteArray("uchar") << QByteArray("\x80", 1) << 0x80u;
-    // Records shorter than their type: only their own bytes are read.
-    QTest::newRow("ulong of two bytes") << QByteArray("ulong") << QByteArray("\x34\x12", 2) << 0x1234u;
-    QTest::newRow("ulong of eight bytes") << QByteArray("ulong") << QByteArray("\x01\0\0\0\xff\xff\xff\xff", 8) << 1u;
-    // No 32-bit number: 0.
-    QTest::newRow("double") << QByteArray("double") << QByteArray("\0\0\0\0\0\0\xf0\x3f", 8) << 0u;
-    QTest::newRow("string") << QByteArray("string") << QByteArray("12\0", 3) << 0u;
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("name ending its buffer") << QByteArray("plant.pump", 11) << QByteArray("plant.pump");
+    QTest::newRow("bytes past the end") << QByteArray("ab\0cd", 6) << QByteArray("ab");
+    QTest::newRow("empty") << QByteArray(1, '\0') << QByteArray();
+    QTest::newRow("every other byte high") << QByteArray("\xff\xfe\x80\x01", 5) << QByteArray("\xff\xfe\x80\x01");
 }
 
-void TestWpRuntime::word()
+void TestWpRuntime::textUpToItsZero()
 {
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
-    QFETCH(uint, expected);
-    QVERIFY(record(m_widget, type.constData(), bytes));
-    QCOMPARE(wp_prop_word(m_widget, "p"), uint32_t(expected));
-    QCOMPARE(wp_prop_word(m_widget, "missing"), 0u);
+    QFETCH(QByteArray, text);
+    QVERIFY(record(m_widget, "string", bytes));
+    const char *got = wp_prop_string(m_widget, "p");
+    QVERIFY(got);
+    QCOMPARE(QByteArray(got), text);
 }
 
-void TestWpRuntime::storedWordReadsBack_data()
+// A binding whose text the screen rewrites is read anew: the accessor
+// keeps nothing of the record it read before.
+void TestWpRuntime::textRewrittenIsReadAnew()
 {
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<int>("length");
+    QVERIFY(zq_widget_set_string(m_widget, "p", "plant.pump"));
+    QCOMPARE(QByteArray(wp_prop_string(m_widget, "p")), QByteArray("plant.pump"));
+    QVERIFY(zq_widget_set_string(m_widget, "p", "plant.tank.level.upper.limit.of.the.second.vessel.on.the.left"));
+    QCOMPARE(QByteArray(wp_prop_string(m_widget, "p")),
+             QByteArray("plant.tank.level.upper.limit.of.the.second.vessel.on.the.left"));
+    QVERIFY(zq_widget_remove_property(m_widget, "p"));
+    QVERIFY(!wp_prop_string(m_widget, "p"));
+}
+
+// A table of names with their types fills a block at each one's width;
+// the words of missing properties keep their neutral values.
+void TestWpRuntime::tableOfNamesWithTypes()
+{
+    QVERIFY(record(m_widget, "ulong", QByteArray("\x01\x02\x03\x04", 4), "colour"));
+    QVERIFY(record(m_widget, "ushort", QByteArray("\xff\xff", 2), "rows"));
+    QVERIFY(record(m_widget, "char", QByteArray("\xfe", 1), "place"));
+    QVERIFY(record(m_widget, "float", QByteArray("\0\0\x20\x41", 4), "limit"));
+    const wp_prop_decl_t props[] = {{"colour", WP_ULONG}, {"rows", WP_USHORT}, {"absent", WP_ULONG},
+                                    {"place", WP_CHAR},   {"limit", WP_FLOAT}, {"colour", WP_STRING}};
+    uint32_t block[] = {11, 12, 13, 14, 15, 16};
+    wp_prop_words(m_widget, props, 6, block);
+    QCOMPARE(block[0], 0x04030201u);
+    QCOMPARE(block[1], 0xffffu);
+    QCOMPARE(block[2], 13u);
+    QCOMPARE(block[3], 0xfffffffeu);
+    QCOMPARE(block[4], 0x41200000u);
+    QCOMPARE(block[5], 16u);
+}
+
+void TestWpRuntime::storeAtTheDeclaredWidth_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("after");
+    // A buffer of eight bytes, 0xa5 each, takes 0x12345678.
+    QTest::newRow("ulong") << int(WP_ULONG) << QByteArray("\x78\x56\x34\x12\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("long") << int(WP_LONG) << QByteArray("\x78\x56\x34\x12\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("float as its bits") << int(WP_FLOAT) << QByteArray("\x78\x56\x34\x12\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("ushort") << int(WP_USHORT) << QByteArray("\x78\x56\xa5\xa5\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("short") << int(WP_SHORT) << QByteArray("\x78\x56\xa5\xa5\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("uchar") << int(WP_UCHAR) << QByteArray("\x78\xa5\xa5\xa5\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("char") << int(WP_CHAR) << QByteArray("\x78\xa5\xa5\xa5\xa5\xa5\xa5\xa5", 8);
+    QTest::newRow("text untouched") << int(WP_STRING) << QByteArray("\xa5\xa5\xa5\xa5\xa5\xa5\xa5\xa5", 8);
+}
+
+// A store in place writes the declared type's bytes and no other.
+void TestWpRuntime::storeAtTheDeclaredWidth()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, after);
+    hmi_widget_prop_t *prop = record(m_widget, "string", QByteArray(8, '\xa5') + '\0');
+    QVERIFY(prop);
+    wp_prop_store(prop, wp_type_t(type), 0x12345678u);
+    QCOMPARE(QByteArray(static_cast<const char *>(prop->value), 8), after);
+    wp_prop_store(nullptr, wp_type_t(type), 1);
+}
+
+void TestWpRuntime::storeIntoValueOfExactlyItsWidth_data()
+{
+    QTest::addColumn<int>("type");
     QTest::addColumn<uint>("stored");
     QTest::addColumn<uint>("readBack");
-
-    QTest::newRow("ulong") << QByteArray("ulong") << 4 << 0x01020304u << 0x01020304u;
-    QTest::newRow("ushort keeps its width") << QByteArray("ushort") << 2 << 0x01020304u << 0x0304u;
-    QTest::newRow("uchar keeps its width") << QByteArray("uchar") << 1 << 0x1ffu << 0xffu;
-    QTest::newRow("ulong of one byte") << QByteArray("ulong") << 1 << 0x1234u << 0x34u;
-    // Not a whole number: left as it was (zero).
-    QTest::newRow("float untouched") << QByteArray("float") << 4 << 1u << 0u;
-    QTest::newRow("string untouched") << QByteArray("string") << 2 << 0x4141u << 0u;
+    QTest::newRow("ulong") << int(WP_ULONG) << 0x01020304u << 0x01020304u;
+    QTest::newRow("ulong all ones") << int(WP_ULONG) << 0xffffffffu << 0xffffffffu;
+    QTest::newRow("ushort keeps its width") << int(WP_USHORT) << 0x01020304u << 0x0304u;
+    QTest::newRow("short keeps its sign") << int(WP_SHORT) << 0xffff8000u << 0xffff8000u;
+    QTest::newRow("uchar keeps its width") << int(WP_UCHAR) << 0x1ffu << 0xffu;
+    QTest::newRow("char of a large word") << int(WP_CHAR) << 0x17fu << 0x7fu;
 }
 
-void TestWpRuntime::storedWordReadsBack()
+// Stored into a value of exactly its type's bytes and read back: nothing
+// is written or read past them.
+void TestWpRuntime::storeIntoValueOfExactlyItsWidth()
 {
-    QFETCH(QByteArray, type);
-    QFETCH(int, length);
+    QFETCH(int, type);
     QFETCH(uint, stored);
     QFETCH(uint, readBack);
-    hmi_widget_prop_t *prop = record(m_widget, type.constData(), QByteArray(length, '\0'));
+    hmi_widget_prop_t *prop =
+        record(m_widget, typeWord(type), QByteArray(int(wp_type_size(wp_type_t(type))), '\xa5'));
     QVERIFY(prop);
-    wp_prop_store_word(prop, stored);
-    QCOMPARE(wp_prop_word(m_widget, "p"), uint32_t(readBack));
+    wp_prop_store(prop, wp_type_t(type), stored);
+    QCOMPARE(wp_prop_word(m_widget, "p", wp_type_t(type), 0), uint32_t(readBack));
 }
 
 QTEST_MAIN(TestWpRuntime)

@@ -34,8 +34,9 @@ QByteArrayList needleOnly(int start, int end, Box box)
 {
     return drawnWith("circleMeter", box, [&](hmi_widget_t *w) {
         zq_widget_set_ulong(w, "arcwidth", 20);
-        zq_widget_set_property(w, "startAngle", "long", qPrintable(QString::number(start)), 0);
-        zq_widget_set_property(w, "endAngle", "long", qPrintable(QString::number(end)), 0);
+        // "ulong" words: a negative angle is its 32-bit pattern.
+        zq_widget_set_ulong(w, "startAngle", uint32_t(start));
+        zq_widget_set_ulong(w, "endAngle", uint32_t(end));
         zq_widget_set_float(w, "maxvalue", 100.0f);
         zq_widget_set_ulong(w, "drawstyle", 2);
         zq_widget_set_ulong(w, "pointcolor", 0x0000ff);
@@ -88,8 +89,9 @@ private slots:
     void barGraphPreview();
     void barGraphLabelsAreWholeOnOneLine_data();
     void barGraphLabelsAreWholeOnOneLine();
-    void barGraphNamesHoldText_data();
-    void barGraphNamesHoldText();
+    void barGraphNamesAreTheirTexts_data();
+    void barGraphNamesAreTheirTexts();
+    void barGraphFollowsARebinding();
 
 private:
     QList<void *> m_modules;
@@ -384,7 +386,8 @@ void TestMeterDrawing::circleMeterSurvivesOddSettings_data()
     QTest::newRow("many minor marks") << QByteArray("subscalenum") << QByteArray("ulong") << QByteArray("2000000000")
                                       << square;
     QTest::newRow("many decimals") << QByteArray("scaledec") << QByteArray("ulong") << QByteArray("1000") << square;
-    QTest::newRow("angles far out") << QByteArray("startAngle") << QByteArray("long") << QByteArray("-2147483648")
+    // "ulong" words: the least 32-bit angle, -2147483648, as its pattern.
+    QTest::newRow("angles far out") << QByteArray("startAngle") << QByteArray("ulong") << QByteArray("2147483648")
                                     << square;
     QTest::newRow("arc wider than the widget") << QByteArray("arcwidth") << QByteArray("ulong")
                                                << QByteArray("100000") << square;
@@ -440,9 +443,10 @@ void TestMeterDrawing::circleMeterWideBandsStayWithinTheCoordinates()
     QFETCH(qint64, arcwidth);
     int result = 0;
     const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
-        zq_widget_set_property(w, "arcwidth", "long", QByteArray::number(arcwidth).constData(), 0);
-        zq_widget_set_property(w, "startAngle", "long", QByteArray::number(start).constData(), 0);
-        zq_widget_set_property(w, "endAngle", "long", QByteArray::number(end).constData(), 0);
+        // "ulong" words: a negative width is its 32-bit pattern.
+        zq_widget_set_ulong(w, "arcwidth", uint32_t(arcwidth));
+        zq_widget_set_ulong(w, "startAngle", uint32_t(start));
+        zq_widget_set_ulong(w, "endAngle", uint32_t(end));
         zq_widget_set_ulong(w, "mainscalenum", 11);
         zq_widget_set_ulong(w, "subscalenum", 1);
         zq_widget_set_float(w, "maxvalue", 100.0f);
@@ -480,8 +484,8 @@ void TestMeterDrawing::circleMeterMarksStayWithinTheArc()
     QFETCH(int, marks);
     const QByteArrayList lines = drawnWith("circleMeter", Box{0, 0, 200, 200}, [&](hmi_widget_t *w) {
         zq_widget_set_ulong(w, "arcwidth", 20);
-        zq_widget_set_property(w, "startAngle", "long", "300", 0);
-        zq_widget_set_property(w, "endAngle", "long", "240", 0);
+        zq_widget_set_ulong(w, "startAngle", 300);
+        zq_widget_set_ulong(w, "endAngle", 240);
         zq_widget_set_ulong(w, "mainscalenum", majors);
         zq_widget_set_ulong(w, "subscalenum", minors);
         zq_widget_set_ulong(w, "scalecolor", 0x00ff00);
@@ -955,49 +959,77 @@ void TestMeterDrawing::barGraphLabelsAreWholeOnOneLine()
     }
 }
 
-void TestMeterDrawing::barGraphNamesHoldText_data()
+void TestMeterDrawing::barGraphNamesAreTheirTexts_data()
 {
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isText");
-    QTest::newRow("text ended in its record") << QByteArray("string") << QByteArray("a\0", 2) << true;
-    QTest::newRow("text without end") << QByteArray("string") << QByteArray("aaaa") << false;
-    QTest::newRow("typed ulong") << QByteArray("ulong") << QByteArray("a\0\0\0", 4) << false;
-    QTest::newRow("typed uchar") << QByteArray("uchar") << QByteArray("a") << false;
+    QTest::addColumn<QByteArray>("bytes");   // the whole buffer of the text
+    QTest::addColumn<QByteArray>("shown");   // what it holds up to its zero byte
+    QTest::newRow("text ending its buffer") << QByteArray("a", 2) << QByteArray("a");
+    QTest::newRow("bytes past the end") << QByteArray("a\0zzzz", 7) << QByteArray("a");
+    QTest::newRow("a longer name") << QByteArray("aa", 3) << QByteArray("aa");
+    QTest::newRow("empty, then a name") << QByteArray("\0a", 3) << QByteArray();
 }
 
-// The variable of a bar and its description are texts only where their
-// records hold one: a name typed as a number or without its end names no
-// item (create fails, and a draw draws nothing, as for a name the database
-// lacks), nothing read past it.
-void TestMeterDrawing::barGraphNamesHoldText()
+// The variable of a bar and its description are their texts up to the
+// zero byte, nothing past it: a text that names no item fails create and
+// draws nothing, as for any name the database lacks; a description is
+// drawn under its bar as it is, an empty one as well.
+void TestMeterDrawing::barGraphNamesAreTheirTexts()
 {
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, isText);
+    QFETCH(QByteArray, shown);
+    const bool names = shown == "a";
     zq_db_define("a", HMIDB_FLOAT, 0);
     zq_db_set_double("a", 50.0);
     hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
     zq_widget_set_float(w, "up_limit", 100.0f);
     zq_widget_set_ulong(w, "use_num", 1);
     zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
-    zq_widget_set_bytes(w, "varname1", type.constData(), bytes.constData(), int(bytes.size()));
-    QCOMPARE(zq_widget_create(w), isText ? 1 : 0);
+    QVERIFY(zq_widget_set_bytes(w, "varname1", "string", bytes.constData(), int(bytes.size())));
+    QCOMPARE(zq_widget_create(w), names ? 1 : 0);
     int result = 0;
     QByteArrayList lines = drawInstance(w, &result);
-    QCOMPARE(result, isText ? 1 : 0);
+    QCOMPARE(result, names ? 1 : 0);
     QCOMPARE(only(lines, "gui_rectangle("),
-             isText ? QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed)} : QByteArrayList());
+             names ? QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed)} : QByteArrayList());
 
-    // The description: drawn under its bar only where it is a text.
+    // The description: drawn under its bar.
     zq_widget_set_string(w, "varname1", "a");
-    zq_widget_set_bytes(w, "text_value1", type.constData(), bytes.constData(), int(bytes.size()));
+    QVERIFY(zq_widget_set_bytes(w, "text_value1", "string", bytes.constData(), int(bytes.size())));
     lines = drawInstance(w, &result);
     zq_widget_free(w);
     QCOMPARE(result, 1);
-    QCOMPARE(only(lines, "gui_text(").size(), 6 + (isText ? 1 : 0));
-    if (isText)
-        QCOMPARE(only(lines, "gui_text(").last(), text({28, 77, 36, 80}, "a", kBlack, 3));
+    QCOMPARE(only(lines, "gui_text(").size(), 7);
+    QCOMPARE(only(lines, "gui_text(").last(), text({28, 77, 36, 80}, shown, kBlack, 3));
+}
+
+// A bar whose variable property the screen rewrites shows the item named
+// now, also by a name longer than the property's buffer was, and changed
+// watches that item, not the one before.
+void TestMeterDrawing::barGraphFollowsARebinding()
+{
+    const char *const longName = "plant.tank.level.of.the.second.vessel.on.the.left";
+    zq_db_define("a", HMIDB_FLOAT, 0);
+    zq_db_set_double("a", 50.0);
+    zq_db_define(longName, HMIDB_USHORT, 0);
+    zq_db_set_long(longName, 25);
+    hmi_widget_t *w = zq_widget_new("BarGraph", "w", zq_window("main"), 0, 0, 208, 80);
+    zq_widget_set_float(w, "up_limit", 100.0f);
+    zq_widget_set_ulong(w, "use_num", 1);
+    zq_widget_set_ulong(w, "chart_color1", 0x0000ff);
+    zq_widget_set_string(w, "varname1", "a");
+    QCOMPARE(zq_widget_create(w), 1);
+    QCOMPARE(only(drawInstance(w), "gui_rectangle("), QByteArrayList{rectangle({28, 40, 36, 75}, kBlack, kRed)});
+    QCOMPARE(zq_widget_changed(w), 0);
+
+    QVERIFY(zq_widget_set_string(w, "varname1", longName));
+    QCOMPARE(zq_widget_changed(w), 1);
+    QCOMPARE(only(drawInstance(w), "gui_rectangle("), QByteArrayList{rectangle({28, 57, 36, 75}, kBlack, kRed)});
+    QCOMPARE(zq_widget_changed(w), 0);
+    zq_db_set_double("a", 60.0);
+    QCOMPARE(zq_widget_changed(w), 0);
+    zq_db_set_long(longName, 26);
+    QCOMPARE(zq_widget_changed(w), 1);
+    zq_widget_free(w);
 }
 
 QTEST_MAIN(TestMeterDrawing)

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <cstring>
+
 using namespace wptest;
 using namespace switchtest;
 
@@ -34,7 +36,7 @@ hmi_widget_t *instance(int member, const char *varname = kVar)
 uint32_t directionOf(hmi_widget_t *w)
 {
     const hmi_widget_prop_t *p = hmi_widget_get_property(w, "direction");
-    return p ? wp_prop_word(w, "direction") : 0xDEADu;
+    return p ? wp_prop_ulong(w, "direction") : 0xDEADu;
 }
 
 QByteArrayList drawTrace(hmi_widget_t *w)
@@ -80,8 +82,8 @@ private slots:
     void directionKeptAtItsOwnWidth();
     void rebindingReadsTheItemNamedNow_data();
     void rebindingReadsTheItemNamedNow();
-    void nameThatHoldsNoText_data();
-    void nameThatHoldsNoText();
+    void varnameIsItsTextUpToTheZero_data();
+    void varnameIsItsTextUpToTheZero();
     void instanceWithoutDirectionRedrawsAlways();
     void picturesIgnoreEverything_data();
     void picturesIgnoreEverything();
@@ -240,15 +242,21 @@ void TestSwitchRuntime::variableTypes()
 
 void TestSwitchRuntime::directionKeptAtItsOwnWidth()
 {
-    // A screen that typed "direction" as one byte: the state is stored in
-    // that byte and read back from it.
+    // "direction" is a "ulong": the state is stored in all four bytes of
+    // its value, whatever they held, and read back from them.
     zq_db_define(kVar, HMIDB_UCHAR, 0);
     zq_db_set_long(kVar, 1);
     hmi_widget_t *w = instance(4);
-    zq_widget_set_property(w, "direction", "uchar", "0", 0);
+    const unsigned char filled[4] = {0xA5, 0xA5, 0xA5, 0xA5};
+    QVERIFY(zq_widget_set_bytes(w, "direction", "ulong", filled, 4));
     QCOMPARE(zq_widget_create(w), 1);
     drawTrace(w);
-    QCOMPARE(*static_cast<const uint8_t *>(hmi_widget_get_property(w, "direction")->value), uint8_t(1));
+    const auto stored = [w] {
+        uint32_t word = 0;
+        std::memcpy(&word, hmi_widget_get_property(w, "direction")->value, sizeof word);
+        return word;
+    };
+    QCOMPARE(stored(), 1u);
     QCOMPARE(zq_widget_changed(w), 0);
 
     // A text item: its first byte is the state, and the click writes a
@@ -258,7 +266,7 @@ void TestSwitchRuntime::directionKeptAtItsOwnWidth()
     zq_widget_set_string(w, "varname", "plant.text");
     QCOMPARE(zq_widget_create(w), 1);
     drawTrace(w);
-    QCOMPARE(*static_cast<const uint8_t *>(hmi_widget_get_property(w, "direction")->value), uint8_t('A'));
+    QCOMPARE(stored(), uint32_t('A'));
     QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
     QCOMPARE(QByteArray(zq_db_get_text("plant.text")), QByteArray());
     QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
@@ -330,38 +338,41 @@ void TestSwitchRuntime::rebindingReadsTheItemNamedNow()
     zq_widget_free(w);
 }
 
-void TestSwitchRuntime::nameThatHoldsNoText_data()
+void TestSwitchRuntime::varnameIsItsTextUpToTheZero_data()
 {
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    // The bytes of the name without its end, and the name typed as numbers.
-    QTest::newRow("text without end") << QByteArray("string") << QByteArray("plant.pump");
-    QTest::newRow("ulong") << QByteArray("ulong") << QByteArray("plan");
-    QTest::newRow("uchar") << QByteArray("uchar") << QByteArray("p");
-    QTest::newRow("double") << QByteArray("double") << QByteArray("plant.pu");
+    QTest::addColumn<QByteArray>("bytes");   // the whole buffer of "varname"
+    QTest::addColumn<bool>("bound");
+    QTest::newRow("name ending its buffer") << QByteArray("plant.pump", 11) << true;
+    QTest::newRow("bytes past the name's end") << QByteArray("plant.pump\0.tank\0", 17) << true;
+    QTest::newRow("a longer name") << QByteArray("plant.pumps", 12) << false;
+    QTest::newRow("empty") << QByteArray(1, '\0') << false;
+    QTest::newRow("empty, then a name") << QByteArray("\0plant.pump", 12) << false;
 }
 
-// A "varname" that holds no text names no item: the instance is created
-// unbound, nothing is read past the record, and it shows its "direction".
-void TestSwitchRuntime::nameThatHoldsNoText()
+// The variable a switch binds is the text of "varname" up to its zero
+// byte, nothing past it; a text that names no item leaves the instance
+// unbound: it shows its "direction" and a click writes nothing.
+void TestSwitchRuntime::varnameIsItsTextUpToTheZero()
 {
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, bound);
     zq_db_define(kVar, HMIDB_UCHAR, 0);
     zq_db_set_long(kVar, 1);
     for (int member : bindingMembers()) {
         hmi_widget_t *w = instance(member);
-        QVERIFY(zq_widget_set_bytes(w, "varname", type.constData(), bytes.constData(), int(bytes.size())));
+        QVERIFY(zq_widget_set_bytes(w, "varname", "string", bytes.constData(), int(bytes.size())));
         zq_widget_set_ulong(w, "direction", 0);
         QCOMPARE(zq_widget_create(w), 1);
-        QCOMPARE(w->priv, nullptr);
+        QCOMPARE(w->priv, bound ? static_cast<void *>(hmidb_get_data_by_name(kVar)) : nullptr);
+        QCOMPARE(zq_widget_changed(w), bound ? 1 : 0);
         drawTrace(w);
-        QCOMPARE(directionOf(w), 0u);
+        QCOMPARE(directionOf(w), bound ? 1u : 0u);
         QCOMPARE(zq_widget_changed(w), 0);
         zq_trace_clear();
         QCOMPARE(zq_widget_event(w, "click", 0, 0), 1);
-        QCOMPARE(writes(), QByteArrayList());
+        QCOMPARE(writes().size(), bound ? 1 : 0);
         zq_widget_free(w);
+        zq_db_set_long(kVar, 1);
     }
 }
 

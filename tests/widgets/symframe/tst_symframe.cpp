@@ -195,14 +195,14 @@ void TestSymFrame::propertyWordsFallBackWhenMissing()
     zq_widget_set_ulong(w, "present", 0);
     zq_widget_set_property(w, "small", "ushort", "65535", 0);
     zq_widget_set_property(w, "signed", "short", "-2", 0);
-    QCOMPARE(sym_prop_word(w, "present", 77), 0u);
-    QCOMPARE(sym_prop_word(w, "absent", 77), 77u);
-    QCOMPARE(sym_prop_word(w, "small", 0), 65535u);
-    QCOMPARE(sym_prop_word(w, "signed", 0), 0xFFFFFFFEu);
+    QCOMPARE(wp_prop_word(w, "present", WP_ULONG, 77), 0u);
+    QCOMPARE(wp_prop_word(w, "absent", WP_ULONG, 77), 77u);
+    QCOMPARE(wp_prop_word(w, "small", WP_USHORT, 0), 65535u);
+    QCOMPARE(wp_prop_word(w, "signed", WP_SHORT, 0), 0xFFFFFFFEu);
 
-    const char *const names[] = {"absent", "present", "small"};
+    const wp_prop_decl_t props[] = {{"absent", WP_ULONG}, {"present", WP_ULONG}, {"small", WP_USHORT}};
     uint32_t block[] = {1, 2, 3};
-    sym_prop_words(w, names, 3, block);
+    wp_prop_words(w, props, 3, block);
     QCOMPARE(block[0], 1u);
     QCOMPARE(block[1], 0u);
     QCOMPARE(block[2], 65535u);

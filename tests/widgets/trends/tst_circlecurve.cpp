@@ -91,8 +91,8 @@ private slots:
     void nothingToDraw();
     void redrawVariable();
     void dialIsCachedAndReleased();
-    void namesThatHoldNoText_data();
-    void namesThatHoldNoText();
+    void namesAreTheirTexts_data();
+    void namesAreTheirTexts();
     void pointsBeyondADayOfSeconds();
 
 private:
@@ -372,55 +372,60 @@ void TestCircleCurve::redrawVariable()
     QCOMPARE(zq_db_get_long("counter"), 7L);
 }
 
-void TestCircleCurve::namesThatHoldNoText_data()
+void TestCircleCurve::namesAreTheirTexts_data()
 {
     QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    for (const char *property : {"dataname1", "dataname2", "logname", "redrawname"}) {
-        const QByteArray p(property);
-        QTest::newRow(p + ", typed ulong") << p << QByteArray("ulong") << QByteArray("temp");
-        QTest::newRow(p + ", typed uchar") << p << QByteArray("uchar") << QByteArray("t");
-        QTest::newRow(p + ", text without end") << p << QByteArray("string") << QByteArray("temperature");
+    QTest::addColumn<QByteArray>("bytes");   // the whole buffer of the name
+    QTest::addColumn<QByteArray>("text");    // what it holds up to its zero byte
+    const QList<QPair<const char *, const char *>> names{
+        {"dataname1", "temp"}, {"dataname2", "level"}, {"logname", "day"}, {"redrawname", "temp"}};
+    for (const auto &n : names) {
+        const QByteArray p(n.first), name(n.second);
+        QTest::newRow(p + ", name ending its buffer") << p << name + '\0' << name;
+        QTest::newRow(p + ", bytes past the end") << p << name + QByteArray("\0xyzxyz", 8) << name;
+        QTest::newRow(p + ", empty, then the name") << p << '\0' + name + '\0' << QByteArray();
+        QTest::newRow(p + ", unknown name") << p << QByteArray("unknown", 8) << QByteArray("unknown");
     }
 }
 
-// A name property that holds no text (typed as a number, or without its
-// end within its record) names nothing: the chart draws as for a name of
-// no data, log or variable, and nothing is read past the record.
-void TestCircleCurve::namesThatHoldNoText()
+// A name property is its text up to the zero byte, nothing past it: the
+// chart draws, is found changed and clears its redraw variable exactly as
+// for a property set to that text.
+void TestCircleCurve::namesAreTheirTexts()
 {
     QFETCH(QByteArray, property);
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, text);
     const hmi_time_t six = at(6), noon = at(12);
     zq_history_add("day", "temp", &six, 50.0f);
     zq_history_add("day", "level", &noon, 5.0f);
     zq_db_define("temp", HMIDB_BIT, 0);
-    zq_db_set_long("temp", 1);
-    zq_db_define("none", HMIDB_BIT, 0);
-    zq_db_set_long("none", 1);
 
-    const auto drawWith = [&](bool noText, int *result, int *changed) {
-        Instance w(chart());
+    const auto drawWith = [&](bool buffer, int *result, int *changed, long *redraw) {
+        zq_db_set_long("temp", 1);
+        Instance w(chart(8, 2));
         zq_widget_set_string(w, "redrawname", "temp");
-        if (noText)
-            zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
+        if (buffer)
+            QVERIFY(zq_widget_set_bytes(w, property.constData(), "string", bytes.constData(), int(bytes.size())));
         else
-            zq_widget_set_string(w, property.constData(), "unknown");
+            zq_widget_set_string(w, property.constData(), text.constData());
         zq_trace_clear();
         *changed = zq_widget_changed(w);
         *result = zq_widget_draw(w, nullptr);
-        return trace();
+        *redraw = zq_db_get_long("temp");
     };
     int expectedResult = 0, expectedChanged = 0, result = 0, changed = 0;
-    const QByteArrayList expected = drawWith(false, &expectedResult, &expectedChanged);
-    zq_db_set_long("temp", 1);
-    QCOMPARE(drawWith(true, &result, &changed), expected);
+    long expectedRedraw = 0, redraw = 0;
+    drawWith(false, &expectedResult, &expectedChanged, &expectedRedraw);
+    const QByteArrayList expected = trace();
+    drawWith(true, &result, &changed, &redraw);
+    QCOMPARE(trace(), expected);
     QCOMPARE(result, expectedResult);
     QCOMPARE(changed, expectedChanged);
-    // A redraw variable that is not named is not cleared.
-    QCOMPARE(zq_db_get_long("temp"), property == "redrawname" ? 1L : 0L);
+    QCOMPARE(redraw, expectedRedraw);
+    // The names the chart was given count: a known one draws its curve.
+    if (text == "temp" && property == "dataname1")
+        QVERIFY(!starting(expected, "gui_lineto(").isEmpty());
 }
 
 // The history is asked for at most one point a second of the day, however

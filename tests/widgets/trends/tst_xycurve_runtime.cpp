@@ -4,6 +4,8 @@
 // files, draw (checked in the drawing trace), clicks and destroy.
 #include "trendtest.h"
 
+#include <QMap>
+#include <QSet>
 #include <QTest>
 
 using namespace trendtest;
@@ -91,13 +93,15 @@ private slots:
     void emptyAxisRangeDrawsAtTheEdge();
     void buffersNeverGrow();
     void buffersHoldWhatTheChartDisplays();
-    void namesThatHoldNoText_data();
-    void namesThatHoldNoText();
+    void namesAreTheirTexts_data();
+    void namesAreTheirTexts();
     void gridLinesStayWithinThePixels_data();
     void gridLinesStayWithinThePixels();
     void indicatorWritesTheValuesUnderIt();
     void clicksNeedTheIndicator();
     void fileModeFollowsItsProperties();
+    void oneByteSettingsAtEveryValue_data();
+    void oneByteSettingsAtEveryValue();
 
 private:
     void *m_module = nullptr;
@@ -428,33 +432,35 @@ void TestXyCurveRuntime::buffersHoldWhatTheChartDisplays()
     }
 }
 
-void TestXyCurveRuntime::namesThatHoldNoText_data()
+void TestXyCurveRuntime::namesAreTheirTexts_data()
 {
     QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    for (const char *property : {"logname", "dataxname1", "datayname1"}) {
-        const QByteArray p(property);
-        QTest::newRow(p + ", typed ulong") << p << QByteArray("ulong") << QByteArray("log1");
-        QTest::newRow(p + ", typed uchar") << p << QByteArray("uchar") << QByteArray("x");
-        QTest::newRow(p + ", text without end") << p << QByteArray("string") << QByteArray("log1");
+    QTest::addColumn<QByteArray>("bytes");   // the whole buffer of the name
+    QTest::addColumn<bool>("names");         // names what newCurve() gives it
+    const QList<QPair<const char *, const char *>> names{{"logname", "log1"}, {"dataxname1", "x"},
+                                                          {"datayname1", "y"}};
+    for (const auto &n : names) {
+        const QByteArray p(n.first), name(n.second);
+        QTest::newRow(p + ", name ending its buffer") << p << name + '\0' << true;
+        QTest::newRow(p + ", bytes past the end") << p << name + QByteArray("\0zzzzzz", 8) << true;
+        QTest::newRow(p + ", a longer name") << p << name + "z" + '\0' << false;
+        QTest::newRow(p + ", empty, then the name") << p << '\0' + name + '\0' << false;
     }
 }
 
-// A log or data name that holds no text (typed as a number, or without its
-// end within its record) names nothing, and nothing is read past the
-// record: a curve cannot open a log of no name, and a curve whose column
-// has no name draws nothing, as for a name the log lacks.
-void TestXyCurveRuntime::namesThatHoldNoText()
+// A log or data name is its text up to the zero byte, nothing past it: a
+// curve cannot open a log of no known name, and a curve whose column the
+// log lacks draws nothing; the right name draws the curve.
+void TestXyCurveRuntime::namesAreTheirTexts()
 {
     QFETCH(QByteArray, property);
-    QFETCH(QByteArray, type);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, names);
     setLog("x", {10, 20});
     setLog("y", {10, 20});
     Instance w(newCurve(1));
-    zq_widget_set_bytes(w, property.constData(), type.constData(), bytes.constData(), int(bytes.size()));
-    if (property == "logname") {
+    QVERIFY(zq_widget_set_bytes(w, property.constData(), "string", bytes.constData(), int(bytes.size())));
+    if (property == "logname" && !names) {
         QCOMPARE(zq_widget_create(w), 0);
         QCOMPARE(w->priv, nullptr);
         QCOMPARE(zq_mem_outstanding(), m_blocks);
@@ -465,7 +471,7 @@ void TestXyCurveRuntime::namesThatHoldNoText()
     zq_widget_changed(w);
     zq_trace_clear();
     zq_widget_draw(w, nullptr);
-    QCOMPARE(path(), QByteArrayList());
+    QCOMPARE(path().isEmpty(), !names);
 }
 
 void TestXyCurveRuntime::gridLinesStayWithinThePixels_data()
@@ -595,6 +601,75 @@ void TestXyCurveRuntime::fileModeFollowsItsProperties()
     zq_widget_draw(w, nullptr);
     QCOMPARE(path(), QByteArrayList({"gui_moveto(80,105)", "gui_lineto(90,104)"}));
     QCOMPARE(zq_widget_changed(w), 0);
+}
+
+void TestXyCurveRuntime::oneByteSettingsAtEveryValue_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QByteArray>("source");   // what the curve draws from: "log", "flash", "cfcard" or "nothing"
+    QTest::addColumn<bool>("clickable");
+    // "datasource" and "enableind" are "uchar": only 1 is the file, any
+    // byte but 0 turns the indicator on. "filepath" is a "char": 0 and 1
+    // are places, the others none.
+    QTest::newRow("datasource 0") << QByteArray("datasource") << 0x00 << QByteArray("log") << false;
+    QTest::newRow("datasource 1") << QByteArray("datasource") << 0x01 << QByteArray("flash") << false;
+    QTest::newRow("datasource 0x81") << QByteArray("datasource") << 0x81 << QByteArray("log") << false;
+    QTest::newRow("datasource 0xff") << QByteArray("datasource") << 0xff << QByteArray("log") << false;
+    QTest::newRow("filepath 1") << QByteArray("filepath") << 0x01 << QByteArray("cfcard") << false;
+    QTest::newRow("filepath 127") << QByteArray("filepath") << 0x7f << QByteArray("nothing") << false;
+    QTest::newRow("filepath -128") << QByteArray("filepath") << 0x80 << QByteArray("nothing") << false;
+    QTest::newRow("filepath -1") << QByteArray("filepath") << 0xff << QByteArray("nothing") << false;
+    QTest::newRow("enableind 1") << QByteArray("enableind") << 0x01 << QByteArray("log") << true;
+    QTest::newRow("enableind 0x80") << QByteArray("enableind") << 0x80 << QByteArray("log") << true;
+    QTest::newRow("enableind 0xff") << QByteArray("enableind") << 0xff << QByteArray("log") << true;
+}
+
+// The one-byte settings, each stored in exactly its byte, at the values
+// that set its high bit: what the curve draws from and whether a click
+// counts follow the whole byte.
+void TestXyCurveRuntime::oneByteSettingsAtEveryValue()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(int, byte);
+    QFETCH(QByteArray, source);
+    QFETCH(bool, clickable);
+    setLog("x", {10, 20});
+    setLog("y", {10, 20});
+    const QList<float> fx{30, 40}, fy{50, 60}, cx{70, 80}, cy{90, 95};
+    zq_logfile_add("flash/a.log", "x", HMIDB_FLOAT, 4, fx.constData(), 2);
+    zq_logfile_add("flash/a.log", "y", HMIDB_FLOAT, 4, fy.constData(), 2);
+    zq_logfile_add("cfcard/a.log", "x", HMIDB_FLOAT, 4, cx.constData(), 2);
+    zq_logfile_add("cfcard/a.log", "y", HMIDB_FLOAT, 4, cy.constData(), 2);
+    // The path of each source, the settings given as a screen file holds
+    // them.
+    const auto drawnWith = [](const char *datasource, const char *filepath, const QByteArray &name, int value) {
+        Instance w(newCurve(1));
+        zq_widget_set_property(w, "datasource", "uchar", datasource, 0);
+        zq_widget_set_property(w, "filepath", "char", filepath, 0);
+        zq_widget_set_string(w, "filename", "a.log");
+        if (!name.isEmpty()) {
+            const char bytes[1] = {char(value)};
+            if (!zq_widget_set_bytes(w, name.constData(), name == "filepath" ? "char" : "uchar", bytes, 1))
+                return qMakePair(QByteArrayList{"not stored"}, -1);
+        }
+        if (!zq_widget_create(w))
+            return qMakePair(QByteArrayList{"not created"}, -1);
+        zq_widget_draw(w, nullptr);
+        zq_widget_changed(w);
+        zq_trace_clear();
+        zq_widget_draw(w, nullptr);
+        return qMakePair(path(), zq_widget_event(w, "click", 60, 60));
+    };
+    const QMap<QByteArray, QByteArrayList> paths{{"log", drawnWith("0", "0", {}, 0).first},
+                                                 {"flash", drawnWith("1", "0", {}, 0).first},
+                                                 {"cfcard", drawnWith("1", "1", {}, 0).first},
+                                                 {"nothing", {}}};
+    QCOMPARE(QSet<QByteArrayList>(paths.begin(), paths.end()).size(), 4);
+
+    const auto drawn = drawnWith(property == "filepath" ? "1" : "0", "0", property, byte);
+    QCOMPARE(drawn.first, paths.value(source));
+    QCOMPARE(drawn.second, clickable ? 1 : 0);
 }
 
 QTEST_MAIN(TestXyCurveRuntime)

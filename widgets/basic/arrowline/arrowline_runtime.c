@@ -102,15 +102,15 @@ int gui_arrowline(void *gc, uint32_t corner1, uint32_t corner2, uint32_t color, 
 
 static int arrowline_draw(void *gc, hmi_widget_t *widget)
 {
-    const uint32_t color = wp_prop_word(widget, "color");
-    const int width = (int)wp_prop_word(widget, "arrowlinewidth");
-    const int length = (int)wp_prop_word(widget, "arrowlenth");
+    const uint32_t color = wp_prop_ulong(widget, "color");
+    const int width = (int)wp_prop_ulong(widget, "arrowlinewidth");
+    const int length = (int)wp_prop_ulong(widget, "arrowlenth");
     const float angle = wp_prop_float(widget, "arrowangle");
-    const int direction = (int)wp_prop_word(widget, "direction");
+    const int direction = (int)wp_prop_ulong(widget, "direction");
     /* The file keeps the style as its choice index; the primitives count
        from 1 (the 32-bit word plus one, as the word wraps). */
-    const int style = (int)(wp_prop_word(widget, "style") + 1u);
-    const int arrow = (int)wp_prop_word(widget, "arrow");
+    const int style = (int)(wp_prop_ulong(widget, "style") + 1u);
+    const int arrow = (int)wp_prop_ulong(widget, "arrow");
     return gui_arrowline(gc, widget->corner[0], widget->corner[1], color, width, length, angle, direction, style,
                          arrow);
 }

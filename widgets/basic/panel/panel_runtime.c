@@ -50,15 +50,15 @@ int gui_panel(void *gc, uint32_t corner1, uint32_t corner2, gui_panel_param_t *p
 static int panel_draw(void *gc, hmi_widget_t *widget)
 {
     gui_panel_param_t param;
-    param.outer_light = wp_prop_word(widget, "outerlightcolor");
-    param.outer_shadow = wp_prop_word(widget, "outershadowcolor");
-    param.outer_fill = wp_prop_word(widget, "outerfillcolr");
-    param.outer_direction = wp_prop_word(widget, "outerdirection");
-    param.inner_light = wp_prop_word(widget, "innerlightcolor");
-    param.inner_shadow = wp_prop_word(widget, "innershadowcolor");
-    param.inner_fill = wp_prop_word(widget, "innerfillcolr");
-    param.inner_direction = wp_prop_word(widget, "innerdirection");
-    param.space = wp_prop_word(widget, "space");
+    param.outer_light = wp_prop_ulong(widget, "outerlightcolor");
+    param.outer_shadow = wp_prop_ulong(widget, "outershadowcolor");
+    param.outer_fill = wp_prop_ulong(widget, "outerfillcolr");
+    param.outer_direction = wp_prop_ulong(widget, "outerdirection");
+    param.inner_light = wp_prop_ulong(widget, "innerlightcolor");
+    param.inner_shadow = wp_prop_ulong(widget, "innershadowcolor");
+    param.inner_fill = wp_prop_ulong(widget, "innerfillcolr");
+    param.inner_direction = wp_prop_ulong(widget, "innerdirection");
+    param.space = wp_prop_ulong(widget, "space");
     return gui_panel(gc, widget->corner[0], widget->corner[1], &param);
 }
 

@@ -78,17 +78,17 @@ int gui_BarGraph(void *gc, uint32_t top_left, uint32_t bottom_right, const bargr
 
 static uint32_t bar_count(hmi_widget_t *widget)
 {
-    const uint32_t n = sym_prop_word(widget, "use_num", 0);
+    const uint32_t n = wp_prop_ulong(widget, "use_num");
     return n > BARGRAPH_BARS ? BARGRAPH_BARS : n;
 }
 
-/* The variable property of bar n: its value (a name, wp_prop_name), or
-   null. */
+/* The variable bar n is bound to: the name its "varname" property holds,
+   or null. */
 static const char *bar_variable(hmi_widget_t *widget, int n)
 {
     char name[32];
     snprintf(name, sizeof name, "varname%d", n);
-    return wp_prop_name(widget, name);
+    return wp_prop_string(widget, name);
 }
 
 /* The value of a data item as a float; 0 when there is no such item. */
@@ -134,17 +134,15 @@ static int bargraph_draw(void *gc, hmi_widget_t *widget)
             return 0;
         char prop[32];
         snprintf(prop, sizeof prop, "text_value%d", n);
-        d.texts[i] = wp_prop_text(widget, prop);
+        d.texts[i] = wp_prop_string(widget, prop);
         snprintf(prop, sizeof prop, "chart_color%d", n);
-        d.colors[i] = sym_prop_word(widget, prop, 0);
+        d.colors[i] = wp_prop_ulong(widget, prop);
         if (last)
             last[i] = d.values[i];
     }
-    d.text_color = sym_prop_word(widget, "text_color", 0);
-    uint32_t word = sym_prop_word(widget, "down_limit", 0);
-    memcpy(&d.down, &word, sizeof word);
-    word = sym_prop_word(widget, "up_limit", 0);
-    memcpy(&d.up, &word, sizeof word);
+    d.text_color = wp_prop_ulong(widget, "text_color");
+    d.down = wp_prop_float(widget, "down_limit");
+    d.up = wp_prop_float(widget, "up_limit");
     return gui_BarGraph(gc, widget->corner[0], widget->corner[1], &d);
 }
 

@@ -399,28 +399,23 @@ static int circleMeter_draw(void *gc, hmi_widget_t *widget)
                                             "textcolor",    "arccolor",    "pointcolor",  "innerbackcolor",
                                             "normalcolor",  "abnormalcolor", "alarmcolor"};
     for (size_t i = 0; i < sizeof ints / sizeof ints[0]; ++i)
-        *ints[i] = sym_prop_word(widget, int_names[i], 0);
+        *ints[i] = wp_prop_ulong(widget, int_names[i]);
     float *const floats[] = {&p.normalStart, &p.normalEnd, &p.abnormalStart1, &p.abnormalEnd1, &p.abnormalStart2,
                              &p.abnormalEnd2, &p.alarmStart1, &p.alarmStart2, &p.alarmEnd1, &p.alarmEnd2};
     static const char *const float_names[] = {"normalStart",    "normalEnd",    "abnormalStart1", "abnormalEnd1",
                                               "abnormalStart2", "abnormalEnd2", "alarmStart1",    "alarmStart2",
                                               "alarmEnd1",      "alarmEnd2"};
-    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; ++i) {
-        const uint32_t word = sym_prop_word(widget, float_names[i], 0);
-        memcpy(floats[i], &word, sizeof word);
-    }
-    p.arcwidth = (int32_t)sym_prop_word(widget, "arcwidth", 0);
-    uint32_t word = sym_prop_word(widget, "minvalue", 0);
-    memcpy(&p.minvalue, &word, sizeof word);
-    word = sym_prop_word(widget, "maxvalue", 0);
-    memcpy(&p.maxvalue, &word, sizeof word);
-    word = sym_prop_word(widget, "value", 0);
-    memcpy(&p.value, &word, sizeof word);
-    p.scaledec = (int32_t)sym_prop_word(widget, "scaledec", 0);
-    p.startAngle = (int32_t)sym_prop_word(widget, "startAngle", 0);
-    p.endAngle = (int32_t)sym_prop_word(widget, "endAngle", 0);
-    p.drawstyle = (int32_t)sym_prop_word(widget, "drawstyle", 0);
-    p.backcolorstyle = (int32_t)sym_prop_word(widget, "backcolorstyle", 0);
+    for (size_t i = 0; i < sizeof floats / sizeof floats[0]; ++i)
+        *floats[i] = wp_prop_float(widget, float_names[i]);
+    p.arcwidth = (int32_t)wp_prop_ulong(widget, "arcwidth");
+    p.minvalue = wp_prop_float(widget, "minvalue");
+    p.maxvalue = wp_prop_float(widget, "maxvalue");
+    p.value = wp_prop_float(widget, "value");
+    p.scaledec = (int32_t)wp_prop_ulong(widget, "scaledec");
+    p.startAngle = (int32_t)wp_prop_ulong(widget, "startAngle");
+    p.endAngle = (int32_t)wp_prop_ulong(widget, "endAngle");
+    p.drawstyle = (int32_t)wp_prop_ulong(widget, "drawstyle");
+    p.backcolorstyle = (int32_t)wp_prop_ulong(widget, "backcolorstyle");
     return gui_circleMeter(gc, &widget->rect, &p, widget);
 }
 

@@ -84,12 +84,12 @@ static int clock1_draw(void *gc, hmi_widget_t *widget)
 {
     clock1_info_t info;
     memset(&info, 0, sizeof info);
-    info.hourhandcolor = sym_prop_word(widget, "hourhandcolor", 0);
-    info.minutehandcolor = sym_prop_word(widget, "minutehandcolor", 0);
-    info.secondhandcolor = sym_prop_word(widget, "secondhandcolor", 0);
-    info.arcwidth = (int32_t)sym_prop_word(widget, "arcwidth", 0);
-    info.circlebackcolor = sym_prop_word(widget, "circlebackcolor", 0);
-    info.arccolor = sym_prop_word(widget, "arccolor", 0);
+    info.hourhandcolor = wp_prop_ulong(widget, "hourhandcolor");
+    info.minutehandcolor = wp_prop_ulong(widget, "minutehandcolor");
+    info.secondhandcolor = wp_prop_ulong(widget, "secondhandcolor");
+    info.arcwidth = (int32_t)wp_prop_ulong(widget, "arcwidth");
+    info.circlebackcolor = wp_prop_ulong(widget, "circlebackcolor");
+    info.arccolor = wp_prop_ulong(widget, "arccolor");
     clock_read_time(&info.hour, &info.minute, &info.second);
     return gui_clock1(gc, &widget->rect, &info);
 }

@@ -76,14 +76,14 @@ static int clock2_draw(void *gc, hmi_widget_t *widget)
 {
     clock2_info_t info;
     memset(&info, 0, sizeof info);
-    info.backcolor = sym_prop_word(widget, "backcolor", 0);
-    info.digitcolor = sym_prop_word(widget, "digitcolor", 0);
-    info.digitbackcolor = sym_prop_word(widget, "digitbackcolor", 0);
-    info.seg.width = (int32_t)sym_prop_word(widget, "digitledwidth", 0);
-    info.edgewidth = (int32_t)sym_prop_word(widget, "edgewidth", 0);
-    info.framewidth = (int32_t)sym_prop_word(widget, "framewidth", 0);
-    info.framestartcolor = sym_prop_word(widget, "framestartcolor", 0);
-    info.frameendcolor = sym_prop_word(widget, "frameendcolor", 0);
+    info.backcolor = wp_prop_ulong(widget, "backcolor");
+    info.digitcolor = wp_prop_ulong(widget, "digitcolor");
+    info.digitbackcolor = wp_prop_ulong(widget, "digitbackcolor");
+    info.seg.width = (int32_t)wp_prop_ulong(widget, "digitledwidth");
+    info.edgewidth = (int32_t)wp_prop_ulong(widget, "edgewidth");
+    info.framewidth = (int32_t)wp_prop_ulong(widget, "framewidth");
+    info.framestartcolor = wp_prop_ulong(widget, "framestartcolor");
+    info.frameendcolor = wp_prop_ulong(widget, "frameendcolor");
     clock_read_time(&info.hour, &info.minute, &info.second);
     return gui_clock2(gc, &widget->rect, &info);
 }

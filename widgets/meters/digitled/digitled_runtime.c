@@ -294,18 +294,17 @@ static int digitled_draw(void *gc, hmi_widget_t *widget)
 {
     digitled_info_t info;
     memset(&info, 0, sizeof info);
-    info.digitcolor = sym_prop_word(widget, "digitcolor", 0);
-    info.digitbackcolor = sym_prop_word(widget, "digitbackcolor", 0);
-    info.backcolor = sym_prop_word(widget, "backcolor", 0);
-    info.seg.width = (int32_t)sym_prop_word(widget, "digitledwidth", 0);
-    const uint32_t value = sym_prop_word(widget, "value", 0);
-    memcpy(&info.value, &value, sizeof info.value);
-    info.intdigitcount = (int32_t)sym_prop_word(widget, "intdigitcount", 0);
-    info.decimaldigits = (int32_t)sym_prop_word(widget, "decimaldigits", 0);
-    info.edgewidth = (int32_t)sym_prop_word(widget, "edgewidth", 0);
-    info.framewidth = (int32_t)sym_prop_word(widget, "framewidth", 0);
-    info.framestartcolor = sym_prop_word(widget, "framestartcolor", 0);
-    info.frameendcolor = sym_prop_word(widget, "frameendcolor", 0);
+    info.digitcolor = wp_prop_ulong(widget, "digitcolor");
+    info.digitbackcolor = wp_prop_ulong(widget, "digitbackcolor");
+    info.backcolor = wp_prop_ulong(widget, "backcolor");
+    info.seg.width = (int32_t)wp_prop_ulong(widget, "digitledwidth");
+    info.value = wp_prop_float(widget, "value");
+    info.intdigitcount = (int32_t)wp_prop_ulong(widget, "intdigitcount");
+    info.decimaldigits = (int32_t)wp_prop_ulong(widget, "decimaldigits");
+    info.edgewidth = (int32_t)wp_prop_ulong(widget, "edgewidth");
+    info.framewidth = (int32_t)wp_prop_ulong(widget, "framewidth");
+    info.framestartcolor = wp_prop_ulong(widget, "framestartcolor");
+    info.frameendcolor = wp_prop_ulong(widget, "frameendcolor");
     return gui_digitled(gc, widget->corner[0], widget->corner[1], &info);
 }
 

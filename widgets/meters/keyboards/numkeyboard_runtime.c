@@ -66,11 +66,11 @@ static int numkeyboard_draw(void *gc, hmi_widget_t *widget)
     numkeyboard_priv *d = widget->priv;
     if (!d)
         return 0;
-    d->back_color = sym_prop_word(widget, "backcolor", d->back_color);
-    d->text_color = sym_prop_word(widget, "textcolor", d->text_color);
-    d->key_color = sym_prop_word(widget, "keycolor", d->key_color);
-    d->key_font_size = (int)sym_prop_word(widget, "keyfontsize", (uint32_t)d->key_font_size);
-    d->edit_font_size = (int)sym_prop_word(widget, "editboxfontsize", (uint32_t)d->edit_font_size);
+    d->back_color = wp_prop_word(widget, "backcolor", WP_ULONG, d->back_color);
+    d->text_color = wp_prop_word(widget, "textcolor", WP_ULONG, d->text_color);
+    d->key_color = wp_prop_word(widget, "keycolor", WP_ULONG, d->key_color);
+    d->key_font_size = (int)wp_prop_word(widget, "keyfontsize", WP_ULONG, (uint32_t)d->key_font_size);
+    d->edit_font_size = (int)wp_prop_word(widget, "editboxfontsize", WP_ULONG, (uint32_t)d->edit_font_size);
     kb_read_prompt(d->prompt);
     d->host = gc ? ((void **)gc)[0] : NULL;
     return gui_numkeyboard(gc, &widget->rect, d);

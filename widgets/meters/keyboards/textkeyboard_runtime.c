@@ -128,8 +128,8 @@ static int textkeyboard_create(hmi_widget_t *widget)
     widget->priv = d;
     if (!d)
         return 0;
-    if (hmi_widget_get_property(widget, "inputmethod")) {
-        d->input_method = (unsigned char)(sym_prop_word(widget, "inputmethod", 0) & 0xFF);
+    if (wp_prop_has(widget, "inputmethod")) {
+        d->input_method = wp_prop_uchar(widget, "inputmethod");
         if (d->input_method == 1)
             hz_input_init();
     }
@@ -141,12 +141,12 @@ static int textkeyboard_draw(void *gc, hmi_widget_t *widget)
     textkeyboard_priv *d = widget->priv;
     if (!d)
         return 0;
-    d->back_color = sym_prop_word(widget, "backcolor", d->back_color);
-    d->text_color = sym_prop_word(widget, "textcolor", d->text_color);
-    d->key_color = sym_prop_word(widget, "keycolor", d->key_color);
-    d->key_font_size = (int)sym_prop_word(widget, "keyfontsize", (uint32_t)d->key_font_size);
-    d->edit_font_size = (int)sym_prop_word(widget, "editboxfontsize", (uint32_t)d->edit_font_size);
-    d->input_method = (unsigned char)(sym_prop_word(widget, "inputmethod", d->input_method) & 0xFF);
+    d->back_color = wp_prop_word(widget, "backcolor", WP_ULONG, d->back_color);
+    d->text_color = wp_prop_word(widget, "textcolor", WP_ULONG, d->text_color);
+    d->key_color = wp_prop_word(widget, "keycolor", WP_ULONG, d->key_color);
+    d->key_font_size = (int)wp_prop_word(widget, "keyfontsize", WP_ULONG, (uint32_t)d->key_font_size);
+    d->edit_font_size = (int)wp_prop_word(widget, "editboxfontsize", WP_ULONG, (uint32_t)d->edit_font_size);
+    d->input_method = (unsigned char)wp_prop_word(widget, "inputmethod", WP_UCHAR, d->input_method);
     kb_read_prompt(d->prompt);
     d->host = gc ? ((void **)gc)[0] : NULL;
     return gui_textkeyboard(gc, &widget->rect, d);

@@ -149,19 +149,24 @@ static int scale_draw(void *gc, hmi_widget_t *widget)
     scale_params p;
     memset(&p, 0, sizeof p);
     p.backcolorstyle = 1;
-    static const char *const names[] = {"mainscalenum", "subscalenum",  "backcolor",    "scalecolor",
-                                        "textcolor",    "barbackcolor", "barforecolor", "minvalue",
-                                        "maxvalue",     "value",        "barwidth",     "scalestyle",
-                                        "direction",    "scalepos",     "backcolorstyle"};
+    static const wp_prop_decl_t props[] = {
+        {"mainscalenum", WP_ULONG}, {"subscalenum", WP_ULONG},   {"backcolor", WP_ULONG},
+        {"scalecolor", WP_ULONG},   {"textcolor", WP_ULONG},     {"barbackcolor", WP_ULONG},
+        {"barforecolor", WP_ULONG}, {"minvalue", WP_FLOAT},      {"maxvalue", WP_FLOAT},
+        {"value", WP_FLOAT},        {"barwidth", WP_ULONG},      {"scalestyle", WP_ULONG},
+        {"direction", WP_ULONG},    {"scalepos", WP_ULONG},      {"backcolorstyle", WP_ULONG}};
     uint32_t *const fields[] = {(uint32_t *)&p.mainscalenum, (uint32_t *)&p.subscalenum, &p.backcolor,
                                 &p.scalecolor,               &p.textcolor,               &p.barbackcolor,
                                 &p.barforecolor,             (uint32_t *)&p.minvalue,    (uint32_t *)&p.maxvalue,
                                 (uint32_t *)&p.value,        (uint32_t *)&p.barwidth,    (uint32_t *)&p.scalestyle,
                                 (uint32_t *)&p.direction,    (uint32_t *)&p.scalepos,    (uint32_t *)&p.backcolorstyle};
-    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
-        const uint32_t word = sym_prop_word(widget, names[i], 0);
-        if (hmi_widget_get_property(widget, names[i]))
-            memcpy(fields[i], &word, sizeof word);
+    /* A field whose property the instance lacks keeps its value; a float
+       field takes the bits of the number. */
+    for (size_t i = 0; i < sizeof props / sizeof props[0]; ++i) {
+        uint32_t word;
+        memcpy(&word, fields[i], sizeof word);
+        word = wp_prop_word(widget, props[i].name, props[i].type, word);
+        memcpy(fields[i], &word, sizeof word);
     }
     return gui_scale(gc, &widget->rect, &p);
 }

@@ -148,17 +148,17 @@ static int32_t car_phase(hmi_widget_t *widget, int32_t direction)
 static int usrcar1_draw(void *gc, hmi_widget_t *widget)
 {
     usrcar1_record_t record;
-    record.fancolor = sym_prop_word(widget, "fancolor", 0);
-    record.line_width = psym_prop_int(widget, "line_width", USRCAR1_LINE_WIDTH);
-    record.e_color = sym_prop_word(widget, "e_color", 0);
-    const int32_t direction = psym_prop_int(widget, "direction", 0);
-    record.lampbase = sym_prop_word(widget, "s_color", USRCAR1_LAMP_BASE);
-    record.backcolor = sym_prop_word(widget, "backcolor", 0);
-    record.bearingcolor = sym_prop_word(widget, "bearingcolor", 0);
-    record.sendhoppercolor = sym_prop_word(widget, "sendhoppercolor", 0);
-    record.dark = sym_prop_word(widget, "black", USRCAR1_DARK);
-    record.lightcolor = sym_prop_word(widget, "lightcolor", 0);
-    record.beltscolor = sym_prop_word(widget, "beltscolor", 0);
+    record.fancolor = wp_prop_word(widget, "fancolor", WP_ULONG, 0);
+    record.line_width = (int32_t)wp_prop_word(widget, "line_width", WP_ULONG, USRCAR1_LINE_WIDTH);
+    record.e_color = wp_prop_word(widget, "e_color", WP_ULONG, 0);
+    const int32_t direction = (int32_t)wp_prop_word(widget, "direction", WP_ULONG, 0);
+    record.lampbase = wp_prop_word(widget, "s_color", WP_ULONG, USRCAR1_LAMP_BASE);
+    record.backcolor = wp_prop_word(widget, "backcolor", WP_ULONG, 0);
+    record.bearingcolor = wp_prop_word(widget, "bearingcolor", WP_ULONG, 0);
+    record.sendhoppercolor = wp_prop_word(widget, "sendhoppercolor", WP_ULONG, 0);
+    record.dark = wp_prop_word(widget, "black", WP_ULONG, USRCAR1_DARK);
+    record.lightcolor = wp_prop_word(widget, "lightcolor", WP_ULONG, 0);
+    record.beltscolor = wp_prop_word(widget, "beltscolor", WP_ULONG, 0);
     record.phase = car_phase(widget, direction);
     return gui_usrcar1(gc, widget->corner[0], widget->corner[1], &record);
 }
@@ -166,7 +166,7 @@ static int usrcar1_draw(void *gc, hmi_widget_t *widget)
 /* Redraw on every pass while the blades turn. */
 static int usrcar1_changed(hmi_widget_t *widget)
 {
-    return psym_prop_int(widget, "direction", 0) > 0;
+    return (int32_t)wp_prop_word(widget, "direction", WP_ULONG, 0) > 0;
 }
 
 SYM_CLASS(hmicar_init, "usrcar1", usrcar1_draw, usrcar1_changed)

@@ -107,13 +107,13 @@ int gui_lineflowpipe2(void *gc, uint32_t top_left, uint32_t bottom_right, linefl
 static void flow_record(hmi_widget_t *widget, lineflowpipe_record_t *record)
 {
     memset(record, 0, sizeof *record);
-    record->startcolor = sym_prop_word(widget, "startcolor", 0);
-    record->endcolor = sym_prop_word(widget, "endcolor", 0);
-    record->objectcolor = sym_prop_word(widget, "objectcolor", 0);
-    record->pipewidth = psym_prop_int(widget, "pipewidth", 0);
-    record->flowdirection = psym_prop_int(widget, "flowdirection", 0);
-    const int32_t speed = psym_prop_int(widget, "speed", 0);
-    record->flowstate = psym_prop_int(widget, "flowstate", 0);
+    record->startcolor = wp_prop_word(widget, "startcolor", WP_ULONG, 0);
+    record->endcolor = wp_prop_word(widget, "endcolor", WP_ULONG, 0);
+    record->objectcolor = wp_prop_word(widget, "objectcolor", WP_ULONG, 0);
+    record->pipewidth = (int32_t)wp_prop_word(widget, "pipewidth", WP_ULONG, 0);
+    record->flowdirection = (int32_t)wp_prop_word(widget, "flowdirection", WP_ULONG, 0);
+    const int32_t speed = (int32_t)wp_prop_word(widget, "speed", WP_ULONG, 0);
+    record->flowstate = (int32_t)wp_prop_word(widget, "flowstate", WP_ULONG, 0);
     const int32_t step = lineflowpipe_step(speed, record->pipewidth);
     const int32_t counter = psym_wrap32((long long)psym_counter(widget) + step);
     psym_set_counter(widget, counter);
@@ -139,7 +139,7 @@ static int lineflowpipe2_draw(void *gc, hmi_widget_t *widget)
    stands still. */
 static int lineflowpipe_changed(hmi_widget_t *widget)
 {
-    return sym_prop_word(widget, "flowstate", 0) != 0;
+    return wp_prop_word(widget, "flowstate", WP_ULONG, 0) != 0;
 }
 
 SYM_CLASS(lineflowpipe1_init, "lineflowpipe1", lineflowpipe1_draw, lineflowpipe_changed)

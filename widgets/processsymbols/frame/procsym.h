@@ -38,13 +38,6 @@ static inline void psym_set_counter(hmi_widget_t *widget, int32_t counter)
     widget->priv = (void *)(intptr_t)counter;
 }
 
-/* A 32-bit property word taken as a signed number; fallback when the
-   instance lacks the property. */
-static inline int32_t psym_prop_int(hmi_widget_t *widget, const char *name, int32_t fallback)
-{
-    return (int32_t)sym_prop_word(widget, name, (uint32_t)fallback);
-}
-
 #ifdef __cplusplus
 }
 #endif

@@ -60,12 +60,12 @@ int gui_guides(void *gc, uint32_t top_left, uint32_t bottom_right, guides_record
 static int guides_draw(void *gc, hmi_widget_t *widget)
 {
     guides_record_t record = {0, 0, 0, 0, 0, 0};
-    record.guidescolor = sym_prop_word(widget, "guidescolor", 0);
-    record.line_width = (int32_t)sym_prop_word(widget, "line_width", 0);
-    record.e_color = sym_prop_word(widget, "e_color", 0);
-    record.count = (int32_t)sym_prop_word(widget, "count", 0);
-    record.s_color = sym_prop_word(widget, "s_color", 0);
-    record.upcolor = sym_prop_word(widget, "upcolor", 0);
+    record.guidescolor = wp_prop_word(widget, "guidescolor", WP_ULONG, 0);
+    record.line_width = (int32_t)wp_prop_word(widget, "line_width", WP_ULONG, 0);
+    record.e_color = wp_prop_word(widget, "e_color", WP_ULONG, 0);
+    record.count = (int32_t)wp_prop_word(widget, "count", WP_ULONG, 0);
+    record.s_color = wp_prop_word(widget, "s_color", WP_ULONG, 0);
+    record.upcolor = wp_prop_word(widget, "upcolor", WP_ULONG, 0);
     return gui_guides(gc, widget->corner[0], widget->corner[1], &record);
 }
 

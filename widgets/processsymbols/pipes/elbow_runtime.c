@@ -114,10 +114,10 @@ int gui_cross(void *gc, uint32_t top_left, uint32_t bottom_right, uint32_t start
 /* A missing colour or direction counts as 0, a missing width as 20. */
 static int cross_draw(void *gc, hmi_widget_t *widget)
 {
-    const uint32_t start = sym_prop_word(widget, "startcolor", 0);
-    const uint32_t end = sym_prop_word(widget, "endcolor", 0);
-    const int direction = psym_prop_int(widget, "direction", 0);
-    const int width = psym_prop_int(widget, "pipewidth", CROSS_DEFAULT_WIDTH);
+    const uint32_t start = wp_prop_word(widget, "startcolor", WP_ULONG, 0);
+    const uint32_t end = wp_prop_word(widget, "endcolor", WP_ULONG, 0);
+    const int direction = (int32_t)wp_prop_word(widget, "direction", WP_ULONG, 0);
+    const int width = (int32_t)wp_prop_word(widget, "pipewidth", WP_ULONG, CROSS_DEFAULT_WIDTH);
     return gui_cross(gc, widget->corner[0], widget->corner[1], start, end, direction, width);
 }
 

@@ -59,14 +59,14 @@ int gui_cross4(void *gc, uint32_t top_left, uint32_t bottom_right, uint32_t star
 /* A missing colour is black. */
 static int cross2_draw(void *gc, hmi_widget_t *widget)
 {
-    return gui_cross2(gc, widget->corner[0], widget->corner[1], sym_prop_word(widget, "startcolor", 0),
-                      sym_prop_word(widget, "endcolor", 0));
+    return gui_cross2(gc, widget->corner[0], widget->corner[1], wp_prop_word(widget, "startcolor", WP_ULONG, 0),
+                      wp_prop_word(widget, "endcolor", WP_ULONG, 0));
 }
 
 static int cross4_draw(void *gc, hmi_widget_t *widget)
 {
-    return gui_cross4(gc, widget->corner[0], widget->corner[1], sym_prop_word(widget, "startcolor", 0),
-                      sym_prop_word(widget, "endcolor", 0));
+    return gui_cross4(gc, widget->corner[0], widget->corner[1], wp_prop_word(widget, "startcolor", WP_ULONG, 0),
+                      wp_prop_word(widget, "endcolor", WP_ULONG, 0));
 }
 
 SYM_CLASS(cross2_init, "cross2", cross2_draw, NULL)

@@ -138,10 +138,11 @@ int gui_reactor4(void *gc, uint32_t top_left, uint32_t bottom_right, reactor4_re
 /* The record of reactor1 and reactor2. */
 static reactor1_record_t vessel_record(hmi_widget_t *widget)
 {
-    static const char *const names[] = {"bodystartcolor", "legstartcolor", "feetstartcolor",
-                                        "bodyendcolor",   "legendcolor",   "feetendcolor"};
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"legstartcolor", WP_ULONG},
+                                           {"feetstartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
+                                           {"legendcolor", WP_ULONG},    {"feetendcolor", WP_ULONG}};
     uint32_t words[6] = {0, 0, 0, 0, 0, 0};
-    sym_prop_words(widget, names, 6, words);
+    wp_prop_words(widget, props, 6, words);
     const reactor1_record_t record = {words[0], words[1], words[2], words[3], words[4], words[5]};
     return record;
 }
@@ -160,9 +161,10 @@ static int reactor2_draw(void *gc, hmi_widget_t *widget)
 
 static int reactor4_draw(void *gc, hmi_widget_t *widget)
 {
-    static const char *const names[] = {"bodystartcolor", "bodyendcolor", "innercirclecolor", "outcirclecolor"};
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
+                                           {"innercirclecolor", WP_ULONG}, {"outcirclecolor", WP_ULONG}};
     uint32_t words[4] = {0, 0, 0, 0};
-    sym_prop_words(widget, names, 4, words);
+    wp_prop_words(widget, props, 4, words);
     reactor4_record_t record = {words[0], words[1], words[2], words[3]};
     return gui_reactor4(gc, widget->corner[0], widget->corner[1], &record);
 }

@@ -60,9 +60,10 @@ int gui_valve1(void *gc, uint32_t top_left, uint32_t bottom_right, valve1_record
 /* A missing property leaves its word 0: black, actuator on top. */
 static int valve1_draw(void *gc, hmi_widget_t *widget)
 {
-    static const char *const names[] = {"openstartcolor", "openendcolor", "direction"};
+    static const wp_prop_decl_t props[] = {{"openstartcolor", WP_ULONG}, {"openendcolor", WP_ULONG},
+                                           {"direction", WP_ULONG}};
     uint32_t words[3] = {0, 0, 0};
-    sym_prop_words(widget, names, 3, words);
+    wp_prop_words(widget, props, 3, words);
     valve1_record_t record = {words[0], words[1], (int32_t)words[2]};
     return gui_valve1(gc, widget->corner[0], widget->corner[1], &record);
 }

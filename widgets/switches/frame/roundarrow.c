@@ -4,9 +4,9 @@
 #include <string.h>
 
 static const switch_word_t switch8_words[] = {
-    SWITCH_WORD(switch8_record_t, backcolor, 0),
-    SWITCH_WORD(switch8_record_t, forecolor, 0),
-    SWITCH_WORD(switch8_record_t, arrowcolor, 0),
+    SWITCH_PROP(switch8_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch8_record_t, forecolor, 0, WP_ULONG),
+    SWITCH_PROP(switch8_record_t, arrowcolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch8_layout = {switch8_words, SWITCH_COUNT(switch8_words), SWITCH_NO_STATE};

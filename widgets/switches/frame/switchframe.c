@@ -8,26 +8,21 @@
  * Properties
  * ---------------------------------------------------------------------- */
 
-/* The name of the bound variable, or null when the instance has no
-   "varname"; a record that holds no text names nothing (wp_prop_name). */
+/* The name of the bound variable (the text of "varname"), or null when
+   the instance has none. */
 static const char *switch_var_name(hmi_widget_t *widget)
 {
-    return wp_prop_name(widget, "varname");
-}
-
-static int switch_has(hmi_widget_t *widget, const char *name)
-{
-    const hmi_widget_prop_t *prop = hmi_widget_get_property(widget, name);
-    return prop && prop->value;
+    return wp_prop_string(widget, "varname");
 }
 
 void switch_fill(hmi_widget_t *widget, const switch_layout_t *layout, void *record)
 {
     for (int i = 0; i < layout->count; ++i) {
         const switch_word_t *w = &layout->words[i];
-        if (!switch_has(widget, w->name))
+        const void *value = wp_prop_value(widget, w->name);
+        if (!value || w->type == WP_STRING)
             continue;
-        const uint32_t word = wp_prop_word(widget, w->name);
+        const uint32_t word = wp_value_word(value, w->type);
         memcpy((char *)record + w->offset, &word, sizeof word);
     }
 }
@@ -130,12 +125,11 @@ int32_t switch_state(hmi_widget_t *widget)
     const hmidb_data_t *item = switch_item_now(widget, &name);
     if (item) {
         const int32_t state = switch_value_state(item);
-        hmi_widget_prop_t *direction = hmi_widget_get_property(widget, "direction");
-        wp_prop_store_word(direction, (uint32_t)state);
+        wp_prop_store(hmi_widget_get_property(widget, "direction"), WP_ULONG, (uint32_t)state);
         return state;
     }
     /* Unbound, or the variable is gone: the state the screen gave. */
-    return (int32_t)wp_prop_word(widget, "direction");
+    return (int32_t)wp_prop_ulong(widget, "direction");
 }
 
 int switch_changed(hmi_widget_t *widget)
@@ -144,9 +138,9 @@ int switch_changed(hmi_widget_t *widget)
     if (!item || !item->value)
         return 0;
     /* Without "direction" nothing keeps the state last drawn: redraw. */
-    if (!switch_has(widget, "direction"))
+    if (!wp_prop_has(widget, "direction"))
         return 1;
-    return switch_value_state(item) != (int32_t)wp_prop_word(widget, "direction");
+    return switch_value_state(item) != (int32_t)wp_prop_ulong(widget, "direction");
 }
 
 int switch_event(hmi_widget_t *widget, const char *event, unsigned int point)
@@ -214,16 +208,16 @@ void sw_grid_quad(void *gc, const sw_grid_t *grid, const int km[8], const _hmi_c
  * ---------------------------------------------------------------------- */
 
 static const switch_word_t switch_bevel_words[] = {
-    SWITCH_WORD(switch_bevel_record_t, backcolor, 0),
-    SWITCH_WORD(switch_bevel_record_t, btnbackcolor, 0),
-    SWITCH_WORD(switch_bevel_record_t, shadowcolor1, 0),
-    SWITCH_WORD(switch_bevel_record_t, shadowcolor2, 0),
-    SWITCH_WORD(switch_bevel_record_t, btnshadowcolor2, 0),
-    SWITCH_WORD(switch_bevel_record_t, btnshadowcolor1, 0),
-    SWITCH_WORD(switch_bevel_record_t, presscolor, 0),
-    SWITCH_WORD(switch_bevel_record_t, releasecolor, 0),
-    SWITCH_WORD(switch_bevel_record_t, shadowwidth, 1),
-    SWITCH_WORD(switch_bevel_record_t, btnshadowwidth, 1),
+    SWITCH_PROP(switch_bevel_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, btnbackcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, shadowcolor1, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, shadowcolor2, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, btnshadowcolor2, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, btnshadowcolor1, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, presscolor, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, releasecolor, 0, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, shadowwidth, 1, WP_ULONG),
+    SWITCH_PROP(switch_bevel_record_t, btnshadowwidth, 1, WP_ULONG),
 };
 
 const switch_layout_t switch_bevel_layout = {switch_bevel_words, SWITCH_COUNT(switch_bevel_words),

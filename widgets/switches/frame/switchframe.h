@@ -11,7 +11,8 @@
  * A bound switch keeps the runtime core's item record of its variable in
  * the instance's priv; its state is the variable's first byte (the whole
  * number of a floating-point item), copied into the instance's "direction"
- * property on every draw. A click toggles the variable between 0 and 1.
+ * property (a "ulong") on every draw. A click toggles the variable between
+ * 0 and 1.
  */
 #ifndef SWITCHFRAME_H
 #define SWITCHFRAME_H
@@ -40,12 +41,20 @@ extern "C" {
  * ---------------------------------------------------------------------- */
 
 /* Where one property goes in a drawing record: the property's name, the
-   offset of its 32-bit word, and whether it is a number (a state, width or
-   count) rather than a colour. */
+   offset of its 32-bit word, whether it is a number (a state, width or
+   count) rather than a colour, and the type the widget's design-time table
+   declares for it, at whose width the runtime block reads it. The frame's
+   table declares every property of a drawing record a "ulong" word, the
+   type a table written without one gets. */
 typedef struct switch_word {
     const char *name;
     size_t offset;
     int number;
+    wp_type_t type
+#ifdef __cplusplus
+        = WP_ULONG
+#endif
+        ;
 } switch_word_t;
 
 /* The layout of a member's drawing record: the words its properties fill,
@@ -58,7 +67,8 @@ typedef struct switch_layout {
 } switch_layout_t;
 
 #define SWITCH_NO_STATE ((size_t)-1)
-#define SWITCH_WORD(type, field, number) {#field, offsetof(type, field), number}
+#define SWITCH_PROP(record, field, number, type) {#field, offsetof(record, field), number, type}
+#define SWITCH_WORD(record, field, number) SWITCH_PROP(record, field, number, WP_ULONG)
 #define SWITCH_COUNT(words) ((int)(sizeof(words) / sizeof((words)[0])))
 
 /* The bevel drawing record of Switch1 to Switch7, Switch11 and Switch12;
@@ -80,8 +90,9 @@ typedef struct switch_bevel_record {
 /* The ten properties of the bevel record besides the state. */
 extern const switch_layout_t switch_bevel_layout;
 
-/* Copies the word of every property of the layout that the instance has
-   into the record; the words of missing properties keep their values. */
+/* Copies the word of every property of the layout that the instance has,
+   read at the width of its type, into the record; the words of missing
+   properties keep their values. */
 void switch_fill(hmi_widget_t *widget, const switch_layout_t *layout, void *record);
 
 /* The state word of a record. */

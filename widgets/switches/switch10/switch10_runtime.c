@@ -6,14 +6,14 @@
 #include <string.h>
 
 static const switch_word_t switch10_words[] = {
-    SWITCH_WORD(switch10_record_t, backcolor, 0),
-    SWITCH_WORD(switch10_record_t, forecolor, 0),
-    SWITCH_WORD(switch10_record_t, innercirclestartcolor, 0),
-    SWITCH_WORD(switch10_record_t, innercircleendcolor, 0),
-    SWITCH_WORD(switch10_record_t, outsidecirclestartcolor, 0),
-    SWITCH_WORD(switch10_record_t, outsidecircleendcolor, 0),
-    SWITCH_WORD(switch10_record_t, innercirclestartcolor_up, 0),
-    SWITCH_WORD(switch10_record_t, innercircleendcolor_up, 0),
+    SWITCH_PROP(switch10_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, forecolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, innercirclestartcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, innercircleendcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, outsidecirclestartcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, outsidecircleendcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, innercirclestartcolor_up, 0, WP_ULONG),
+    SWITCH_PROP(switch10_record_t, innercircleendcolor_up, 0, WP_ULONG),
 };
 
 const switch_layout_t switch10_layout = {switch10_words, SWITCH_COUNT(switch10_words),

@@ -6,13 +6,13 @@
 #include <string.h>
 
 static const switch_word_t switch13_words[] = {
-    SWITCH_WORD(switch13_record_t, backcolor, 0),
-    SWITCH_WORD(switch13_record_t, ellipsestartcolor, 0),
-    SWITCH_WORD(switch13_record_t, ellipseendcolor, 0),
-    SWITCH_WORD(switch13_record_t, opencolor, 0),
-    SWITCH_WORD(switch13_record_t, closecolor, 0),
-    SWITCH_WORD(switch13_record_t, innerstartbackcolor, 0),
-    SWITCH_WORD(switch13_record_t, innerendbackcolor, 0),
+    SWITCH_PROP(switch13_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, ellipsestartcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, ellipseendcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, opencolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, closecolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, innerstartbackcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch13_record_t, innerendbackcolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch13_layout = {switch13_words, SWITCH_COUNT(switch13_words),

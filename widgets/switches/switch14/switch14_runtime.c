@@ -5,13 +5,13 @@
 #include <string.h>
 
 static const switch_word_t switch14_words[] = {
-    SWITCH_WORD(switch14_record_t, backcolor, 0),
-    SWITCH_WORD(switch14_record_t, innerbackcolor, 0),
-    SWITCH_WORD(switch14_record_t, innershadowcolor, 0),
-    SWITCH_WORD(switch14_record_t, openshadowcolor, 0),
-    SWITCH_WORD(switch14_record_t, closeshadowcolor, 0),
-    SWITCH_WORD(switch14_record_t, opencolor, 0),
-    SWITCH_WORD(switch14_record_t, closecolor, 0),
+    SWITCH_PROP(switch14_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, innerbackcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, innershadowcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, openshadowcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, closeshadowcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, opencolor, 0, WP_ULONG),
+    SWITCH_PROP(switch14_record_t, closecolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch14_layout = {switch14_words, SWITCH_COUNT(switch14_words),

@@ -6,10 +6,10 @@
 #include <string.h>
 
 static const switch_word_t switch15_words[] = {
-    SWITCH_WORD(switch15_record_t, backcolor, 0),
-    SWITCH_WORD(switch15_record_t, innerbackcolor, 0),
-    SWITCH_WORD(switch15_record_t, handlestartcolor, 0),
-    SWITCH_WORD(switch15_record_t, handleendcolor, 0),
+    SWITCH_PROP(switch15_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch15_record_t, innerbackcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch15_record_t, handlestartcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch15_record_t, handleendcolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch15_layout = {switch15_words, SWITCH_COUNT(switch15_words),

@@ -5,11 +5,11 @@
 #include <string.h>
 
 static const switch_word_t switch16_words[] = {
-    SWITCH_WORD(switch16_record_t, backcolor, 0),
-    SWITCH_WORD(switch16_record_t, lightbackcolor1, 0),
-    SWITCH_WORD(switch16_record_t, lightforecolor1, 0),
-    SWITCH_WORD(switch16_record_t, lightbackcolor2, 0),
-    SWITCH_WORD(switch16_record_t, lightforecolor2, 0),
+    SWITCH_PROP(switch16_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch16_record_t, lightbackcolor1, 0, WP_ULONG),
+    SWITCH_PROP(switch16_record_t, lightforecolor1, 0, WP_ULONG),
+    SWITCH_PROP(switch16_record_t, lightbackcolor2, 0, WP_ULONG),
+    SWITCH_PROP(switch16_record_t, lightforecolor2, 0, WP_ULONG),
 };
 
 const switch_layout_t switch16_layout = {switch16_words, SWITCH_COUNT(switch16_words),

@@ -6,10 +6,10 @@
 #include <string.h>
 
 static const switch_word_t switch17_words[] = {
-    SWITCH_WORD(switch17_record_t, backcolor, 0),
-    SWITCH_WORD(switch17_record_t, lightbackcolor1, 0),
-    SWITCH_WORD(switch17_record_t, opencolor, 0),
-    SWITCH_WORD(switch17_record_t, closecolor, 0),
+    SWITCH_PROP(switch17_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch17_record_t, lightbackcolor1, 0, WP_ULONG),
+    SWITCH_PROP(switch17_record_t, opencolor, 0, WP_ULONG),
+    SWITCH_PROP(switch17_record_t, closecolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch17_layout = {switch17_words, SWITCH_COUNT(switch17_words),

@@ -6,9 +6,9 @@
 #include <string.h>
 
 static const switch_word_t switch18_words[] = {
-    SWITCH_WORD(switch18_record_t, circlebottomcolor, 0),
-    SWITCH_WORD(switch18_record_t, circletopcolor, 0),
-    SWITCH_WORD(switch18_record_t, backcolor, 0),
+    SWITCH_PROP(switch18_record_t, circlebottomcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch18_record_t, circletopcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch18_record_t, backcolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch18_layout = {switch18_words, SWITCH_COUNT(switch18_words),

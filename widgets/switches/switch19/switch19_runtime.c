@@ -6,12 +6,12 @@
 #include <string.h>
 
 static const switch_word_t switch19_words[] = {
-    SWITCH_WORD(switch19_record_t, backcolor, 0),
-    SWITCH_WORD(switch19_record_t, innerbackcolor, 0),
-    SWITCH_WORD(switch19_record_t, opencolor, 0),
-    SWITCH_WORD(switch19_record_t, closecolor, 0),
-    SWITCH_WORD(switch19_record_t, openshadowcolor, 0),
-    SWITCH_WORD(switch19_record_t, closeshadowcolor, 0),
+    SWITCH_PROP(switch19_record_t, backcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch19_record_t, innerbackcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch19_record_t, opencolor, 0, WP_ULONG),
+    SWITCH_PROP(switch19_record_t, closecolor, 0, WP_ULONG),
+    SWITCH_PROP(switch19_record_t, openshadowcolor, 0, WP_ULONG),
+    SWITCH_PROP(switch19_record_t, closeshadowcolor, 0, WP_ULONG),
 };
 
 const switch_layout_t switch19_layout = {switch19_words, SWITCH_COUNT(switch19_words),

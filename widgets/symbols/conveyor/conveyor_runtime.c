@@ -26,11 +26,11 @@ int gui_transport1(void *gc, const _hmi_rect_t *rect, const transport_colors *co
 static int transport1_draw(void *gc, hmi_widget_t *widget)
 {
     transport_colors colors;
-    colors.line = sym_prop_word(widget, "transportcolor", 0x000000);
+    colors.line = wp_prop_word(widget, "transportcolor", WP_ULONG, 0x000000);
 #ifdef HMI_PANEL_BUILD
     colors.wheel = 0xFFFFFF;
 #else
-    colors.wheel = sym_prop_word(widget, "backcolor", 0xFFFFFF);
+    colors.wheel = wp_prop_word(widget, "backcolor", WP_ULONG, 0xFFFFFF);
 #endif
     return gui_transport1(gc, &widget->rect, &colors);
 }

@@ -56,7 +56,7 @@ static int phase_of(const hmi_widget_t *widget)
 
 static int hoisting_changed(hmi_widget_t *widget)
 {
-    return (int32_t)sym_prop_word(widget, "direction", 0) > 0 ? 1 : 0;
+    return (int32_t)wp_prop_word(widget, "direction", WP_ULONG, 0) > 0 ? 1 : 0;
 }
 
 /* Each redraw shows the phase held before the step: a new instance turning
@@ -65,10 +65,10 @@ static int hoisting_changed(hmi_widget_t *widget)
 static int hoisting_draw(void *gc, hmi_widget_t *widget)
 {
     hoisting_block_t block;
-    block.fan_color = sym_prop_word(widget, "fancolor", 0);
-    block.frame_color = sym_prop_word(widget, "e_color", 0);
-    const uint32_t direction = sym_prop_word(widget, "direction", 0);
-    block.back_color = sym_prop_word(widget, "backcolor", 0);
+    block.fan_color = wp_prop_word(widget, "fancolor", WP_ULONG, 0);
+    block.frame_color = wp_prop_word(widget, "e_color", WP_ULONG, 0);
+    const uint32_t direction = wp_prop_word(widget, "direction", WP_ULONG, 0);
+    block.back_color = wp_prop_word(widget, "backcolor", WP_ULONG, 0);
 
     const int phase = phase_of(widget);
     switch (direction) {

@@ -125,10 +125,11 @@ int gui_light7(void *gc, uint32_t top_left, uint32_t bottom_right, const uint32_
    instance does not have keeps the lamp's default. */
 static void light_colors(hmi_widget_t *widget, const uint32_t *defaults, int count, uint32_t *block)
 {
-    static const char *const names[LIGHT_MAX_COLORS] = {"fillcolor1", "fillcolor2", "fillcolor3", "fillcolor4"};
+    static const wp_prop_decl_t props[LIGHT_MAX_COLORS] = {
+        {"fillcolor1", WP_ULONG}, {"fillcolor2", WP_ULONG}, {"fillcolor3", WP_ULONG}, {"fillcolor4", WP_ULONG}};
     for (int i = 0; i < count; ++i)
         block[i] = defaults[i];
-    sym_prop_words(widget, names, count, block);
+    wp_prop_words(widget, props, count, block);
 }
 
 #define LIGHT_DRAW(lamp, ...)                                                                            \

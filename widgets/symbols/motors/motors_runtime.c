@@ -173,7 +173,7 @@ int gui_motor2(void *gc, uint32_t top_left, uint32_t bottom_right, const motor_c
 static motor_colors motor_colors_of(hmi_widget_t *widget)
 {
     motor_colors colors;
-    colors.indicator = sym_prop_word(widget, "color", 0x00FF00);
+    colors.indicator = wp_prop_word(widget, "color", WP_ULONG, 0x00FF00);
     return colors;
 }
 

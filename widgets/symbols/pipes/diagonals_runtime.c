@@ -45,9 +45,9 @@ int gui_cross8(void *gc, uint32_t top_left, uint32_t bottom_right, uint32_t star
 #define DIAGONAL_DRAW(name)                                                                               \
     static int name##_draw(void *gc, hmi_widget_t *widget)                                               \
     {                                                                                                     \
-        const uint32_t start = sym_prop_word(widget, "startcolor", 0);                                    \
-        const uint32_t end = sym_prop_word(widget, "endcolor", 0);                                        \
-        const int width = (int)(int32_t)sym_prop_word(widget, "pipewidth", DIAGONAL_DEFAULT_WIDTH);      \
+        const uint32_t start = wp_prop_word(widget, "startcolor", WP_ULONG, 0);                                    \
+        const uint32_t end = wp_prop_word(widget, "endcolor", WP_ULONG, 0);                                        \
+        const int width = (int)(int32_t)wp_prop_word(widget, "pipewidth", WP_ULONG, DIAGONAL_DEFAULT_WIDTH);      \
         return gui_##name(gc, widget->corner[0], widget->corner[1], start, end, width);                   \
     }                                                                                                     \
     SYM_CLASS(name##_init, #name, name##_draw, NULL)

@@ -98,8 +98,8 @@ int gui_pump4(void *gc, uint32_t top_left, uint32_t bottom_right, const pump_col
 static pump_colors pump_colors_of(hmi_widget_t *widget)
 {
     pump_colors colors;
-    colors.full = sym_prop_word(widget, "fullcolor", 0x000000);
-    colors.open = sym_prop_word(widget, "opencolor", 0xFF0000);
+    colors.full = wp_prop_word(widget, "fullcolor", WP_ULONG, 0x000000);
+    colors.open = wp_prop_word(widget, "opencolor", WP_ULONG, 0xFF0000);
     return colors;
 }
 

@@ -5,9 +5,10 @@
    its default (white, black, grey 102). */
 static reactor_colors reactor_colors_of(hmi_widget_t *widget, int count)
 {
-    static const char *const names[] = {"bodystartcolor", "bodyendcolor", "polygoncolor"};
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
+                                           {"polygoncolor", WP_ULONG}};
     uint32_t words[3] = {0xFFFFFF, 0x000000, 0x666666};
-    sym_prop_words(widget, names, count, words);
+    wp_prop_words(widget, props, count, words);
     reactor_colors colors = {words[0], words[1], words[2]};
     return colors;
 }

@@ -75,8 +75,8 @@ int gui_valve4(void *gc, uint32_t top_left, uint32_t bottom_right, const valve_c
 static valve_colors valve_colors_of(hmi_widget_t *widget)
 {
     valve_colors colors;
-    colors.start = sym_prop_word(widget, "openstartcolor", 0xFFFFFF);
-    colors.end = sym_prop_word(widget, "openendcolor", 0xFF4D4D);
+    colors.start = wp_prop_word(widget, "openstartcolor", WP_ULONG, 0xFFFFFF);
+    colors.end = wp_prop_word(widget, "openendcolor", WP_ULONG, 0xFF4D4D);
     return colors;
 }
 

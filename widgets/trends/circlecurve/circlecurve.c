@@ -225,7 +225,7 @@ int gui_CircleCurve(void *gc, hmi_widget_t *widget, const circle_curve_params *p
 
 static void CircleCurve_clear_redraw(hmi_widget_t *widget)
 {
-    const char *name = wp_prop_name(widget, "redrawname");
+    const char *name = wp_prop_string(widget, "redrawname");
     if (!name)
         return;
     hmidb_data_t *data = hmidb_get_data_by_name(name);
@@ -238,10 +238,10 @@ static void CircleCurve_clear_redraw(hmi_widget_t *widget)
 static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
 {
     circle_curve_params params;
-    params.backcolor = wp_prop_word(widget, "backcolor");
-    params.curvecolor = wp_prop_word(widget, "curvecolor");
-    params.textcolor = wp_prop_word(widget, "textcolor");
-    params.count = (int32_t)wp_prop_word(widget, "count");
+    params.backcolor = wp_prop_ulong(widget, "backcolor");
+    params.curvecolor = wp_prop_ulong(widget, "curvecolor");
+    params.textcolor = wp_prop_ulong(widget, "textcolor");
+    params.count = (int32_t)wp_prop_ulong(widget, "count");
     params.max1 = wp_prop_float(widget, "max1value");
     params.min1 = wp_prop_float(widget, "min1value");
     params.max2 = wp_prop_float(widget, "max2value");
@@ -250,15 +250,15 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
     params.min3 = wp_prop_float(widget, "min3value");
     params.max4 = wp_prop_float(widget, "max4value");
     params.min4 = wp_prop_float(widget, "min4value");
-    params.datacolor1 = wp_prop_word(widget, "datacolor1");
-    params.datacolor2 = wp_prop_word(widget, "datacolor2");
-    params.point_num = (int32_t)wp_prop_word(widget, "point_num");
-    params.year = (int32_t)wp_prop_word(widget, "sttimeyear");
-    params.month = (int32_t)wp_prop_word(widget, "sttimemonth");
-    params.day = (int32_t)wp_prop_word(widget, "sttimeday");
-    params.dataname1 = wp_prop_name(widget, "dataname1");
-    params.dataname2 = wp_prop_name(widget, "dataname2");
-    params.logname = wp_prop_name(widget, "logname");
+    params.datacolor1 = wp_prop_ulong(widget, "datacolor1");
+    params.datacolor2 = wp_prop_ulong(widget, "datacolor2");
+    params.point_num = (int32_t)wp_prop_ulong(widget, "point_num");
+    params.year = (int32_t)wp_prop_ulong(widget, "sttimeyear");
+    params.month = (int32_t)wp_prop_ulong(widget, "sttimemonth");
+    params.day = (int32_t)wp_prop_ulong(widget, "sttimeday");
+    params.dataname1 = wp_prop_string(widget, "dataname1");
+    params.dataname2 = wp_prop_string(widget, "dataname2");
+    params.logname = wp_prop_string(widget, "logname");
     const int result = gui_CircleCurve(gc, widget, &params);
     CircleCurve_clear_redraw(widget);
     return result;
@@ -266,7 +266,7 @@ static int CircleCurve_draw(void *gc, hmi_widget_t *widget)
 
 static int CircleCurve_changed(hmi_widget_t *widget)
 {
-    const char *name = wp_prop_name(widget, "redrawname");
+    const char *name = wp_prop_string(widget, "redrawname");
     if (!name)
         return 0;
     const unsigned char *value = (const unsigned char *)hmidb_get_data_value(name);

@@ -65,17 +65,18 @@ int table_draw_grid(void *gc, uint32_t topLeft, uint32_t bottomRight, int32_t ro
     return 1;
 }
 
-/* The 32-bit word of a property, 0 when the widget lacks it. */
+/* The "ulong" word of a property (every property of the table is one), 0
+   when the widget lacks it. */
 static int32_t word(hmi_widget_t *widget, const char *name)
 {
-    return (int32_t)wp_prop_word(widget, name);
+    return (int32_t)wp_prop_ulong(widget, name);
 }
 
 /* A line style: the stored choice plus one (the 32-bit word plus one, as
    the word wraps), solid when missing. */
 static int32_t style(hmi_widget_t *widget, const char *name)
 {
-    return hmi_widget_get_property(widget, name) ? (int32_t)(wp_prop_word(widget, name) + 1u) : 1;
+    return wp_prop_has(widget, name) ? (int32_t)(wp_prop_ulong(widget, name) + 1u) : 1;
 }
 
 static int table_draw(void *gc, hmi_widget_t *widget)

@@ -16,11 +16,6 @@
  * Helpers
  * ---------------------------------------------------------------------- */
 
-static int has_prop(hmi_widget_t *widget, const char *name)
-{
-    return hmi_widget_get_property(widget, name) != NULL;
-}
-
 /* The name of a numbered property, e.g. "dataxname3". */
 static const char *numbered(char *buf, size_t size, const char *pattern, int n)
 {
@@ -104,8 +99,8 @@ rtdb_log_data_t *xycurve_find_log_data(const xycurve_priv_t *rec, const char *na
 
 int xycurve_fill_filename(xycurve_priv_t *rec, hmi_widget_t *widget)
 {
-    const int location = (int8_t)(wp_prop_word(widget, "filepath") & 0xFF);
-    const char *name = wp_prop_name(widget, "filename");
+    const int location = wp_prop_char(widget, "filepath");
+    const char *name = wp_prop_string(widget, "filename");
     if (!name)
         return 0;
     return rtdb_log_fill_filename(rec->filename, (int)sizeof rec->filename, location, name);
@@ -172,8 +167,8 @@ static int xycurve_create(hmi_widget_t *widget)
 
     /* Each buffer holds maxpoints values of up to 8 bytes; the byte counts
        stay within an int. */
-    const uint32_t maxpoints = wp_prop_word(widget, "maxpoints");
-    if (!has_prop(widget, "maxpoints") || maxpoints == 0 || maxpoints > INT32_MAX / XYCURVE_VALUE_SIZE) {
+    const uint32_t maxpoints = wp_prop_ulong(widget, "maxpoints");
+    if (!wp_prop_has(widget, "maxpoints") || maxpoints == 0 || maxpoints > INT32_MAX / XYCURVE_VALUE_SIZE) {
         sys_free(rec);
         return 0;
     }
@@ -181,18 +176,18 @@ static int xycurve_create(hmi_widget_t *widget)
        most 65535 values, and so many are kept also where it is absent. */
     rec->capacity = (int32_t)(maxpoints > XYCURVE_MAX_POINTS ? XYCURVE_MAX_POINTS : maxpoints);
 
-    const uint32_t linenum = wp_prop_word(widget, "linenum");
+    const uint32_t linenum = wp_prop_ulong(widget, "linenum");
     if (linenum > XYCURVE_MAX_LINES) {
         sys_free(rec);
         return 0;
     }
     rec->linenum = (int32_t)linenum;
 
-    rec->datasource = (int32_t)(wp_prop_word(widget, "datasource") & 0xFF);
+    rec->datasource = wp_prop_uchar(widget, "datasource");
     if (rec->datasource == 1)
         xycurve_fill_filename(rec, widget);
 
-    const char *logname = wp_prop_name(widget, "logname");
+    const char *logname = wp_prop_string(widget, "logname");
     if (!logname) {
         sys_free(rec);
         return 0;
@@ -200,8 +195,8 @@ static int xycurve_create(hmi_widget_t *widget)
 
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
-        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
-        const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+        const char *xname = wp_prop_string(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *yname = wp_prop_string(widget, numbered(name, sizeof name, "datayname%d", i + 1));
         if (!xname || !yname)
             goto fail;
         if (!file_mode(rec)) {
@@ -285,8 +280,8 @@ static int xycurve_changed(hmi_widget_t *widget)
         return 0;
 
     int m = rec->maxpoints;
-    if (has_prop(widget, "points")) {
-        const int points = (int)(wp_prop_word(widget, "points") & 0xFFFF);
+    if (wp_prop_has(widget, "points")) {
+        const int points = (int)(wp_prop_ulong(widget, "points") & 0xFFFF);
         if (points != 0 && points <= rec->maxpoints)
             m = points;
     }
@@ -300,9 +295,9 @@ static int xycurve_changed(hmi_widget_t *widget)
     char name[32];
     for (int i = 0; i < rec->linenum; ++i) {
         int nx = 0, ny = 0;
-        const char *xname = wp_prop_name(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
+        const char *xname = wp_prop_string(widget, numbered(name, sizeof name, "dataxname%d", i + 1));
         if (!file_mode(rec)) {
-            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_string(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             follow_column(rec, xname, &rec->xdata[i], &rec->xsize[i], &rec->xtype[i]);
             follow_column(rec, yname, &rec->ydata[i], &rec->ysize[i], &rec->ytype[i]);
             if (rec->xdata[i] && m > 0)
@@ -310,13 +305,13 @@ static int xycurve_changed(hmi_widget_t *widget)
             if (rec->ydata[i] && m > 0)
                 ny = rtdb_get_log_data_and_time(rec->log, rec->ydata[i], rec->yvalues[i], m, 0, 0);
         } else {
-            const int start = (int)wp_prop_word(widget, "startpoint");
+            const int start = (int)wp_prop_ulong(widget, "startpoint");
             xycurve_fill_filename(rec, widget);
             rec->xsize[i] = XYCURVE_VALUE_SIZE;
             if (m > 0)
                 nx = rtdb_get_log_data_and_time_from_file(rec->filename, xname, rec->xvalues[i], &rec->xsize[i],
                                                           &rec->xtype[i], m, start, 0, 0);
-            const char *yname = wp_prop_name(widget, numbered(name, sizeof name, "datayname%d", i + 1));
+            const char *yname = wp_prop_string(widget, numbered(name, sizeof name, "datayname%d", i + 1));
             rec->ysize[i] = XYCURVE_VALUE_SIZE;
             if (m > 0)
                 ny = rtdb_get_log_data_and_time_from_file(rec->filename, yname, rec->yvalues[i], &rec->ysize[i],
@@ -374,39 +369,39 @@ static void draw_marker(void *gc, int style, int *x, int *y, int left, int top, 
 static void refresh_chart(xycurve_priv_t *rec, hmi_widget_t *widget)
 {
     char name[32];
-    if (has_prop(widget, "xmaxvalue"))
+    if (wp_prop_has(widget, "xmaxvalue"))
         rec->xmax = wp_prop_float(widget, "xmaxvalue");
-    if (has_prop(widget, "xminvalue"))
+    if (wp_prop_has(widget, "xminvalue"))
         rec->xmin = wp_prop_float(widget, "xminvalue");
-    if (has_prop(widget, "ymaxvalue"))
+    if (wp_prop_has(widget, "ymaxvalue"))
         rec->ymax = wp_prop_float(widget, "ymaxvalue");
-    if (has_prop(widget, "yminvalue"))
+    if (wp_prop_has(widget, "yminvalue"))
         rec->ymin = wp_prop_float(widget, "yminvalue");
-    if (has_prop(widget, "maxpoints"))
-        rec->maxpoints = (int32_t)wp_prop_word(widget, "maxpoints");
-    if (has_prop(widget, "backcolor"))
-        rec->backcolor = wp_prop_word(widget, "backcolor");
-    if (has_prop(widget, "forecolor"))
-        rec->forecolor = wp_prop_word(widget, "forecolor");
-    if (has_prop(widget, "hlines"))
-        rec->hlines = (int32_t)(wp_prop_word(widget, "hlines") & 0xFFFF);
-    if (has_prop(widget, "vlines"))
-        rec->vlines = (int32_t)(wp_prop_word(widget, "vlines") & 0xFFFF);
-    if (has_prop(widget, "frame_h_space"))
-        rec->hspace = (int32_t)(wp_prop_word(widget, "frame_h_space") & 0xFFFF);
-    if (has_prop(widget, "frame_v_space"))
-        rec->vspace = (int32_t)(wp_prop_word(widget, "frame_v_space") & 0xFFFF);
-    if (has_prop(widget, "hlinecolor"))
-        rec->hlinecolor = wp_prop_word(widget, "hlinecolor");
-    if (has_prop(widget, "vlinecolor"))
-        rec->vlinecolor = wp_prop_word(widget, "vlinecolor");
-    if (has_prop(widget, "textcolor"))
-        rec->textcolor = wp_prop_word(widget, "textcolor");
+    if (wp_prop_has(widget, "maxpoints"))
+        rec->maxpoints = (int32_t)wp_prop_ulong(widget, "maxpoints");
+    if (wp_prop_has(widget, "backcolor"))
+        rec->backcolor = wp_prop_ulong(widget, "backcolor");
+    if (wp_prop_has(widget, "forecolor"))
+        rec->forecolor = wp_prop_ulong(widget, "forecolor");
+    if (wp_prop_has(widget, "hlines"))
+        rec->hlines = wp_prop_ushort(widget, "hlines");
+    if (wp_prop_has(widget, "vlines"))
+        rec->vlines = wp_prop_ushort(widget, "vlines");
+    if (wp_prop_has(widget, "frame_h_space"))
+        rec->hspace = wp_prop_ushort(widget, "frame_h_space");
+    if (wp_prop_has(widget, "frame_v_space"))
+        rec->vspace = wp_prop_ushort(widget, "frame_v_space");
+    if (wp_prop_has(widget, "hlinecolor"))
+        rec->hlinecolor = wp_prop_ulong(widget, "hlinecolor");
+    if (wp_prop_has(widget, "vlinecolor"))
+        rec->vlinecolor = wp_prop_ulong(widget, "vlinecolor");
+    if (wp_prop_has(widget, "textcolor"))
+        rec->textcolor = wp_prop_ulong(widget, "textcolor");
     for (int i = 0; i < XYCURVE_MAX_LINES; ++i) {
-        if (has_prop(widget, numbered(name, sizeof name, "linecolor%d", i + 1)))
-            rec->linecolor[i] = wp_prop_word(widget, name);
-        if (has_prop(widget, numbered(name, sizeof name, "dotstyle%d", i + 1)))
-            rec->dotstyle[i] = (int32_t)wp_prop_word(widget, name);
+        if (wp_prop_has(widget, numbered(name, sizeof name, "linecolor%d", i + 1)))
+            rec->linecolor[i] = wp_prop_ulong(widget, name);
+        if (wp_prop_has(widget, numbered(name, sizeof name, "dotstyle%d", i + 1)))
+            rec->dotstyle[i] = (int32_t)wp_prop_ulong(widget, name);
     }
 }
 
@@ -415,14 +410,14 @@ static float offset(hmi_widget_t *widget, const char *pattern, int n)
 {
     char name[32];
     numbered(name, sizeof name, pattern, n);
-    return has_prop(widget, name) ? wp_prop_float(widget, name) : 0.0f;
+    return wp_prop_has(widget, name) ? wp_prop_float(widget, name) : 0.0f;
 }
 
 /* Stores value into the variable named by the property, when both exist. */
 static void store_value(hmi_widget_t *widget, const char *pattern, int n, float value)
 {
     char name[32];
-    const char *variable = wp_prop_name(widget, numbered(name, sizeof name, pattern, n));
+    const char *variable = wp_prop_string(widget, numbered(name, sizeof name, pattern, n));
     if (variable && hmidb_get_data_by_name(variable))
         hmidb_set_value_by_float(variable, value);
 }
@@ -472,8 +467,8 @@ static int xycurve_draw(void *gc, hmi_widget_t *widget)
         hmi_gui_set_line_style(gc, 0, &first, 1);
     }
 
-    const uint32_t indword = has_prop(widget, "indcolor") ? wp_prop_word(widget, "indcolor") : 0xFF0000u;
-    if (!has_prop(widget, "enableind") || (wp_prop_word(widget, "enableind") & 0xFF) == 0)
+    const uint32_t indword = wp_prop_word(widget, "indcolor", WP_ULONG, 0xFF0000u);
+    if (!wp_prop_has(widget, "enableind") || wp_prop_uchar(widget, "enableind") == 0)
         return 1;
     const _hmi_color_t indicator = hmi_color_from_word(indword);
     if (left <= rec->click_x && rec->click_x <= right)
@@ -501,7 +496,7 @@ static int xycurve_event(hmi_widget_t *widget, const char *event, unsigned int p
     xycurve_priv_t *rec = (xycurve_priv_t *)widget->priv;
     if (!rec || !event || strcmp(event, "click") != 0)
         return 0;
-    if (!has_prop(widget, "enableind") || (wp_prop_word(widget, "enableind") & 0xFF) == 0)
+    if (!wp_prop_has(widget, "enableind") || wp_prop_uchar(widget, "enableind") == 0)
         return 0;
     rec->click_x = (int16_t)(uint16_t)(point >> 16);
     rec->click_pending = 1;

@@ -1,0 +1,224 @@
+// The stand-in's strict records, checked on the machine they run on: every
+// byte of a window, instance or property record before the words a
+// routine may use cannot be read, the words between and after them hold
+// the address of a page that cannot be read, the words a routine may use
+// read and write as usual, and a read past a value's storage (wider than
+// its type, or past a text buffer) faults. Each read that must fault is
+// made in a child process, which must die of it.
+#include "strictrecords.h"
+
+#include "runner.h"
+
+#include "zqrun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Whether reading the byte at address kills the process that reads it.
+bool readFaults(const void *address)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        // Die of the signal itself, quietly and without a core file,
+        // whatever handler a sanitizer or an emulator installed.
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigaction(SIGSEGV, &plain, nullptr);
+        sigaction(SIGBUS, &plain, nullptr);
+        const struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, 2);
+        const unsigned char byte = *static_cast<const volatile unsigned char *>(address);
+        _exit(byte == 0xA5 ? 3 : 0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return false;
+    return WIFSIGNALED(status) && (WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGBUS);
+}
+
+// Every byte of [begin, end) faults when read.
+void checkUnreadable(const char *what, const void *begin, const void *end)
+{
+    for (auto *p = static_cast<const unsigned char *>(begin); p < static_cast<const unsigned char *>(end); ++p)
+        TR_CHECK_MSG(readFaults(p), std::string(what) + " byte " + std::to_string(p - static_cast<const unsigned char *>(begin)));
+}
+
+size_t pageSize()
+{
+    const long n = sysconf(_SC_PAGESIZE);
+    return n > 0 ? size_t(n) : 4096;
+}
+
+// The pointer-sized words of [begin, end) all hold the unreadable page's
+// address.
+void checkPoison(const char *what, const void *begin, const void *end)
+{
+    const void *poison = zq_strict_poison();
+    for (auto *p = static_cast<const unsigned char *>(begin); p + sizeof(void *) <= static_cast<const unsigned char *>(end);
+         p += sizeof(void *)) {
+        const void *word = nullptr;
+        std::memcpy(&word, p, sizeof word);
+        if (!TR_CHECK_MSG(word == poison, std::string(what) + " word at " +
+                                              std::to_string(p - static_cast<const unsigned char *>(begin))))
+            return;
+    }
+}
+
+// The rest of the page from address on.
+const void *pageEnd(const void *address)
+{
+    const uintptr_t page = pageSize();
+    return reinterpret_cast<const void *>((reinterpret_cast<uintptr_t>(address) / page + 1) * page);
+}
+
+int g_drawn = 0;
+
+int countDraw(void *, hmi_widget_t *)
+{
+    ++g_drawn;
+    return 1;
+}
+
+const widget_class_ops kOps = {nullptr, countDraw, nullptr, nullptr, nullptr};
+
+void checkWindow()
+{
+    hmi_window_t *window = zq_window("strict.window");
+    TR_CHECK(window && std::strcmp(window->name, "strict.window") == 0);
+    if (!window)
+        return;
+    TR_CHECK(zq_window("strict.window") == window);   // one record per window
+    checkUnreadable("window", window, &window->name);
+    checkPoison("window after its name", &window->name + 1, window->name);
+    // The name's text ends where the unreadable page begins.
+    TR_CHECK(readFaults(window->name + std::strlen(window->name) + 1));
+    TR_CHECK(hmi_window_hide(window->name) == 1 && zq_window_shown("strict.window") == 0);
+}
+
+void checkWidget()
+{
+    hmi_window_t *window = zq_window("strict.window");
+    hmi_widget_t *w = zq_widget_new("strict", "w", window, -5, 7, 300, 20);
+    TR_CHECK(w);
+    if (!w)
+        return;
+    TR_CHECK(w->window == window);
+    TR_CHECK(w->corner[0] == hmi_corner(-5, 7) && w->corner[1] == hmi_corner(300, 20));
+    TR_CHECK(w->rect.x1 == -5 && w->rect.y1 == 7 && w->rect.x2 == 300 && w->rect.y2 == 20);
+    TR_CHECK(w->priv == nullptr);
+    w->priv = &g_drawn;
+    w->corner[1] = hmi_corner(40, 50);
+    TR_CHECK(zq_widget_draw(w, nullptr) == 1 && g_drawn == 1);
+    TR_CHECK(w->priv == &g_drawn && w->rect.x2 == 40);
+    TR_CHECK(std::strcmp(zq_widget_class(w), "strict") == 0);
+    checkUnreadable("widget", w, &w->window);
+    checkPoison("widget between corners and priv", &w->corner[2], &w->priv);
+    checkPoison("widget after priv", &w->priv + 1, pageEnd(&w->priv));
+    TR_CHECK(readFaults(zq_strict_poison()));
+    zq_widget_free(w);
+}
+
+void checkProperties()
+{
+    hmi_widget_t *w = zq_widget_new("strict", "p", nullptr, 0, 0, 9, 9);
+    if (!TR_CHECK(w))
+        return;
+    const struct {
+        const char *type;
+        const char *text;
+        int width;
+        const char *bytes;
+    } numbers[] = {
+        {"ulong", "4294967295", 4, "\xff\xff\xff\xff"}, {"long", "-2", 4, "\xfe\xff\xff\xff"},
+        {"float", "1.5", 4, "\x00\x00\xc0\x3f"},         {"double", "2", 8, "\x00\x00\x00\x00\x00\x00\x00\x40"},
+        {"ushort", "258", 2, "\x02\x01"},                {"short", "-1", 2, "\xff\xff"},
+        {"uchar", "7", 1, "\x07"},                       {"char", "-1", 1, "\xff"},
+    };
+    for (const auto &n : numbers) {
+        const std::string what = std::string("property of type ") + n.type;
+        hmi_widget_prop_t *p = zq_widget_set_property(w, n.type, n.type, n.text, 0);
+        if (!TR_CHECK_MSG(p && p->value, what))
+            continue;
+        TR_CHECK_MSG(hmi_widget_get_property(w, n.type) == p, what);
+        TR_CHECK_MSG(std::memcmp(p->value, n.bytes, size_t(n.width)) == 0, what);
+        checkUnreadable(what.c_str(), p, &p->value);
+        checkPoison(what.c_str(), &p->value + 1, p->value);
+        // The value ends where the unreadable page begins: a wider read faults.
+        TR_CHECK_MSG(readFaults(static_cast<const unsigned char *>(p->value) + n.width), what);
+        std::memset(p->value, 0x5a, size_t(n.width));   // a routine may write in place
+        TR_CHECK_MSG(static_cast<const unsigned char *>(p->value)[n.width - 1] == 0x5a, what);
+    }
+    // Texts end with their buffer.
+    hmi_widget_prop_t *text = zq_widget_set_property(w, "text", "string", "tank.level", 16);
+    if (TR_CHECK(text)) {
+        TR_CHECK(std::strcmp(static_cast<const char *>(text->value), "tank.level") == 0);
+        TR_CHECK(readFaults(static_cast<const char *>(text->value) + 16));
+        checkUnreadable("text property", text, &text->value);
+    }
+    hmi_widget_prop_t *bytes = zq_widget_set_bytes(w, "bytes", "string", "abc", 3);
+    if (TR_CHECK(bytes)) {
+        TR_CHECK(std::strcmp(static_cast<const char *>(bytes->value), "ab") == 0);
+        TR_CHECK(readFaults(static_cast<const char *>(bytes->value) + 3));
+    }
+    zq_widget_free(w);
+}
+
+void checkSwitch()
+{
+    TR_CHECK(zq_strict_records(0) == 0);
+    hmi_widget_t *plain = zq_widget_new("strict", "plain", nullptr, 0, 0, 1, 1);
+    hmi_widget_prop_t *p = plain ? zq_widget_set_ulong(plain, "x", 1) : nullptr;
+    TR_CHECK(plain && p);
+    // A plain record's own words are readable memory.
+    if (plain && p) {
+        TR_CHECK(!readFaults(plain));
+        TR_CHECK(!readFaults(p));
+    }
+    TR_CHECK(zq_strict_records(1) == 1);
+    zq_widget_free(plain);   // made plain, freed as such
+
+    // The environment decides when asked to.
+    const char *before = std::getenv("ZQRUN_STRICT_RECORDS");
+    const std::string saved = before ? before : "";
+    for (const auto &e : {std::make_pair("1", 1), std::make_pair("0", 0), std::make_pair("", 0), std::make_pair("yes", 1)}) {
+        setenv("ZQRUN_STRICT_RECORDS", e.first, 1);
+        TR_CHECK_MSG(zq_strict_records(-1) == e.second, e.first);
+    }
+    unsetenv("ZQRUN_STRICT_RECORDS");
+    TR_CHECK(zq_strict_records(-1) == 0);
+    if (before)
+        setenv("ZQRUN_STRICT_RECORDS", saved.c_str(), 1);
+}
+
+} // namespace
+
+int commandStrict()
+{
+    hmi_register_widget_class("strict", &kOps);
+    TR_CHECK(zq_strict_records(1) == 1);
+    checkWindow();
+    checkWidget();
+    checkProperties();
+    checkSwitch();
+    zq_strict_records(-1);
+    return runner::failures();
+}
