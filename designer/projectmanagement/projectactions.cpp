@@ -85,7 +85,7 @@ ProjectActions::ProjectActions(ProjectHost *host, QObject *parent)
 {
     connect(m_backupTimer, &QTimer::timeout, this, &ProjectActions::backupForms);
     m_backupTimer->start(BackupInterval);
-    CompileProject::setProjectSaver([this](QHmiProject *) { saveProject(); });
+    CompileProject::setProjectSaver([this](QHmiProject *) { return saveProject(); });
 }
 
 ProjectActions::~ProjectActions()

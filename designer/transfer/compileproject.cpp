@@ -144,10 +144,15 @@ void CompileProject::compile()
     const QString directory = project->projectPath();
 
     if (const ProjectSaver &saver = projectSaver()) {
-        saver(project);
+        if (!saver(project))
+            return;
     } else {
         project->saveProject();
-        writeProjectFile(project);
+        QString reason;
+        if (!writeProjectFile(project, &reason)) {
+            warn(tr("Warning"), reason);
+            return;
+        }
     }
 
     const QString compileDirectory = directory + QStringLiteral("/compile");

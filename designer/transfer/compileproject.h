@@ -42,10 +42,13 @@ public:
     void closeProject(QHmiProject *project) override;
     int show(int mode) override;
 
-    // Saves the open project before a build. The designer installs its
-    // save action; without one the project's managers are told to save
-    // and the project file is written. An empty function restores that.
-    using ProjectSaver = std::function<void(QHmiProject *project)>;
+    // Saves the open project before a build and tells whether every file
+    // was written; a save that failed (and said so itself) stops the build,
+    // which would otherwise run on the files as they stood before. The
+    // designer installs its save action; without one the project's
+    // managers are told to save and the project file is written. An empty
+    // function restores that.
+    using ProjectSaver = std::function<bool(QHmiProject *project)>;
     static void setProjectSaver(ProjectSaver saver);
 
     // The line of "compile/userfunc.h" for a header field (placeholder

@@ -79,6 +79,7 @@ private slots:
     void userHeader();
     void toolGetsDirectoryAndVariables();
     void projectIsSavedBeforeBuild();
+    void failedSaveStopsTheBuild();
     void standInBuildsUserLibrary();
     void outputColours_data();
     void outputColours();
@@ -216,11 +217,51 @@ void TestCompileProject::projectIsSavedBeforeBuild()
     CompileProject::setProjectSaver([&](QHmiProject *project) {
         saved.append(project);
         // The header is written after the save.
-        QVERIFY(QFile::remove(fixture.projectFile(QStringLiteral("compile/userfunc.h"))));
+        return QFile::remove(fixture.projectFile(QStringLiteral("compile/userfunc.h")));
     });
     QVERIFY(build(manager));
     QCOMPARE(saved, QList<QHmiProject *> { fixture.project });
     QVERIFY(QFile::exists(fixture.projectFile(QStringLiteral("compile/userfunc.h"))));
+}
+
+void TestCompileProject::failedSaveStopsTheBuild()
+{
+    // A save that could not write every file has said so itself: the build
+    // would run on the files as they stood before, so it does not start,
+    // and the header of an earlier compile stays as it was.
+    TransferFixture fixture;
+    fixture.replaceTool(QStringLiteral("ZqGenDll"), "echo started > \"$1/started\"\n");
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("compile/userfunc.h")), "#include \"old.h\"\n");
+    CompileProject manager;
+    fill(manager, QStringLiteral("-DNEW"), QStringLiteral("new.h"), QString(), QString());
+    int saves = 0;
+    CompileProject::setProjectSaver([&](QHmiProject *) {
+        ++saves;
+        return false;
+    });
+    manager.QDialog::show();
+    click(&manager, "compileButton");
+    QCOMPARE(saves, 1);
+    QVERIFY(enabled(&manager, "compileButton") && enabled(&manager, "cancleButton"));
+    QVERIFY(fixture.gui->shown.isEmpty());
+    QTest::qWait(0);
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
+    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("compile/userfunc.h"))),
+             QByteArray("#include \"old.h\"\n"));
+    CompileProject::setProjectSaver({});
+
+    // Without the designer's save action, a project file that cannot be
+    // written stops the build with the reason.
+    QVERIFY(QFile::remove(fixture.projectFile(QStringLiteral("compile/userfunc.h"))));
+    QVERIFY(QDir(fixture.projectFile(QString())).mkpath(QStringLiteral("zqrun.xml/blocked")));
+    click(&manager, "compileButton");
+    QCOMPARE(fixture.gui->texts().size(), 1);
+    QVERIFY2(fixture.gui->texts().first().contains(QLatin1String("zqrun.xml could not be written")),
+             qPrintable(fixture.gui->texts().first()));
+    QTest::qWait(0);
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("compile/userfunc.h"))));
+    manager.close();
 }
 
 void TestCompileProject::standInBuildsUserLibrary()
