@@ -41,10 +41,10 @@ typedef enum wp_type {
 } wp_type_t;
 
 /* A property of a table of names: its name and declared type. */
-typedef struct wp_prop_spec {
+typedef struct wp_prop_decl {
     const char *name;
     wp_type_t type;
-} wp_prop_spec_t;
+} wp_prop_decl_t;
 
 /* The bytes a value of the type takes; 0 for text. */
 static inline size_t wp_type_size(wp_type_t type)
@@ -172,7 +172,7 @@ static inline const char *wp_prop_string(hmi_widget_t *widget, const char *name)
 /* Fills block[i] with the word of property props[i] (wp_prop_word) for
    each property the instance has; the others keep what block holds (their
    neutral values). */
-static inline void wp_prop_words(hmi_widget_t *widget, const wp_prop_spec_t *props, int count, uint32_t *block)
+static inline void wp_prop_words(hmi_widget_t *widget, const wp_prop_decl_t *props, int count, uint32_t *block)
 {
     for (int i = 0; i < count; ++i)
         block[i] = wp_prop_word(widget, props[i].name, props[i].type, block[i]);

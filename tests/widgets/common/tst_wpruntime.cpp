@@ -221,7 +221,7 @@ void TestWpRuntime::tableOfNamesWithTypes()
     QVERIFY(record(m_widget, "ushort", QByteArray("\xff\xff", 2), "rows"));
     QVERIFY(record(m_widget, "char", QByteArray("\xfe", 1), "place"));
     QVERIFY(record(m_widget, "float", QByteArray("\0\0\x20\x41", 4), "limit"));
-    const wp_prop_spec_t props[] = {{"colour", WP_ULONG}, {"rows", WP_USHORT}, {"absent", WP_ULONG},
+    const wp_prop_decl_t props[] = {{"colour", WP_ULONG}, {"rows", WP_USHORT}, {"absent", WP_ULONG},
                                     {"place", WP_CHAR},   {"limit", WP_FLOAT}, {"colour", WP_STRING}};
     uint32_t block[] = {11, 12, 13, 14, 15, 16};
     wp_prop_words(m_widget, props, 6, block);

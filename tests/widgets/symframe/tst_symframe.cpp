@@ -200,7 +200,7 @@ void TestSymFrame::propertyWordsFallBackWhenMissing()
     QCOMPARE(wp_prop_word(w, "small", WP_USHORT, 0), 65535u);
     QCOMPARE(wp_prop_word(w, "signed", WP_SHORT, 0), 0xFFFFFFFEu);
 
-    const wp_prop_spec_t props[] = {{"absent", WP_ULONG}, {"present", WP_ULONG}, {"small", WP_USHORT}};
+    const wp_prop_decl_t props[] = {{"absent", WP_ULONG}, {"present", WP_ULONG}, {"small", WP_USHORT}};
     uint32_t block[] = {1, 2, 3};
     wp_prop_words(w, props, 3, block);
     QCOMPARE(block[0], 1u);

@@ -149,7 +149,7 @@ static int scale_draw(void *gc, hmi_widget_t *widget)
     scale_params p;
     memset(&p, 0, sizeof p);
     p.backcolorstyle = 1;
-    static const wp_prop_spec_t props[] = {
+    static const wp_prop_decl_t props[] = {
         {"mainscalenum", WP_ULONG}, {"subscalenum", WP_ULONG},   {"backcolor", WP_ULONG},
         {"scalecolor", WP_ULONG},   {"textcolor", WP_ULONG},     {"barbackcolor", WP_ULONG},
         {"barforecolor", WP_ULONG}, {"minvalue", WP_FLOAT},      {"maxvalue", WP_FLOAT},

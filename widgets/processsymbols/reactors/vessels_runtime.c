@@ -138,7 +138,7 @@ int gui_reactor4(void *gc, uint32_t top_left, uint32_t bottom_right, reactor4_re
 /* The record of reactor1 and reactor2. */
 static reactor1_record_t vessel_record(hmi_widget_t *widget)
 {
-    static const wp_prop_spec_t props[] = {{"bodystartcolor", WP_ULONG}, {"legstartcolor", WP_ULONG},
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"legstartcolor", WP_ULONG},
                                            {"feetstartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
                                            {"legendcolor", WP_ULONG},    {"feetendcolor", WP_ULONG}};
     uint32_t words[6] = {0, 0, 0, 0, 0, 0};
@@ -161,7 +161,7 @@ static int reactor2_draw(void *gc, hmi_widget_t *widget)
 
 static int reactor4_draw(void *gc, hmi_widget_t *widget)
 {
-    static const wp_prop_spec_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
                                            {"innercirclecolor", WP_ULONG}, {"outcirclecolor", WP_ULONG}};
     uint32_t words[4] = {0, 0, 0, 0};
     wp_prop_words(widget, props, 4, words);

@@ -60,7 +60,7 @@ int gui_valve1(void *gc, uint32_t top_left, uint32_t bottom_right, valve1_record
 /* A missing property leaves its word 0: black, actuator on top. */
 static int valve1_draw(void *gc, hmi_widget_t *widget)
 {
-    static const wp_prop_spec_t props[] = {{"openstartcolor", WP_ULONG}, {"openendcolor", WP_ULONG},
+    static const wp_prop_decl_t props[] = {{"openstartcolor", WP_ULONG}, {"openendcolor", WP_ULONG},
                                            {"direction", WP_ULONG}};
     uint32_t words[3] = {0, 0, 0};
     wp_prop_words(widget, props, 3, words);

@@ -125,7 +125,7 @@ int gui_light7(void *gc, uint32_t top_left, uint32_t bottom_right, const uint32_
    instance does not have keeps the lamp's default. */
 static void light_colors(hmi_widget_t *widget, const uint32_t *defaults, int count, uint32_t *block)
 {
-    static const wp_prop_spec_t props[LIGHT_MAX_COLORS] = {
+    static const wp_prop_decl_t props[LIGHT_MAX_COLORS] = {
         {"fillcolor1", WP_ULONG}, {"fillcolor2", WP_ULONG}, {"fillcolor3", WP_ULONG}, {"fillcolor4", WP_ULONG}};
     for (int i = 0; i < count; ++i)
         block[i] = defaults[i];

@@ -5,7 +5,7 @@
    its default (white, black, grey 102). */
 static reactor_colors reactor_colors_of(hmi_widget_t *widget, int count)
 {
-    static const wp_prop_spec_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
+    static const wp_prop_decl_t props[] = {{"bodystartcolor", WP_ULONG}, {"bodyendcolor", WP_ULONG},
                                            {"polygoncolor", WP_ULONG}};
     uint32_t words[3] = {0xFFFFFF, 0x000000, 0x666666};
     wp_prop_words(widget, props, count, words);
