@@ -377,7 +377,7 @@ void blockDialog::saveProject(QHmiProject *)
 {
     // A failed save is reported: the blocks would be lost silently.
     if (m_list && !m_list->save())
-        managersupport::showAbout(this, tr("Error"), m_list->errorString);
+        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"), m_list->errorString);
 }
 
 void blockDialog::closeProject(QHmiProject *)

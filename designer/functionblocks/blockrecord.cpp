@@ -110,7 +110,7 @@ bool UserBlockRecord::save()
         return false;
     }
     if (result == managersupport::WriteResult::WriteFailed) {
-        errorString = tr("Can't write file: %1").arg(path);
+        errorString = tr("Can't write file: %1: %2").arg(path, error);
         return false;
     }
     return true;

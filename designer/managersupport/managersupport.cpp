@@ -5,6 +5,7 @@
 #include "qhmiproject.h"
 #include "wholefile.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QXmlStreamWriter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -139,17 +140,75 @@ void splitQualifiedName(const QString &qualifiedName, QString *database, QString
 }
 
 namespace {
-int g_writeFailures = 0;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("managersupport", text);
 }
 
-int writeFailures()
+WriteReport *&runningReport()
 {
-    return g_writeFailures;
+    static WriteReport *report = nullptr;
+    return report;
 }
 
-void noteWriteFailure()
+} // namespace
+
+QString writeFailureText(const QString &path, const QString &reason)
 {
-    ++g_writeFailures;
+    return translated("Can't write file: %1: %2").arg(path, reason);
+}
+
+WriteReport::WriteReport()
+    : m_outer(runningReport())
+{
+    runningReport() = this;
+}
+
+WriteReport::~WriteReport()
+{
+    runningReport() = m_outer;
+}
+
+WriteReport *WriteReport::current()
+{
+    return runningReport();
+}
+
+void WriteReport::add(const QString &line)
+{
+    m_lines.append(line);
+}
+
+void WriteReport::show(QWidget *parent, const QString &title) const
+{
+    if (m_lines.isEmpty())
+        return;
+    showMessage(parent, QMessageBox::Warning, title,
+                translated("These files of the project could not be written:\n%1")
+                        .arg(m_lines.join(QLatin1Char('\n'))));
+}
+
+void noteWriteFailure(const QString &line)
+{
+    if (WriteReport *report = WriteReport::current())
+        report->add(line);
+}
+
+void showWriteFailure(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (!WriteReport::current())
+        showMessage(parent, icon, title, text);
+}
+
+void showWriteResult(QWidget *parent, WriteResult result, const QString &path, const QString &reason,
+                     QMessageBox::Icon icon, const QString &openTitle, const QString &writeTitle)
+{
+    if (result == WriteResult::OpenFailed)
+        showWriteFailure(parent, icon, openTitle,
+                         translated("Cannot open file %1 for writing:\n%2.").arg(path, reason));
+    else if (result == WriteResult::WriteFailed)
+        showWriteFailure(parent, icon, writeTitle, writeFailureText(path, reason));
 }
 
 WriteResult writeXmlFile(const QString &path, bool endDocument,
@@ -164,15 +223,16 @@ WriteResult writeXmlFile(const QString &path, bool endDocument,
     body(writer);
     if (endDocument)
         writer.writeEndDocument();
-    if (writer.hasError()) {
-        *errorString = QStringLiteral("The XML text could not be made");
-        noteWriteFailure();
-        return WriteResult::WriteFailed;
-    }
-    const WholeFile::Status status = WholeFile::write(path, bytes, errorString, WholeFile::Text);
+    QString reason;
+    const WholeFile::Status status = writer.hasError() ? WholeFile::NotWritten
+                                                       : WholeFile::write(path, bytes, &reason, WholeFile::Text);
     if (status == WholeFile::Written)
         return WriteResult::Written;
-    noteWriteFailure();
+    if (writer.hasError())
+        reason = QStringLiteral("The XML text could not be made");
+    if (errorString)
+        *errorString = reason;
+    noteWriteFailure(writeFailureText(path, reason));
     return status == WholeFile::NotOpened ? WriteResult::OpenFailed : WriteResult::WriteFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
@@ -95,18 +96,60 @@ void splitQualifiedName(const QString &qualifiedName, QString *database, QString
 // UTF-8), then `body`, with four-space automatic formatting; with
 // `endDocument` the writer's end of document follows (closing what is open
 // and ending the file with a line break). The previous file stays untouched
-// unless everything was written.
+// unless everything was written. A failure is noted in the running write
+// report.
 enum class WriteResult { Written, OpenFailed, WriteFailed };
 WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString);
 
-// Failed whole-file writes of the managers since the program started
-// (writeXmlFile counts its own; a manager that writes its file otherwise
-// notes its failures). The project save compares the count before and after
-// the managers saved to tell whether every file was written.
-int writeFailures();
-void noteWriteFailure();
+// The line for a file of the project that was not written, with the
+// writer's reason: "Can't write file: %1: %2".
+QString writeFailureText(const QString &path, const QString &reason);
+
+// While one lives, the files of the project that could not be written are
+// collected here, each with its line naming the file and the reason, and
+// the managers show no box of their own for them: the save that holds it
+// (the project save) tells them all in one message at its end. Reports
+// nest; the innermost one collects.
+class WriteReport
+{
+public:
+    WriteReport();
+    ~WriteReport();
+    WriteReport(const WriteReport &) = delete;
+    WriteReport &operator=(const WriteReport &) = delete;
+
+    // The running report, or null.
+    static WriteReport *current();
+
+    void add(const QString &line);
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    qsizetype size() const { return m_lines.size(); }
+    // One warning titled `title` listing every file that was not written;
+    // nothing when every file was.
+    void show(QWidget *parent, const QString &title) const;
+
+private:
+    WriteReport *m_outer;
+    QStringList m_lines;
+};
+
+// Notes a file that was not written in the running report (writeXmlFile
+// notes its own failures; a manager that writes its file otherwise notes
+// its own); nothing without a report.
+void noteWriteFailure(const QString &line);
+
+// A manager's message about a file it could not write: a box of its own
+// when no report runs, else nothing (the report tells of the file).
+void showWriteFailure(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+// showWriteFailure() for a failed writeXmlFile() of the file at `path`: an
+// open failure says "Cannot open file %1 for writing:\n%2." under
+// `openTitle`, a write failure "Can't write file: %1: %2" under
+// `writeTitle`, both with the writer's reason. Nothing for a written file.
+void showWriteResult(QWidget *parent, WriteResult result, const QString &path, const QString &reason,
+                     QMessageBox::Icon icon, const QString &openTitle, const QString &writeTitle);
 
 // Registers the icons of the manager windows (idempotent).
 void initResources();

@@ -59,11 +59,7 @@ void ManagerWindow::reportWriteResult(managersupport::WriteResult result, const 
                                       const char *openTitle)
 {
     const char *context = metaObject()->className();
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(
-                this, QMessageBox::Information, QCoreApplication::translate(context, openTitle),
-                QCoreApplication::translate(context, "Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Information, QCoreApplication::translate(context, "Error"),
-                                    QCoreApplication::translate(context, "Can't write file!"));
+    managersupport::showWriteResult(this, result, path, error, QMessageBox::Information,
+                                    QCoreApplication::translate(context, openTitle),
+                                    QCoreApplication::translate(context, "Error"));
 }

@@ -36,9 +36,10 @@ protected:
     // the table.
     void setUpWindow(ManagerTable *table, QLayout *above = nullptr);
 
-    // The message for a failed write of the file at `path`: the box of an
-    // open failure has the title `openTitle`. Texts are translated in the
-    // window's own context.
+    // The message for a failed write of the file at `path`, with the
+    // writer's reason (managersupport::showWriteResult): the box of an open
+    // failure has the title `openTitle`, translated in the window's own
+    // context; during a project save the save's report tells of the file.
     void reportWriteResult(managersupport::WriteResult result, const QString &path, const QString &error,
                            const char *openTitle);
 

@@ -198,11 +198,7 @@ bool Printer::savePrinterFile()
             },
             &error);
     const QString title = tr("Printer manager");
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Warning, title,
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showMessage(this, QMessageBox::Warning, title, tr("Can't write file!"));
+    managersupport::showWriteResult(this, result, path, error, QMessageBox::Warning, title, title);
     return result == managersupport::WriteResult::Written;
 }
 

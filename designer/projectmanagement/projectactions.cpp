@@ -118,7 +118,7 @@ bool ProjectActions::askToSaveProject()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        saveProject();
+        return saveProject();
     return true;
 }
 
@@ -210,8 +210,9 @@ void ProjectActions::loadUpdateProject(QString &projectDirectory)
                 m_host->dialogParent(), QMessageBox::Question, tr("Project"),
                 tr("Are you sure to save current project?"), QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            saveProject();
+        // A project that could not be saved stays open with its changes.
+        if (answer == QMessageBox::Yes && !saveProject())
+            return;
     }
     openProjectDirectory(projectDirectory);
 }
@@ -250,8 +251,15 @@ void ProjectActions::createHmiProject()
     created->setDisplayMode(displayMode);
     m_host->core()->setHmiProject(created);
 
-    writeProjectFile(created);
-    created->createNewProject();
+    {
+        // The new project's files: what could not be written is told once.
+        managersupport::WriteReport report;
+        QString error;
+        if (!writeProjectFile(created, &error))
+            report.add(error);
+        created->createNewProject();
+        report.show(m_host->dialogParent(), tr("Project"));
+    }
     m_host->addRecentProject(directory);
     setProjectTitle(name);
     hmiProjectChanged();
@@ -281,30 +289,48 @@ void ProjectActions::modifyHmiProject()
     current->setDisplayMode(displayMode);
 }
 
-void ProjectActions::saveProject()
+bool ProjectActions::saveProject()
+{
+    return saveProjectWithScreens(m_host->screenWindows());
+}
+
+bool ProjectActions::saveProjectWithScreens(const QList<QDesignerFormWindowInterface *> &windows)
 {
     QHmiProject *current = project();
     if (!current)
-        return;
+        return false;
+    // Every file that is not written joins the report instead of asking on
+    // its own; the report is told once, at the end.
+    managersupport::WriteReport report;
     QStringList saved;
-    const QList<QDesignerFormWindowInterface *> windows = m_host->screenWindows();
     for (QDesignerFormWindowInterface *window : windows) {
         if (!window)
             continue;
-        if (!saveFormWindow(window))
+        const qsizetype failures = report.size();
+        if (saveFormWindow(window)) {
+            saved.append(QFileInfo(window->fileName()).fileName());
+            continue;
+        }
+        // A screen whose file could not be written is in the report and
+        // the next ones are still saved; a save the user cancelled stops
+        // the saving of further screens.
+        if (report.size() == failures)
             break;
-        saved.append(QFileInfo(window->fileName()).fileName());
     }
     if (!saved.isEmpty())
         m_host->showStatusMessage(tr("Saved %1.").arg(saved.join(QStringLiteral(", "))));
-    const int failuresBefore = managersupport::writeFailures();
     current->saveProject();
-    const bool everyManager = managersupport::writeFailures() == failuresBefore;
-    // A manager's file or the project file that could not be written keeps
-    // the project marked unsaved: the question at closing still offers to
-    // save it. (A screen keeps its own unsaved mark.)
-    if (writeProjectFile(current) && everyManager)
-        current->setModified(false);
+    QString error;
+    if (!writeProjectFile(current, &error))
+        report.add(error);
+    // What was not written keeps the project marked unsaved: the question
+    // at closing still offers to save it. (A screen keeps its own mark.)
+    if (!report.isEmpty()) {
+        report.show(m_host->dialogParent(), tr("Project"));
+        return false;
+    }
+    current->setModified(false);
+    return true;
 }
 
 void ProjectActions::hmiProjectChanged()
@@ -449,9 +475,18 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
         backup.clear();
     };
 
+    // Within a project save a file that cannot be written joins the save's
+    // report instead of asking, as the answer Cancel leaves it.
+    managersupport::WriteReport *report = managersupport::WriteReport::current();
+
     for (;;) {
         WholeFile file(fileName);
         if (!file.open()) {
+            if (report) {
+                report->add(managersupport::writeFailureText(fileName, file.errorString()));
+                dropBackup();
+                return false;
+            }
             QMessageBox box(QMessageBox::Warning, tr("Save Form?"), tr("Could not open file"),
                             QMessageBox::NoButton, window);
             box.setWindowModality(Qt::WindowModal);
@@ -491,6 +526,10 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
         // disk: a failed write leaves the previous screen as it was.
         if (file.write(bytes) && file.commit())
             break;
+        if (report) {
+            report->add(managersupport::writeFailureText(fileName, file.errorString()));
+            return false;
+        }
         QMessageBox box(QMessageBox::Warning, tr("Save Form?"), tr("Could not write file"),
                         QMessageBox::Retry | QMessageBox::Cancel, window);
         box.setWindowModality(Qt::WindowModal);

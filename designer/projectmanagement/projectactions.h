@@ -3,6 +3,7 @@
 
 #include "companionprogram.h"
 
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -35,9 +36,17 @@ public:
     // The open project of the core, or null.
     QHmiProject *project() const;
 
-    // Asks whether to save a modified project (Yes, No, Cancel); false only
-    // for Cancel. Yes saves the project first.
+    // Asks whether to save a modified project (Yes, No, Cancel); false for
+    // Cancel, and for Yes when the save did not write every file (the
+    // project then stays as it is, its changes kept).
     bool askToSaveProject();
+
+    // Saves the screens of `windows` (in order; a save the user cancels
+    // stops the saving of further screens), then every manager's file and
+    // the project file. Files that cannot be written are told in one
+    // message at the end, each with the system's reason, and the project
+    // stays marked unsaved; true when every file was written.
+    bool saveProjectWithScreens(const QList<QDesignerFormWindowInterface *> &windows);
 
     // Opens a project directory of the recent-project list; when that fails
     // the list is rebuilt without the directories that lost their project.
@@ -86,7 +95,8 @@ public slots:
     void loadUpdateProject(QString &projectDirectory);
     void reloadProject();
     void modifyHmiProject();
-    void saveProject();
+    // Saves every open screen and the project (saveProjectWithScreens()).
+    bool saveProject();
     void hmiProjectChanged();
 
     // Screen files.

@@ -348,11 +348,7 @@ void QHmiScreenMgr::writeScreenList()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"),
-                                    tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showAbout(this, tr("Error"), tr("Can't write file!"));
+    managersupport::showWriteResult(this, result, path, error, QMessageBox::Warning, tr("Error"), tr("Error"));
 }
 
 QList<int> QHmiScreenMgr::selectedRows() const

@@ -241,10 +241,7 @@ bool Redundancy::saveRedundancyFile()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showAbout(this, tr("Error:"), tr("Cannot open file %1 for writing:\n%2.").arg(path, error));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showAbout(this, tr("Error"), tr("Can't write file!"));
+    managersupport::showWriteResult(this, result, path, error, QMessageBox::NoIcon, tr("Error:"), tr("Error"));
     return result == managersupport::WriteResult::Written;
 }
 

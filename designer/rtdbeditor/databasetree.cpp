@@ -4,6 +4,7 @@
 #include "rtdbmanager.h"
 #include "rtdbmodel.h"
 #include "rtdbnamedialogs.h"
+#include "rtdbnameindex.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QContextMenuEvent>
@@ -281,6 +282,7 @@ void DatabaseTree::modifyDatabase()
     }
     item->setText(0, name);
     database->setName(name);
+    m_manager->nameIndex()->invalidate();
     database->setSync(dialog.isSync());
     managersupport::markProjectModified();
 }

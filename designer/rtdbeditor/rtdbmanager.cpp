@@ -5,6 +5,7 @@
 #include "devicedialog.h"
 #include "managersupport.h"
 #include "rtdbmodel.h"
+#include "rtdbnameindex.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
@@ -71,8 +72,10 @@ void initResources()
 
 RtdbManager::RtdbManager(QWidget *parent)
     : QDialog(parent, Qt::Window)
+    , m_index(new RtdbNameIndex(this))
 {
     initResources();
+    m_index->setDatabases(nullptr, SystemDatabase::instance());
     setWindowIcon(QIcon(QStringLiteral(":/RtdbManager/rtdb_manager_window")));
     setWindowTitle(tr("Rtdb Manager"));
 
@@ -154,12 +157,18 @@ QString RtdbManager::name()
     return QStringLiteral("rtdb_manager");
 }
 
+void RtdbManager::setUserDatabase(UserDatabase *database)
+{
+    delete m_userDatabase;
+    m_userDatabase = database;
+    m_index->setDatabases(database, SystemDatabase::instance());
+}
+
 void RtdbManager::dropProject()
 {
     m_table->clearTable();
     m_tree->clearUserDatabase();
-    delete m_userDatabase;
-    m_userDatabase = nullptr;
+    setUserDatabase(nullptr);
 }
 
 void RtdbManager::createNewProject(QHmiProject *project)
@@ -167,7 +176,7 @@ void RtdbManager::createNewProject(QHmiProject *project)
     dropProject();
     if (!project)
         return;
-    m_userDatabase = new UserDatabase(project->projectPath(), this);
+    setUserDatabase(new UserDatabase(project->projectPath(), this));
     m_tree->insertUserRootItem();
 }
 
@@ -176,22 +185,21 @@ void RtdbManager::loadProject(QHmiProject *project)
     dropProject();
     if (!project)
         return;
-    m_userDatabase = new UserDatabase(project->projectPath(), this);
+    setUserDatabase(new UserDatabase(project->projectPath(), this));
     if (m_userDatabase->load()) {
         m_tree->showUserDatabase();
         return;
     }
     managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
-    delete m_userDatabase;
-    m_userDatabase = nullptr;
+    setUserDatabase(nullptr);
 }
 
 void RtdbManager::saveProject(QHmiProject *)
 {
     // A file that could not be written is said so: the project is not saved.
     if (m_userDatabase && !m_userDatabase->save()) {
-        managersupport::noteWriteFailure();
-        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
+        managersupport::noteWriteFailure(m_userDatabase->errorString());
+        managersupport::showWriteFailure(this, QMessageBox::Warning, tr("Error"), m_userDatabase->errorString());
     }
 }
 
@@ -225,11 +233,7 @@ bool RtdbManager::hasDatabase(const QString &name)
 
 RtdbData *RtdbManager::findQualifiedData(const QString &qualifiedName) const
 {
-    QString databaseName;
-    QString dataName;
-    managersupport::splitQualifiedName(qualifiedName, &databaseName, &dataName);
-    const RtdbDatabase *database = findDatabase(databaseName, nullptr);
-    return database ? database->findData(dataName, nullptr) : nullptr;
+    return m_index->find(qualifiedName);
 }
 
 bool RtdbManager::hasData(const QString &qualifiedName)

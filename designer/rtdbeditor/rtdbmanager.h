@@ -20,6 +20,7 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class RtdbData;
 class RtdbDatabase;
+class RtdbNameIndex;
 class UserDatabase;
 
 // The real-time database manager ("rtdb_manager"): the modal window in
@@ -71,6 +72,9 @@ public:
 
     int mode() const { return m_mode; }
     UserDatabase *userDatabase() const { return m_userDatabase; }
+    // The variables by qualified name, as hasData() and dataTypeOf() find
+    // them; told of the renames the window makes.
+    RtdbNameIndex *nameIndex() const { return m_index; }
     DatabaseTree *databaseTree() const { return m_tree; }
     DataTable *dataTable() const { return m_table; }
     QAction *action(ActionIndex index) const { return m_actions[index]; }
@@ -102,6 +106,8 @@ private:
     RtdbData *findQualifiedData(const QString &qualifiedName) const;
     // The project's item current (which stores and empties the table).
     void showProjectItem();
+    // Takes `database` (may be null) as the project's database.
+    void setUserDatabase(UserDatabase *database);
     // Drops the project's database, its tree items and the table's rows.
     void dropProject();
 
@@ -120,6 +126,7 @@ private:
     QCheckBox *m_typeBoxes[11];
     int m_mode = 0;
     UserDatabase *m_userDatabase = nullptr;
+    RtdbNameIndex *m_index;
 };
 
 #endif // RTDBMANAGER_H

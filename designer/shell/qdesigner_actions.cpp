@@ -12,7 +12,6 @@
 #include "iconloader.h"
 #include "newform.h"
 #include "projectactions.h"
-#include "projectfile/projectfile.h"
 #include "qdesigner_integration.h"
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
@@ -746,14 +745,9 @@ bool QDesignerActions::writeFormFile(QDesignerFormWindowInterface *formWindow, c
     return m_project->writeFormFile(formWindow, fileName);
 }
 
-bool QDesignerActions::writeProjectFile()
+bool QDesignerActions::saveProjectWithScreens(const QList<QDesignerFormWindowInterface *> &screens)
 {
-    QString error;
-    const bool written = ::writeProjectFile(m_core->hmiProject(), &error);
-    if (!written && !error.isEmpty())
-        m_core->dialogGui()->message(dialogParent(), QDesignerDialogGuiInterface::ProjectMessage, QMessageBox::Warning,
-                                     tr("Project"), error, QMessageBox::Ok);
-    return written;
+    return m_project->saveProjectWithScreens(screens);
 }
 
 void QDesignerActions::saveForm() { m_project->saveForm(); }

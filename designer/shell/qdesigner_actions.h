@@ -73,7 +73,9 @@ public:
     bool openScreenFile(const QString &fileName);
     bool saveFormWindow(QDesignerFormWindowInterface *formWindow);
     bool writeFormFile(QDesignerFormWindowInterface *formWindow, const QString &fileName);
-    bool writeProjectFile();
+    // The project save for these screens: one message for every file not
+    // written; true when all were (ProjectActions::saveProjectWithScreens()).
+    bool saveProjectWithScreens(const QList<QDesignerFormWindowInterface *> &screens);
 
     // Project management: the project, screen-file, manager, companion and
     // help commands run there; the host is what it sees of the designer.

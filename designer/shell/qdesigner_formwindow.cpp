@@ -36,7 +36,10 @@ QDesignerFormWindow::QDesignerFormWindow(QDesignerFormWindowInterface *editor, Q
 
     m_action->setCheckable(true);
 
+    // The unsaved mark follows the undo stack: its steps and its clean
+    // state, which a save sets and a change outside the stack drops.
     connect(m_editor->commandHistory(), &QUndoStack::indexChanged, this, &QDesignerFormWindow::updateChanged);
+    connect(m_editor->commandHistory(), &QUndoStack::cleanChanged, this, &QDesignerFormWindow::updateChanged);
     connect(m_editor.data(), &QDesignerFormWindowInterface::geometryChanged, this,
             &QDesignerFormWindow::geometryChanged);
     qdesigner_internal::FormWindowBase::setupDefaultAction(m_editor);

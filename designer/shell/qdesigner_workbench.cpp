@@ -448,15 +448,17 @@ bool QDesignerWorkbench::prepareToClose()
                 tr("Project"), tr("Are you sure to save current project?"),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
             switch (answer) {
-            case QMessageBox::Yes:
-                project->saveProject();
-                // A project file that could not be written keeps the designer open.
-                if (!m_actions->writeProjectFile()) {
+            case QMessageBox::Yes: {
+                QList<QDesignerFormWindowInterface *> screens;
+                for (QDesignerFormWindow *frame : std::as_const(modified))
+                    screens.append(frame->editor());
+                // A file that could not be written (told in one message)
+                // keeps the designer open with its changes.
+                if (!m_actions->saveProjectWithScreens(screens)) {
                     m_state = StateUp;
                     return false;
                 }
                 for (QDesignerFormWindow *frame : std::as_const(modified)) {
-                    m_actions->saveFormWindow(frame->editor());
                     frame->show();
                     frame->raise();
                     if (!closeFormWindow(frame)) {
@@ -465,6 +467,7 @@ bool QDesignerWorkbench::prepareToClose()
                     }
                 }
                 break;
+            }
             case QMessageBox::No:
                 for (QDesignerFormWindow *frame : std::as_const(modified)) {
                     frame->editor()->setDirty(false);

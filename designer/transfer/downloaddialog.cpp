@@ -5,6 +5,7 @@
 #include "downloadthread.h"
 #include "installation.h"
 #include "qhmiproject.h"
+#include "screencheck.h"
 
 #include <QtCore/QFile>
 
@@ -52,6 +53,8 @@ void DownloadDialog::createPkg()
         warn(tr("Warning"), tr("Create package failed!"));
         return;
     }
+    if (!screensPass(directory))
+        return;
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
     QFile::remove(directory + QStringLiteral("/download/zqupdate.tar.gz"));
@@ -74,6 +77,7 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
                                                password.constData());
         password.fill('\0');
         if (written == 1) {
+            m_stalePackage = false;
             QFile::remove(archive);
             inform(tr("Create Package"), tr("Create package successful!"));
             setActionsEnabled(true);
@@ -84,6 +88,49 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
     setActionsEnabled(true);
 }
 
+bool DownloadDialog::screensPass(const QString &directory)
+{
+    screencheck::ScreenChecker checker(screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core));
+    QStringList lines;
+    const QList<screencheck::Finding> findings = checker.checkProject(directory);
+    for (const screencheck::Finding &finding : findings) {
+        if (finding.refusesPackage())
+            lines.append(finding.describe());
+    }
+    if (lines.isEmpty())
+        return true;
+
+    const QString aside = setAsideOldPackage(directory);
+    if (!aside.isEmpty())
+        lines << QString() << aside;
+    warn(tr("Warning"),
+         tr("Create package refused: the screens below hold properties that a panel would misread. "
+            "Open each screen in the designer, check what it says of them and save it."),
+         lines.join(QLatin1Char('\n')));
+    return false;
+}
+
+QString DownloadDialog::setAsideOldPackage(const QString &directory)
+{
+    const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
+    if (!QFile::exists(package))
+        return QString();
+    const QString aside = package + QStringLiteral(".bak");
+    QFile::remove(aside);
+    if (QFile::rename(package, aside)) {
+        return tr("The package made before, download/zqupdate.zqp, is now download/zqupdate.zqp.bak: "
+                  "Download sends no package until one is made again.");
+    }
+    QFile file(package);
+    if (file.remove())
+        return tr("The package made before, download/zqupdate.zqp, was removed: Download sends no package "
+                  "until one is made again.");
+    m_stalePackage = true;
+    return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): this dialog "
+              "does not download it.")
+        .arg(file.errorString());
+}
+
 void DownloadDialog::downloadPkg()
 {
     const QString address = m_ui->lineEdit->text();
@@ -92,7 +139,7 @@ void DownloadDialog::downloadPkg()
         return;
     }
     const QString directory = m_project ? m_project->projectPath() : QString();
-    if (!m_project || !QFile::exists(directory + QStringLiteral("/download/zqupdate.zqp"))) {
+    if (!m_project || m_stalePackage || !QFile::exists(directory + QStringLiteral("/download/zqupdate.zqp"))) {
         warn(tr("Warning"), tr("Please make download package first!"));
         return;
     }

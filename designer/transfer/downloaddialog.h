@@ -17,8 +17,12 @@ namespace transfer {
 class ToolProcess;
 }
 
-// Packs the open project and downloads it to a panel. Packing runs the
-// installation's "makepkg.bat" with the project directory, which leaves
+// Packs the open project and downloads it to a panel. Packing first checks
+// every screen the project lists, as its file stands on disk (what the
+// packing tool packs), against the widget classes: a screen that a panel
+// would misread refuses the package, and the package of an earlier packing
+// is moved aside so that Download cannot send it in its place. Then it runs
+// the installation's "makepkg.bat" with the project directory, which leaves
 // the archive "download/zqupdate.tar.gz"; the dialog wraps it into the
 // package "download/zqupdate.zqp". Downloading runs a DownloadThread in
 // project mode and shows its result.
@@ -40,11 +44,21 @@ protected:
     void retranslate() override;
 
 private:
+    // True when every screen passes; otherwise one warning lists what
+    // does not.
+    bool screensPass(const QString &directory);
+    // Moves the package of an earlier packing to "zqupdate.zqp.bak" (or
+    // removes it); what became of it, for the warning.
+    QString setAsideOldPackage(const QString &directory);
+
     Ui::DownloadDialog *m_ui;
     QHmiProject *m_project;
     QString m_address;
     DownloadThread *m_thread = nullptr;
     transfer::ToolProcess *m_packer = nullptr;
+    // A package of an earlier packing that a refused packing could not
+    // move aside: Download does not send it.
+    bool m_stalePackage = false;
 };
 
 #endif // DOWNLOADDIALOG_H

@@ -105,6 +105,13 @@ bool modbus_asc_decode(modbus_asc_decoder *decoder, const uint8_t *text, int *po
 // for 2 * length + 5 bytes); returns the number of characters.
 int modbus_asc_encode(const uint8_t *frame, int length, uint8_t *out);
 
+// 1 when a device on a link of that kind (IO_LINK_...) reaches the area
+// type: coils and holding registers on serial and TCP client links, the
+// input and output points (function 90, RTU-framed on the serial line)
+// only on serial links. read_data and write_data refuse every other area
+// with -1 before anything is sent; the driver catalogue offers the same.
+int modbus_link_serves_area(int link_type, int area_type);
+
 // Sets up the CRC table and the three transports; 1, or 0 when it fails.
 int modbus_module_setup(void);
 // Undoes the set-up when the module is unloaded.

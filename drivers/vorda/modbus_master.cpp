@@ -299,6 +299,26 @@ int mapResult(int result, int exception)
     return result;
 }
 
+} // namespace
+
+int modbus_link_serves_area(int link_type, int area_type)
+{
+    switch (area_type) {
+    case MB_AREA_COILS:
+    case MB_AREA_REGISTERS:
+        return link_type == IO_LINK_SERIAL || link_type == IO_LINK_TCP_CLIENT;
+    case MB_AREA_INPUT:
+    case MB_AREA_OUTPUT:
+        // Function 90 is RTU-framed on the serial line, whatever the
+        // device's own framing.
+        return link_type == IO_LINK_SERIAL;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
 // Record operations.
 
 int mbOpen(io_device_t *device)
@@ -428,7 +448,7 @@ int mbTypeInfo(int type, int *data_type, int *size, int *flag_a, int *flag_b)
 int mbRead(io_device_t *device, int type, int element, int count, void *buffer)
 {
     modbus_context *c = contextOf(device);
-    if (!c)
+    if (!c || !modbus_link_serves_area(io_device_get_link_type(device), type))
         return DRV_NOT_OPEN;
     int exception = 0;
     auto *out = static_cast<uint8_t *>(buffer);
@@ -459,7 +479,7 @@ int mbRead(io_device_t *device, int type, int element, int count, void *buffer)
 int mbWrite(io_device_t *device, int type, int element, int count, const void *data)
 {
     modbus_context *c = contextOf(device);
-    if (!c)
+    if (!c || !modbus_link_serves_area(io_device_get_link_type(device), type))
         return DRV_NOT_OPEN;
     int exception = 0;
     auto *in = static_cast<const uint8_t *>(data);

@@ -64,6 +64,7 @@ public:
     QString type() const { return m_type; }
     QString length() const { return m_length; }
     QString value() const { return m_value; }
+    void setType(const QString &type) { m_type = type; }
     void setValue(const QString &value) { m_value = value; }
     void setLength(const QString &length) { m_length = length; }
 

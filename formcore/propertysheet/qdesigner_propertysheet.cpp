@@ -328,8 +328,13 @@ QVariant QDesignerPropertySheet::property(int index) const
 {
     if (!d->checkIndex(index, "virtual QVariant QDesignerPropertySheet::property(int) const"))
         return QVariant();
-    if (index == 0)
+    if (index == 0) {
+        // A widget without position values (a placeholder of a class no
+        // plug-in provides) stands where its own geometry puts it.
+        if (!d->hmiWidget && d->object && d->object->isWidgetType())
+            return QVariant(static_cast<QWidget *>(d->object.data())->geometry());
         return QVariant(d->cachedGeometry);
+    }
     if (!d->object)
         return QVariant();
 

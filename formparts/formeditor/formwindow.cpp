@@ -130,7 +130,6 @@ void FormWindow::init()
     m_mainContainer = nullptr;
     m_currentWidget = nullptr;
 
-    connect(m_undoStack, &QUndoStack::indexChanged, this, &FormWindow::updateDirty);
     connect(m_undoStack, &QUndoStack::indexChanged, this, &QDesignerFormWindowInterface::changed);
     connect(m_undoStack, &QUndoStack::indexChanged, this, &FormWindow::checkSelection);
     // The commands of a key-move series belong to the stack, which may
@@ -416,21 +415,21 @@ void FormWindow::resizeEvent(QResizeEvent *e)
 
 // ---------------------------------------------------------------- modified state and commands
 
+// The saved state is the undo stack's clean state: a save marks the
+// current step clean, and only a step back to it makes the screen clean
+// again. A change made outside the stack has no step to come back to: the
+// screen stays unsaved until the next save.
 void FormWindow::setDirty(bool dirty)
 {
-    m_dirty = dirty;
-    if (!dirty)
-        m_lastIndex = m_undoStack->index();
-}
-
-void FormWindow::updateDirty()
-{
-    m_dirty = m_undoStack->index() != m_lastIndex;
+    if (dirty)
+        m_undoStack->resetClean();
+    else
+        m_undoStack->setClean();
 }
 
 bool FormWindow::isDirty() const
 {
-    return m_dirty != 0;
+    return !m_undoStack->isClean();
 }
 
 QUndoStack *FormWindow::commandHistory() const
@@ -440,10 +439,6 @@ QUndoStack *FormWindow::commandHistory() const
 
 void FormWindow::beginCommand(const QString &description)
 {
-    // Pushing now drops the commands above the saved state: it can no
-    // longer be reached.
-    if (m_undoStack->index() < m_lastIndex)
-        m_lastIndex = -1;
     m_undoStack->beginMacro(description);
 }
 

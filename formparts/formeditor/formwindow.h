@@ -205,7 +205,6 @@ public slots:
 
 private slots:
     void selectionChangedTimerDone();
-    void updateDirty();
     void checkSelection();
     void checkSelectionNow();
     void slotSelectWidget(QAction *action);
@@ -252,8 +251,6 @@ private:
     QTimer *m_selectionChangedTimer = nullptr;
     QTimer *m_checkSelectionTimer = nullptr;
     QTimer *m_geometryChangedTimer = nullptr;
-    int m_dirty = 0;
-    int m_lastIndex = 0;
     FormWindowWidgetStack *m_widgetStack = nullptr;
     WidgetEditorTool *m_widgetEditor = nullptr;
     QStringList m_resourceFiles;

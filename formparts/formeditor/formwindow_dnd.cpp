@@ -345,8 +345,6 @@ void FormWindow::relocateWidget(QWidget *w, const QRect &rect, QWidget *containe
 
 void FormWindow::pushGeometryChange(QWidget *w, const QRect &rect)
 {
-    if (m_undoStack->index() < m_lastIndex)
-        m_lastIndex = -1;
     auto *cmd = new SetPropertyCommand(this);
     if (!cmd->init(w, QStringLiteral("geometry"), rect)) {
         delete cmd;

@@ -386,8 +386,12 @@ void FormWindow::moveOrResizeByKey(int key, Qt::KeyboardModifiers modifiers)
     const int offset = newValue - oldValue;
 
     // A series of presses with one selection and no other command between
-    // them changes the commands it pushed before.
-    bool reuse = m_moveSelection.size() == selection.size() && m_undoStack->index() == m_lastUndoIndex;
+    // them changes the commands it pushed before. A save ends the series:
+    // the saved state holds the series' last place, and a change in place
+    // of it would leave the stack clean, the screen marked saved and the
+    // new place unwritten.
+    bool reuse = m_moveSelection.size() == selection.size() && m_undoStack->index() == m_lastUndoIndex
+        && !m_undoStack->isClean();
     for (qsizetype i = 0; reuse && i < selection.size(); ++i) {
         if (m_moveSelection.at(i)->object(0) != selection.at(i))
             reuse = false;

@@ -17,12 +17,16 @@
 #include "qextensionmanager.h"
 #include "qhmiproperty.h"
 #include "qhmiwidget.h"
+#include "qhmiproject.h"
+#include "screencheck.h"
 #include "screenfile.h"
 #include "shared_utils.h"
 #include "widgetfactory.h"
 #include "widgetorder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMetaProperty>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
@@ -327,10 +331,122 @@ void QDesignerResource::keepElement(DomWidget *ui_widget, QWidget *widget)
     }
 }
 
+QList<screencheck::Finding> QDesignerResource::conformTypes(DomUI *ui)
+{
+    const QString path = m_formWindow->fileName();
+    const QHmiProject *project = core()->hmiProject();
+    const QString projectDirectory = project ? project->projectPath() : QString();
+    QString fileName;
+    if (!path.isEmpty()) {
+        const QString relative = projectDirectory.isEmpty() ? QString() : QDir(projectDirectory).relativeFilePath(path);
+        fileName = relative.isEmpty() || relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)
+            ? QFileInfo(path).fileName()
+            : relative;
+    }
+
+    screencheck::ScreenChecker checker(screencheck::ScreenChecker::widgetMaker(core()));
+    QList<screencheck::Finding> findings =
+        checker.checkDocument(*ui, fileName, screencheck::screenNameOf(projectDirectory, path));
+    // Widgets of classes no plug-in provides have a warning of their own.
+    findings.removeIf([](const screencheck::Finding &f) { return f.kind == screencheck::Finding::UnknownClass; });
+    for (screencheck::Finding &finding : findings)
+        checker.conform(finding);
+    return findings;
+}
+
+namespace {
+
+QString resourceText(const char *text)
+{
+    return QCoreApplication::translate("QDesignerResource", text);
+}
+
+// What the next save writes for the element.
+QString savedText(const screencheck::WrittenElement &element)
+{
+    if (element.length.isEmpty())
+        return resourceText("the next save writes \"%1\" as \"%2\"").arg(element.value, element.type);
+    return resourceText("the next save writes \"%1\" as \"%2\" with the length %3")
+        .arg(element.value, element.type, element.length);
+}
+
+QString readingText(const screencheck::Finding &finding)
+{
+    using screencheck::Finding;
+    switch (finding.reading) {
+    case Finding::AsDeclared:
+        return resourceText("its value is read as \"%1\"").arg(finding.declaredType);
+    case Finding::AsChoice:
+        return resourceText("the text is read as the choice \"%1\"").arg(finding.value);
+    case Finding::AsDefault:
+        if (finding.kind == Finding::ValueUnreadable)
+            return resourceText("the class's default takes its place");
+        return resourceText("the value \"%1\" does not read as \"%2\", so the class's default takes its place")
+            .arg(finding.value, finding.declaredType);
+    case Finding::AsStored:
+        if (finding.kind == Finding::LengthUnfit)
+            return resourceText("the length is widened to hold the text");
+        return resourceText("it is read as the property's value takes it");
+    case Finding::LeftOut:
+        return resourceText("it is left out when the screen is saved");
+    case Finding::NotRead:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+void QDesignerResource::warnAboutTypes(const QList<screencheck::Finding> &findings)
+{
+    QHash<QWidget *, QList<screencheck::WrittenElement>> written;
+    QStringList lines;
+    for (const screencheck::Finding &finding : findings) {
+        QString line = finding.describe(false);
+        const QString reading = readingText(finding);
+        if (!reading.isEmpty())
+            line += QLatin1String("; ") + reading;
+        auto *widget = qobject_cast<QHmiWidget *>(m_madeWidgets.value(finding.node).data());
+        if (widget && finding.reading != screencheck::Finding::LeftOut) {
+            auto it = written.find(widget);
+            if (it == written.end())
+                it = written.insert(widget, screencheck::writtenElements(widget));
+            for (const screencheck::WrittenElement &element : std::as_const(it.value())) {
+                if (element.name != finding.propertyName)
+                    continue;
+                line += QLatin1String("; ") + savedText(element);
+                if (!screencheck::fitsType(element.type, element.value))
+                    line += resourceText(", and a package is refused until the value fits");
+                break;
+            }
+        }
+        lines.append(line + QLatin1Char('.'));
+    }
+
+    const QString screen = findings.constFirst().screenText();
+    const QString text = (screen.isEmpty()
+                              ? resourceText("This screen holds properties whose types differ from those their "
+                                             "widget classes declare, which a panel would misread.")
+                              : resourceText("The screen %1 holds properties whose types differ from those their "
+                                             "widget classes declare, which a panel would misread.")
+                                    .arg(screen))
+        + QLatin1Char(' ')
+        + resourceText("The designer has read them as follows; saving the screen stores them so.");
+    const QString list = lines.join(QLatin1Char('\n'));
+    if (QDesignerDialogGuiInterface *gui = core()->dialogGui()) {
+        gui->message(m_formWindow, QDesignerDialogGuiInterface::FormEditorMessage, QMessageBox::Warning,
+                     resourceText("Property types"), text, list, QMessageBox::Ok);
+    } else {
+        designerWarning(text + QLatin1Char('\n') + list);
+    }
+}
+
 QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
 {
     CurrentFormWindowGuard guard(core(), m_formWindow);
     m_placeholderClasses.clear();
+    m_madeWidgets.clear();
+    const QList<screencheck::Finding> typeFindings = conformTypes(ui);
     QWidget *mainWidget = QEditorFormBuilder::create(ui, parentWidget);
     if (mainWidget) {
         const int toolCount = m_formWindow->toolCount();
@@ -354,6 +470,9 @@ QWidget *QDesignerResource::create(DomUI *ui, QWidget *parentWidget)
         }
         m_placeholderClasses.clear();
     }
+    if (mainWidget && !typeFindings.isEmpty())
+        warnAboutTypes(typeFindings);
+    m_madeWidgets.clear();
     return mainWidget;
 }
 
@@ -367,6 +486,7 @@ QWidget *QDesignerResource::create(DomWidget *ui_widget, QWidget *parentWidget)
     if (widget) {
         ui_widget->setAttributeClass(className);
         keepElement(ui_widget, widget);
+        m_madeWidgets.insert(ui_widget, widget);
     }
     return widget;
 }

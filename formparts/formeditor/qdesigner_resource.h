@@ -6,6 +6,8 @@
 #include "widgetorder.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -13,6 +15,10 @@
 
 class QDesignerPropertySheetExtension;
 class QXmlStreamReader;
+
+namespace screencheck {
+struct Finding;
+}
 
 namespace qdesigner_internal {
 
@@ -62,6 +68,11 @@ protected:
     DomProperty *createProperty(QObject *object, const QString &propertyName, const QVariant &value) override;
 
 private:
+    // The screen's properties whose types differ from those their classes
+    // declare, each made to read as its class declares it.
+    QList<screencheck::Finding> conformTypes(DomUI *ui);
+    // One warning naming them with what the designer read and will save.
+    void warnAboutTypes(const QList<screencheck::Finding> &findings);
     void keepElement(DomWidget *ui_widget, QWidget *widget);
     void restoreElement(QWidget *widget, DomWidget *node) const;
     // The names of the class's properties that are not stored, by the
@@ -82,6 +93,8 @@ private:
     QHash<QString, QString> m_internal_to_qt;
     // The widgets made, for their containers' order lists.
     WidgetOrderRecorder m_widgetOrder;
+    // While a screen is read: the widget made for each node.
+    QHash<const DomWidget *, QPointer<QWidget>> m_madeWidgets;
 };
 
 } // namespace qdesigner_internal

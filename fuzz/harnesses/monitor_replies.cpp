@@ -51,21 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         monitor::LinkSettings settings;
         settings.receiveTimeout = 1;
         link.setSettings(settings);
-        monitor::pollDatabases(link, pair[0]);
+        link.adopt(pair[0]);
+        monitor::pollDatabases(link);
+        link.adopt(-1);
     } else {
         // Cycles on one connection, as the logic editor polls: the bytes a
         // reply still owes are carried to the next.
-        size_t owed = 0;
+        monitor::Connection connection;
+        connection.adopt(pair[0]);
         std::vector<uint8_t> cells;
         for (int cycle = 0; cycle < 3; ++cycle) {
-            if (monitor::readRungState(pair[0], request, cells, 1, &owed) != monitor::Success)
+            if (connection.readRungState(request, cells, 1) != monitor::Success)
                 break;
             for (int c = 0; c < request.columns; ++c)
                 for (int r = 0; r < request.rows; ++r)
                     (void)monitor::rungCell(cells, request.rows, r, c);
         }
+        connection.close();
     }
-    ::close(pair[0]);
     peer.stop();
     return 0;
 }

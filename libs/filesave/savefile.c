@@ -59,17 +59,95 @@ static int drain(save_file_t *file)
     return ok;
 }
 
+/* The target of the symbolic link at path, as the link holds it; NULL (errno
+ * set) when it cannot be read. size_hint is the link's size as lstat gives
+ * it, which some file systems leave at 0. */
+static char *read_link(const char *path, size_t size_hint)
+{
+    size_t capacity = size_hint + 1 > 256 ? size_hint + 1 : 256;
+    for (;;) {
+        char *target = malloc(capacity);
+        if (!target)
+            return NULL;
+        ssize_t n = readlink(path, target, capacity);
+        if (n < 0) {
+            free(target);
+            return NULL;
+        }
+        if ((size_t)n < capacity) {
+            target[n] = '\0';
+            return target;
+        }
+        free(target);
+        if (capacity > ((size_t)1 << 20)) {
+            errno = ENAMETOOLONG;
+            return NULL;
+        }
+        capacity *= 2;
+    }
+}
+
+/* Where a link's target lies: an absolute target as it is, a relative one
+ * in the link's own folder. */
+static char *target_path(const char *link, const char *target)
+{
+    const char *slash = strrchr(link, '/');
+    if (target[0] == '/' || !slash)
+        return strdup(target);
+    const size_t folder = (size_t)(slash - link) + 1;
+    char *joined = malloc(folder + strlen(target) + 1);
+    if (joined) {
+        memcpy(joined, link, folder);
+        strcpy(joined + folder, target);
+    }
+    return joined;
+}
+
+/* The file a save to path replaces: path with every symbolic link under its
+ * last name followed. A link whose target does not exist names the file to
+ * create. NULL (errno set) for links that go round in a loop or chain too
+ * long, or when a link cannot be read. */
+static char *resolve_links(const char *path)
+{
+    enum { MAX_LINKS = 40 };
+    char *current = strdup(path);
+    for (int depth = 0; current; ++depth) {
+        struct stat st;
+        if (lstat(current, &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char *next = NULL;
+        if (depth == MAX_LINKS) {
+            errno = ELOOP;
+        } else {
+            char *target = read_link(current, (size_t)st.st_size);
+            if (target)
+                next = target_path(current, target);
+            free(target);
+        }
+        free(current);
+        current = next;
+    }
+    return NULL;
+}
+
 int save_file_open(save_file_t *file, const char *final_path)
 {
     memset(file, 0, sizeof *file);
     file->fd = -1;
     if (!final_path || !*final_path)
         return 0;
+    /* A link under the final name stays a link: the new file goes beside
+     * its target, in the target's folder, and is renamed over the target. */
+    file->final_path = resolve_links(final_path);
+    if (!file->final_path) {
+        reset(file);
+        return 0;
+    }
+    final_path = file->final_path;
     size_t n = strlen(final_path);
-    file->final_path = strdup(final_path);
     file->temp_path = malloc(n + 48);
     file->buffer = malloc(SAVE_BUFFER_SIZE);
-    if (!file->final_path || !file->temp_path || !file->buffer) {
+    if (!file->temp_path || !file->buffer) {
         reset(file);
         return 0;
     }

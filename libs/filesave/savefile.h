@@ -6,6 +6,11 @@
  * the new file and leaves whatever stood under the final name untouched.
  * A file that replaces another keeps the other's permissions.
  *
+ * A symbolic link under the final name is followed, through a chain of links
+ * too: what is replaced is the file the links lead to, and the links stay.
+ * A link whose target does not exist yet makes the save create that target.
+ * Links that go round in a loop make the open fail (ELOOP).
+ *
  * Plain C with C linkage.
  */
 #ifndef SAVEFILE_H
@@ -28,8 +33,8 @@ typedef struct save_file {
     int failed;        /* set by save_file_write after a failed write */
 } save_file_t;
 
-/* Creates the new file for final_path; 1 on success, 0 on failure (nothing
- * is left behind). */
+/* Creates the new file for final_path (beside the file its links lead to);
+ * 1 on success, 0 on failure with errno set (nothing is left behind). */
 int save_file_open(save_file_t *file, const char *final_path);
 
 /* Writes count bytes; 1 on success. A failure also makes the commit fail.

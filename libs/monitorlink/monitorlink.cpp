@@ -50,103 +50,71 @@ void appendName(std::vector<uint8_t> &out, const std::string &name)
     out.push_back(0);
 }
 
-bool waitFor(int sock, short events, int timeoutMs);
+// Waits until the socket is ready for the events, at most timeoutMs (below 0
+// without limit); false at the time-out, a failure or once cancel is
+// readable.
+bool waitFor(int sock, short events, int timeoutMs, int cancel)
+{
+    pollfd p[2] = { { sock, events, 0 }, { cancel, POLLIN, 0 } };
+    const nfds_t n = cancel >= 0 ? 2 : 1;
+    for (;;) {
+        const int r = ::poll(p, n, timeoutMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0 && p[1].revents == 0 && p[0].revents != 0;
+    }
+}
 
-// Most bytes dropped before one request, so that a peer that keeps sending
-// cannot hold the exchange.
-constexpr size_t kPendingMax = 64 * 1024;
-
-// Receives, without waiting, at most count bytes that have arrived; with
-// peek they stay on the connection. Answers how many.
-size_t takeArrived(int sock, uint8_t *buffer, size_t count, bool peek)
+// Receives into buffer until count bytes came or a wait failed; answers how
+// many came.
+size_t receiveSome(int sock, uint8_t *buffer, size_t count, int timeout, int cancel)
 {
     size_t got = 0;
     while (got < count) {
-        const ssize_t n = ::recv(sock, buffer + got, count - got, MSG_DONTWAIT | (peek ? MSG_PEEK : 0));
+        if (!waitFor(sock, POLLIN, timeout * 1000, cancel))
+            break;
+        const ssize_t n = ::recv(sock, buffer + got, count - got, 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || peek)
-            return got + size_t(std::max<ssize_t>(n, 0));
+        if (n <= 0)
+            break;
         got += size_t(n);
     }
     return got;
 }
 
-// Drops what the connection holds before a request: bytes that a reply's
-// length counted and that arrived only after the reply was taken. Never
-// waits; what is dropped is no longer owed.
-void dropPending(int sock, size_t *owed)
+// Receives, without waiting, at most count bytes that have arrived (into
+// buffer, or dropped when it is null); answers how many.
+size_t takeArrived(int sock, uint8_t *buffer, size_t count)
 {
     uint8_t scrap[512];
-    size_t dropped = 0;
-    while (dropped < kPendingMax) {
-        const size_t n = takeArrived(sock, scrap, sizeof scrap, false);
-        if (n == 0)
-            break;
-        dropped += n;
-    }
-    if (owed)
-        *owed -= std::min(*owed, dropped);
-}
-
-// Receives the type byte and the length of the reply expected as (type,
-// length). Bytes still owed by the previous reply may come first: while the
-// five bytes at hand are not that head, the first of them is taken as one
-// of them and dropped, at most as many as are owed. A rung-state reply with
-// the status 1 or 2 may declare another length (its cells are never read):
-// it is taken as it comes unless the head expected is found among the bytes
-// that have arrived. Afterwards nothing is owed.
-bool receiveReplyHead(int sock, int timeout, uint8_t expectedType, uint64_t expectedLength, size_t *owed,
-                      bool statusReplies, uint8_t &type, uint32_t &length)
-{
-    uint8_t w[5 + 5 + 1];
-    if (!receiveExactly(sock, w, 5, timeout))
-        return false;
-    size_t late = owed ? std::min<size_t>(*owed, 5) : 0;
-    if (owed)
-        *owed = 0;
-    const auto headAt = [&](size_t k) { return w[k] == expectedType && getBE32(w + k + 1) == expectedLength; };
-    if (late > 0 && !headAt(0)) {
-        // What has arrived behind the five bytes: the head may be there.
-        const size_t seen = takeArrived(sock, w + 5, late + 1, true);
-        size_t found = 0;
-        for (size_t k = 1; k <= late && k <= seen && !found; ++k)
-            if (headAt(k))
-                found = k;
-        if (found) {
-            uint8_t scrap[5];
-            if (takeArrived(sock, scrap, found, false) != found)
-                return false;
-            std::memmove(w, w + found, 5);
-            late = 0;
-        } else if (statusReplies && w[0] == expectedType && seen > 0 && (w[5] == 1 || w[5] == 2)) {
-            late = 0;
-        }
-    }
-    for (; late > 0 && !headAt(0); --late) {
-        std::memmove(w, w + 1, 4);
-        if (!receiveExactly(sock, w + 4, 1, timeout))
-            return false;
-    }
-    type = w[0];
-    length = getBE32(w + 1);
-    return true;
-}
-
-bool waitFor(int sock, short events, int timeoutMs)
-{
-    pollfd p { sock, events, 0 };
-    for (;;) {
-        int r = ::poll(&p, 1, timeoutMs);
-        if (r < 0 && errno == EINTR)
+    size_t got = 0;
+    while (got < count) {
+        uint8_t *to = buffer ? buffer + got : scrap;
+        const size_t want = buffer ? count - got : std::min(count - got, sizeof scrap);
+        const ssize_t n = ::recv(sock, to, want, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
             continue;
-        return r > 0;
+        if (n <= 0)
+            break;
+        got += size_t(n);
     }
+    return got;
+}
+
+bool hasArrived(int sock)
+{
+    uint8_t byte;
+    ssize_t n;
+    do
+        n = ::recv(sock, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    while (n < 0 && errno == EINTR);
+    return n > 0;
 }
 
 } // namespace
 
-int connectTo(const char *address, int port, int connectTimeout)
+int connectTo(const char *address, int port, int connectTimeout, int cancel)
 {
     int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (sock < 0) {
@@ -166,7 +134,7 @@ int connectTo(const char *address, int port, int connectTimeout)
         if (r != 0 && errno == EINPROGRESS) {
             int err = 0;
             socklen_t len = sizeof err;
-            ok = waitFor(sock, POLLOUT, connectTimeout * 1000)
+            ok = waitFor(sock, POLLOUT, connectTimeout * 1000, cancel)
                 && getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
         } else {
             ok = r == 0;
@@ -203,21 +171,9 @@ bool sendAll(int sock, const void *data, size_t count)
     return true;
 }
 
-bool receiveExactly(int sock, void *buffer, size_t count, int timeout)
+bool receiveExactly(int sock, void *buffer, size_t count, int timeout, int cancel)
 {
-    char *p = static_cast<char *>(buffer);
-    while (count > 0) {
-        if (!waitFor(sock, POLLIN, timeout * 1000))
-            return false;
-        ssize_t n = ::recv(sock, p, count, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        count -= size_t(n);
-    }
-    return true;
+    return receiveSome(sock, static_cast<uint8_t *>(buffer), count, timeout, cancel) == count;
 }
 
 void swapDoubleWords(uint8_t *p)
@@ -226,25 +182,6 @@ void swapDoubleWords(uint8_t *p)
     std::memcpy(low, p, 4);
     std::memmove(p, p + 4, 4);
     std::memcpy(p + 4, low, 4);
-}
-
-int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db, size_t *owed)
-{
-    if (!db.receiveAllocated || db.receive.size() != db.blockSize())
-        return SystemError;
-    std::vector<uint8_t> payload;
-    appendName(payload, db.name);
-    const std::vector<uint8_t> request = frame(1, payload);
-    dropPending(sock, owed);
-    sendAll(sock, request.data(), request.size());
-    uint8_t type;
-    uint32_t length;
-    if (!receiveReplyHead(sock, timeout, 1, db.blockSize(), owed, false, type, length) || type != 1
-        || length != db.blockSize())
-        return CommunicationError;
-    if (!receiveExactly(sock, db.receive.data(), db.receive.size(), timeout))
-        return CommunicationError;
-    return Success;
 }
 
 RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int column)
@@ -259,7 +196,146 @@ RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int colu
     return c;
 }
 
-int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout, size_t *owed)
+// ---------------------------------------------------------------------------
+
+// The head a request expects: the reply's type and length; a rung state may
+// instead come as a status reply of its own length.
+struct Connection::Expected {
+    uint8_t type;
+    uint64_t length;
+    bool statusReplies;
+};
+
+void Connection::adopt(int sock)
+{
+    close();
+    m_sock = sock;
+}
+
+void Connection::close()
+{
+    closeSocket(m_sock);
+    m_sock = -1;
+    m_owed = 0;
+    m_lost = false;
+    m_ahead.clear();
+}
+
+// Before a request: what has arrived since the last reply is dropped, as
+// far as that reply owed it; more than it owed puts the connection out of
+// step. Then the request goes out whole.
+bool Connection::begin(const std::vector<uint8_t> &request)
+{
+    if (m_sock < 0 || m_lost)
+        return false;
+    m_ahead.clear();
+    m_owed -= takeArrived(m_sock, nullptr, m_owed);
+    if (hasArrived(m_sock) || !sendAll(m_sock, request.data(), request.size())) {
+        lose();
+        return false;
+    }
+    return true;
+}
+
+// Receives the head of the reply. The bytes the last reply still owes may
+// come first, all of them, some or none. The places where they may end are
+// tried nearest first, each with only the bytes it needs: a head there must
+// have the type and length expected, or be a status reply (a status other
+// than 0, a length no larger than the full reply's). After the last owed
+// byte the head is taken as it comes. So the bytes waited for are always
+// bytes the panel sends: those in front of the true head, and the head with
+// its status.
+bool Connection::receiveHead(int timeout, const Expected &expected, uint8_t &type, uint32_t &length)
+{
+    const size_t late = m_owed;
+    m_owed = 0;
+    std::vector<uint8_t> w;
+    const auto fill = [&](size_t n) {
+        const size_t had = w.size();
+        if (had >= n)
+            return true;
+        w.resize(n);
+        const size_t got = receiveSome(m_sock, w.data() + had, n - had, timeout, m_cancel);
+        w.resize(had + got);
+        return w.size() == n;
+    };
+    for (size_t at = 0;; ++at) {
+        if (!fill(at + 5))
+            return false;
+        const uint8_t t = w[at];
+        const uint32_t n = getBE32(&w[at + 1]);
+        bool head = at == late;
+        if (!head && t == expected.type) {
+            if (n == expected.length) {
+                head = true;
+            } else if (expected.statusReplies && n >= 1 && n <= expected.length) {
+                if (!fill(at + 6))
+                    return false;
+                head = w[at + 5] != 0;
+            }
+        }
+        if (head) {
+            type = t;
+            length = n;
+            m_ahead.assign(w.begin() + long(at) + 5, w.end());
+            return true;
+        }
+    }
+}
+
+bool Connection::receive(uint8_t *buffer, size_t count, int timeout, size_t *got)
+{
+    const size_t ahead = std::min(count, m_ahead.size());
+    if (ahead > 0) {
+        std::memcpy(buffer, m_ahead.data(), ahead);
+        m_ahead.erase(m_ahead.begin(), m_ahead.begin() + long(ahead));
+    }
+    const size_t n = ahead + receiveSome(m_sock, buffer + ahead, count - ahead, timeout, m_cancel);
+    if (got)
+        *got = n;
+    return n == count;
+}
+
+void Connection::finish(size_t left)
+{
+    m_owed = left - takeArrived(m_sock, nullptr, left);
+    if (m_owed > kOwedMax)
+        lose();
+}
+
+void Connection::brokeOff(size_t left)
+{
+    // A wait cut short by the canceller says nothing of the panel.
+    pollfd p { m_cancel, POLLIN, 0 };
+    if (left > kOwedMax || (m_cancel >= 0 && ::poll(&p, 1, 0) > 0))
+        lose();
+    else
+        m_owed = left;
+}
+
+int Connection::readDatabaseBlock(int timeout, rtdb_database_t &db)
+{
+    if (!db.receiveAllocated || db.receive.size() != db.blockSize())
+        return SystemError;
+    std::vector<uint8_t> payload;
+    appendName(payload, db.name);
+    if (!begin(frame(1, payload)))
+        return CommunicationError;
+    uint8_t type;
+    uint32_t length;
+    if (!receiveHead(timeout, { 1, db.blockSize(), false }, type, length) || type != 1 || length != db.blockSize()) {
+        lose();
+        return CommunicationError;
+    }
+    size_t got = 0;
+    if (!receive(db.receive.data(), db.receive.size(), timeout, &got)) {
+        brokeOff(length - got);
+        return CommunicationError;
+    }
+    return Success;
+}
+
+int Connection::readRungState(const RungRequest &request, std::vector<uint8_t> &cells, int timeout)
 {
     if (request.rows < 0 || request.columns < 0)
         return SystemError;
@@ -269,49 +345,93 @@ int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &ce
     appendName(payload, request.rung.substr(0, kRungNameMax));
     putLE32(payload, uint32_t(request.rows));
     putLE32(payload, uint32_t(request.columns));
-    const std::vector<uint8_t> message = frame(9, payload);
-    dropPending(sock, owed);
-    if (!sendAll(sock, message.data(), message.size()))
+    if (!begin(frame(9, payload)))
         return CommunicationError;
     uint8_t type, status;
     uint32_t length;
-    if (!receiveReplyHead(sock, timeout, 9, cellBytes + 6, owed, true, type, length) || type != 9)
+    if (!receiveHead(timeout, { 9, cellBytes + 6, true }, type, length) || type != 9) {
+        lose();
         return CommunicationError;
-    if (!receiveExactly(sock, &status, 1, timeout))
+    }
+    if (length == 0 || !receive(&status, 1, timeout)) {
+        length == 0 ? lose() : brokeOff(length);
         return CommunicationError;
-    if (status == 1)
-        return RungMissing;
-    if (status == 2)
-        return RungNotRunning;
-    if (status != 0)
-        return SystemError;
-    if (uint64_t(length) != cellBytes + 6)
+    }
+    // A status reply ends with its status: what else its length counts is
+    // never waited for.
+    if (status != 0) {
+        finish(length - 1);
+        return status == 1 ? RungMissing : status == 2 ? RungNotRunning : SystemError;
+    }
+    if (uint64_t(length) != cellBytes + 6) {
+        lose();
         return CommunicationError;
-    if (cellBytes > kRungCellsMax)
-        return SystemError;
-    try {
-        cells.resize(size_t(cellBytes));
-    } catch (const std::bad_alloc &) {
+    }
+    bool allocated = cellBytes <= kRungCellsMax;
+    if (allocated) {
+        try {
+            cells.resize(size_t(cellBytes));
+        } catch (const std::bad_alloc &) {
+            allocated = false;
+        }
+    }
+    if (!allocated) {
+        brokeOff(length - 1);
         return SystemError;
     }
-    if (!receiveExactly(sock, cells.data(), cells.size(), timeout))
+    size_t got = 0;
+    if (!receive(cells.data(), cells.size(), timeout, &got)) {
+        brokeOff(length - 1 - got);
         return CommunicationError;
+    }
     // The length counts five bytes beyond the status and the cells. Some
-    // panels send them, others stop after the cells: those that have arrived
-    // are dropped, the others are never waited for but owed, and dropped
-    // before or in front of the next reply.
-    uint8_t scrap[5];
-    const size_t extra = size_t(length) - 1 - size_t(cellBytes);
-    const size_t arrived = takeArrived(sock, scrap, extra, false);
-    if (owed)
-        *owed = extra - arrived;
+    // panels send them, others stop after the cells: they are never waited
+    // for.
+    finish(length - 1 - size_t(cellBytes));
     return Success;
+}
+
+int Connection::setVariable(const char *qualifiedName, const void *value, size_t size, int type, int timeout)
+{
+    if (!qualifiedName || (size && !value))
+        return 0;
+    std::vector<uint8_t> work(static_cast<const uint8_t *>(value), static_cast<const uint8_t *>(value) + size);
+    if (type == RTDB_DOUBLE && work.size() >= 8)
+        swapDoubleWords(work.data());
+    std::vector<uint8_t> payload;
+    appendName(payload, qualifiedName);
+    payload.insert(payload.end(), work.begin(), work.end());
+    if (!begin(frame(3, payload)))
+        return 0;
+    uint8_t replyType, status;
+    uint32_t length;
+    if (!receiveHead(timeout, { 3, 1, false }, replyType, length) || replyType != 3 || length != 1) {
+        lose();
+        return 0;
+    }
+    if (!receive(&status, 1, timeout)) {
+        brokeOff(1);
+        return 0;
+    }
+    return status == 1 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+Link::Link()
+{
+    if (::pipe2(m_cancel, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_cancel[0] = m_cancel[1] = -1;
+    m_connection.setCancel(m_cancel[0]);
 }
 
 Link::~Link()
 {
-    stop();
+    abort();
     wait();
+    m_connection.close();
+    closeSocket(m_cancel[0]);
+    closeSocket(m_cancel[1]);
 }
 
 void Link::setSettings(const LinkSettings &settings)
@@ -334,12 +454,6 @@ int Link::socket() const
     return m_socket;
 }
 
-void Link::setSocket(int sock)
-{
-    std::lock_guard<std::mutex> g(m_socketLock);
-    m_socket = sock;
-}
-
 bool Link::isRunning() const
 {
     return settings().running != 0;
@@ -347,8 +461,12 @@ bool Link::isRunning() const
 
 void Link::start(Cycle cycle, CycleFinished finished, LoopEnded ended)
 {
-    stop();
+    abort();
     wait();
+    // The waits of the new run are not cut short.
+    uint8_t scrap[64];
+    while (m_cancel[0] >= 0 && ::read(m_cancel[0], scrap, sizeof scrap) > 0) {
+    }
     {
         std::lock_guard<std::mutex> g(m_settingsLock);
         m_settings.running = 1;
@@ -361,6 +479,18 @@ void Link::stop()
     std::lock_guard<std::mutex> g(m_settingsLock);
     m_settings.running = 0;
     m_wake.notify_all();
+}
+
+void Link::abort()
+{
+    stop();
+    if (m_cancel[1] >= 0) {
+        const uint8_t byte = 1;
+        ssize_t n;
+        do
+            n = ::write(m_cancel[1], &byte, 1);
+        while (n < 0 && errno == EINTR);
+    }
 }
 
 void Link::wait()
@@ -377,82 +507,76 @@ void Link::pause(int32_t milliseconds)
     m_wake.wait_for(g, std::chrono::milliseconds(milliseconds), [this] { return m_settings.running == 0; });
 }
 
+int Link::exchange(const std::function<int(Connection &)> &f, int none)
+{
+    std::lock_guard<std::mutex> g(m_exchange);
+    return m_connection.isOpen() ? f(m_connection) : none;
+}
+
+void Link::setConnection(int sock)
+{
+    {
+        std::lock_guard<std::mutex> g(m_exchange);
+        if (sock >= 0)
+            m_connection.adopt(sock);
+        else
+            m_connection.close();
+    }
+    std::lock_guard<std::mutex> g(m_socketLock);
+    m_socket = sock;
+}
+
+void Link::adopt(int sock)
+{
+    setConnection(sock);
+}
+
 void Link::loop(Cycle cycle, CycleFinished finished, LoopEnded ended)
 {
-    int sock = -1;
+    bool connected = false;
     for (;;) {
         const LinkSettings s = settings();
         if (!s.running)
             break;
-        if (sock < 0) {
-            sock = connectTo(s.address, port, connectTimeout);
-            {
-                auto ex = exchange();
-                m_owed = 0;
-            }
-            setSocket(sock);
-            if (sock < 0) {
+        if (!connected) {
+            const int sock = connectTo(s.address, port, connectTimeout, m_cancel[0]);
+            setConnection(sock);
+            connected = sock >= 0;
+            if (!connected) {
                 if (finished)
                     finished(NoConnection);
                 pause(s.scanPeriod);
                 continue;
             }
         }
-        int result = cycle(*this, sock);
+        const int result = cycle(*this);
         if (result != Success) {
-            auto ex = exchange();
-            closeSocket(sock);
-            sock = -1;
-            setSocket(-1);
+            setConnection(-1);
+            connected = false;
         }
         if (finished)
             finished(result);
         pause(s.scanPeriod);
     }
-    if (sock >= 0) {
-        auto ex = exchange();
-        closeSocket(sock);
-        setSocket(-1);
-    }
+    setConnection(-1);
     if (ended)
         ended();
 }
 
 int Link::setVariable(const char *qualifiedName, const void *value, size_t size, int type)
 {
-    if (!qualifiedName || (size && !value))
-        return 0;
-    std::vector<uint8_t> work(static_cast<const uint8_t *>(value), static_cast<const uint8_t *>(value) + size);
-    if (type == RTDB_DOUBLE && work.size() >= 8)
-        swapDoubleWords(work.data());
-    auto ex = exchange();
-    const int sock = socket();
-    if (sock < 0)
-        return 0;
-    std::vector<uint8_t> payload;
-    appendName(payload, qualifiedName);
-    payload.insert(payload.end(), work.begin(), work.end());
-    const std::vector<uint8_t> message = frame(3, payload);
-    uint8_t replyType, status;
-    uint32_t length;
-    dropPending(sock, &m_owed);
-    if (!sendAll(sock, message.data(), message.size())
-        || !receiveReplyHead(sock, setVariableTimeout, 3, 1, &m_owed, false, replyType, length) || replyType != 3
-        || length != 1
-        || !receiveExactly(sock, &status, 1, setVariableTimeout) || status != 1)
-        return 0;
-    return 1;
+    const int timeout = setVariableTimeout;
+    return exchange([&](Connection &c) { return c.setVariable(qualifiedName, value, size, type, timeout); }, 0);
 }
 
-int pollDatabases(Link &link, int sock)
+int pollDatabases(Link &link)
 {
     const int timeout = link.settings().receiveTimeout;
     rtdb_list_t &list = rtdb_databases();
     for (auto &db : list) {
         if (db->blockSize() == 0)
             continue;
-        auto ex = link.exchange();
-        int r = readDatabaseBlock(sock, timeout, *db, &link.owed());
+        const int r = link.exchange([&](Connection &c) { return c.readDatabaseBlock(timeout, *db); });
         if (r != Success)
             return r;
     }

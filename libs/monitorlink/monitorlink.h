@@ -48,22 +48,20 @@ constexpr size_t kRungNameMax = 199;
 constexpr uint64_t kRungCellsMax = 16u * 1024 * 1024;
 
 // A TCP connection to the dotted IPv4 address, or -1 (with a message on the
-// standard error stream). connectTimeout bounds the wait for the panel.
-int connectTo(const char *address, int port, int connectTimeout = 10);
+// standard error stream). connectTimeout bounds the wait for the panel; the
+// wait also ends, without a connection, once cancel (when given) is
+// readable.
+int connectTo(const char *address, int port, int connectTimeout = 10, int cancel = -1);
 void closeSocket(int sock);
 // Sends every byte; false when a send fails.
 bool sendAll(int sock, const void *data, size_t count);
 // Receives exactly count bytes, each wait for data at most timeout seconds;
-// false at a time-out, a failure or when the peer closes.
-bool receiveExactly(int sock, void *buffer, size_t count, int timeout);
+// false at a time-out, a failure, when the peer closes or once cancel (when
+// given) is readable.
+bool receiveExactly(int sock, void *buffer, size_t count, int timeout, int cancel = -1);
 
 // Swaps the two 32-bit words of the 8 bytes at p.
 void swapDoubleWords(uint8_t *p);
-
-// Requests the block of db into its receive buffer. Every request first
-// drops what the connection holds; owed (when given) counts the bytes the
-// previous reply on the connection still owes (see readRungState).
-int readDatabaseBlock(int sock, int timeout, rtdb_database_t &db, size_t *owed = nullptr);
 
 struct RungRequest {
     std::string section;
@@ -80,14 +78,72 @@ struct RungCell {
 };
 RungCell rungCell(const std::vector<uint8_t> &cells, int rows, int row, int column);
 
-// Requests the state of a rung; the cells (6 bytes each) go to cells. A good
-// reply is taken once its status byte and its cells have arrived. Its length
-// counts five bytes beyond them, which a panel may send or not: those that
-// have arrived are dropped, the others are never waited for; owed (when
-// given) keeps their count, and the next request on the connection drops
-// them, also when they come just in front of its reply.
-int readRungState(int sock, const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout,
-                  size_t *owed = nullptr);
+// One connection to the panel and where its byte stream stands. Every
+// request goes out and every reply comes in through it, so that it keeps
+// count of the bytes a reply's length counted and the client did not take:
+// the five bytes a rung state counts beyond its status and cells (a panel
+// sends them or not), the rest of a status reply, what a reply that timed
+// out part way still owes. Those bytes may come before the next reply, all,
+// some or none; the next exchange drops them and is never kept waiting for
+// them. An exchange that breaks off where the place in the stream cannot be
+// known (no head in time, a head of the wrong type or length, a request
+// sent only in part) leaves the connection out of step: every later
+// exchange fails at once, without sending, until the connection is replaced.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Takes over a connected socket (closing the one held); a new
+    // connection owes nothing and is in step.
+    void adopt(int sock);
+    void close();
+    bool isOpen() const { return m_sock >= 0; }
+    int socket() const { return m_sock; }
+    size_t owed() const { return m_owed; }
+    bool inStep() const { return !m_lost; }
+    // A descriptor whose readability ends every wait at once; the exchange
+    // in progress fails. -1 for none.
+    void setCancel(int fd) { m_cancel = fd; }
+
+    // Requests the block of db into its receive buffer; a Result.
+    int readDatabaseBlock(int timeout, rtdb_database_t &db);
+    // Requests the state of a rung; the cells (6 bytes each) go to cells.
+    // A good reply is taken once its status byte and its cells have
+    // arrived. A Result.
+    int readRungState(const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout);
+    // Sets one variable: qualified name ("database.variable") and value
+    // bytes; the words of a double (type 10) are swapped into the panel's
+    // order. 1 for success, 0 for failure.
+    int setVariable(const char *qualifiedName, const void *value, size_t size, int type,
+                    int timeout = kSetVariableTimeout);
+
+    // Most bytes a reply may still owe while the connection stays in step.
+    static constexpr size_t kOwedMax = 64 * 1024;
+
+private:
+    struct Expected;
+    bool begin(const std::vector<uint8_t> &request);
+    bool receiveHead(int timeout, const Expected &expected, uint8_t &type, uint32_t &length);
+    // Receives count bytes of the reply; got tells how many came.
+    bool receive(uint8_t *buffer, size_t count, int timeout, size_t *got = nullptr);
+    // The reply was taken but for left bytes its length counted: those
+    // that have arrived are dropped, the others are owed.
+    void finish(size_t left);
+    // The exchange broke off with left bytes of the reply to come.
+    void brokeOff(size_t left);
+    void lose() { m_lost = true; }
+
+    int m_sock = -1;
+    int m_cancel = -1;
+    size_t m_owed = 0;
+    bool m_lost = false;
+    // Bytes of the reply being read that arrived with its head.
+    std::vector<uint8_t> m_ahead;
+};
 
 // Link settings shared by the window and the worker thread.
 struct LinkSettings {
@@ -100,17 +156,19 @@ struct LinkSettings {
 // One monitoring link: its settings, the shared connection and the worker
 // thread that runs the connection loop. A request and its reply form one
 // exchange; exchanges of the worker and of set-variable requests never
-// interleave on the socket.
+// interleave on the connection.
 class Link
 {
 public:
-    // Runs one polling cycle on the connected socket; returns a Result.
-    using Cycle = std::function<int(Link &link, int sock)>;
+    // Runs one polling cycle on the connection (through exchange());
+    // returns a Result.
+    using Cycle = std::function<int(Link &link)>;
     // Cycle finished (with its result), and loop ended.
     using CycleFinished = std::function<void(int result)>;
     using LoopEnded = std::function<void()>;
 
-    Link() = default;
+    Link();
+    // Ends the worker as abort() does and waits for it.
     ~Link();
     Link(const Link &) = delete;
     Link &operator=(const Link &) = delete;
@@ -124,30 +182,34 @@ public:
     int connectTimeout = 10;
     int setVariableTimeout = kSetVariableTimeout;
 
-    // Starts the connection loop on a new worker thread (ending the one of
-    // an earlier run first) with running set.
+    // Starts the connection loop on a new worker thread with running set;
+    // the worker of an earlier run is ended first, as by abort().
     void start(Cycle cycle, CycleFinished finished, LoopEnded ended);
     // Clears running; the loop ends after the current cycle.
     void stop();
+    // Clears running and ends at once every wait of the worker and of a
+    // set-variable request: the exchange in progress fails, the loop ends
+    // without another cycle. Waits stay cut short until the next start().
+    void abort();
     // Waits for the worker thread to end.
     void wait();
     bool isRunning() const;
 
-    // Held for one request and its reply.
-    std::unique_lock<std::mutex> exchange() { return std::unique_lock<std::mutex>(m_exchange); }
-    // Bytes the last reply on the connection counted and that had not
-    // arrived when it was taken; read and changed only while holding
-    // exchange(). A new connection owes nothing.
-    size_t &owed() { return m_owed; }
+    // Runs one exchange on the connection, apart from every other: f under
+    // the lock that keeps exchanges from interleaving. Without a connection
+    // the answer is none.
+    int exchange(const std::function<int(Connection &)> &f, int none = NoConnection);
+    // Takes over a connected socket as the link's connection, for a caller
+    // that connects by itself.
+    void adopt(int sock);
 
-    // Sets one variable over the shared connection: qualified name
-    // ("database.variable") and value bytes; the words of a double (type 10)
-    // are swapped into the panel's order. 1 for success, 0 for failure.
+    // Sets one variable over the shared connection (see
+    // Connection::setVariable). 1 for success, 0 for failure.
     int setVariable(const char *qualifiedName, const void *value, size_t size, int type);
 
 private:
     void loop(Cycle cycle, CycleFinished finished, LoopEnded ended);
-    void setSocket(int sock);
+    void setConnection(int sock);
     void pause(int32_t milliseconds);
 
     mutable std::mutex m_settingsLock;
@@ -155,16 +217,19 @@ private:
     mutable std::mutex m_socketLock;
     int m_socket = -1;
     std::mutex m_exchange;
-    size_t m_owed = 0;
+    Connection m_connection;
+    // Readable once abort() was called: every wait watches it.
+    int m_cancel[2] = { -1, -1 };
     std::condition_variable m_wake;
     std::thread m_thread;
 };
 
 // The polling cycle of the variable monitor: reads the block of every
-// database of the process-wide list whose block size is above 0; only when
-// all arrived, swaps the doubles and replaces each data block under its
-// lock. A cycle that fails part-way leaves every data block unchanged.
-int pollDatabases(Link &link, int sock);
+// database of the process-wide list whose block size is above 0, each in an
+// exchange of its own; only when all arrived, swaps the doubles and
+// replaces each data block under its lock. A cycle that fails part-way
+// leaves every data block unchanged.
+int pollDatabases(Link &link);
 
 // Sends the current value of a variable of the image to the panel.
 int setDataValue(Link &link, const rtdb_data_t &data);

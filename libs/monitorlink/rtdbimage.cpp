@@ -1,14 +1,19 @@
 #include "rtdbimage.h"
 
 #include "lebytes.h"
+#include "rtdbtext.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+
+using namespace rtdbtext;
 
 namespace {
 
@@ -33,6 +38,14 @@ void put32(uint8_t *p, uint32_t v)
 }
 
 std::mutex g_logLock;
+
+// "%.2f" of the value, with a full stop whatever the locale of the process.
+std::string fixed2(double value)
+{
+    char buf[400];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
 
 } // namespace
 
@@ -128,15 +141,13 @@ std::optional<std::string> rtdb_value_text(const rtdb_data_t &data)
         float f;
         uint32_t bits = le32(p);
         std::memcpy(&f, &bits, 4);
-        std::snprintf(buf, sizeof buf, "%.2f", double(f));
-        break;
+        return fixed2(double(f));
     }
     case RTDB_DOUBLE: {
         double d;
         uint64_t bits = uint64_t(le32(p)) | (uint64_t(le32(p + 4)) << 32);
         std::memcpy(&d, &bits, 8);
-        std::snprintf(buf, sizeof buf, "%.2f", d);
-        break;
+        return fixed2(d);
     }
     case RTDB_STRING: {
         if (length == 0)
@@ -179,12 +190,83 @@ bool rtdb_read_value(const rtdb_data_t &data, std::vector<uint8_t> &out)
 namespace {
 
 // An integer text: hexadecimal when it holds "0x" anywhere, else decimal.
+int integerBase(const char *text)
+{
+    return std::strstr(text, "0x") ? 16 : 10;
+}
+
 long long integerText(const char *text)
 {
-    return std::strtoll(text, nullptr, std::strstr(text, "0x") ? 16 : 10);
+    return std::strtoll(text, nullptr, integerBase(text));
+}
+
+// A whole number with nothing else but blanks around it, read as the image
+// reads it, within [low, high].
+Scan wholeNumber(const char *text, long long low, long long high)
+{
+    const char *b = text, *e = text + std::strlen(text);
+    while (b < e && isBlank(*b))
+        ++b;
+    while (e > b && isBlank(e[-1]))
+        --e;
+    const std::string digits(b, e);
+    if (digits.empty())
+        return Scan::NotANumber;
+    char *end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(digits.c_str(), &end, integerBase(text));
+    if (*end != '\0')
+        return Scan::NotANumber;
+    return errno == ERANGE || v < low || v > high ? Scan::OutOfRange : Scan::Value;
 }
 
 } // namespace
+
+rtdb_text_verdict rtdb_check_value_text(const rtdb_data_t &data, const char *text)
+{
+    if (!text || !data.hasAddress() || !data.db)
+        return RTDB_TEXT_NOT_WRITABLE;
+    const auto verdict = [](Scan scan) {
+        return scan == Scan::Value ? RTDB_TEXT_VALUE
+            : scan == Scan::OutOfRange ? RTDB_TEXT_OUT_OF_RANGE : RTDB_TEXT_NOT_A_NUMBER;
+    };
+    if (data.bitAddr)
+        return verdict(wholeNumber(text, 0, (1ll << std::min<uint32_t>(data.bitAddr->bits, 8)) - 1));
+    switch (data.type) {
+    case RTDB_CHAR:
+    case RTDB_UCHAR:
+    case RTDB_SHORT:
+    case RTDB_USHORT:
+    case RTDB_LONG:
+    case RTDB_ULONG: {
+        // What the width holds, as a signed or as an unsigned number.
+        const int bits = 8 * int(rtdb_type_size(data.type));
+        return verdict(wholeNumber(text, -(1ll << (bits - 1)), (1ll << bits) - 1));
+    }
+    case RTDB_FLOAT: {
+        float f;
+        return verdict(decimalReal(text, f));
+    }
+    case RTDB_DOUBLE: {
+        double d;
+        return verdict(decimalReal(text, d));
+    }
+    case RTDB_STRING:
+        return std::strlen(text) < data.addr->length ? RTDB_TEXT_VALUE : RTDB_TEXT_TOO_LONG;
+    case RTDB_ARRAY: {
+        const size_t n = std::strlen(text);
+        if (n == 0 || n % 3 != 0)
+            return RTDB_TEXT_NOT_BYTES;
+        for (size_t i = 0; i < n; i += 3)
+            if (text[i] != 'x' || !std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+                || !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+                return RTDB_TEXT_NOT_BYTES;
+        return n / 3 <= data.addr->length ? RTDB_TEXT_VALUE : RTDB_TEXT_TOO_LONG;
+    }
+    default:
+        return RTDB_TEXT_NOT_WRITABLE;
+    }
+}
 
 bool rtdb_write_value_from_text(rtdb_data_t &data, const char *text)
 {
@@ -217,14 +299,14 @@ bool rtdb_write_value_from_text(rtdb_data_t &data, const char *text)
         put32(p, uint32_t(integerText(text)));
         return true;
     case RTDB_FLOAT: {
-        float f = std::strtof(text, nullptr);
+        float f = realText<float>(text);
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
         put32(p, bits);
         return true;
     }
     case RTDB_DOUBLE: {
-        double d = std::strtod(text, nullptr);
+        double d = realText<double>(text);
         uint64_t bits;
         std::memcpy(&bits, &d, 8);
         put32(p, uint32_t(bits));

@@ -124,6 +124,24 @@ bool rtdb_read_value(const rtdb_data_t &data, std::vector<uint8_t> &out);
 // nothing was changed.
 bool rtdb_write_value_from_text(rtdb_data_t &data, const char *text);
 
+// Whether a text typed for a variable is a value of its type, so that it
+// can be written into the image and sent to the panel as it is meant.
+enum rtdb_text_verdict : uint8_t {
+    RTDB_TEXT_VALUE,        // a value of the type
+    RTDB_TEXT_NOT_A_NUMBER, // bit to ulong: no whole number; float, double: no decimal number
+    RTDB_TEXT_OUT_OF_RANGE, // a number the variable cannot hold
+    RTDB_TEXT_TOO_LONG,     // string: not shorter than the variable; array: more bytes than it has
+    RTDB_TEXT_NOT_BYTES,    // array: not groups of "x" and two hexadecimal digits
+    RTDB_TEXT_NOT_WRITABLE, // no address, or a type without a text form
+};
+// Integers (bit to ulong) are whole numbers, hexadecimal when the text holds
+// "0x", in the range the variable's width holds (signed or not); reals are
+// decimal numbers (no hexadecimal, infinity or NaN) the type holds; an
+// array's text has one group per byte, as the display form writes them.
+// Blanks around a number are allowed; an empty text is no value, except
+// for a string.
+rtdb_text_verdict rtdb_check_value_text(const rtdb_data_t &data, const char *text);
+
 // Gives every database a receive buffer of its block size.
 void rtdb_alloc_receive_buffers();
 

@@ -1,6 +1,7 @@
 // Reading of "rtdb.xml" and the layout of its variables in the data blocks,
 // by the rules the panel lays out its databases with.
 #include "rtdbimage.h"
+#include "rtdbtext.h"
 
 #include "xmlconf.h"
 
@@ -97,14 +98,14 @@ std::vector<uint8_t> initialValue(uint8_t type, uint32_t length, const std::stri
         putLE(v, unsignedText(text), 4);
         break;
     case RTDB_FLOAT: {
-        float f = std::strtof(text.c_str(), nullptr);
+        float f = rtdbtext::realText<float>(text.c_str());
         uint32_t bits;
         std::memcpy(&bits, &f, 4);
         putLE(v, bits, 4);
         break;
     }
     case RTDB_DOUBLE: {
-        double d = std::strtod(text.c_str(), nullptr);
+        double d = rtdbtext::realText<double>(text.c_str());
         uint64_t bits;
         std::memcpy(&bits, &d, 8);
         putLE(v, bits, 8);

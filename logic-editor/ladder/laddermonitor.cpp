@@ -39,7 +39,7 @@ LadderMonitor::LadderMonitor(CZQPLCDevDoc *doc) : m_doc(doc) {}
 
 LadderMonitor::~LadderMonitor()
 {
-    Stop();
+    Abort();
     Wait();
     joinForce();
 }
@@ -71,8 +71,8 @@ void LadderMonitor::Start()
     std::memcpy(s.address, g_settings.address, sizeof s.address);
     s.address[sizeof s.address - 1] = '\0';
     s.scanPeriod = g_settings.scanPeriod;
-    // A previous run still finishing ends first.
-    m_link.stop();
+    // A previous run still finishing, and a force exchange, end first.
+    m_link.abort();
     m_link.wait();
     joinForce();
     m_link.port = port;
@@ -87,12 +87,11 @@ void LadderMonitor::Start()
     }
     m_link.setSettings(s);
     m_link.start(
-        [this](monitor::Link &link, int sock) {
+        [this](monitor::Link &link) {
             const MonitorRequest q = Request();
             if (!q.active)
                 return int(monitor::Success);
-            auto exchange = link.exchange();
-            return PollRung(sock, q, &link.owed());
+            return link.exchange([&](monitor::Connection &c) { return PollRung(c, q); });
         },
         [this](int result) {
             QMetaObject::invokeMethod(this, [this, result] { emit cycleFinished(result); }, Qt::QueuedConnection);
@@ -120,12 +119,18 @@ void LadderMonitor::Stop()
     m_link.stop();
 }
 
+void LadderMonitor::Abort()
+{
+    Stop();
+    m_link.abort();
+}
+
 void LadderMonitor::Wait()
 {
     m_link.wait();
 }
 
-int LadderMonitor::PollRung(int sock, const MonitorRequest &q, size_t *owed)
+int LadderMonitor::PollRung(monitor::Connection &connection, const MonitorRequest &q)
 {
     monitor::RungRequest request;
     request.section.assign(q.section, strnlen(q.section, sizeof q.section));
@@ -139,7 +144,7 @@ int LadderMonitor::PollRung(int sock, const MonitorRequest &q, size_t *owed)
         std::lock_guard<std::mutex> g(m_snapshotLock);
         target = m_current == 0 ? 1 : 0;
     }
-    const int r = monitor::readRungState(sock, request, m_buffers[target], rungTimeout, owed);
+    const int r = connection.readRungState(request, m_buffers[target], rungTimeout);
     if (r != monitor::Success)
         return r;
     std::lock_guard<std::mutex> g(m_snapshotLock);

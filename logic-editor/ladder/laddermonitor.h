@@ -55,6 +55,9 @@ public:
     void Start();
     // Stores an all-zero request; the thread ends after its current cycle.
     void Stop();
+    // Stores an all-zero request and ends the thread's waits at once (the
+    // exchange in progress fails); closing the editor does this.
+    void Abort();
     // Waits for the monitor thread to end.
     void Wait();
 
@@ -63,10 +66,8 @@ public:
     // power out.
     std::optional<CellMonitorState> GetCellMonitorState(int row, int column, bool verticalLink) const;
 
-    // One rung-state exchange on the connected socket: result code 0 to 5;
-    // owed: the bytes the connection's last reply still owes (see
-    // monitor::readRungState).
-    int PollRung(int sock, const MonitorRequest &request, size_t *owed = nullptr);
+    // One rung-state exchange on the connection: result code 0 to 5.
+    int PollRung(monitor::Connection &connection, const MonitorRequest &request);
 
     // The set-variable exchange on the monitor thread's connection.
     bool ForceVariable(const std::string &name, const void *value, size_t size, int type);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QUrl>
 
 #include <cstring>
@@ -29,11 +30,6 @@ void frameRect(QPainter &p, const QRect &r, const QColor &c)
     p.setPen(QPen(c, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
-}
-
-QPixmap disabledPixmap(const QPixmap &pm)
-{
-    return QApplication::style()->generatedIconPixmap(QIcon::Disabled, pm, nullptr);
 }
 
 } // namespace
@@ -168,6 +164,15 @@ QRect CImageButton::PlaceImage(const QRect &item, const QSize &image, bool hasCa
     return QRect(QPoint(x, y), image);
 }
 
+QPixmap CImageButton::DisabledPixmap(const QPixmap &pm) const
+{
+    // The style reads the colours of the disabled look from the option's
+    // palette: the option describes this button.
+    QStyleOption option;
+    option.initFrom(this);
+    return style()->generatedIconPixmap(QIcon::Disabled, pm, &option);
+}
+
 void CImageButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -237,14 +242,14 @@ void CImageButton::DrawItem(QPainter &p, const QRect &item)
         const QRect place = PlaceImage(item, pm.size(), !caption.isEmpty(), m_pressed);
         if (!caption.isEmpty())
             captionRect.setLeft(captionRect.left() + m_iconIn.width() + 3);
-        p.drawPixmap(place.topLeft(), m_disabled ? disabledPixmap(pm) : pm);
+        p.drawPixmap(place.topLeft(), m_disabled ? DisabledPixmap(pm) : pm);
     } else if (!m_bitmapIn.isNull()) {
         const bool inState = m_checkMode ? m_pressed : (m_pressed || m_hovering);
         const QPixmap &pm = !m_bitmapOut.isNull() && !inState ? m_bitmapOut : m_bitmapIn;
         const QRect place = PlaceImage(item, pm.size(), !caption.isEmpty(), m_pressed);
         if (!caption.isEmpty())
             captionRect.setLeft(captionRect.left() + m_bitmapIn.width() + 3);
-        p.drawPixmap(place.topLeft(), m_disabled && m_greyBitmaps ? disabledPixmap(pm) : pm);
+        p.drawPixmap(place.topLeft(), m_disabled && m_greyBitmaps ? DisabledPixmap(pm) : pm);
     }
     if (!caption.isEmpty()) {
         if (m_pressed && !m_checkMode)

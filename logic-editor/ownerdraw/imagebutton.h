@@ -46,6 +46,8 @@ public:
     void SetCheck(int value);
 
     static QPixmap MakeGreyIcon(const QPixmap &icon);
+    // The look of an image on the button while it is disabled.
+    QPixmap DisabledPixmap(const QPixmap &pm) const;
 
     bool IsFlat() const { return m_flat; }
     bool IsHovering() const { return m_hovering; }

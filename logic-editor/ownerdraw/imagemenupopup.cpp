@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace {
 
 // One item, painted by the menu that owns its record.
@@ -23,7 +25,9 @@ public:
         MeasureItemRequest m;
         m.data = record();
         m_owner->MeasureItem(m);
-        setMinimumSize(m.itemWidth, m.itemHeight);
+        // A separator asks for no width of its own; the toolkit's menu drops
+        // an item without width, so it gets one pixel and the menu's width.
+        setMinimumSize(std::max(m.itemWidth, 1), m.itemHeight);
     }
 
 protected:

@@ -61,6 +61,51 @@ DialogScript::Handler pick(const QString &item, const QString &name)
     };
 }
 
+// The pixels of a widget's rectangle in an image of its window.
+QImage region(const QImage &window, const QWidget *w)
+{
+    return window.copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()));
+}
+
+// Shows the dialog as the user sees it, lets the toolkit paint it, and
+// checks every image button of it in a picture of the window: an enabled
+// one shows its icon as it is; a disabled one shows it in the disabled
+// look, which is neither the icon nor the bare button face. Counts the
+// disabled buttons.
+void checkPaintedButtons(QDialog &d, int &disabled)
+{
+    d.show();
+    if (!QTest::qWaitForWindowExposed(&d))
+        qWarning("dialog never shown");
+    const QImage window = d.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    disabled = 0;
+    for (CImageButton *b : d.findChildren<CImageButton *>()) {
+        const QImage painted = region(window, b);
+        const QImage icon = b->IconIn().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect place = b->PlaceImage(b->rect(), icon.size(), !b->text().isEmpty(), false);
+        const QColor face = b->palette().color(QPalette::Button);
+        int asIcon = 0, opaque = 0, bare = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                if (qAlpha(icon.pixel(x, y)) != 255)
+                    continue;
+                ++opaque;
+                const QRgb at = painted.pixel(place.topLeft() + QPoint(x, y));
+                asIcon += (at & 0xffffff) == (icon.pixel(x, y) & 0xffffff);
+                bare += (at & 0xffffff) == (face.rgb() & 0xffffff);
+            }
+        const QByteArray what = (d.windowTitle() + " / " + b->objectName()).toUtf8();
+        QVERIFY2(opaque > 0, what.constData());
+        if (b->isEnabled()) {
+            QVERIFY2(asIcon == opaque, what.constData());
+        } else {
+            ++disabled;
+            QVERIFY2(asIcon < opaque / 2, what.constData());
+            QVERIFY2(bare < opaque, what.constData());
+        }
+    }
+}
+
 QStringList rows(QTableWidget *list)
 {
     QStringList out;
@@ -463,6 +508,79 @@ private slots:
         child<QPushButton>(d, 1018)->click();
         QCOMPARE(d.enableVar(), std::string("db1.T1"));
         QCOMPARE(d.name(), std::string("S1"));
+    }
+
+    // Every dialog an element opens, as a double click opens it, while the
+    // document is monitored and while it is not: the dialog is painted and
+    // its locked buttons show their disabled look.
+    void elementDialogsPaint_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("subtype");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("monitoring");
+        QTest::addColumn<int>("locked"); // buttons disabled by the lock
+        const struct {
+            const char *type, *subtype, *caption;
+            int locked;
+        } elements[] = {
+            { "input", "", "Variable Setting", 2 },
+            { "input_not", "", "Variable Setting", 2 },
+            { "output", "", "Variable Setting", 2 },
+            { "output_set", "", "Variable Setting", 2 },
+            { "timer", "", "Timing Module Parameter Setting", 3 },
+            { "cycletimer", "pulse", "Timing Module Parameter Setting", 3 },
+            { "monostable", "", "Timing Module Parameter Setting", 3 },
+            { "compare", "", "Setting Expression", 2 },
+            { "output_operate", "", "Setting Expression", 2 },
+            { "logic", "system.Logic_Not", "Function Block Configuration", 0 },
+            { "pid", "", "Function Block Configuration", 0 },
+        };
+        for (const auto &e : elements)
+            for (bool monitoring : { false, true })
+                QTest::addRow("%s%s%s%s", e.type, *e.subtype ? " " : "", e.subtype, monitoring ? ", monitored" : "")
+                    << e.type << e.subtype << e.caption << monitoring << (monitoring ? e.locked : 0);
+    }
+
+    void elementDialogsPaint()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, subtype);
+        QFETCH(QString, caption);
+        QFETCH(bool, monitoring);
+        QFETCH(int, locked);
+        DialogScript script;
+        int disabled = -1;
+        script.on(caption, [&disabled](QDialog &d) {
+            checkPaintedButtons(d, disabled);
+            d.reject();
+        });
+        CZQPLCDevDoc doc;
+        addRung(doc);
+        CPLCElement *e = place(doc, type.startsWith("output") || type == "logic" || type == "pid" ? 9 : 0, 0,
+                               type.toStdString(), subtype.toStdString());
+        QVERIFY(e);
+        doc.isMonitoring = monitoring;
+        QVERIFY(!e->EditProperties());
+        QCOMPARE(script.shown, QStringList { caption });
+        QCOMPARE(disabled, locked);
+    }
+
+    // The other dialogs of the editor are painted as well.
+    void otherDialogsPaint()
+    {
+        std::vector<std::unique_ptr<QDialog>> dialogs;
+        dialogs.emplace_back(new SectionDialog("S1", "v"));
+        dialogs.emplace_back(new RungDialog("R1"));
+        dialogs.emplace_back(new GridDialog(60, 30));
+        dialogs.emplace_back(new MonitorSettingDialog("10.0.0.1", 1000));
+        dialogs.emplace_back(new VariablePickerDialog);
+        dialogs.emplace_back(new BlockListDialog);
+        for (auto &d : dialogs) {
+            int disabled = -1;
+            checkPaintedButtons(*d, disabled);
+            QCOMPARE(disabled, 0);
+        }
     }
 
     void imageButtons()

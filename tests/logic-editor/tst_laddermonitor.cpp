@@ -254,6 +254,30 @@ private slots:
         QTRY_VERIFY(cycles.count() >= 2);
     }
 
+    // Closing the editor while the poll waits on a panel that never
+    // answers, and while a force waits for its turn: monitoring stops as
+    // the frame stops it, and the document goes at once, with both.
+    void closingWithASilentPanel()
+    {
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        auto doc = std::make_unique<CZQPLCDevDoc>();
+        addRung(*doc, 6, 10, "S", "R");
+        SetPanelAddress("127.0.0.1");
+        MonitorConfig().scanPeriod = 10;
+        doc->Monitor()->port = panel.port();
+        doc->Monitor()->rungTimeout = 500;
+        doc->Monitor()->forceTimeout = monitor::kSetVariableTimeout;
+        doc->OnStartMonitor();
+        QVERIFY(panel.waitUntil([&] { return !panel.requests().isEmpty(); }));
+        doc->Monitor()->ForceBit("db.x", 1);
+        QElapsedTimer clock;
+        clock.start();
+        doc->OnStopMonitor();
+        doc.reset();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(panel.requests().size(), 1);
+    }
+
     void changingRung()
     {
         FakePanel panel([](const FakeRequest &r) {

@@ -7,6 +7,5 @@
 
 int cfggen_main(int argc, char **argv)
 {
-    dll_mcgen(argc, argv);
-    return 1;
+    return dll_mcgen(argc, argv) == 0 ? 1 : CFGGEN_FAILED;
 }

@@ -50,8 +50,15 @@ void launcher_report_missing_runtime(const char *program);
 
 /* ---- cfggen --------------------------------------------------------- */
 
-/* Hands the arguments to the runtime core's configuration generator and
- * returns 1, whatever it returns. */
+/* The exit status of cfggen when the generator reported a failure (its
+ * reason is on the standard error stream). */
+#define CFGGEN_FAILED 2
+
+/* Hands the arguments unchanged to the runtime core's configuration
+ * generator, which takes one, the project directory, and writes the
+ * project's "device.bin" and "widgetfile.bin" from its XML files. Returns 1
+ * when the generator succeeded and CFGGEN_FAILED when it did not, so that
+ * the packing tool that runs cfggen never packs what a failed run left. */
 int cfggen_main(int argc, char **argv);
 
 /* ---- ZQRun ---------------------------------------------------------- */

@@ -6,9 +6,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -16,11 +13,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     MonitorWindow window;
     QTimer::singleShot(0, &window, [&] { window.openWith(arguments); });
+    // Closing the window ends the worker and a write in progress at once.
     window.exec();
-    // A worker still waiting on a stalled panel ends with the process.
-    if (!window.finishWork(3000)) {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
     return 0;
 }

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +32,11 @@ const char kNoAddress[] = "Please set slave IP address!";
 const char kSetFailed[] = "set variable failed!";
 const char kOutOfRange[] = "value out of range!";
 const char kTooLong[] = "string too long!";
+const char kNotAnInteger[] = "value is not an integer!";
+const char kNotANumber[] = "value is not a number!";
+const char kNotBytes[] = "value is not a list of bytes such as x41x42!";
+const char kTooManyBytes[] = "too many bytes!";
+const char kNotWritable[] = "this variable cannot be set!";
 const char kTitle[] = "VEXA RTDB Monitoring Window";
 
 // Longest IP address text that reaches the link settings.
@@ -252,11 +256,28 @@ MonitorWindow::MonitorWindow(QWidget *parent, MonitorServices services)
 
 MonitorWindow::~MonitorWindow()
 {
-    m_link.stop();
+    endWork();
+    freeDatabases();
+}
+
+void MonitorWindow::endWork()
+{
+    // Every wait of the worker and of a write in progress ends at once, so
+    // that both threads are over before anything they use goes.
+    m_closed = true;
+    stopMonitoring();
+    m_link.abort();
     if (m_writer.joinable())
         m_writer.join();
     m_link.wait();
-    freeDatabases();
+}
+
+void MonitorWindow::done(int result)
+{
+    // Closing the window ends the work at once, also with a panel that
+    // stays silent.
+    endWork();
+    QDialog::done(result);
 }
 
 void MonitorWindow::openWith(const QStringList &arguments)
@@ -320,6 +341,7 @@ void MonitorWindow::beginMonitoring()
         m_services.message(this, QString::fromLatin1(kNoAddress));
         return;
     }
+    m_closed = false;
     m_monitoring = true;
     applyLinkSettings();
     m_refresh.start();
@@ -410,33 +432,31 @@ rtdb_data_t *MonitorWindow::findVariable(const QString &database, const QString 
 
 QString MonitorWindow::refusal(const rtdb_data_t &data, const std::string &text)
 {
-    if (data.type >= RTDB_BIT && data.type <= RTDB_ULONG && data.hasAddress()) {
-        // The image reads integers as C does: hexadecimal when the text
-        // holds "0x". A value that its width cannot hold is refused rather
-        // than cut to its low bits.
-        errno = 0;
-        const long long v = std::strtoll(text.c_str(), nullptr, std::strstr(text.c_str(), "0x") ? 16 : 10);
-        long long low, high;
-        if (data.bitAddr) {
-            low = 0;
-            high = (1ll << std::min<uint32_t>(data.bitAddr->bits, 8)) - 1;
-        } else {
-            const int bits = 8 * int(rtdb_type_size(data.type));
-            low = -(1ll << (bits - 1));
-            high = (1ll << bits) - 1;
-        }
-        if (errno == ERANGE || v < low || v > high)
-            return QString::fromLatin1(kOutOfRange);
+    // Nothing goes to the panel but a value of the variable's type: a text
+    // the image would read only in part, or cut to the variable's width,
+    // would set the machine to a value nobody typed.
+    switch (rtdb_check_value_text(data, text.c_str())) {
+    case RTDB_TEXT_VALUE:
+        return QString();
+    case RTDB_TEXT_NOT_A_NUMBER:
+        return QString::fromLatin1(data.type == RTDB_FLOAT || data.type == RTDB_DOUBLE ? kNotANumber : kNotAnInteger);
+    case RTDB_TEXT_OUT_OF_RANGE:
+        return QString::fromLatin1(kOutOfRange);
+    case RTDB_TEXT_TOO_LONG:
+        return QString::fromLatin1(data.type == RTDB_STRING ? kTooLong : kTooManyBytes);
+    case RTDB_TEXT_NOT_BYTES:
+        return QString::fromLatin1(kNotBytes);
+    case RTDB_TEXT_NOT_WRITABLE:
+    default:
+        return QString::fromLatin1(kNotWritable);
     }
-    if (data.type == RTDB_STRING && data.addr && text.size() >= data.addr->length)
-        return QString::fromLatin1(kTooLong);
-    return QString();
 }
 
 void MonitorWindow::writeVariable()
 {
     if (m_writing)
         return;
+    m_closed = false;
     rtdb_data_t *data = findVariable(m_databaseEdit->text(), m_variableEdit->text());
     if (!data)
         return;
@@ -496,7 +516,8 @@ void MonitorWindow::writeDone(bool ok)
     m_settingButton->setEnabled(true);
     if (m_writer.joinable())
         m_writer.join();
-    if (!ok)
+    // A write cut short by closing the window is not reported.
+    if (!ok && !m_closed)
         m_services.message(this, QString::fromLatin1(kSetFailed));
     emit writeFinished(ok);
 }

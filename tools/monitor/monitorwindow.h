@@ -101,6 +101,9 @@ public:
     // a write in progress to end; false when one is still busy.
     bool finishWork(int timeoutMs);
 
+    // Closing: ends monitoring and a write in progress at once.
+    void done(int result) override;
+
 public slots:
     void beginMonitoring();
     void stopMonitoring();
@@ -122,6 +125,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void endWork();
     bool loadDatabases();
     void freeDatabases();
     void applyLinkSettings();
@@ -138,6 +142,8 @@ private:
     int m_scanPeriod = 0;
     int m_receiveTimeout = monitor::kDatabaseTimeout;
     bool m_monitoring = false;
+    // Set once closing ended the work, until the window is used again.
+    bool m_closed = false;
 
     VariableTableModel *m_model;
     QTreeView *m_list;

@@ -6,17 +6,28 @@
 // device bindings are written. Each figure is the median of three moves
 // (alternately one way and back) inside this run.
 //
-// Prints the move at 10,000 and at 20,000 variables with the device rows,
-// the move at 10,000 without them, and the device manager moving between two
-// devices of 1,000 rows each; then one line per goal with "met" or "missed".
-// Run under the offscreen platform.
+// The device manager's window is timed in the same projects, moving between
+// its two devices of 1,000 rows each: the rows are checked (the driver module
+// parses every address and each row's variable type is looked up in the
+// database editor), stored, and the other device's rows written. The bound
+// variables sit at the end of their databases, where a walk through a
+// database meets them last.
+//
+// Prints the database move at 10,000 and at 20,000 variables with the device
+// rows and at 10,000 without them, and the device move at 10,000 and 20,000
+// variables (the median of seven moves after the first move to each device,
+// whose figure, the first look-ups in each database included, follows in
+// brackets); then one line per goal with "met" or "missed". Run under the
+// offscreen platform.
 
 #include "benchfigures.h"
 #include "databasetree.h"
 #include "datatable.h"
 #include "devicedatatable.h"
 #include "devicedialog.h"
+#include "devicedriver.h"
 #include "devicetree.h"
+#include "managerfixture.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
 #include "rtdbmanager.h"
@@ -74,18 +85,21 @@ QByteArray databasesXml(int variables)
     return xml + "</rtdbs>\n";
 }
 
-// One link with devices D1 and D2, each with half of `rows` device rows,
-// bound to the first variables of db1 and of db2.
-QByteArray devicesXml(int rows)
+// One link with devices D1 and D2, each with half of `rows` device rows
+// reading 16-bit words (area DT of "mewtocol") into the last "short"
+// variables of db1 and of db2, the last row bound to the last of them.
+QByteArray devicesXml(int rows, int variables)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<devices>\n"
                      "    <link name=\"L1\" driver=\"serial\" baudrate=\"19200\">\n";
+    const int lastShort = (variables - 3) / 4 * 4 + 1;
     for (int device = 1; device <= 2; ++device) {
         xml += "        <device name=\"D" + QByteArray::number(device) + "\" address=\"0" + QByteArray::number(device)
                 + "\" driver=\"mewtocol\">\n";
-        for (int row = 0; row < rows / 2; ++row)
+        const int count = rows / 2;
+        for (int row = 0; row < count; ++row)
             xml += "            <data type=\"DT\" address=\"" + QByteArray::number(row) + "\" dataname=\"db"
-                    + QByteArray::number(device) + ".v" + QByteArray::number(row * 3)
+                    + QByteArray::number(device) + ".v" + QByteArray::number(lastShort - 4 * (count - 1 - row))
                     + "\" group=\"0\" mode=\"read\" enable=\"1\"/>\n";
         xml += "        </device>\n";
     }
@@ -97,13 +111,17 @@ class Project
 public:
     Project(int variables, int deviceRows)
     {
+        // Messages are recorded, never shown: a move that tells one is no
+        // measured move.
+        m_gui = new RecordingDialogGui;
+        m_core.setDialogGui(m_gui);
         m_project = new QHmiProject(&m_core);
         m_project->setProjectPath(m_dir.path());
         m_core.setHmiProject(m_project);
         QHmiProject::m_managers.clear();
         QHmiProject::m_rtdbManager = nullptr;
         m_ready = writeFile(m_dir.filePath(QStringLiteral("rtdb.xml")), databasesXml(variables))
-                && writeFile(m_dir.filePath(QStringLiteral("device.xml")), devicesXml(deviceRows));
+                && writeFile(m_dir.filePath(QStringLiteral("device.xml")), devicesXml(deviceRows, variables));
         devices = std::make_unique<DeviceDialog>();
         QHmiProject::addManager(devices.get());
         devices->loadProject(m_project);
@@ -123,6 +141,7 @@ public:
     }
 
     bool ready() const { return m_ready; }
+    bool messagesShown() const { return !m_gui->shown.isEmpty(); }
 
     QTreeWidgetItem *databaseItem(int number) const
     {
@@ -143,6 +162,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QDesignerFormEditorInterface m_core;
+    RecordingDialogGui *m_gui = nullptr;
     QHmiProject *m_project = nullptr;
     bool m_ready = false;
 };
@@ -170,33 +190,44 @@ double databaseMove(int variables, int deviceRows)
             return -1;
     }
     window->hide();
-    return benchfigures::median(samples);
+    return project.messagesShown() ? -1 : benchfigures::median(samples);
 }
 
-// The median of three moves between the two devices of 1,000 rows each.
-double deviceMove()
+// Moves between the two devices of 1,000 rows each, in a project of two
+// databases of `variables` variables: the first move to each device (its
+// check is the first look-up in the other device's database since the
+// project was read), and the median of the seven moves after them (a move
+// takes some 20 ms, where a busy machine's hiccups weigh most).
+struct DeviceMoves {
+    double first = -1;
+    double steady = -1;
+};
+
+DeviceMoves deviceMoves(int variables)
 {
-    Project project(100, DeviceRows);
+    Project project(variables, DeviceRows);
     if (!project.ready())
-        return -1;
+        return {};
     DeviceDialog *window = project.devices.get();
     window->QDialog::show();
     settle();
     QTreeWidgetItem *link = window->deviceTree()->topLevelItem(0)->child(0);
     if (!link || link->childCount() != 2)
-        return -1;
+        return {};
     QTreeWidgetItem *items[2] = { link->child(0), link->child(1) };
     window->deviceTree()->setCurrentItem(items[0]);
     settle();
     std::vector<double> samples;
-    for (int move = 0; move < 3; ++move) {
+    for (int move = 0; move < 9; ++move) {
         QTreeWidgetItem *next = items[(move + 1) % 2];
         samples.push_back(timedUntilIdle([&] { window->deviceTree()->setCurrentItem(next); }));
-        if (window->dataTable()->rowCount() != DeviceRows / 2)
-            return -1;
+        if (window->dataTable()->currentTreeItem() != next || window->dataTable()->rowCount() != DeviceRows / 2)
+            return {};
     }
     window->hide();
-    return benchfigures::median(samples);
+    if (project.messagesShown())
+        return {};
+    return { std::max(samples[0], samples[1]), benchfigures::median({ samples.begin() + 2, samples.end() }) };
 }
 
 } // namespace
@@ -204,23 +235,40 @@ double deviceMove()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The device check reads the addresses through the driver module, as in
+    // the designer's installation.
+    setDeviceDriverDirectory(QStringLiteral(PF_BENCH_MODULES_DIR));
+    if (!DeviceDriver(QStringLiteral("mewtocol")).parseAddressFunction()) {
+        std::fprintf(stderr, "bench_rtdbmanager: no driver module \"mewtocol\" in %s\n", PF_BENCH_MODULES_DIR);
+        return 1;
+    }
     const double plain = databaseMove(10000, 0);
     const double small = databaseMove(10000, DeviceRows);
     const double large = databaseMove(20000, DeviceRows);
-    const double devices = deviceMove();
-    if (plain < 0 || small < 0 || large < 0 || devices < 0) {
-        std::fprintf(stderr, "bench_rtdbmanager: a project could not be set up or a move showed the wrong rows\n");
+    const DeviceMoves devicesSmall = deviceMoves(10000);
+    const DeviceMoves devicesLarge = deviceMoves(20000);
+    if (plain < 0 || small < 0 || large < 0 || devicesSmall.steady < 0 || devicesLarge.steady < 0) {
+        std::fprintf(stderr, "bench_rtdbmanager: a project could not be set up, a move showed the wrong rows "
+                             "or a message\n");
         return 1;
     }
     std::printf("database move, 10000 variables, no device rows:    %9.2f ms\n", plain);
     std::printf("database move, 10000 variables, %d device rows:  %9.2f ms\n", DeviceRows, small);
     std::printf("database move, 20000 variables, %d device rows:  %9.2f ms\n", DeviceRows, large);
-    std::printf("device move, 1000 rows each:                       %9.2f ms\n", devices);
+    std::printf("device move, 1000 rows each, 10000 variables:      %9.2f ms (first to each device %.2f ms)\n",
+                devicesSmall.steady, devicesSmall.first);
+    std::printf("device move, 1000 rows each, 20000 variables:      %9.2f ms (first to each device %.2f ms)\n",
+                devicesLarge.steady, devicesLarge.first);
     const double growth = large / std::max(small, 1e-3);
-    std::printf("goals (median of three moves each)\n");
+    const double deviceGrowth = devicesLarge.steady / std::max(devicesSmall.steady, 1e-3);
+    std::printf("goals (medians of three database moves, of seven device moves)\n");
     std::printf("  move at 10000 variables with %d device rows %8.2f ms (goal 150 ms: %s)\n", DeviceRows, small,
                 small <= 150 ? "met" : "missed");
     std::printf("  growth 10000 -> 20000 variables              %8.2f x  (goal 2.2 x: %s)\n", growth,
                 growth <= 2.2 ? "met" : "missed");
+    std::printf("  device move at 20000 variables, %d rows     %8.2f ms (goal 150 ms: %s)\n", DeviceRows,
+                devicesLarge.steady, devicesLarge.steady <= 150 ? "met" : "missed");
+    std::printf("  device move growth 10000 -> 20000 variables  %8.2f x  (goal 1.3 x: %s)\n", deviceGrowth,
+                deviceGrowth <= 1.3 ? "met" : "missed");
     return 0;
 }

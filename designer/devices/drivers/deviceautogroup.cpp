@@ -8,8 +8,8 @@
 #include <cstdint>
 
 DeviceAutoGroup::DeviceAutoGroup(const QString &driverName, QList<DeviceData *> *items, int digitalMaxRange,
-                                 int analogMaxRange, bool includeDisabledData)
-    : m_driver(driverName)
+                                 int analogMaxRange, bool includeDisabledData, const QString &linkKind)
+    : m_driver(driverName, linkKind)
     , m_items(items)
     , m_digitalMaxRange(digitalMaxRange)
     , m_analogMaxRange(analogMaxRange)

@@ -19,8 +19,10 @@ class DeviceData;
 class DeviceAutoGroup
 {
 public:
+    // `linkKind`: as for the device data check, the areas the driver
+    // catalogue offers on the device's kind of link (DeviceDriver).
     DeviceAutoGroup(const QString &driverName, QList<DeviceData *> *items, int digitalMaxRange,
-                    int analogMaxRange, bool includeDisabledData);
+                    int analogMaxRange, bool includeDisabledData, const QString &linkKind = QString());
     ~DeviceAutoGroup();
 
     // True when the items were grouped (their group texts rewritten); false

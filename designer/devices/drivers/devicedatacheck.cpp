@@ -62,8 +62,9 @@ QString areaText(ValueKind kind, int size)
 
 } // namespace
 
-DeviceDataCheck::DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items)
+DeviceDataCheck::DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items, const QString &linkKind)
     : m_driverName(driverName)
+    , m_linkKind(linkKind)
     , m_items(items)
 {
 }
@@ -88,7 +89,7 @@ bool DeviceDataCheck::check(bool groupOptional, const QSet<int> *judged)
             return fail(row);
         passedOver.insert(row);
     }
-    const DeviceDriver driver(m_driverName);
+    const DeviceDriver driver(m_driverName, m_linkKind);
     if (!driver.addressCheckFunction() || !driver.typeInfoFunction() || !driver.parseAddressFunction())
         return true;
     for (int row = 0; row < m_items->size(); ++row) {

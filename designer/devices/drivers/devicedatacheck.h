@@ -26,7 +26,9 @@ class DeviceDataCheck : public QObject
 {
     Q_OBJECT
 public:
-    DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items);
+    // `linkKind` is the kind keyword of the device's link: the driver then
+    // serves only the areas the driver catalogue offers on it (DeviceDriver).
+    DeviceDataCheck(const QString &driverName, QList<DeviceData *> *items, const QString &linkKind = QString());
     ~DeviceDataCheck() override;
 
     // True when every item passes; on the first fault false with message()
@@ -60,6 +62,7 @@ private:
     void setConflict(const DeviceData &item, const DeviceData &listed);
 
     QString m_driverName;
+    QString m_linkKind;
     QList<DeviceData *> *m_items;
     // The first cyclically read item of each variable, and the first
     // cyclically written item of each element, with its element.

@@ -1,6 +1,7 @@
 #include "devicedriver.h"
 
 #include "devicemodel.h"
+#include "systemdeviceinfo.h"
 #include "zqrun.h"
 
 #include <QtCore/QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibrary>
 
+#include <climits>
 #include <new>
 
 namespace {
@@ -150,10 +152,35 @@ int deviceAccessCode(int accessMode)
 
 // ---------------------------------------------------------------------------
 
-DeviceDriver::DeviceDriver(const QString &keyword)
+DeviceDriver::DeviceDriver(const QString &keyword, const QString &linkKind)
 {
     loadDeviceDrivers();
     m_entry = DeviceDriverList::instance().find(keyword);
+    if (!m_entry || !m_entry->parse_address || linkKind.isEmpty())
+        return;
+    const CatalogDriver *listed = SystemDeviceInfo::instance()->findDriver(linkKind, keyword);
+    if (!listed || listed->dataTypes.empty())
+        return;
+    for (const CatalogDataType &type : listed->dataTypes) {
+        int areaType = 0;
+        if (areaTypeOf(type.name.toLatin1(), &areaType))
+            m_offeredAreas.insert(areaType);
+    }
+    // An entry that names no area of the driver tells nothing of it.
+    m_limited = !m_offeredAreas.isEmpty();
+}
+
+bool DeviceDriver::areaTypeOf(const QByteArray &area, int *areaType) const
+{
+    // A known area name has its type stored before the address is parsed,
+    // so a type comes back even when "0" is no address of the area.
+    int type = INT_MIN;
+    int element = 0;
+    const int parsed = m_entry->parse_address(area.constData(), "0", &type, &element);
+    if (!parsed && type == INT_MIN)
+        return false;
+    *areaType = type;
+    return true;
 }
 
 DeviceDriverEntry::CheckArea DeviceDriver::addressCheckFunction() const
@@ -179,9 +206,12 @@ bool DeviceDriver::checkArea(const DeviceData &data) const
     const QByteArray area = data.type.toLatin1();
     const QByteArray address = data.address.toLatin1();
     const QByteArray variable = data.dataName.toUtf8();
-    return check(area.constData(), address.constData(), variable.constData(),
-                 deviceAccessCode(data.mode.index()))
-            != 0;
+    if (check(area.constData(), address.constData(), variable.constData(), deviceAccessCode(data.mode.index()))
+        == 0)
+        return false;
+    // An area the link does not offer is refused, whatever its address.
+    int areaType = 0;
+    return !m_limited || (areaTypeOf(area, &areaType) && servesArea(areaType));
 }
 
 bool DeviceDriver::parseAddress(const DeviceData &data, int *areaType, int *element) const
@@ -193,7 +223,7 @@ bool DeviceDriver::parseAddress(const DeviceData &data, int *areaType, int *elem
     const QByteArray address = data.address.toLatin1();
     int type = 0;
     int elementAddress = 0;
-    if (!parse(area.constData(), address.constData(), &type, &elementAddress))
+    if (!parse(area.constData(), address.constData(), &type, &elementAddress) || !servesArea(type))
         return false;
     *areaType = type;
     *element = elementAddress;
@@ -209,7 +239,7 @@ bool DeviceDriver::dataType(int areaType, int *dataType) const
 bool DeviceDriver::areaInfo(int areaType, int *dataType, int *size) const
 {
     DeviceDriverEntry::TypeInfo info = typeInfoFunction();
-    if (!info)
+    if (!info || !servesArea(areaType))
         return false;
     int type = 0, bytes = 0, flagA = 0, flagB = 0;
     if (!info(areaType, &type, &bytes, &flagA, &flagB))

@@ -4,6 +4,7 @@
 #include "zqrun_io.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -83,11 +84,21 @@ int deviceAccessCode(int accessMode);
 
 // The driver of one keyword, for one check or grouping run. Its three
 // operations are null when no entry has the keyword or the entry lacks them.
+//
+// Given the kind of the device's link ("serial", "tcpclient", ...), it
+// serves only the areas that the driver catalogue offers for the driver on
+// that kind of link: where the catalogue's entry lists data types, an item
+// of an area type none of them names is refused by checkArea() and
+// parseAddress(), and areaInfo() tells nothing of such a type. Area texts
+// count by the area type the driver parses them to, so that another
+// spelling of an offered area stays accepted. Without a link kind, or
+// without a catalogue entry that lists an area of the driver, every area
+// of the driver is served.
 class DeviceDriver : public QObject
 {
     Q_OBJECT
 public:
-    explicit DeviceDriver(const QString &keyword);
+    explicit DeviceDriver(const QString &keyword, const QString &linkKind = QString());
 
     const DeviceDriverEntry *entry() const { return m_entry; }
     DeviceDriverEntry::CheckArea addressCheckFunction() const;
@@ -104,8 +115,16 @@ public:
     // an area type.
     bool areaInfo(int areaType, int *dataType, int *size) const;
 
+    // True when the area type is served on the device's link.
+    bool servesArea(int areaType) const { return !m_limited || m_offeredAreas.contains(areaType); }
+
 private:
+    // The area type the driver gives an area name, whatever the address.
+    bool areaTypeOf(const QByteArray &area, int *areaType) const;
+
     const DeviceDriverEntry *m_entry = nullptr;
+    bool m_limited = false;
+    QSet<int> m_offeredAreas;
 };
 
 #endif // DEVICEDRIVER_H

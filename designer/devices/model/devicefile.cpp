@@ -141,7 +141,7 @@ bool DeviceSerialize::save(const QString &path)
         m_errorText = tr("Can't open file: %1").arg(path);
         return false;
     case managersupport::WriteResult::WriteFailed:
-        m_errorText = tr("Can't write file: %1").arg(path);
+        m_errorText = tr("Can't write file: %1: %2").arg(path, reason);
         return false;
     }
     return false;

@@ -178,9 +178,10 @@ void DeviceDataTable::fillFromTreeItem(QTreeWidgetItem *treeItem)
         setCurrentCell(row - 1, 0);
 }
 
-bool DeviceDataTable::checkRows(const QString &driverName, QList<DeviceData *> *items, bool groupOptional)
+bool DeviceDataTable::checkRows(const DeviceLink &link, const DeviceObject &device, QList<DeviceData *> *items,
+                                bool groupOptional)
 {
-    DeviceDataCheck check(driverName, items);
+    DeviceDataCheck check(device.driver, items, link.typeKeyword());
     if (check.check(groupOptional))
         return true;
     managersupport::showAbout(this, tr("Error"), check.message());
@@ -214,7 +215,7 @@ bool DeviceDataTable::checkCurrentDevice()
     const QSet<int> edited =
         managersupport::editedRows(rowCount(), [&](int row) { return rowAsRead(row, stored); });
     // Only the rows the user changed or added hold the user.
-    DeviceDataCheck check(device->driver, &items);
+    DeviceDataCheck check(device->driver, &items, link->typeKeyword());
     if (!check.check(false, &edited)) {
         managersupport::showAbout(this, tr("Error"), check.message());
         setCurrentCell(check.errorRow(), 0);
@@ -222,7 +223,7 @@ bool DeviceDataTable::checkCurrentDevice()
     }
     // Rows as they were read (a file the designer did not write) that break
     // a rule are told, and stay as they are.
-    checkRows(device->driver, &items, false);
+    checkRows(*link, *device, &items, false);
     return true;
 }
 
@@ -388,9 +389,10 @@ void DeviceDataTable::autoGroupData()
         return;
     QList<DeviceData *> items = rowsToDeviceData();
     const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
-    if (!checkRows(device->driver, &items, true))
+    if (!checkRows(*link, *device, &items, true))
         return;
-    DeviceAutoGroup grouping(device->driver, &items, digitalMaxRange, analogMaxRange, includeDisabledData);
+    DeviceAutoGroup grouping(device->driver, &items, digitalMaxRange, analogMaxRange, includeDisabledData,
+                             link->typeKeyword());
     if (!grouping.autoGroup()) {
         managersupport::showAbout(this, tr("Error"), grouping.errorString());
         return;

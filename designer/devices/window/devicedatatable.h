@@ -94,7 +94,8 @@ private:
     QList<DeviceData *> rowsToDeviceData() const;
     // The stored item a row shows unchanged since it was read, or null.
     const DeviceData *rowAsRead(int row, const QList<DeviceData *> &stored) const;
-    bool checkRows(const QString &driverName, QList<DeviceData *> *items, bool groupOptional);
+    bool checkRows(const DeviceLink &link, const DeviceObject &device, QList<DeviceData *> *items,
+                   bool groupOptional);
     QList<int> selectedRowsDescending() const;
     QString cellText(int row, int column) const;
 

@@ -113,7 +113,7 @@ void DeviceDialog::saveProject(QHmiProject *)
     // The user learns of a file that could not be written, rather than
     // taking the project for saved.
     if (m_root && !m_root->save())
-        managersupport::showAbout(this, tr("Error"), m_root->errorText());
+        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"), m_root->errorText());
 }
 
 void DeviceDialog::closeProject(QHmiProject *)
@@ -227,7 +227,7 @@ bool DeviceDialog::checkDeviceData(const QString &linkName, const QString &devic
     }
     // The group may still be given by the automatic grouping; faults of the
     // other items are not this binding's, and do not hide its own.
-    DeviceDataCheck check(device->driver, &items);
+    DeviceDataCheck check(device->driver, &items, link->typeKeyword());
     const QSet<int> judged{ row };
     if (check.check(true, &judged))
         return true;
@@ -262,7 +262,7 @@ void DeviceDialog::autoGroupDeviceData(const QString &linkName, const QString &d
         return;
     QList<DeviceData *> items = managersupport::childrenOfClass<DeviceData>(device);
     DeviceAutoGroup grouping(device->driver, &items, m_table->digitalMaxRange, m_table->analogMaxRange,
-                             m_table->includeDisabledData);
+                             m_table->includeDisabledData, link->typeKeyword());
     if (!grouping.autoGroup()) {
         managersupport::showAbout(this, tr("Error"), grouping.errorString());
         return;

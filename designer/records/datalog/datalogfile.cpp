@@ -44,9 +44,10 @@ void RealTimeDataRecordDialog::saveProject(QHmiProject *)
         writer.writeEndElement();
     }, &error);
     if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showMessage(this, QMessageBox::Warning, tr("Error"), tr("Can't open %1 !").arg(path));
+        managersupport::showWriteFailure(this, QMessageBox::Warning, tr("Error"), tr("Can't open %1 !").arg(path));
     else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showAbout(this, tr("Error"), tr("Can't write file : %1. Error : %2").arg(path, error));
+        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"),
+                                         tr("Can't write file : %1. Error : %2").arg(path, error));
 }
 
 void RealTimeDataRecordDialog::read()

@@ -260,7 +260,7 @@ void HistoryDialog::loadProject(QHmiProject *)
 void HistoryDialog::saveProject(QHmiProject *)
 {
     if (m_recordSet && !m_recordSet->writeFile())
-        managersupport::showAbout(this, tr("Error"), m_recordSet->errorString());
+        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"), m_recordSet->errorString());
 }
 
 void HistoryDialog::closeProject(QHmiProject *)

@@ -204,13 +204,4 @@ int dll_main(void *instance, void *previous, const char *command_line, int show)
     return 0;
 }
 
-int dll_mcgen(int argc, char **argv)
-{
-    std::string line = "dll_mcgen(" + std::to_string(argc);
-    for (int i = 0; argv && i < argc; ++i)
-        line += "," + text(argv[i]);
-    zq::traceCall(line + ")");
-    return 0;
-}
-
 } // extern "C"

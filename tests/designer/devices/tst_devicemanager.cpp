@@ -119,6 +119,8 @@ private slots:
     void foreignRowsDoNotHoldTheUser();
     void bindingsAreChecked_data();
     void bindingsAreChecked();
+    void linkDecidesTheOfferedAreas_data();
+    void linkDecidesTheOfferedAreas();
 
     void bindingDialog();
     void bindingDialogChoices();
@@ -136,6 +138,7 @@ void TestDeviceManager::initTestCase()
     devicesupport::initResources();
     const QString modules = m_modules.filePath(QStringLiteral("modules"));
     QVERIFY(copyInto(builtDriver(QStringLiteral("drv_mewtocol")), modules, QStringLiteral("drv_mewtocol.so")));
+    QVERIFY(copyInto(builtDriver(QStringLiteral("vorda")), modules, QStringLiteral("vorda.so")));
     setDeviceDriverDirectory(modules);
 }
 
@@ -1294,6 +1297,102 @@ void TestDeviceManager::bindingsAreChecked()
     // The check changes nothing.
     QCOMPARE(window.findDataBinding(QStringLiteral("db.f")).text(), QString());
     QCOMPARE(dataTexts(window.root()->links().at(0)->devices().at(0)).size(), 2);
+}
+
+// The Modbus driver on a serial line and on TCP, the catalogue offering
+// the input and output points on the serial line only: a row the user
+// turns into a point is refused on the TCP device with the message of
+// every refused binding, at its row, and the user stays on the device; on
+// the serial device it is taken. A binding made from the real-time database
+// editor is checked the same way.
+void TestDeviceManager::linkDecidesTheOfferedAreas_data()
+{
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message"); // empty: taken
+
+    QTest::newRow("input point on TCP")
+            << 1 << "I" << "0.0.1"
+            << "Invalid device data, please check!\n\nData name: I0.0.1, Realtime database name: db.b, "
+               "Access mode: Cycle Read";
+    QTest::newRow("output point on TCP")
+            << 1 << "Q" << "1.2.3"
+            << "Invalid device data, please check!\n\nData name: Q1.2.3, Realtime database name: db.b, "
+               "Access mode: Cycle Read";
+    QTest::newRow("register on TCP") << 1 << "MW" << "9" << "";
+    QTest::newRow("input point on a serial line") << 0 << "I" << "0.0.1" << "";
+    QTest::newRow("output point on a serial line") << 0 << "Q" << "1.2.3" << "";
+}
+
+void TestDeviceManager::linkDecidesTheOfferedAreas()
+{
+    QFETCH(int, link);
+    QFETCH(QString, area);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+
+    // Each link with device D1 of two rows and an empty D2.
+    const QByteArray linkDevices = R"(
+        <device name="D1" address="01" driver="vorda">
+            <data type="M" address="1" dataname="db.a" group="0" mode="read" enable="1"/>
+            <data type="MW" address="2" dataname="db.b" group="0" mode="read" enable="1"/>
+        </device>
+        <device name="D2" address="02" driver="vorda"/>
+    )";
+    const QByteArray devices = R"(<?xml version="1.0" encoding="UTF-8"?>
+<devices>
+    <link name="L1" driver="serial" baudrate="19200">)" + linkDevices + R"(</link>
+    <link name="L2" driver="tcpclient" server_ip="10.0.0.1" server_port="502">)" + linkDevices + R"(</link>
+</devices>)";
+    DeviceFixture fixture;
+    DeviceDialog window;
+    loadProject(fixture, window, devices);
+    const QByteArray catalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
+<iodevicedrivers>
+  <link name="serial">
+    <devicedriver name="vorda" description="Modbus RTU">
+      <datatype name="M" vartype="bit"/><datatype name="I" vartype="bit"/>
+      <datatype name="Q" vartype="bit"/><datatype name="MW" vartype="short,ushort"/>
+    </devicedriver>
+  </link>
+  <link name="tcpclient">
+    <devicedriver name="vorda" description="Modbus TCP">
+      <datatype name="M" vartype="bit"/><datatype name="MW" vartype="short,ushort"/>
+    </devicedriver>
+  </link>
+</iodevicedrivers>)";
+    const QString cataloguePath = fixture.filePath(QStringLiteral("areas.xml"));
+    QVERIFY(fixture.writeFile(QStringLiteral("areas.xml"), catalogue));
+    QVERIFY2(SystemDeviceInfo::instance()->readFile(cataloguePath), qPrintable(SystemDeviceInfo::instance()->errorText()));
+
+    // The binding dialog's check.
+    const QString linkName = link == 0 ? QStringLiteral("L1") : QStringLiteral("L2");
+    const QString binding = QStringList{ linkName, "D1", area, "0", address, "Cycle Read" }.join(QLatin1Char(';'));
+    QCOMPARE(window.checkDeviceData(linkName, QStringLiteral("D1"), QStringLiteral("db.b"), DeviceBinding::parse(binding)),
+             message.isEmpty());
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    fixture.gui->shown.clear();
+
+    // The table's check when the user moves on.
+    DeviceTree *tree = window.deviceTree();
+    DeviceDataTable *table = window.dataTable();
+    tree->setCurrentItem(item(window, link, 0));
+    QCOMPARE(table->rowCount(), 2);
+    table->item(1, DeviceDataTable::TypeColumn)->setText(area);
+    table->item(1, DeviceDataTable::AddressColumn)->setText(address);
+    tree->setCurrentItem(item(window, link, 1));
+    if (message.isEmpty()) {
+        QCOMPARE(fixture.gui->texts(), QStringList());
+        QCOMPARE(table->currentTreeItem(), item(window, link, 1));
+        QCOMPARE(dataTexts(window.root()->links().at(link)->devices().at(0)).at(1),
+                 QStringList({ area, address, "0", "db.b", "", "Cycle Read", "enable" }).join(QLatin1Char('|')));
+        return;
+    }
+    QCOMPARE(fixture.gui->texts(), QStringList{ message });
+    QCOMPARE(table->currentRow(), 1);
+    QTRY_COMPARE(tree->currentItem(), item(window, link, 0));
+    QCOMPARE(table->currentTreeItem(), item(window, link, 0));
 }
 
 void TestDeviceManager::bindingDialog()

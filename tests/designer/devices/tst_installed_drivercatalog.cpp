@@ -1,17 +1,27 @@
 // The driver catalogue installed beside the designer, read as the device
 // manager reads it, against the driver modules built beside it: every
 // catalogued driver is found by its keyword, in the module the catalogue
-// names, and accepts every data type the catalogue lists for it.
+// names, and accepts every data type the catalogue lists for it. The
+// Modbus TCP entry offers what the driver serves over TCP, and the real
+// driver serves each of its areas over a TCP link.
 
 #include "comboboxdataobject.h"
+#include "devicedatacheck.h"
 #include "devicedriver.h"
+#include "devicemodel.h"
 #include "devicetestsupport.h"
+#include "driver_testkit.h"
 #include "rtdbdatatype.h"
 #include "systemdeviceinfo.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -81,7 +91,12 @@ private slots:
     void modulesCarryTheirKeywords();
     void dataTypesSuitTheirDrivers();
     void defaultsMatchTheValueLists();
-    void modbusEntriesListEveryArea();
+    void serialEntriesListEveryArea();
+    void modbusTcpEntryListsWhatGoesOverTcp();
+    void modbusTcpAreasServedOverTcp_data();
+    void modbusTcpAreasServedOverTcp();
+    void pointsRefusedOnTcpDevices_data();
+    void pointsRefusedOnTcpDevices();
 
 private:
     QTemporaryDir m_dir;
@@ -227,38 +242,282 @@ void TestInstalledDriverCatalog::defaultsMatchTheValueLists()
     }
 }
 
-// Each Modbus entry lists every area the driver reports area information
-// for, so that a user can bind to coils, holding registers and the input
-// and output points on a serial line and on TCP alike; and the TCP entry
-// offers its product, so that the device form's product list is not empty.
-void TestInstalledDriverCatalog::modbusEntriesListEveryArea()
+namespace {
+
+// The area types a driver reports area information for.
+QSet<int> reportedAreas(const DeviceDriver &driver)
 {
-    SystemDeviceInfo *info = SystemDeviceInfo::instance();
-    const DeviceDriver lookup(QStringLiteral("vorda"));
-    QVERIFY(lookup.typeInfoFunction() && lookup.parseAddressFunction());
     QSet<int> served;
     for (int areaType = 0; areaType < 256; ++areaType) {
         int dataType = 0, size = 0, a = 0, b = 0;
-        if (lookup.typeInfoFunction()(areaType, &dataType, &size, &a, &b))
+        if (driver.typeInfoFunction()(areaType, &dataType, &size, &a, &b))
             served.insert(areaType);
     }
-    QCOMPARE(served, (QSet<int>{ 1, 2, 3, 4 }));
-    for (const QString &kind : linkKinds()) {
-        const CatalogDriver *driver = info->findDriver(kind, QStringLiteral("vorda"));
-        QVERIFY2(driver, qPrintable(kind));
-        QSet<int> listed;
-        for (const CatalogDataType &type : driver->dataTypes) {
-            const QByteArray area = type.name.toLatin1();
-            const QByteArray address = sampleAddress(driver->name, type.name);
-            int areaType = 0;
-            int element = -1;
-            QVERIFY2(lookup.parseAddressFunction()(area.constData(), address.constData(), &areaType, &element),
-                     qPrintable(kind + QLatin1Char('/') + type.name));
+    return served;
+}
+
+// The area types of the data types a catalogue entry lists, as the
+// driver parses them.
+QSet<int> listedAreas(const CatalogDriver &entry, const DeviceDriver &driver)
+{
+    QSet<int> listed;
+    for (const CatalogDataType &type : entry.dataTypes) {
+        const QByteArray area = type.name.toLatin1();
+        const QByteArray address = sampleAddress(entry.name, type.name);
+        int areaType = 0;
+        int element = -1;
+        if (driver.parseAddressFunction()(area.constData(), address.constData(), &areaType, &element))
             listed.insert(areaType);
-        }
-        QVERIFY2(listed == served, qPrintable(kind));
     }
-    QCOMPARE(info->productNames(QStringLiteral("tcpclient"), QStringLiteral("vorda")), QStringList{ "Modbus TCP" });
+    return listed;
+}
+
+DeviceData *item(const QString &area, const QString &address, int mode, const QString &dataName)
+{
+    auto *data = new DeviceData;
+    data->type = area;
+    data->address = address;
+    data->group = QStringLiteral("0");
+    data->dataName = dataName;
+    data->mode.setByIndex(mode);
+    return data;
+}
+
+using testkit::Bytes;
+
+// A Modbus TCP server of its own for station 1, to the letter: it answers
+// functions 1, 3, 15 and 16 over its own coils and registers (every one
+// 0 until written), and sends the MBAP header and the rest of each reply
+// apart, so that the master must read the reply by its announced length.
+class LetterPeer
+{
+public:
+    LetterPeer()
+        : m_responder([this](const Bytes &request) { return answer(request); })
+    {
+    }
+    int port() const { return m_responder.port(); }
+    std::vector<Bytes> requests() { return m_responder.requests(); }
+
+private:
+    std::vector<testkit::Chunk> answer(const Bytes &request)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (request.size() < 12 || request[6] != 1)
+            return {};
+        const int function = request[7];
+        const int address = request[8] << 8 | request[9];
+        const int count = request[10] << 8 | request[11];
+        Bytes pdu{ 1, uint8_t(function) };
+        switch (function) {
+        case 0x01: {
+            Bytes bits(size_t((count + 7) / 8), 0);
+            for (int i = 0; i < count; ++i)
+                bits[size_t(i / 8)] |= uint8_t(m_coils[address + i] << (i % 8));
+            pdu.push_back(uint8_t(bits.size()));
+            pdu.insert(pdu.end(), bits.begin(), bits.end());
+            break;
+        }
+        case 0x03:
+            pdu.push_back(uint8_t(2 * count));
+            for (int i = 0; i < count; ++i) {
+                pdu.push_back(uint8_t(m_registers[address + i] >> 8));
+                pdu.push_back(uint8_t(m_registers[address + i] & 0xFF));
+            }
+            break;
+        case 0x0F:
+            for (int i = 0; i < count; ++i)
+                m_coils[address + i] = (request[13 + size_t(i / 8)] >> (i % 8)) & 1;
+            pdu.insert(pdu.end(), request.begin() + 8, request.begin() + 12);
+            break;
+        case 0x10:
+            for (int i = 0; i < count; ++i)
+                m_registers[address + i] = uint16_t(request[13 + size_t(2 * i)] << 8 | request[14 + size_t(2 * i)]);
+            pdu.insert(pdu.end(), request.begin() + 8, request.begin() + 12);
+            break;
+        default:
+            return {};
+        }
+        const Bytes header{ request[0], request[1], 0, 0, uint8_t(pdu.size() >> 8), uint8_t(pdu.size() & 0xFF) };
+        return { { header, 5 }, { pdu, 0 } };
+    }
+
+    std::mutex m_mutex;
+    std::map<int, int> m_coils;
+    std::map<int, uint16_t> m_registers;
+    testkit::TcpResponder m_responder;
+};
+
+} // namespace
+
+// On a serial line every area the driver tells the data type of is
+// offered, so that the areas a link's entry offers leave the serial
+// drivers' checks as they are: the driver on a serial device tells all of
+// them.
+void TestInstalledDriverCatalog::serialEntriesListEveryArea()
+{
+    for (const auto &entry : catalogDrivers()) {
+        if (entry.first != QLatin1String("serial"))
+            continue;
+        const DeviceDriver lookup(entry.second->name);
+        QVERIFY2(lookup.typeInfoFunction() && lookup.parseAddressFunction(), qPrintable(entry.second->name));
+        const QSet<int> reported = reportedAreas(lookup);
+        const QSet<int> unlisted = reported - listedAreas(*entry.second, lookup);
+        QVERIFY2(unlisted.isEmpty(), qPrintable(entry.second->name));
+        const DeviceDriver onLink(entry.second->name, entry.first);
+        for (int areaType : reported) {
+            int dataType = 0, size = 0;
+            QVERIFY2(onLink.areaInfo(areaType, &dataType, &size), qPrintable(entry.second->name));
+        }
+    }
+}
+
+// The Modbus TCP entry offers the coils and the holding registers, with
+// their variable types, and its product; the input and output points go
+// RTU-framed on a serial line only. The driver on a TCP device serves what
+// the entry offers, on a serial line what the serial entry offers.
+void TestInstalledDriverCatalog::modbusTcpEntryListsWhatGoesOverTcp()
+{
+    SystemDeviceInfo *info = SystemDeviceInfo::instance();
+    const QString vorda = QStringLiteral("vorda");
+    const CatalogDriver *tcp = info->findDriver(QStringLiteral("tcpclient"), vorda);
+    QVERIFY(tcp);
+    QStringList listed;
+    for (const CatalogDataType &type : tcp->dataTypes)
+        listed.append(type.name + QLatin1Char(':') + type.vartype);
+    QCOMPARE(listed, (QStringList{ "M:bit", "MW:short,ushort" }));
+    QCOMPARE(info->productNames(QStringLiteral("tcpclient"), vorda), QStringList{ "Modbus TCP" });
+
+    const DeviceDriver plain(vorda);
+    QCOMPARE(reportedAreas(plain), (QSet<int>{ 1, 2, 3, 4 }));
+    QCOMPARE(listedAreas(*info->findDriver(QStringLiteral("serial"), vorda), plain), (QSet<int>{ 1, 2, 3, 4 }));
+    const struct {
+        const char *kind;
+        QSet<int> served;
+    } links[] = { { "serial", { 1, 2, 3, 4 } }, { "tcpclient", { 1, 4 } } };
+    for (const auto &link : links) {
+        const DeviceDriver onLink(vorda, QLatin1String(link.kind));
+        QSet<int> served;
+        for (int areaType = 0; areaType < 256; ++areaType) {
+            int dataType = 0, size = 0;
+            if (onLink.areaInfo(areaType, &dataType, &size))
+                served.insert(areaType);
+        }
+        QVERIFY2(served == link.served, link.kind);
+    }
+}
+
+// Every area the TCP entry offers, bound as the device check takes it,
+// is written and read back by the real driver over a TCP link: against
+// libmodbus, which sends each reply whole, and against a peer that keeps to
+// the letter and sends the header and the rest of a reply apart.
+void TestInstalledDriverCatalog::modbusTcpAreasServedOverTcp_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<bool>("letterPeer");
+    const CatalogDriver *tcp = SystemDeviceInfo::instance()->findDriver(QStringLiteral("tcpclient"),
+                                                                        QStringLiteral("vorda"));
+    QVERIFY(tcp && !tcp->dataTypes.empty());
+    for (const CatalogDataType &type : tcp->dataTypes) {
+        QTest::newRow(qPrintable(type.name + QStringLiteral(", libmodbus"))) << type.name << false;
+        QTest::newRow(qPrintable(type.name + QStringLiteral(", peer to the letter"))) << type.name << true;
+    }
+}
+
+void TestInstalledDriverCatalog::modbusTcpAreasServedOverTcp()
+{
+    QFETCH(QString, area);
+    QFETCH(bool, letterPeer);
+
+    // The binding as the designer takes it on a TCP device.
+    const DeviceDriver driver(QStringLiteral("vorda"), QStringLiteral("tcpclient"));
+    const std::unique_ptr<DeviceData> binding(item(area, QStringLiteral("7"), 0, QStringLiteral("db.v")));
+    QVERIFY(driver.checkArea(*binding));
+    int areaType = 0, element = -1, dataType = 0, size = 0;
+    QVERIFY(driver.parseAddress(*binding, &areaType, &element));
+    QCOMPARE(element, 7);
+    QVERIFY(driver.areaInfo(areaType, &dataType, &size));
+
+    testkit::LoadedModule module("vorda.so");
+    QVERIFY2(module.ok(), module.error().c_str());
+    QCOMPARE(module.initResult(), 1);
+    std::unique_ptr<testkit::LibmodbusServer> libmodbus;
+    std::unique_ptr<LetterPeer> letter;
+    int port = 0;
+    if (letterPeer) {
+        letter = std::make_unique<LetterPeer>();
+        port = letter->port();
+    } else {
+        libmodbus = std::make_unique<testkit::LibmodbusServer>(testkit::LibmodbusServer::Tcp);
+        QVERIFY(libmodbus->ok());
+        port = libmodbus->port();
+    }
+    testkit::LinkDevice device(zq_link_new_tcp("eth0", "127.0.0.1", port, 1000), "vorda", "1", "Modbus TCP");
+    QCOMPARE(device.opened, 1);
+
+    // Three elements from the bound address: written, then read back.
+    QVERIFY(size == 1 || size == 2);
+    const uint16_t words[3] = { 0x1234, 0x0001, 0xFEDC };
+    const uint8_t bits[3] = { 1, 0, 1 };
+    const void *out = size == 2 ? static_cast<const void *>(words) : static_cast<const void *>(bits);
+    QCOMPARE(device.write(areaType, element, 3, out), 0);
+    uint8_t back[6] = {};
+    QCOMPARE(device.read(areaType, element, 3, back), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(back), 3 * size),
+             QByteArray(static_cast<const char *>(out), 3 * size));
+    if (libmodbus) {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(size == 2 ? int(libmodbus->reg(element + i)) : int(libmodbus->coil(element + i)),
+                     size == 2 ? int(words[i]) : int(bits[i]));
+    } else {
+        const std::vector<Bytes> requests = letter->requests();
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(int(requests[0][7]), size == 2 ? 0x10 : 0x0F);
+        QCOMPARE(int(requests[1][7]), size == 2 ? 0x03 : 0x01);
+    }
+}
+
+// On a TCP device the check refuses a binding to an input or output
+// point with the message of every refused binding, at its row; on a
+// serial device the same rows pass.
+void TestInstalledDriverCatalog::pointsRefusedOnTcpDevices_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("rows"); // area|address|access mode row
+    QTest::addColumn<int>("errorRow");
+    QTest::addColumn<QString>("message");
+
+    const QStringList mixed{ "M|1|0", "MW|5|1", "I|0.0.1|0", "Q|1.2.3|3" };
+    QTest::newRow("input point on TCP")
+            << "tcpclient" << mixed << 2
+            << "Invalid device data, please check!\n\nData name: I0.0.1, Realtime database name: db.v2, "
+               "Access mode: Cycle Read";
+    QTest::newRow("output point on TCP")
+            << "tcpclient" << QStringList{ "M|1|0", "Q|1.2.3|3" } << 1
+            << "Invalid device data, please check!\n\nData name: Q1.2.3, Realtime database name: db.v1, "
+               "Access mode: Single Write";
+    QTest::newRow("coils and registers on TCP") << "tcpclient" << QStringList{ "M|1|0", "MW|5|1" } << -1 << "";
+    QTest::newRow("every area on a serial line") << "serial" << mixed << -1 << "";
+}
+
+void TestInstalledDriverCatalog::pointsRefusedOnTcpDevices()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(int, errorRow);
+    QFETCH(QString, message);
+
+    QList<DeviceData *> items;
+    const auto cleanup = qScopeGuard([&items] { qDeleteAll(items); });
+    for (const QString &row : rows) {
+        const QStringList fields = row.split(QLatin1Char('|'));
+        items.append(item(fields.at(0), fields.at(1), fields.at(2).toInt(),
+                          QStringLiteral("db.v") + QString::number(items.size())));
+    }
+    DeviceDataCheck check(QStringLiteral("vorda"), &items, kind);
+    QCOMPARE(check.check(false), errorRow < 0);
+    QCOMPARE(check.errorRow(), errorRow);
+    QCOMPARE(check.message(), message);
 }
 
 QTEST_MAIN(TestInstalledDriverCatalog)

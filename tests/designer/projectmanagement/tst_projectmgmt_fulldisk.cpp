@@ -1,14 +1,19 @@
 // Saving on a disk that is full: the screen's Save and the project save
 // through a manager, as the user meets them. The disk is the program's own
 // write seam (tests/libs/filesave/diskfull.cpp).
+#include "blockcatalog.h"
+#include "devicedriver.h"
 #include "diskfull.h"
 #include "newform.h"
 #include "paramer.h"
+#include "printercatalog.h"
 #include "projectactions.h"
 #include "projectfixture.h"
+#include "projectmanagers.h"
 #include "qhmiscreenmgr.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QMap>
 #include <QtTest/QtTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -32,6 +37,26 @@ public:
     qint64 budget = 0;
 };
 
+// The files every manager of the designer writes at a project save.
+const QStringList kManagerFiles = { QStringLiteral("rtdb.xml"),      QStringLiteral("hmiwindow.xml"),
+                                    QStringLiteral("datalog.xml"),   QStringLiteral("history.xml"),
+                                    QStringLiteral("alarm.xml"),     QStringLiteral("device.xml"),
+                                    QStringLiteral("modules.xml"),   QStringLiteral("param.xml"),
+                                    QStringLiteral("printer.xml"),   QStringLiteral("fbd.xml"),
+                                    QStringLiteral("redundancy.xml") };
+
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(dir.filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
 struct MessageBoxSeen {
     QString text;
     QString informative;
@@ -52,11 +77,22 @@ class tst_ProjectFullDisk : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The installed catalogues, which the printer, function-block and
+        // device managers read.
+        const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+        setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
+        PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
+        FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
+    }
     void cleanup() { diskfull::disarm(); }
     void screenSaveOnFullDisk_data();
     void screenSaveOnFullDisk();
     void screenSaveRetriedOnceThereIsRoom();
     void managerSaveOnFullDisk();
+    void projectSaveOnFullDiskTellsOnce();
+    void eachManagerAloneTellsItsFailureOnce();
     void newScreenOnFullDisk();
     void backupOnFullDiskKeepsPreviousBackups();
 };
@@ -169,7 +205,13 @@ void tst_ProjectFullDisk::managerSaveOnFullDisk()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written: ")));
         actions.saveProject();
     }
-    QVERIFY2(f.gui->texts().contains(QStringLiteral("Can't write file!")), qPrintable(f.gui->texts().join('|')));
+    // One message names the manager's file and the project file, each with
+    // the system's reason.
+    QCOMPARE(f.gui->shown.size(), 1);
+    const QString text = f.gui->shown.first().text;
+    QVERIFY2(text.contains(QStringLiteral("Can't write file: %1: %2").arg(f.filePath(QStringLiteral("param.xml")), kNoSpace)),
+             qPrintable(text));
+    QVERIFY2(text.contains(f.filePath(QStringLiteral("zqrun.xml"))), qPrintable(text));
     QCOMPARE(f.readFile(QStringLiteral("param.xml")), old);
     QVERIFY(project->isModified());
     QStringList left = QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -180,6 +222,119 @@ void tst_ProjectFullDisk::managerSaveOnFullDisk()
     QVERIFY2(f.gui->texts().isEmpty(), qPrintable(f.gui->texts().join('|')));
     QVERIFY(f.readFile(QStringLiteral("param.xml")) != old);
     QVERIFY(!project->isModified());
+}
+
+// Save Project of a project with every manager of the designer and two
+// changed screens, on a full disk: no box of a screen or a manager on the
+// way, but one message at the end that names every file not written with
+// the system's reason. Every file stays as it was, the screens and the
+// project keep their unsaved marks and nothing says "Saved"; with room
+// again the same save writes everything and says nothing.
+void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
+{
+    ProjectFixture f;
+    QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+    QHmiProject *project = f.openProject();
+    project->createNewProject();
+    QStringList screens = { QStringLiteral("main.xml"), QStringLiteral("second.xml") };
+    for (const QString &name : std::as_const(screens)) {
+        QVERIFY(f.writeFile(name, "<hmiwidget/>\n"));
+        auto *window = new FakeScreenWindow(&f.core, f.filePath(name), screenText());
+        window->setLineTerminatorMode(qdesigner_internal::FormWindowBase::LFLineTerminator);
+        window->setDirty(true);
+        f.host.windows.append(window);
+    }
+    ProjectActions actions(&f.host);
+    QVERIFY(actions.saveProject());
+    for (const QString &name : kManagerFiles + QStringList{ QStringLiteral("zqrun.xml") })
+        QVERIFY2(QFileInfo::exists(f.filePath(name)), qPrintable(name));
+    QVERIFY2(f.gui->texts().isEmpty(), qPrintable(f.gui->texts().join('|')));
+    for (FakeScreenWindow *window : std::as_const(f.host.windows)) {
+        window->setText(QStringLiteral("<hmiwidget/>\n"));
+        window->setDirty(true);
+    }
+    QVERIFY(f.writeFile(QStringLiteral("main.xml"), "<hmiwidget name=\"old\"/>\n"));
+    QVERIFY(f.writeFile(QStringLiteral("second.xml"), "<hmiwidget name=\"old\"/>\n"));
+    project->setModified(true);
+    const QMap<QString, QByteArray> before = folderFiles(f.dir.path());
+    f.host.statusMessages.clear();
+    f.host.savedMarks = 0;
+
+    {
+        diskfull::Scope full(f.dir.path(), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written: ")));
+        QVERIFY(!actions.saveProject());
+    }
+    QCOMPARE(f.dialogClasses, QStringList());
+    QCOMPARE(f.gui->shown.size(), 1);
+    const ShownMessage &message = f.gui->shown.first();
+    QCOMPARE(message.title, QStringLiteral("Project"));
+    QStringList lines = message.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeFirst(), QStringLiteral("These files of the project could not be written:"));
+    QStringList named;
+    for (const QString &line : std::as_const(lines)) {
+        QVERIFY2(line.endsWith(kNoSpace), qPrintable(line));
+        const QRegularExpressionMatch path =
+            QRegularExpression(QStringLiteral("%1/(\\S+?\\.xml)").arg(QRegularExpression::escape(f.dir.path()))).match(line);
+        QVERIFY2(path.hasMatch(), qPrintable(line));
+        named.append(path.captured(1));
+    }
+    QStringList expected = screens + kManagerFiles + QStringList{ QStringLiteral("zqrun.xml") };
+    std::sort(named.begin(), named.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(named, expected);
+
+    // Nothing changed on the disk and no temporary file was left; beside
+    // each screen stays the backup copy of its previous file, as after a
+    // write the user cancelled.
+    QMap<QString, QByteArray> after = folderFiles(f.dir.path());
+    for (const QString &name : std::as_const(screens))
+        QCOMPARE(after.take(name + QStringLiteral(".bak")), before.value(name));
+    QCOMPARE(after, before);
+    QVERIFY(project->isModified());
+    for (FakeScreenWindow *window : std::as_const(f.host.windows))
+        QVERIFY(window->isDirty());
+    QCOMPARE(f.host.savedMarks, 0);
+    QCOMPARE(f.host.statusMessages, QStringList());
+
+    f.gui->shown.clear();
+    QVERIFY(actions.saveProject());
+    QVERIFY2(f.gui->texts().isEmpty(), qPrintable(f.gui->texts().join('|')));
+    QVERIFY(!project->isModified());
+    QCOMPARE(f.readFile(QStringLiteral("main.xml")), QByteArray("<hmiwidget/>\n"));
+    QCOMPARE(f.host.statusMessages, QStringList{ QStringLiteral("Saved main.xml, second.xml.") });
+}
+
+// A manager saved on its own (no project save around it) tells its own
+// failure, once, naming its file and the system's reason.
+void tst_ProjectFullDisk::eachManagerAloneTellsItsFailureOnce()
+{
+    ProjectFixture f;
+    QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+    QHmiProject *project = f.openProject();
+    project->createNewProject();
+    QVERIFY2(f.gui->texts().isEmpty(), qPrintable(f.gui->texts().join('|')));
+    QStringList silent;
+    for (QHmiProjectManager *manager : std::as_const(QHmiProject::m_managers)) {
+        f.gui->shown.clear();
+        {
+            diskfull::Scope full(f.dir.path(), 0);
+            manager->saveProject(project);
+        }
+        if (manager->name() == QLatin1String("compileproject_manager")) {
+            // It writes no file of its own.
+            QVERIFY(f.gui->shown.isEmpty());
+            continue;
+        }
+        if (f.gui->shown.size() != 1) {
+            silent.append(QStringLiteral("%1: %2 messages").arg(manager->name()).arg(f.gui->shown.size()));
+            continue;
+        }
+        const QString text = f.gui->shown.first().text;
+        if (!text.contains(f.dir.path() + QLatin1Char('/')) || !text.contains(kNoSpace))
+            silent.append(manager->name() + QStringLiteral(": ") + text);
+    }
+    QCOMPARE(silent, QStringList());
 }
 
 // A new screen whose file cannot be written is not listed, leaves no file

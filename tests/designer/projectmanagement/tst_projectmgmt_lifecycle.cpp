@@ -155,16 +155,21 @@ private slots:
     void askToSaveAnswers_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("writable");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
-        QTest::newRow("no") << int(QMessageBox::No) << true << false;
-        QTest::newRow("yes") << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << true << false << false;
+        QTest::newRow("no") << int(QMessageBox::No) << true << true << false;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true << true << true;
+        // A save that could not write the project's files keeps the project
+        // open, its changes and its unsaved mark with it.
+        QTest::newRow("yes, not written") << int(QMessageBox::Yes) << false << false << true;
     }
 
     void askToSaveAnswers()
     {
         QFETCH(int, answer);
+        QFETCH(bool, writable);
         QFETCH(bool, opened);
         QFETCH(bool, saved);
         ProjectFixture f;
@@ -173,13 +178,23 @@ private slots:
         QHmiProject::addManager(&manager);
         ProjectActions actions(&f.host);
         QHmiProject *old = f.openProject(makeProject(f, QStringLiteral("Old")));
+        if (!writable) {
+            old->setProjectPath(f.filePath(QStringLiteral("gone")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written")));
+        }
         old->setModified(true);
         QString directory = makeProject(f, QStringLiteral("New"));
 
         f.gui->answers.enqueue(QMessageBox::StandardButton(answer));
         // Cancel still reports success to the caller.
         QVERIFY(actions.openHmiProject(directory));
-        QCOMPARE(f.gui->shown.size(), 1);
+        QCOMPARE(f.gui->shown.size(), writable ? 1 : 2);
+        if (!writable) {
+            QCOMPARE(f.gui->shown.at(1).title, QStringLiteral("Project"));
+            QVERIFY2(f.gui->shown.at(1).text.contains(f.filePath(QStringLiteral("gone/zqrun.xml"))),
+                     qPrintable(f.gui->shown.at(1).text));
+            QVERIFY(old->isModified());
+        }
         QCOMPARE(f.gui->shown.first().text, QStringLiteral("Are you sure to save current project?"));
         QCOMPARE(f.gui->shown.first().buttons,
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

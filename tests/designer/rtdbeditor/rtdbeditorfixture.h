@@ -113,6 +113,19 @@ inline bool loadSystemDatabases()
     return loaded;
 }
 
+// The variable of a qualified name as a walk through the databases finds
+// it: the project's first database of the name, else the system's, and in
+// it the first variable of the name depth first.
+inline RtdbData *walkedData(const UserDatabase *user, const QString &qualifiedName)
+{
+    QString databaseName, dataName;
+    managersupport::splitQualifiedName(qualifiedName, &databaseName, &dataName);
+    const RtdbDatabase *database = user ? user->findDatabase(databaseName) : nullptr;
+    if (!database)
+        database = SystemDatabase::instance()->findDatabase(databaseName);
+    return database ? database->findData(dataName) : nullptr;
+}
+
 // The item at a path of item texts below the top-level items, e.g.
 // {"Realtime database", "db1", "g1"}.
 inline QTreeWidgetItem *treeItem(QTreeWidget *tree, const QStringList &path)

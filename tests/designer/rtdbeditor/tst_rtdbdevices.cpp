@@ -5,16 +5,22 @@
 
 #include "devicebinding.h"
 #include "devicedriver.h"
+#include "devicefixture.h"
 #include "devicetestsupport.h"
 #include "ioinformation.h"
+#include "rtdbdatatype.h"
 #include "rtdbeditorfixture.h"
 #include "rtdbeditoroperations.h"
+#include "rtdbnamedialogs.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <functional>
 
 using namespace devicetest;
 
@@ -35,6 +41,34 @@ QStringList ioTexts(const DataTable *table)
     return texts;
 }
 
+// The names the checks below bind, of every database the edits leave.
+QStringList boundNames()
+{
+    QStringList names;
+    for (const char *database : { "dbx", "db1", "db2" })
+        for (const char *variable : { "a", "u", "deep", "n", "m", "un", "s", "fresh" })
+            names.append(QLatin1String(database) + QLatin1Char('.') + QLatin1String(variable));
+    return names << "sys.clock" << "sys.s1" << "other.x" << "db1" << "db1.g1";
+}
+
+// What the check of a new binding of D2 says for each bound name, in its
+// 16-bit area and in its bit area: "ok" or the message.
+QStringList checkResults(RtdbFixture &fixture)
+{
+    QStringList results;
+    for (const QString &name : boundNames()) {
+        for (const char *binding : { "L1;D2;DT;0;200;Cycle Read", "L1;D2;R;0;7;Cycle Read" }) {
+            fixture.gui->shown.clear();
+            const bool accepted = fixture.devices->checkDeviceData(QStringLiteral("L1"), QStringLiteral("D2"), name,
+                                                                   DeviceBinding::parse(QLatin1String(binding)));
+            const QStringList texts = fixture.gui->texts();
+            results.append(name + QLatin1String(": ") + (accepted && texts.isEmpty() ? QStringLiteral("ok") : texts.join(QLatin1Char('|'))));
+        }
+    }
+    fixture.gui->shown.clear();
+    return results;
+}
+
 } // namespace
 
 class TestRtdbDevices : public QObject
@@ -48,6 +82,8 @@ private slots:
     void deviceCheckAsksTheEditor();
     void bindingsKeepTheFiles_data();
     void bindingsKeepTheFiles();
+    void deviceCheckFollowsEdits_data();
+    void deviceCheckFollowsEdits();
 
 private:
     QTemporaryDir m_modules;
@@ -179,6 +215,111 @@ void TestRtdbDevices::bindingsKeepTheFiles()
     // project's "db1" mixes them, the demo's group holds variables only.
     if (QTest::currentDataTag() == QLatin1String("demo project"))
         QCOMPARE(fixture.readFile(QStringLiteral("rtdb.xml")), writtenDatabases);
+}
+
+// Edits made in the editor, one after the other; after each the device
+// check of every bound name says what it says when the types are found by
+// walking the databases as they stand, and a few answers are spelled out.
+void TestRtdbDevices::deviceCheckFollowsEdits_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QStringList>("spelled"); // name: first result
+
+    const QString wideS = QStringLiteral("Data type mismatch in row 1, please check!\n\nData name: DT200 holds 16-bit "
+                                         "integer values, Realtime database name: %1 is of type long");
+    const auto ofType = [&wideS](const QString &name, const QString &type) {
+        return name + QLatin1String(": ") + wideS.arg(name).replace(QLatin1String("type long"), QLatin1String("type ") + type);
+    };
+    QTest::newRow("as read") << 0 << QStringList{ "db1.s: ok", ofType("db1.u", "ulong") };
+    QTest::newRow("variable retyped") << 1 << QStringList{ "db1.s: " + wideS.arg("db1.s") };
+    QTest::newRow("variable renamed") << 2 << QStringList{ "db1.n: ok", "db1.m: " + wideS.arg("db1.m") };
+    // A new variable is a bit until told otherwise.
+    QTest::newRow("variable added to a group") << 3 << QStringList{ ofType("db1.fresh", "bit") };
+    QTest::newRow("variable deleted") << 4 << QStringList{ "db1.s: ok" };
+    QTest::newRow("database renamed") << 5 << QStringList{ "db1.m: ok", "dbx.m: " + wideS.arg("dbx.m") };
+    QTest::newRow("database deleted") << 6 << QStringList{ "db2.a: ok", "dbx.m: " + wideS.arg("dbx.m") };
+}
+
+void TestRtdbDevices::deviceCheckFollowsEdits()
+{
+    QFETCH(int, steps);
+    QFETCH(QStringList, spelled);
+
+    RtdbFixture fixture;
+    QVERIFY(fixture.loadProject());
+    QVERIFY(fixture.addDevices());
+    DataTable *table = fixture.table();
+    const auto rowOf = [table](const QString &name) { return rtdbtest::rowNames(table).indexOf(name); };
+    const QString longType = RtdbDataTypeFactory::instance()->displayNameOf(QStringLiteral("long"));
+    const std::function<void()> edits[] = {
+        [&] {
+            fixture.show({ "db1" });
+            rtdbtest::setCell(table, rowOf("s"), DataTable::TypeColumn, longType);
+        },
+        [&] {
+            fixture.show({ "db1" });
+            rtdbtest::setCell(table, rowOf("n"), DataTable::NameColumn, QStringLiteral("m"));
+        },
+        [&] {
+            fixture.show({ "db1", "g1" });
+            table->addData();
+            rtdbtest::setCell(table, table->rowCount() - 1, DataTable::NameColumn, QStringLiteral("fresh"));
+        },
+        [&] {
+            fixture.show({ "db1" });
+            table->selectRow(rowOf("s"));
+            table->deleteData();
+        },
+        [&] {
+            fixture.show({ "db1" });
+            fixture.onNextDialog<NewDatabaseDialog>([](NewDatabaseDialog *dialog) {
+                dialog->nameEdit()->setText(QStringLiteral("dbx"));
+                dialog->okButton()->click();
+            });
+            fixture.window->action(RtdbManager::ModifyDatabase)->trigger();
+        },
+        [&] {
+            fixture.show({ "db2" });
+            fixture.window->action(RtdbManager::DeleteDatabase)->trigger();
+        },
+    };
+    // The same checks with the types found by walking the databases as
+    // they stand.
+    const auto walkedResults = [&fixture] {
+        FilterRtdbManager walking;
+        for (const QString &name : boundNames()) {
+            if (const RtdbData *data = rtdbtest::walkedData(fixture.window->userDatabase(), name))
+                walking.types.insert(name, data->type());
+        }
+        QHmiProject::m_rtdbManager = &walking;
+        const QStringList walked = checkResults(fixture);
+        QHmiProject::m_rtdbManager = fixture.window.get();
+        return walked;
+    };
+    // Checked right after each edit, and again once the user has left the
+    // rows (which stores them), so that each edit meets a database the
+    // check has looked up.
+    QStringList results = checkResults(fixture);
+    QCOMPARE(results, walkedResults());
+    for (int step = 0; step < steps; ++step) {
+        edits[step]();
+        fixture.gui->shown.clear();
+        QCOMPARE(checkResults(fixture), walkedResults());
+        fixture.show({});
+        QVERIFY2(fixture.gui->texts().isEmpty(), qPrintable(fixture.gui->texts().join('|')));
+        results = checkResults(fixture);
+        QCOMPARE(results, walkedResults());
+    }
+    for (const QString &name : boundNames())
+        QCOMPARE(fixture.window->hasData(name), rtdbtest::walkedData(fixture.window->userDatabase(), name) != nullptr);
+
+    for (const QString &answer : spelled) {
+        const QString name = answer.section(QLatin1String(": "), 0, 0) + QLatin1String(": ");
+        const auto first = std::find_if(results.begin(), results.end(),
+                                        [&name](const QString &result) { return result.startsWith(name); });
+        QVERIFY2(first != results.end(), qPrintable(name));
+        QCOMPARE(*first, answer);
+    }
 }
 
 QTEST_MAIN(TestRtdbDevices)

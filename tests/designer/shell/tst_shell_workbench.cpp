@@ -27,6 +27,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtGui/QFileOpenEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QUndoStack>
 #include <QtGui/QScreen>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QDockWidget>
@@ -123,6 +125,8 @@ private slots:
     void lineTerminatorOfTheFirstLine();
     void screenCloseQuestion_data();
     void screenCloseQuestion();
+    void keyMovesAfterASaveAreSaved_data();
+    void keyMovesAfterASaveAreSaved();
     void refusedScreenKeepsTheDesignerRunning();
     void projectCloseQuestion_data();
     void projectCloseQuestion();
@@ -409,6 +413,99 @@ void tst_ShellWorkbench::screenCloseQuestion()
     QCOMPARE(workbench()->formWindowCount(), 1);
 }
 
+void tst_ShellWorkbench::keyMovesAfterASaveAreSaved_data()
+{
+    QTest::addColumn<bool>("undoPastTheSave");
+    QTest::newRow("presses after the save") << false;
+    QTest::newRow("a press after an undo past the save") << true;
+}
+
+// Left, Save Window, then more arrow keys (after an undo back past the
+// save, in the second case): the widget moves, the stack and the window
+// say unsaved, Close asks, and the next save writes the new place.
+void tst_ShellWorkbench::keyMovesAfterASaveAreSaved()
+{
+    QFETCH(bool, undoPastTheSave);
+    QByteArray screen(emptyScreen);
+    screen.replace("<hmiwidget>\n",
+                   "<hmiwidget>\n <widget name=\"r1\" class=\"rectangle\">\n  <properties>\n"
+                   "   <property name=\"left\" type=\"short\" value=\"40\"/>\n"
+                   "   <property name=\"top\" type=\"short\" value=\"40\"/>\n"
+                   "   <property name=\"right\" type=\"short\" value=\"139\"/>\n"
+                   "   <property name=\"bottom\" type=\"short\" value=\"89\"/>\n"
+                   "  </properties>\n </widget>\n");
+    const QString path = writeScreen(QStringLiteral("moved.xml"), screen);
+    QPointer<QDesignerFormWindow> frame = openScreen(path);
+    QVERIFY(frame);
+    QDesignerFormWindowInterface *editor = frame->editor();
+    QUndoStack *stack = editor->commandHistory();
+    auto *r1 = editor->mainContainer()->findChild<QWidget *>(QStringLiteral("r1"));
+    QVERIFY(r1);
+    workbench()->formWindowManager()->setActiveFormWindow(editor);
+    editor->clearSelection(false);
+    editor->selectWidget(r1);
+    QDesignerActions *actions = workbench()->designerActions();
+    actions->setProjectCommandsEnabled(true, false, false);
+    auto *save = actions->findChild<QAction *>(QStringLiteral("__qt_save_form_action"));
+    QVERIFY(save && save->isEnabled());
+    const auto press = [&](int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor->mainContainer(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(editor->mainContainer(), &up);
+    };
+    // The left edge the file holds.
+    const auto writtenLeft = [&path]() {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QString text = QString::fromUtf8(file.readAll());
+        static const QRegularExpression left(
+            QStringLiteral("name=\"r1\"[^>]*>\\s*<properties>\\s*<property name=\"left\" type=\"short\" value=\"(-?\\d+)\""));
+        const QRegularExpressionMatch match = left.match(text);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+
+    press(Qt::Key_Left);
+    QVERIFY(r1->x() < 40);
+    QVERIFY(frame->isWindowModified());
+    save->trigger();
+    QVERIFY(stack->isClean());
+    QVERIFY(!editor->isDirty());
+    QVERIFY(!frame->isWindowModified());
+    const int savedLeft = r1->x();
+    QCOMPARE(writtenLeft(), savedLeft);
+
+    if (undoPastTheSave) {
+        stack->undo();
+        QCOMPARE(r1->x(), 40);
+        QVERIFY(frame->isWindowModified());
+        press(Qt::Key_Down);
+    } else {
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QVERIFY(r1->x() > savedLeft);
+    }
+    QVERIFY(!stack->isClean());
+    QVERIFY(editor->isDirty());
+    QVERIFY(frame->isWindowModified());
+    QCOMPARE(writtenLeft(), savedLeft);
+
+    // Close asks; Cancel keeps the window and its changes.
+    m_gui->titles.clear();
+    m_gui->answers = { QMessageBox::Cancel };
+    actions->closeFormAction()->trigger();
+    QCOMPARE(m_gui->titles, QStringList{ QStringLiteral("Save?") });
+    QVERIFY(frame);
+    save->trigger();
+    QVERIFY(stack->isClean());
+    QVERIFY(!frame->isWindowModified());
+    QCOMPARE(writtenLeft(), r1->x());
+
+    actions->setProjectCommandsEnabled(false, false, false);
+    closeAllButSample();
+}
+
 void tst_ShellWorkbench::refusedScreenKeepsTheDesignerRunning()
 {
     const QString path = writeScreen(QStringLiteral("refused.xml"), emptyScreen);
@@ -428,21 +525,31 @@ void tst_ShellWorkbench::refusedScreenKeepsTheDesignerRunning()
 void tst_ShellWorkbench::projectCloseQuestion_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("writableProject");
     QTest::addColumn<bool>("mayClose");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << false << false;
-    QTest::newRow("no closes without saving") << int(QMessageBox::No) << true << false;
-    QTest::newRow("yes saves the screens") << int(QMessageBox::Yes) << true << true;
+    QTest::addColumn<QStringList>("titles");
+    const QStringList question = { QStringLiteral("Project") };
+    QTest::newRow("cancel keeps everything") << int(QMessageBox::Cancel) << true << false << false << question;
+    QTest::newRow("no closes without saving") << int(QMessageBox::No) << true << true << false << question;
+    QTest::newRow("yes saves the screens") << int(QMessageBox::Yes) << true << true << true << question;
+    // The project's files cannot be written: one message tells them all,
+    // and the designer stays open with the project unsaved.
+    QTest::newRow("yes with files not written keeps the designer open")
+        << int(QMessageBox::Yes) << false << false << true << (question + question);
 }
 
 void tst_ShellWorkbench::projectCloseQuestion()
 {
     QFETCH(int, answer);
+    QFETCH(bool, writableProject);
     QFETCH(bool, mayClose);
     QFETCH(bool, saved);
+    QFETCH(QStringList, titles);
     QDesignerFormEditorInterface *core = workbench()->core();
     auto *project = new QHmiProject(core);
-    project->setProjectPath(m_dir.path());
+    const QString missing = m_dir.filePath(QStringLiteral("missing"));
+    project->setProjectPath(writableProject ? m_dir.path() : missing);
     project->setModified(true);
     core->setHmiProject(project);
 
@@ -454,9 +561,12 @@ void tst_ShellWorkbench::projectCloseQuestion()
     m_gui->titles.clear();
     m_gui->answers = { QMessageBox::StandardButton(answer) };
     QPointer<QDesignerFormWindow> sample = workbench()->formWindow(0);
+    if (!writableProject)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written")));
     const bool result = workbench()->prepareToClose();
     QCOMPARE(result, mayClose);
-    QCOMPARE(m_gui->titles, QStringList{QStringLiteral("Project")});
+    QCOMPARE(m_gui->titles, titles);
+    QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(workbench()->state(),
              int(mayClose ? QDesignerWorkbench::StateClosing : QDesignerWorkbench::StateUp));
     QFile file(path);
@@ -467,7 +577,8 @@ void tst_ShellWorkbench::projectCloseQuestion()
         QTRY_VERIFY(!sample);
     } else {
         QVERIFY(frame);
-        QVERIFY(frame->editor()->isDirty());
+        QCOMPARE(frame->editor()->isDirty(), !saved);
+        QCOMPARE(project->isModified(), true);
         frame->editor()->setDirty(false);
         frame->parentWidget()->close();
         QTRY_VERIFY(!frame);

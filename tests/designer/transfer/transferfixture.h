@@ -4,12 +4,14 @@
 // What the dialog tests share: a form-editor core with an open project in a
 // temporary directory, dialog services that record every message and
 // chooser and answer them from queues, a temporary installation whose
-// "buildtools" folder holds the stand-in tools (or scripts a test writes),
+// "buildtools" folder holds the stand-in tools (or scripts a test writes)
+// and which holds the configuration generator the packing tool runs,
 // and a fake panel that the transfers reach.
 
 #include "fakepanel.h"
 #include "installation.h"
 #include "panelmodelcatalog.h"
+#include "pluginmanager.h"
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
@@ -128,6 +130,16 @@ public:
         const QString standIns = qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/");
         for (const char *tool : { "ZqGenDll", "makepkg", "upload", "downloadlogo", "gzip" })
             QFile::link(standIns + QLatin1String(tool), toolPath(QLatin1String(tool)));
+        // What the packing runs and reads besides the tools: the
+        // configuration generator with the runtime core it loads, the
+        // module collector and its catalogues, and a panel-module folder
+        // (empty: the tests that look at the modules bring their own).
+        QDir(installation.path()).mkpath(QStringLiteral("config"));
+        QDir(installation.path()).mkpath(QStringLiteral("modules/hmi"));
+        for (const char *file : { "cfggen", "libZqRun.so", "modcollect", "config/iodevdrv.xml",
+                                  "config/hmiwidgetclass.xml" })
+            QFile::link(qEnvironmentVariable("PF_BIN_DIR") + QLatin1Char('/') + QLatin1String(file),
+                        installation.filePath(QLatin1String(file)));
         writeFile(installation.filePath(QStringLiteral("killprog.zqp")), "stop");
         writeFile(installation.filePath(QStringLiteral("zqmon.zqp")), "monitor");
         setPanelServiceSettings(panel.settings());
@@ -139,6 +151,15 @@ public:
         transfer::setInstallationDirectory(QString());
         transfer::setLastOpenDirectory(QString());
         QHmiProject::m_core = nullptr;
+    }
+
+    // The widget plug-ins of the build, which the screen check before a
+    // packing makes its fresh widgets from.
+    void usePlugins()
+    {
+        auto *plugins = new QDesignerPluginManager(&core);
+        plugins->setPluginPaths({ qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules") });
+        core.setPluginManager(plugins);
     }
 
     QString toolPath(const QString &tool) const

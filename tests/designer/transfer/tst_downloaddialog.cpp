@@ -5,6 +5,7 @@
 #include "downloaddialog.h"
 #include "downloadprotection.h"
 #include "downloadthread.h"
+#include "installation.h"
 #include "transferfixture.h"
 #include "upgradedialog.h"
 
@@ -23,6 +24,21 @@ void makeUserLibrary(const TransferFixture &fixture)
 void makePackage(const TransferFixture &fixture)
 {
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
+}
+
+// A screen of the widgets (each complete) and the window.
+QByteArray screenFile(const QByteArray &widgets)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwidget>\n" + widgets
+        + " <widget name=\"window\" class=\"window\">\n  <properties>\n"
+          "   <property name=\"right\" type=\"short\" value=\"799\"/>\n"
+          "   <property name=\"bottom\" type=\"short\" value=\"479\"/>\n  </properties>\n </widget>\n</hmiwidget>\n";
+}
+
+QByteArray widgetElement(const QByteArray &name, const QByteArray &className, const QByteArray &properties)
+{
+    return " <widget name=\"" + name + "\" class=\"" + className + "\">\n  <properties>\n   <property name=\"left\" "
+        "type=\"short\" value=\"10\"/>\n" + properties + "  </properties>\n </widget>\n";
 }
 
 // Sets the fixture up so that a transfer ends with `result`.
@@ -59,6 +75,9 @@ private slots:
     void packingWrapsArchiveIntoPackage();
     void packingFailures_data();
     void packingFailures();
+    void packingChecksEveryScreen_data();
+    void packingChecksEveryScreen();
+    void refusedPackingRemovesAPackageItCannotMoveAside();
     void downloadChecksInOrder_data();
     void downloadChecksInOrder();
     void downloadResults_data();
@@ -204,6 +223,157 @@ void TestDownloadDialog::packingFailures()
     // The package of an earlier packing stays as it was.
     QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))),
              QByteArray("package"));
+}
+
+void TestDownloadDialog::packingChecksEveryScreen_data()
+{
+    // Files of the project (name, content; "sample" copies the sample
+    // project), whether a package of an earlier packing is there, and the
+    // findings listed when the package is refused (none: it is made).
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("earlierPackage");
+    QTest::addColumn<QStringList>("findings");
+
+    const QString list = QStringLiteral(
+        "hmiwindow.xml=<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n"
+        " <window name=\"main\" caption=\"Main\" filename=\"main.xml\" display_on_startup=\"1\" enable=\"1\"/>\n"
+        " <window name=\"pumps\" caption=\"Pumps\" filename=\"pumps.xml\" display_on_startup=\"0\" enable=\"1\"/>\n"
+        "</hmiwindow>\n");
+    const QString main = QStringLiteral("main.xml=")
+        + QString::fromUtf8(screenFile(widgetElement("level", "BarGraph",
+                                                      "   <property name=\"use_num\" type=\"ulong\" value=\"3\"/>\n")));
+    const QString misread = QStringLiteral("pumps.xml=")
+        + QString::fromUtf8(screenFile(
+            widgetElement("pump", "Switch1", "   <property name=\"direction\" type=\"ulong\" value=\"BUTTON_DOWN\"/>\n")
+            + widgetElement("bars", "BarGraph", "   <property name=\"use_num\" type=\"foo\" value=\"3\"/>\n"
+                                                "   <property name=\"up_limit\" value=\"100\"/>\n")));
+
+    QTest::newRow("sample project") << QStringList { "sample" } << true << QStringList();
+    QTest::newRow("an element no panel reads")
+        << QStringList { list, main,
+                         QStringLiteral("pumps.xml=")
+                             + QString::fromUtf8(screenFile(widgetElement(
+                                 "pump", "Switch1", "   <property name=\"shadowdepth\" type=\"ulong\" value=\"4\"/>\n"))) }
+        << true << QStringList();
+    const QStringList misreadFindings {
+        R"(pumps.xml (screen "pumps"): widget "pump" (class Switch1), property "direction": the value )"
+        R"("BUTTON_DOWN" does not read as "ulong")",
+        R"(pumps.xml (screen "pumps"): widget "bars" (class BarGraph), property "use_num": stored as "foo", )"
+        R"(the class declares "ulong")",
+        R"(pumps.xml (screen "pumps"): widget "bars" (class BarGraph), property "up_limit": stored without )"
+        R"(a type word, the class declares "float")"
+    };
+    QTest::newRow("types that differ, on a screen not open") << QStringList { list, main, misread } << true
+                                                             << misreadFindings;
+    QTest::newRow("no earlier package") << QStringList { list, main, misread } << false << misreadFindings;
+    QTest::newRow("a class no plug-in provides")
+        << QStringList { list, main,
+                         QStringLiteral("pumps.xml=")
+                             + QString::fromUtf8(screenFile(widgetElement("old", "LegacyMeter", QByteArray()))) }
+        << true
+        << QStringList { R"(pumps.xml (screen "pumps"): widget "old" (class LegacyMeter): no loaded widget plug-in )"
+                         R"(provides this class)" };
+    QTest::newRow("a listed screen missing")
+        << QStringList { list, main } << true
+        << QStringList { R"(pumps.xml (screen "pumps"): the screen file is missing)" };
+    QTest::newRow("a screen list that cannot be read")
+        << QStringList { QStringLiteral("hmiwindow.xml=<hmiwindow><window name=\"main\"") } << true
+        << QStringList { "hmiwindow.xml: The screen list cannot be read *" };
+}
+
+void TestDownloadDialog::packingChecksEveryScreen()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, earlierPackage);
+    QFETCH(QStringList, findings);
+
+    TransferFixture fixture;
+    fixture.usePlugins();
+    for (const QString &file : std::as_const(files)) {
+        if (file == QLatin1String("sample")) {
+            const QDir sample(qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/samples/demo"));
+            for (const QString &name : sample.entryList(QDir::Files))
+                QVERIFY(QFile::copy(sample.filePath(name), fixture.projectFile(name)));
+            continue;
+        }
+        const qsizetype eq = file.indexOf(QLatin1Char('='));
+        TransferFixture::writeFile(fixture.projectFile(file.left(eq)), file.mid(eq + 1).toUtf8());
+    }
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
+    if (earlierPackage)
+        makePackage(fixture);
+    const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));
+    const QString aside = package + QStringLiteral(".bak");
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    if (findings.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+        QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+        QVERIFY(TransferFixture::readFile(package).startsWith("ZQP"));
+        QVERIFY(!QFile::exists(aside));
+        return;
+    }
+
+    // Refused at once: no packing tool runs and the buttons stay enabled.
+    QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+    QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { "Create package refused: the screens below hold properties that a panel would misread. "
+                           "Open each screen in the designer, check what it says of them and save it." });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    QStringList listed = fixture.gui->shown[0].informative.split(QLatin1Char('\n'));
+    if (earlierPackage) {
+        // The earlier package is kept aside, where Download does not take it.
+        QCOMPARE(listed.takeLast(), QStringLiteral("The package made before, download/zqupdate.zqp, is now "
+                                                   "download/zqupdate.zqp.bak: Download sends no package until one "
+                                                   "is made again."));
+        QCOMPARE(listed.takeLast(), QString());
+        QCOMPARE(TransferFixture::readFile(aside), QByteArray("package"));
+    }
+    QCOMPARE(listed.size(), findings.size());
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QString &want = findings.at(i);
+        if (want.endsWith(QLatin1Char('*')))
+            QVERIFY2(listed.at(i).startsWith(want.chopped(1)), qPrintable(listed.at(i)));
+        else
+            QCOMPARE(listed.at(i), want);
+    }
+    QVERIFY(!QFile::exists(package));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
+
+    // Nothing is sent.
+    fixture.gui->shown.clear();
+    click(&dialog, "downloadButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
+    QVERIFY(!dialog.findChild<DownloadThread *>());
+    QVERIFY(fixture.panel.events().empty());
+}
+
+void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
+{
+    TransferFixture fixture;
+    fixture.usePlugins();
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")),
+                               "<hmiwindow><window name=\"main\" filename=\"main.xml\"/></hmiwindow>");
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("main.xml")),
+                               screenFile(widgetElement("pump", "Switch1",
+                                                        "   <property name=\"backcolor\" type=\"long\" value=\"1\"/>\n")));
+    makePackage(fixture);
+    // What stands at the name aside cannot be replaced.
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak/kept")), "kept");
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QCOMPARE(fixture.gui->shown.size(), 1);
+    QVERIFY(fixture.gui->shown[0].informative.endsWith(
+        QStringLiteral("\n\nThe package made before, download/zqupdate.zqp, was removed: Download sends no package "
+                       "until one is made again.")));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
+    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak/kept"))),
+             QByteArray("kept"));
 }
 
 void TestDownloadDialog::downloadChecksInOrder_data()

@@ -12,15 +12,19 @@
 #include "qdesigner_components.h"
 #include "qdesigner_integration.h"
 #include "qdesigner_objectinspector.h"
+#include "qdesigner_widgetbox.h"
+#include "qdesignercustomwidgetinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerobjectinspectorinterface.h"
 #include "qdesignerpropertyeditorinterface.h"
 #include "qdesignerwidgetboxinterface.h"
+#include "widgetbox_dnditem.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace cotest {
@@ -132,6 +136,31 @@ struct Designer
     std::unique_ptr<QDesignerObjectInspectorInterface> objectInspector;
     std::unique_ptr<QDesignerPropertyEditorInterface> propertyEditor;
 };
+
+// The plug-ins of the core, by class name.
+inline QList<QDesignerCustomWidgetInterface *> plugins(QDesignerFormEditorInterface *core)
+{
+    QList<QDesignerCustomWidgetInterface *> list = core->pluginManager()->registeredCustomWidgets();
+    std::sort(list.begin(), list.end(),
+              [](QDesignerCustomWidgetInterface *a, QDesignerCustomWidgetInterface *b) { return a->name() < b->name(); });
+    return list;
+}
+
+// The widget box's drop of a plug-in's entry at a place of the screen; the
+// dropped widget, which the drop selects.
+inline QWidget *drop(FormWindow *fw, QDesignerCustomWidgetInterface *plugin, const QPoint &screenPos)
+{
+    DomUI *ui = qdesigner_internal::QDesignerWidgetBox::xmlToUi(plugin->name(), plugin->domXml(), true);
+    if (!ui)
+        return nullptr;
+    const QPoint globalPos = fw->mainContainer()->mapToGlobal(screenPos);
+    qdesigner_internal::WidgetBoxDnDItem item(fw->core(), ui, globalPos);
+    const int before = fw->widgetCount();
+    if (!fw->dropWidgets(QList<QDesignerDnDItemInterface *>() << &item, fw->mainContainer(), globalPos))
+        return nullptr;
+    const QList<QWidget *> selection = fw->selectedWidgetList();
+    return fw->widgetCount() == before + 1 && selection.size() == 1 ? selection.first() : nullptr;
+}
 
 inline QWidget *managedNamed(FormWindow *fw, const char *name)
 {

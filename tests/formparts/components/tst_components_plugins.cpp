@@ -8,13 +8,10 @@
 
 #include "propertyeditor.h"
 #include "qdesigner_propertysheet.h"
-#include "qdesigner_widgetbox.h"
-#include "qdesignercustomwidgetinterface.h"
 #include "qdesignerpropertysheetextension.h"
 #include "qextensionmanager.h"
 #include "qhmiproperty.h"
 #include "qtvariantproperty.h"
-#include "widgetbox_dnditem.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
@@ -35,30 +32,6 @@ QString screenWithMeter()
     return screenXml(widgetXml(QStringLiteral("rectangle"), QStringLiteral("meter"),
                                QRect(QPoint(900, 700), QPoint(999, 759))),
                      QSize(1024, 768));
-}
-
-QList<QDesignerCustomWidgetInterface *> plugins(QDesignerFormEditorInterface *core)
-{
-    QList<QDesignerCustomWidgetInterface *> list = core->pluginManager()->registeredCustomWidgets();
-    std::sort(list.begin(), list.end(),
-              [](QDesignerCustomWidgetInterface *a, QDesignerCustomWidgetInterface *b) { return a->name() < b->name(); });
-    return list;
-}
-
-// The widget box's drop of a plug-in's entry at a place of the screen; the
-// dropped widget, which the drop selects.
-QWidget *drop(FormWindow *fw, QDesignerCustomWidgetInterface *plugin, const QPoint &screenPos)
-{
-    DomUI *ui = QDesignerWidgetBox::xmlToUi(plugin->name(), plugin->domXml(), true);
-    if (!ui)
-        return nullptr;
-    const QPoint globalPos = fw->mainContainer()->mapToGlobal(screenPos);
-    WidgetBoxDnDItem item(fw->core(), ui, globalPos);
-    const int before = fw->widgetCount();
-    if (!fw->dropWidgets(QList<QDesignerDnDItemInterface *>() << &item, fw->mainContainer(), globalPos))
-        return nullptr;
-    const QList<QWidget *> selection = fw->selectedWidgetList();
-    return fw->widgetCount() == before + 1 && selection.size() == 1 ? selection.first() : nullptr;
 }
 
 QDesignerPropertySheetExtension *sheetOf(QDesignerFormEditorInterface *core, QObject *object)

@@ -22,6 +22,7 @@
 #include "qextensionmanager.h"
 #include "qhmiwidget.h"
 #include "testwidgets.h"
+#include "widgetselection.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QSettings>
@@ -292,6 +293,35 @@ inline void moveInto(Editor &e, QWidget *w, QWidget *parent, const QRect &geomet
 inline QPoint formPos(FormWindow *fw, QWidget *w, const QPoint &inner = QPoint(5, 5))
 {
     return w->mapTo(fw, inner);
+}
+
+// The visible selection handle of that type of a widget, or null.
+inline qdesigner_internal::WidgetHandle *handleOf(FormWindow *fw, QWidget *w, int type)
+{
+    const QList<qdesigner_internal::WidgetHandle *> handles = fw->mainContainer()->findChildren<qdesigner_internal::WidgetHandle *>();
+    for (qdesigner_internal::WidgetHandle *h : handles) {
+        if (h->widget() == w && h->type() == type && h->isVisible())
+            return h;
+    }
+    return nullptr;
+}
+
+// A handle event at a global position (the handle moves during a drag).
+inline void sendHandleEvent(qdesigner_internal::WidgetHandle *h, QEvent::Type type, const QPoint &globalPos, Qt::MouseButton button,
+                     Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(h->mapFromGlobal(globalPos)), QPointF(globalPos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(h, &e);
+}
+
+// A drag of a handle from its centre by `delta`, in two steps.
+inline void dragHandle(qdesigner_internal::WidgetHandle *h, const QPoint &delta)
+{
+    const QPoint start = h->mapToGlobal(QPoint(3, 3));
+    sendHandleEvent(h, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    sendHandleEvent(h, QEvent::MouseMove, start + delta / 2, Qt::NoButton, Qt::LeftButton);
+    sendHandleEvent(h, QEvent::MouseMove, start + delta, Qt::NoButton, Qt::LeftButton);
+    sendHandleEvent(h, QEvent::MouseButtonRelease, start + delta, Qt::LeftButton, Qt::NoButton);
 }
 
 } // namespace fetest

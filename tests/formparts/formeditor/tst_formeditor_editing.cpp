@@ -6,7 +6,9 @@
 
 #include "widgetorder.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QXmlStreamReader>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QCursor>
@@ -26,6 +28,17 @@ Grid gridOf(int step, bool snap = true)
     return grid;
 }
 
+// A shown screen whose one rectangle "r1", at (13, 27), 100 by 50, on a
+// snapping grid of 10, is selected.
+QWidget *selectedRectangle(Editor &e, FormWindow **fw)
+{
+    *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(13, 27, 100, 50) } }));
+    (*fw)->setDesignerGrid(gridOf(10));
+    QWidget *r1 = widgetNamed(*fw, QStringLiteral("r1"));
+    (*fw)->selectWidget(r1);
+    return r1;
+}
+
 void contextMenu(QWidget *w, const QPoint &pos)
 {
     QContextMenuEvent e(QContextMenuEvent::Mouse, pos, w->mapToGlobal(pos), Qt::NoModifier);
@@ -39,6 +52,36 @@ QAction *actionNamed(const QList<QAction *> &actions, const QString &name)
             return a;
     }
     return nullptr;
+}
+
+// The place a screen text gives the widget of that name (left, top, right
+// and bottom inclusive), or a null rectangle.
+QRect writtenPlace(const QString &xml, const QString &name)
+{
+    QXmlStreamReader reader(xml);
+    QHash<QString, int> values;
+    bool inWidget = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("widget"))
+            inWidget = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("widget"))
+            inWidget = attributes.value(QLatin1String("name")) == name;
+        else if (inWidget && reader.name() == QLatin1String("property"))
+            values.insert(attributes.value(QLatin1String("name")).toString(),
+                          attributes.value(QLatin1String("value")).toInt());
+    }
+    const QStringList sides = { QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("right"),
+                                QStringLiteral("bottom") };
+    for (const QString &side : sides) {
+        if (!values.contains(side))
+            return QRect();
+    }
+    return QRect(QPoint(values.value(sides.at(0)), values.value(sides.at(1))),
+                 QPoint(values.value(sides.at(2)), values.value(sides.at(3))));
 }
 
 QStringList actionNames(const QList<QAction *> &actions)
@@ -69,9 +112,14 @@ private slots:
     void arrowKeys_data();
     void arrowKeys();
     void keySeriesIsOneUndoStep();
+    void undoOfAKeyMoveOfAnUnknownWidget();
     void shiftWidensTheWholeSelection();
     void lockStopsArrowsButNotDelete();
     void otherKeys();
+    void aSaveEndsAChangeInPlace_data();
+    void aSaveEndsAChangeInPlace();
+    void aChangeOutsideTheUndoStackStaysUnsaved_data();
+    void aChangeOutsideTheUndoStackStaysUnsaved();
 };
 
 void EditingTest::copyAndPasteCascade()
@@ -411,10 +459,8 @@ void EditingTest::arrowKeys()
     QFETCH(int, modifiers);
     QFETCH(QRect, result);
     Editor e;
-    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(13, 27, 100, 50) } }));
-    fw->setDesignerGrid(gridOf(10));
-    QWidget *r1 = widgetNamed(fw, QStringLiteral("r1"));
-    fw->selectWidget(r1);
+    FormWindow *fw = nullptr;
+    QWidget *r1 = selectedRectangle(e, &fw);
     fetest::key(fw->mainContainer(), key, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(r1->geometry(), result);
     QCOMPARE(hmiRect(r1), result);
@@ -459,6 +505,23 @@ void EditingTest::keySeriesIsOneUndoStep()
     fw->commandHistory()->undo();
     QCOMPARE(a->x(), 60);
     QCOMPARE(b->x(), 5);
+}
+
+// A widget of a class no plug-in provides stands in a placeholder; a key
+// move of it comes back to the place it was read at.
+void EditingTest::undoOfAKeyMoveOfAnUnknownWidget()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("nosuchwidget"), QStringLiteral("u"), QRect(40, 30, 60, 20) } }));
+    QWidget *u = widgetNamed(fw, QStringLiteral("u"));
+    QVERIFY(u);
+    QCOMPARE(u->geometry(), QRect(40, 30, 60, 20));
+    fw->selectWidget(u);
+    key(fw->mainContainer(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(u->geometry(), QRect(41, 30, 60, 20));
+    fw->commandHistory()->undo();
+    QCOMPARE(u->geometry(), QRect(40, 30, 60, 20));
+    QCOMPARE(writtenPlace(fw->contents(), QStringLiteral("u")), QRect(40, 30, 60, 20));
 }
 
 void EditingTest::shiftWidensTheWholeSelection()
@@ -513,6 +576,130 @@ void EditingTest::otherKeys()
     QVERIFY(!fw->isManaged(a));
     // Keys that reach the form window itself are not the tool's.
     QVERIFY(!fw->onKeyPress(fw, fw, nullptr));
+}
+
+// ---------------------------------------------------------------- the saved state
+
+// The changes that may alter the last step on the undo stack instead of
+// pushing one of their own.
+enum class InPlaceChange { KeyMove, KeyResize, HandleDrag, PropertyChange };
+
+void EditingTest::aSaveEndsAChangeInPlace_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("undoPastTheSave");
+    const QList<QPair<const char *, InPlaceChange>> changes = {
+        { "arrow key", InPlaceChange::KeyMove },
+        { "shift arrow key", InPlaceChange::KeyResize },
+        { "handle drag", InPlaceChange::HandleDrag },
+        { "property change", InPlaceChange::PropertyChange },
+    };
+    for (const auto &change : changes) {
+        QTest::addRow("%s after a save", change.first) << int(change.second) << false;
+        QTest::addRow("%s after an undo past the save", change.first) << int(change.second) << true;
+    }
+}
+
+// A change, the save, then two more changes of the same kind (which would
+// carry on the change from before the save): each leaves the screen
+// unsaved and the screen text, which the next save writes, holds the new
+// place; one undo comes back to the saved place, marked saved again - or,
+// after an undo past the save, to a state that no save wrote.
+void EditingTest::aSaveEndsAChangeInPlace()
+{
+    QFETCH(int, change);
+    QFETCH(bool, undoPastTheSave);
+    Editor e;
+    FormWindow *fw = nullptr;
+    QWidget *r1 = selectedRectangle(e, &fw);
+    QUndoStack *stack = fw->commandHistory();
+    QVERIFY(stack->isClean());
+
+    const auto apply = [&] {
+        switch (InPlaceChange(change)) {
+        case InPlaceChange::KeyMove:
+            key(fw->mainContainer(), Qt::Key_Right);
+            break;
+        case InPlaceChange::KeyResize:
+            key(fw->mainContainer(), Qt::Key_Down, Qt::ShiftModifier);
+            break;
+        case InPlaceChange::HandleDrag:
+            QVERIFY(handleOf(fw, r1, WidgetHandle::HandleRight));
+            dragHandle(handleOf(fw, r1, WidgetHandle::HandleRight), QPoint(10, 0));
+            break;
+        case InPlaceChange::PropertyChange:
+            fw->cursor()->setWidgetProperty(r1, QStringLiteral("geometry"), r1->geometry().translated(0, 10));
+            break;
+        }
+    };
+
+    apply();
+    QVERIFY(fw->isDirty());
+    // What a save does once the file is written.
+    fw->setDirty(false);
+    QVERIFY(stack->isClean());
+    QVERIFY(!fw->isDirty());
+    const int savedIndex = stack->index();
+    if (undoPastTheSave) {
+        stack->undo();
+        QVERIFY(!stack->isClean());
+        QVERIFY(fw->isDirty());
+    }
+    const QRect before = r1->geometry();
+
+    for (int i = 0; i < 2; ++i) {
+        const QRect previous = r1->geometry();
+        apply();
+        QVERIFY2(r1->geometry() != previous, qPrintable(QStringLiteral("change %1 did nothing").arg(i)));
+        QVERIFY2(!stack->isClean(), qPrintable(QStringLiteral("change %1 left the stack clean").arg(i)));
+        QVERIFY(fw->isDirty());
+        QCOMPARE(writtenPlace(fw->contents(), QStringLiteral("r1")), r1->geometry());
+    }
+    // The two changes are one step, pushed after the saved one.
+    QCOMPARE(stack->index(), undoPastTheSave ? savedIndex : savedIndex + 1);
+    stack->undo();
+    QCOMPARE(r1->geometry(), before);
+    QCOMPARE(stack->isClean(), !undoPastTheSave);
+    QCOMPARE(fw->isDirty(), undoPastTheSave);
+}
+
+void EditingTest::aChangeOutsideTheUndoStackStaysUnsaved_data()
+{
+    QTest::addColumn<bool>("removal");
+    QTest::newRow("resource file added") << false;
+    QTest::newRow("resource file removed") << true;
+}
+
+// A change that is no step of the undo stack (the screen's resource files,
+// its settings, a value written straight into a widget) has no state to
+// come back to: undo and redo around it leave the screen unsaved until the
+// next save.
+void EditingTest::aChangeOutsideTheUndoStackStaysUnsaved()
+{
+    QFETCH(bool, removal);
+    Editor e;
+    FormWindow *fw = e.newForm(screenXml({ { QStringLiteral("rectangle"), QStringLiteral("a"), QRect(10, 10, 50, 50) } }));
+    QWidget *a = widgetNamed(fw, QStringLiteral("a"));
+    const QString resource = QStringLiteral("images.qrc");
+    if (removal)
+        fw->addResourceFile(resource);
+    fw->pushGeometryChange(a, QRect(20, 10, 50, 50));
+    fw->setDirty(false);
+    QUndoStack *stack = fw->commandHistory();
+
+    if (removal)
+        fw->removeResourceFile(resource);
+    else
+        fw->addResourceFile(resource);
+    QVERIFY(fw->isDirty());
+    stack->undo();
+    QVERIFY(fw->isDirty());
+    stack->redo();
+    QVERIFY(fw->isDirty());
+    QVERIFY(!stack->isClean());
+    fw->setDirty(false);
+    QVERIFY(!fw->isDirty());
+    QVERIFY(stack->isClean());
 }
 
 QTEST_MAIN(EditingTest)

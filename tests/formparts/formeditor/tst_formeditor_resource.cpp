@@ -7,6 +7,7 @@
 
 #include "domui.h"
 #include "qdesigner_resource.h"
+#include "qhmiproject.h"
 #include "screenfile.h"
 #include "widgetorder.h"
 
@@ -116,6 +117,9 @@ private slots:
     void widgetWithoutPluginKeepsItsElement_data();
     void widgetWithoutPluginKeepsItsElement();
     void pastedPlaceholderKeepsItsElement();
+    void mismatchedTypesAreNamedOnOpening_data();
+    void mismatchedTypesAreNamedOnOpening();
+    void openingNamesTheProjectScreen();
 };
 
 void ScreenResourceTest::screenWithPluginsRoundTrips()
@@ -549,6 +553,169 @@ void ScreenResourceTest::pastedPlaceholderKeepsItsElement()
     const QString saved = fw->contents();
     QCOMPARE(elementOf(saved, QStringLiteral("bar1_2")), expected);
     QCOMPARE(elementOf(saved, QStringLiteral("bar1")), elementOf(file, QStringLiteral("bar1")));
+}
+
+void ScreenResourceTest::mismatchedTypesAreNamedOnOpening_data()
+{
+    QTest::addColumn<QString>("elements"); // inside the switch's "properties"
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("read");   // the value the widget then holds
+    QTest::addColumn<QString>("line");    // the warning's line for it; empty for none
+    QTest::addColumn<QString>("saved");   // the element the next save writes
+
+    const QString widget = QStringLiteral("widget \"s1\" (class Switch1), ");
+    QTest::newRow("a count of 3 under an unknown type word")
+        << R"(<property name="shadowwidth" type="foo" value="3"/>)" << "shadowwidth" << QVariant(3)
+        << widget + R"(property "shadowwidth": stored as "foo", the class declares "ulong"; its value is read as )"
+                    R"("ulong"; the next save writes "3" as "ulong".)"
+        << R"(<property name="shadowwidth" type="ulong" value="3"/>)";
+    QTest::newRow("a count without a type word")
+        << R"(<property name="shadowwidth" value="9"/>)" << "shadowwidth" << QVariant(9)
+        << widget + R"(property "shadowwidth": stored without a type word, the class declares "ulong"; its value )"
+                    R"(is read as "ulong"; the next save writes "9" as "ulong".)"
+        << R"(<property name="shadowwidth" type="ulong" value="9"/>)";
+    QTest::newRow("the text of a choice in a number")
+        << R"(<property name="direction" type="ulong" value="BUTTON_DOWN"/>)" << "direction" << QVariant(1)
+        << widget + R"(property "direction": the value "BUTTON_DOWN" does not read as "ulong"; the text is read as )"
+                    R"(the choice "BUTTON_DOWN"; the next save writes "1" as "ulong".)"
+        << R"(<property name="direction" type="ulong" value="1"/>)";
+    QTest::newRow("the text of a choice as a text")
+        << R"(<property name="direction" type="string" value="BUTTON_DOWN"/>)" << "direction" << QVariant(1)
+        << widget + R"(property "direction": stored as "string", the class declares "ulong"; the text is read as )"
+                    R"(the choice "BUTTON_DOWN"; the next save writes "1" as "ulong".)"
+        << R"(<property name="direction" type="ulong" value="1"/>)";
+    QTest::newRow("a text that reads as nothing")
+        << R"(<property name="shadowwidth" type="ulong" value="wide"/>)" << "shadowwidth" << QVariant(6)
+        << widget + R"(property "shadowwidth": the value "wide" does not read as "ulong"; the class's default )"
+                    R"(takes its place; the next save writes "6" as "ulong".)"
+        << R"(<property name="shadowwidth" type="ulong" value="6"/>)";
+    QTest::newRow("a text under a text type word where a number is declared")
+        << R"(<property name="shadowwidth" type="string" value="wide"/>)" << "shadowwidth" << QVariant(6)
+        << widget + R"(property "shadowwidth": stored as "string", the class declares "ulong"; the value "wide" )"
+                    R"(does not read as "ulong", so the class's default takes its place; the next save writes "6" )"
+                    R"(as "ulong".)"
+        << R"(<property name="shadowwidth" type="ulong" value="6"/>)";
+    QTest::newRow("a value too wide for a switch of its type")
+        << R"(<property name="visible" type="uchar" value="300"/>)" << "visible" << QVariant(true)
+        << widget + R"(property "visible": the value 300 does not fit "uchar" (0 to 255); it is read as the )"
+                    R"(property's value takes it; the next save writes "1" as "uchar".)"
+        << R"(<property name="visible" type="uchar" value="1"/>)";
+    QTest::newRow("a negative unsigned value")
+        << R"(<property name="shadowwidth" type="ulong" value="-2"/>)" << "shadowwidth" << QVariant(0u)
+        << widget + R"(property "shadowwidth": the value -2 does not fit "ulong" (0 to 4294967295); it is read as )"
+                    R"(the property's value takes it; the next save writes "0" as "ulong".)"
+        << R"(<property name="shadowwidth" type="ulong" value="0"/>)";
+    // Saved as it was read, such a value is named again on the next opening.
+    QTest::newRow("a value too wide for its type")
+        << R"(<property name="xoffset" type="short" value="40000"/>)" << "xoffset" << QVariant(40000)
+        << widget + R"(property "xoffset": the value 40000 does not fit "short" (-32768 to 32767); it is read as )"
+                    R"(the property's value takes it; the next save writes "40000" as "short", and a package is )"
+                    R"(refused until the value fits.)"
+        << R"(<property name="xoffset" type="short" value="40000"/>)";
+    QTest::newRow("a property the class does not have")
+        << R"(<property name="shadowdepth" type="ulong" value="4"/>)" << "shadowdepth" << QVariant()
+        << widget + R"(property "shadowdepth": the class has no such property; it is left out when the screen )"
+                    R"(is saved.)"
+        << QString();
+    QTest::newRow("types as declared") << R"(<property name="shadowwidth" type="ulong" value="3"/>)"
+                                       << "shadowwidth" << QVariant(3) << QString()
+                                       << R"(<property name="shadowwidth" type="ulong" value="3"/>)";
+}
+
+void ScreenResourceTest::mismatchedTypesAreNamedOnOpening()
+{
+    QFETCH(QString, elements);
+    QFETCH(QString, property);
+    QFETCH(QVariant, read);
+    QFETCH(QString, line);
+    QFETCH(QString, saved);
+
+    const QString xml = QStringLiteral("<hmiwidget>\n")
+        + widgetXml({ QStringLiteral("rectangle"), QStringLiteral("r1"), QRect(200, 10, 50, 50) })
+        + widgetXml({ QStringLiteral("Switch1"), QStringLiteral("s1"), QRect(10, 10, 80, 40) }, elements)
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) })
+        + QStringLiteral("</hmiwidget>\n");
+    Editor e;
+    FormWindow *fw = e.newForm(xml);
+    // The screen opens with all its widgets.
+    QVERIFY(fw->mainContainer());
+    QCOMPARE(fw->widgetCount(), 3);
+    QWidget *s1 = widgetNamed(fw, QStringLiteral("s1"));
+    QVERIFY(s1);
+    QCOMPARE(s1->geometry(), QRect(10, 10, 80, 40));
+    QCOMPARE(hmiValue(s1, property), read);
+
+    if (line.isEmpty()) {
+        QCOMPARE(e.gui->messages.size(), 0);
+    } else {
+        QCOMPARE(e.gui->messages.size(), 1);
+        const RecordingDialogGui::Record &shown = e.gui->messages.first();
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+        QCOMPARE(shown.title, QStringLiteral("Property types"));
+        QCOMPARE(shown.text, QStringLiteral("This screen holds properties whose types differ from those their "
+                                            "widget classes declare, which a panel would misread. The designer has "
+                                            "read them as follows; saving the screen stores them so."));
+        QCOMPARE(shown.informativeText, line);
+    }
+
+    // Saved, the screen holds what the warning said; opened again, it
+    // gives no warning.
+    const QString contents = fw->contents();
+    if (saved.isEmpty())
+        QVERIFY(!contents.contains(QLatin1String("\"") + property + QLatin1Char('"')));
+    else
+        QVERIFY2(contents.contains(saved), qPrintable(elementOf(contents, QStringLiteral("s1"))));
+    e.gui->messages.clear();
+    FormWindow *again = e.newForm(contents);
+    QVERIFY(again->mainContainer());
+    if (line.endsWith(QLatin1String("until the value fits."))) {
+        QCOMPARE(e.gui->messages.size(), 1);
+        QCOMPARE(e.gui->messages.first().informativeText, line);
+    } else {
+        QCOMPARE(e.gui->messages.size(), 0);
+    }
+}
+
+void ScreenResourceTest::openingNamesTheProjectScreen()
+{
+    QTemporaryDir dir;
+    {
+        QFile list(dir.filePath(QStringLiteral("hmiwindow.xml")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n"
+                   " <window name=\"pumps\" caption=\"\" filename=\"screens/pumps.xml\" display_on_startup=\"1\" "
+                   "enable=\"1\"/>\n</hmiwindow>\n");
+    }
+    Editor e;
+    // The core owns the project.
+    auto *project = new QHmiProject(e.core);
+    project->setProjectPath(dir.path());
+    e.core->setHmiProject(project);
+
+    const QString xml = QStringLiteral("<hmiwidget>\n")
+        + widgetXml({ QStringLiteral("Switch1"), QStringLiteral("s1"), QRect(10, 10, 80, 40) },
+                    QStringLiteral("<property name=\"shadowwidth\" type=\"foo\" value=\"3\"/>"
+                                   "<property name=\"direction\" type=\"ulong\" value=\"BUTTON_UP\"/>"))
+        + widgetXml({ QStringLiteral("window"), QStringLiteral("window"), QRect(0, 0, 400, 300) },
+                    QStringLiteral("<property name=\"bkcolor\" type=\"long\" value=\"255\"/>"))
+        + QStringLiteral("</hmiwidget>\n");
+    auto *fw = static_cast<FormWindow *>(e.manager->createFormWindow(nullptr));
+    fw->setFileName(dir.filePath(QStringLiteral("screens/pumps.xml")));
+    QVERIFY(fw->setContents(xml));
+    QCOMPARE(e.gui->messages.size(), 1);
+    QVERIFY2(e.gui->messages[0].text.startsWith(QStringLiteral("The screen screens/pumps.xml (screen \"pumps\") "
+                                                               "holds properties")),
+             qPrintable(e.gui->messages[0].text));
+    // One warning names every such property of the screen, in file order.
+    const QStringList lines = e.gui->messages[0].informativeText.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(QStringLiteral("widget \"s1\" (class Switch1), property \"shadowwidth\"")));
+    QVERIFY(lines[1].startsWith(QStringLiteral("widget \"s1\" (class Switch1), property \"direction\"")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("widget \"window\" (class window), property \"bkcolor\": stored as "
+                                               "\"long\", the class declares \"ulong\"")));
+    QCOMPARE(hmiValue(fw->mainContainer(), QStringLiteral("bkcolor")).value<QColor>(), QColor(255, 0, 0));
+    delete fw;
+    QHmiProject::m_core = nullptr;
 }
 
 QTEST_MAIN(ScreenResourceTest)

@@ -81,34 +81,6 @@ private:
     QWidget *m_widget;
 };
 
-WidgetHandle *handleOf(FormWindow *fw, QWidget *w, int type)
-{
-    const QList<WidgetHandle *> handles = fw->mainContainer()->findChildren<WidgetHandle *>();
-    for (WidgetHandle *h : handles) {
-        if (h->widget() == w && h->type() == type && h->isVisible())
-            return h;
-    }
-    return nullptr;
-}
-
-// A handle event at a global position (the handle moves during a drag).
-void sendHandleEvent(WidgetHandle *h, QEvent::Type type, const QPoint &globalPos, Qt::MouseButton button,
-                     Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, QPointF(h->mapFromGlobal(globalPos)), QPointF(globalPos), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(h, &e);
-}
-
-// A drag of a handle from its centre by `delta`, in two steps.
-void dragHandle(WidgetHandle *h, const QPoint &delta)
-{
-    const QPoint start = h->mapToGlobal(QPoint(3, 3));
-    sendHandleEvent(h, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    sendHandleEvent(h, QEvent::MouseMove, start + delta / 2, Qt::NoButton, Qt::LeftButton);
-    sendHandleEvent(h, QEvent::MouseMove, start + delta, Qt::NoButton, Qt::LeftButton);
-    sendHandleEvent(h, QEvent::MouseButtonRelease, start + delta, Qt::LeftButton, Qt::NoButton);
-}
-
 } // namespace
 
 class SelectionTest : public QObject

@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -24,11 +25,14 @@ struct FakeRequest {
 };
 
 // What the handler answers: bytes to send, then whether to close. Bytes
-// in before go out in a send of their own ahead of the reply.
+// in before go out in a send of their own ahead of the reply; parts, when
+// given, go out after them, each in a send of its own once the client has
+// taken what came before (see setDelivered).
 struct FakeReply {
     QByteArray bytes;
     bool close = false;
     QByteArray before = QByteArray();
+    QList<QByteArray> parts = QList<QByteArray>();
 };
 
 class FakePanel
@@ -61,18 +65,31 @@ public:
 
     int port() const { return m_port; }
 
+    // A copy that shares no data with the panel's own list, which its
+    // thread goes on filling.
     QList<FakeRequest> requests() const
     {
         std::lock_guard<std::mutex> g(m_lock);
-        return m_requests;
+        QList<FakeRequest> out;
+        for (const FakeRequest &r : m_requests)
+            out.append({ r.type, QByteArray(r.payload.constData(), r.payload.size()) });
+        return out;
     }
 
     int connections() const { return m_connections; }
+    // Whether a connection is being served.
+    bool serving() const { return m_fd >= 0; }
+
+    // How the panel learns that the client has taken all it was sent (for
+    // instance: nothing waits in the client's receive queue); a reply's
+    // parts wait for it, at most five seconds each.
+    void setDelivered(std::function<bool()> delivered) { m_delivered = std::move(delivered); }
 
     // Sends bytes on the connection being served, outside any reply; false
     // when there is none or the send fails.
     bool push(const QByteArray &bytes)
     {
+        std::lock_guard<std::mutex> g(m_fdLock);
         const int fd = m_fd;
         return fd >= 0 && ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
     }
@@ -148,8 +165,22 @@ private:
                 ::send(fd, reply.before.constData(), size_t(reply.before.size()), MSG_NOSIGNAL);
             if (!reply.bytes.isEmpty())
                 ::send(fd, reply.bytes.constData(), size_t(reply.bytes.size()), MSG_NOSIGNAL);
+            for (int i = 0; i < reply.parts.size(); ++i) {
+                if (i > 0 && m_delivered)
+                    taken(fd);
+                ::send(fd, reply.parts[i].constData(), size_t(reply.parts[i].size()), MSG_NOSIGNAL);
+            }
             if (reply.close)
                 return;
+        }
+    }
+
+    // Waits until the client has taken what was sent, or five seconds pass.
+    void taken(int fd)
+    {
+        for (int i = 0; i < 5000 && !m_stop && !m_delivered(); ++i) {
+            pollfd p { fd, POLLRDHUP, 0 };
+            ::poll(&p, 1, 1);
         }
     }
 
@@ -161,17 +192,25 @@ private:
             int fd = ::accept(m_listen, nullptr, nullptr);
             if (fd < 0)
                 continue;
+            // Each send goes out at once, so that the parts of a reply
+            // reach the client apart.
+            int on = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             ++m_connections;
             m_fd = fd;
             m_changed.notify_all();
             serve(fd);
-            m_fd = -1;
-            ::close(fd);
+            {
+                std::lock_guard<std::mutex> g(m_fdLock);
+                m_fd = -1;
+                ::close(fd);
+            }
             m_changed.notify_all();
         }
     }
 
     Handler m_handler;
+    std::function<bool()> m_delivered;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop { false };
@@ -179,6 +218,7 @@ private:
     std::atomic<int> m_fd { -1 };
     std::thread m_thread;
     mutable std::mutex m_lock;
+    std::mutex m_fdLock; // the connection is not closed while push() sends
     std::condition_variable m_changed;
     QList<FakeRequest> m_requests;
 };

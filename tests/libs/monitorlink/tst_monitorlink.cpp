@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <cstring>
+#include <deque>
+#include <sys/ioctl.h>
 
 using namespace rtdbfixture;
 
@@ -101,21 +103,73 @@ struct RungPoller {
         req.rung = "R";
         req.rows = 2;
         req.columns = 3;
-        rec.start(link, [this, afterEachReply](monitor::Link &l, int sock) {
-            auto ex = l.exchange();
-            std::vector<uint8_t> got;
-            const int r = monitor::readRungState(sock, req, got, 20, &l.owed());
-            if (r == monitor::Success)
-                values.push_back(monitor::rungCell(got, 2, 0, 0).value);
-            if (afterEachReply)
-                afterEachReply();
-            return r;
+        rec.start(link, [this, afterEachReply](monitor::Link &l) {
+            return l.exchange([&](monitor::Connection &c) {
+                std::vector<uint8_t> got;
+                const int r = c.readRungState(req, got, 20);
+                if (r == monitor::Success)
+                    values.push_back(monitor::rungCell(got, 2, 0, 0).value);
+                if (afterEachReply)
+                    afterEachReply();
+                return r;
+            });
         });
     }
     void stop()
     {
         link.stop();
         link.wait();
+    }
+};
+
+// Bytes waiting in the receive queue of a socket.
+int unread(int sock)
+{
+    int n = 0;
+    return ::ioctl(sock, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// The five bytes a rung state's length counts beyond its status and cells,
+// here bytes that look like the type of a rung state.
+const QByteArray kTail(5, '\x09');
+
+// A good rung state of 2 rows and 3 columns whose first cell holds value,
+// with or without the five more bytes its length counts.
+QByteArray rungReply(quint32 value, bool withTail)
+{
+    QByteArray cells(36, '\0');
+    cells.replace(0, 4, le32(value));
+    return FakePanel::frame(9, QByteArray(1, '\0') + cells + (withTail ? kTail : QByteArray()), 42);
+}
+
+monitor::RungRequest rungRequest()
+{
+    monitor::RungRequest req;
+    req.section = "S";
+    req.rung = "R";
+    req.rows = 2;
+    req.columns = 3;
+    return req;
+}
+
+// Replies handed out in order, one per request; none when they run out.
+struct Script {
+    std::mutex lock;
+    std::deque<FakeReply> replies;
+
+    void push(FakeReply reply)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        replies.push_back(std::move(reply));
+    }
+    FakeReply next()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        if (replies.empty())
+            return FakeReply();
+        FakeReply r = replies.front();
+        replies.pop_front();
+        return r;
     }
 };
 
@@ -162,15 +216,16 @@ private slots:
         link.setSettings(localSettings(0));
         int sock = monitor::connectTo("127.0.0.1", panel.port());
         QVERIFY(sock >= 0);
+        link.adopt(sock);
         for (int cycle = 0; cycle < 2; ++cycle) {
-            QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::Success));
+            QCOMPARE(monitor::pollDatabases(link), int(monitor::Success));
             QCOMPARE(text(rtdb_find_data("db1", "s")), QByteArray("4660"));
             QCOMPARE(text(rtdb_find_data("db1", "d")), QByteArray("1234.50"));
             QCOMPARE(text(rtdb_find_data("db1", "e")), QByteArray("1234.50"));
             QCOMPARE(text(rtdb_find_data("db1", "b")), QByteArray("1"));
             QCOMPARE(text(rtdb_find_data("db2", "l")), QByteArray("-7"));
         }
-        monitor::closeSocket(sock);
+        link.adopt(-1);
         // The empty database is never asked for.
         const QList<FakeRequest> req = panel.requests();
         QCOMPARE(req.size(), 4);
@@ -209,11 +264,12 @@ private slots:
         link.setSettings(localSettings(0, 60));
         int sock = monitor::connectTo("127.0.0.1", panel.port());
         QVERIFY(sock >= 0);
+        link.adopt(sock);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::CommunicationError));
+        QCOMPARE(monitor::pollDatabases(link), int(monitor::CommunicationError));
         QVERIFY(clock.elapsed() < 30000);
-        monitor::closeSocket(sock);
+        link.adopt(-1);
         QCOMPARE(text(rtdb_find_data("db1", "s")), QByteArray("1"));
         QCOMPARE(text(rtdb_find_data("db1", "d")), QByteArray("0.00"));
         QCOMPARE(text(rtdb_find_data("db2", "l")), QByteArray("0"));
@@ -226,9 +282,9 @@ private slots:
         QVERIFY(rtdb_load_xml(QFile::encodeName(m_work.filePath("rtdb.xml")).toStdString()));
         FakePanel panel(blocks);
         monitor::Link link;
-        int sock = monitor::connectTo("127.0.0.1", panel.port());
-        QCOMPARE(monitor::pollDatabases(link, sock), int(monitor::SystemError));
-        monitor::closeSocket(sock);
+        link.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QCOMPARE(monitor::pollDatabases(link), int(monitor::SystemError));
+        link.adopt(-1);
         QVERIFY(panel.requests().isEmpty());
     }
 
@@ -261,16 +317,17 @@ private slots:
         QFETCH(int, result);
         // The fake closes after its reply, so a short reply ends at once.
         FakePanel panel([&](const FakeRequest &) { return FakeReply { reply, result != monitor::RungNotRunning }; });
-        int sock = monitor::connectTo("127.0.0.1", panel.port());
-        QVERIFY(sock >= 0);
+        monitor::Connection connection;
+        connection.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(connection.isOpen());
         monitor::RungRequest req;
         req.section = std::string(250, 'S');
         req.rung = "R1";
         req.rows = 6;
         req.columns = 10;
         std::vector<uint8_t> cells;
-        QCOMPARE(monitor::readRungState(sock, req, cells, 20), result);
-        monitor::closeSocket(sock);
+        QCOMPARE(connection.readRungState(req, cells, 20), result);
+        connection.close();
         const QList<FakeRequest> sent = panel.requests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].type, quint8(9));
@@ -394,22 +451,220 @@ private slots:
                 return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + QByteArray(36, '\0'), 42) };
             return FakeReply { FakePanel::frame(9, QByteArray(1, '\1')) };
         });
-        int sock = monitor::connectTo("127.0.0.1", panel.port());
-        QVERIFY(sock >= 0);
+        monitor::Connection connection;
+        connection.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(connection.isOpen());
         monitor::RungRequest req;
         req.section = "S";
         req.rung = "R";
         req.rows = 2;
         req.columns = 3;
         std::vector<uint8_t> cells;
-        size_t owed = 0;
-        QCOMPARE(monitor::readRungState(sock, req, cells, 20, &owed), int(monitor::Success));
-        QCOMPARE(owed, size_t(5));
+        QCOMPARE(connection.readRungState(req, cells, 20), int(monitor::Success));
+        QCOMPARE(connection.owed(), size_t(5));
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(monitor::readRungState(sock, req, cells, 20, &owed), int(monitor::RungMissing));
+        QCOMPARE(connection.readRungState(req, cells, 20), int(monitor::RungMissing));
         QVERIFY(clock.elapsed() < 10000);
-        monitor::closeSocket(sock);
+    }
+
+    // Every reply split in two at each of its byte boundaries, the second
+    // part sent once the client has taken the first: after a reply that
+    // left nothing owed, after one whose five more bytes never come, and
+    // with those bytes coming in front of the reply (split as well). Each
+    // exchange gets its own reply, a status reply included, and nothing
+    // waits for bytes that are not sent.
+    void splitRepliesAtEveryByte_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("owed"); // 0 nothing, 1 never sent, 2 sent in front
+        for (const char *kind : { "cells and the five more bytes", "cells only", "no such rung, length 1",
+                                  "not running, full length", "other status, length 6", "set variable",
+                                  "database block" })
+            for (int owed : { 0, 1, 2 })
+                QTest::addRow("%s, %s", kind, owed == 0 ? "nothing owed" : owed == 1 ? "owed bytes never sent"
+                                                                                     : "owed bytes in front")
+                    << QString::fromLatin1(kind) << owed;
+    }
+
+    void splitRepliesAtEveryByte()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, owed);
+        Script script;
+        FakePanel panel([&](const FakeRequest &) { return script.next(); });
+        monitor::Connection c;
+        c.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(c.isOpen());
+        panel.setDelivered([&] { return unread(c.socket()) == 0; });
+        const monitor::RungRequest req = rungRequest();
+        rtdb_database_t db;
+        db.name = "db1";
+        db.block.assign(4, 0);
+        db.receive.assign(4, 0);
+        db.receiveAllocated = true;
+        QElapsedTimer clock;
+        clock.start();
+        for (int split = 1;; ++split) {
+            const quint32 value = 1000 + quint32(split);
+            // The reply before: its five more bytes come with it, never, or
+            // in front of the reply under test.
+            script.push({ rungReply(value - 500, owed == 0) });
+            std::vector<uint8_t> cells;
+            QCOMPARE(c.readRungState(req, cells, 20), int(monitor::Success));
+            QCOMPARE(monitor::rungCell(cells, 2, 0, 0).value, int(value - 500));
+            QCOMPARE(c.owed(), size_t(owed == 0 ? 0 : 5));
+
+            QByteArray reply;
+            int expected = monitor::Success;
+            if (kind.startsWith("cells")) {
+                reply = rungReply(value, kind.contains("five"));
+            } else if (kind.startsWith("no such rung")) {
+                reply = FakePanel::frame(9, QByteArray(1, '\1'));
+                expected = monitor::RungMissing;
+            } else if (kind.startsWith("not running")) {
+                reply = FakePanel::frame(9, QByteArray(1, '\2'), 42);
+                expected = monitor::RungNotRunning;
+            } else if (kind.startsWith("other status")) {
+                reply = FakePanel::frame(9, QByteArray(1, '\7'), 6);
+                expected = monitor::SystemError;
+            } else if (kind == "set variable") {
+                reply = FakePanel::frame(3, QByteArray(1, '\1'));
+                expected = 1;
+            } else {
+                reply = FakePanel::frame(1, le32(value));
+            }
+            if (owed == 2)
+                reply.prepend(kTail);
+            if (split >= reply.size())
+                break;
+            script.push({ QByteArray(), false, QByteArray(), { reply.left(split), reply.mid(split) } });
+            int result;
+            if (kind == "set variable") {
+                result = c.setVariable("db1.s", "\x05\x00", 2, RTDB_SHORT, 20);
+            } else if (kind == "database block") {
+                result = c.readDatabaseBlock(20, db);
+                QCOMPARE(db.receive, std::vector<uint8_t>(reply.end() - 4, reply.end()));
+            } else {
+                cells.clear();
+                result = c.readRungState(req, cells, 20);
+                if (result == monitor::Success)
+                    QCOMPARE(monitor::rungCell(cells, 2, 0, 0).value, int(value));
+            }
+            QVERIFY2(result == expected, qPrintable(QStringLiteral("split after %1 bytes: %2").arg(split).arg(result)));
+            QVERIFY(c.inStep());
+        }
+        QVERIFY(clock.elapsed() < 15000);
+    }
+
+    // A reply that had not come whole when its request timed out is owed;
+    // when the rest comes late, in front of the next reply, the next
+    // exchange drops it and reads its own reply.
+    void lateRestOfATimedOutReply_data()
+    {
+        QTest::addColumn<bool>("withTail");
+        QTest::newRow("rest of the cells and the five more bytes") << true;
+        QTest::newRow("rest of the cells only") << false;
+    }
+
+    void lateRestOfATimedOutReply()
+    {
+        QFETCH(bool, withTail);
+        Script script;
+        FakePanel panel([&](const FakeRequest &) { return script.next(); });
+        monitor::Connection c;
+        c.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        const monitor::RungRequest req = rungRequest();
+        const QByteArray first = rungReply(1, withTail);
+        script.push({ first.left(16) });
+        std::vector<uint8_t> cells;
+        QCOMPARE(c.readRungState(req, cells, 1), int(monitor::CommunicationError));
+        QVERIFY(c.inStep());
+        QCOMPARE(c.owed(), size_t(42 - 1 - 10));
+        script.push({ QByteArray(), false, first.mid(16), { rungReply(2, true) } });
+        QCOMPARE(c.readRungState(req, cells, 20), int(monitor::Success));
+        QCOMPARE(monitor::rungCell(cells, 2, 0, 0).value, 2);
+        // In step for the next one as well.
+        script.push({ rungReply(3, false) });
+        QCOMPARE(c.readRungState(req, cells, 20), int(monitor::Success));
+        QCOMPARE(monitor::rungCell(cells, 2, 0, 0).value, 3);
+        QCOMPARE(panel.requests().size(), 3);
+    }
+
+    // Where the place in the stream is lost, every later exchange fails at
+    // once and sends nothing, so that no reply is taken for another's.
+    void outOfStepSendsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QByteArray>("unasked"); // pushed after a good reply
+        QTest::newRow("head of another type") << FakePanel::frame(1, QByteArray(42, '\0')) << QByteArray();
+        QTest::newRow("length of no reply") << FakePanel::frame(9, QByteArray(50, '\0')) << QByteArray();
+        QTest::newRow("bytes nobody asked for") << rungReply(1, true) << QByteArray("\x09\x00\x00\x00\x2a\x00", 6);
+    }
+
+    void outOfStepSendsNothing()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QByteArray, unasked);
+        loadDatabases();
+        Script script;
+        FakePanel panel([&](const FakeRequest &) { return script.next(); });
+        monitor::Connection c;
+        c.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        const monitor::RungRequest req = rungRequest();
+        script.push({ reply });
+        std::vector<uint8_t> cells;
+        const int first = c.readRungState(req, cells, 20);
+        if (!unasked.isEmpty()) {
+            QCOMPARE(first, int(monitor::Success));
+            QVERIFY(panel.push(unasked));
+            QVERIFY(panel.waitUntil([&] { return unread(c.socket()) == unasked.size(); }));
+        } else {
+            QCOMPARE(first, int(monitor::CommunicationError));
+        }
+        script.push({ rungReply(2, true) });
+        QCOMPARE(c.readRungState(req, cells, 20), int(monitor::CommunicationError));
+        QVERIFY(!c.inStep());
+        QCOMPARE(c.setVariable("db1.s", "\x01\x00", 2, RTDB_SHORT, 20), 0);
+        QCOMPARE(c.readDatabaseBlock(20, *rtdb_databases().front()), int(monitor::CommunicationError));
+        c.close();
+        QVERIFY(panel.waitUntil([&] { return !panel.serving(); }));
+        QCOMPARE(panel.requests().size(), 1);
+    }
+
+    // Aborting ends at once a poll waiting on a panel that never answers
+    // and a set-variable request waiting for its turn; the loop ends.
+    void abortEndsEveryWait()
+    {
+        loadDatabases();
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        monitor::Link link;
+        link.port = panel.port();
+        link.setSettings(localSettings(0, monitor::kDatabaseTimeout));
+        Recorder rec;
+        rec.start(link, monitor::pollDatabases);
+        QVERIFY(panel.waitUntil([&] { return !panel.requests().isEmpty(); }));
+        std::atomic<int> set { -1 };
+        std::thread writer([&] { set = monitor::setDataValue(link, *rtdb_find_data("db1", "s")); });
+        QElapsedTimer clock;
+        clock.start();
+        link.abort();
+        link.wait();
+        writer.join();
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(rec.ended);
+        QCOMPARE(rec.results, QList<int> { monitor::CommunicationError });
+        QCOMPARE(int(set), 0);
+        QCOMPARE(link.socket(), -1);
+        // A new run is not cut short.
+        FakePanel answering(blocks);
+        link.port = answering.port();
+        Recorder again;
+        again.start(link, monitor::pollDatabases);
+        QVERIFY(again.waitFor([&] { return !again.results.isEmpty(); }));
+        link.abort();
+        link.wait();
+        QCOMPARE(again.results.first(), int(monitor::Success));
     }
 
     void setVariableReplies_data()
@@ -436,7 +691,7 @@ private slots:
         link.setVariableTimeout = 20;
         link.setSettings(localSettings(5));
         Recorder rec;
-        rec.start(link, [](monitor::Link &, int) { return 0; });
+        rec.start(link, [](monitor::Link &) { return 0; });
         QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
 
         rtdb_data_t *d = rtdb_find_data("db1", "d");
@@ -462,7 +717,7 @@ private slots:
         // Without a connection nothing is sent.
         QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "b")), 0);
         Recorder rec;
-        rec.start(link, [](monitor::Link &, int) { return 0; });
+        rec.start(link, [](monitor::Link &) { return 0; });
         QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
         QVERIFY(rtdb_write_value_from_text(*rtdb_find_data("db1", "b"), "1"));
         QCOMPARE(monitor::setDataValue(link, *rtdb_find_data("db1", "b")), 1);
@@ -487,7 +742,7 @@ private slots:
         link.setSettings(localSettings(0));
         Recorder rec;
         int cycles = 0;
-        rec.start(link, [&](monitor::Link &, int) { ++cycles; return 0; });
+        rec.start(link, [&](monitor::Link &) { ++cycles; return 0; });
         QVERIFY(rec.waitFor([&] { return rec.results.size() >= 3; }));
         link.stop();
         link.wait();
@@ -508,9 +763,9 @@ private slots:
         link.setSettings(localSettings(0));
         Recorder rec;
         std::atomic<int> calls { 0 };
-        rec.start(link, [&](monitor::Link &l, int sock) {
+        rec.start(link, [&](monitor::Link &l) {
             int n = ++calls;
-            return n == 3 ? int(monitor::CommunicationError) : monitor::pollDatabases(l, sock);
+            return n == 3 ? int(monitor::CommunicationError) : monitor::pollDatabases(l);
         });
         QVERIFY(rec.waitFor([&] { return rec.results.size() >= 6; }));
         link.stop();
@@ -532,7 +787,7 @@ private slots:
         link.port = panel.port();
         link.setSettings(localSettings(0));
         Recorder rec;
-        rec.start(link, [](monitor::Link &l, int sock) { return monitor::pollDatabases(l, sock); });
+        rec.start(link, monitor::pollDatabases);
         QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
         rtdb_data_t *d = rtdb_find_data("db1", "d");
         int ok = 0;
@@ -561,7 +816,7 @@ private slots:
         link.port = 1; // nothing listens there
         link.setSettings(localSettings(600000));
         Recorder rec;
-        rec.start(link, [](monitor::Link &, int) { return 0; });
+        rec.start(link, [](monitor::Link &) { return 0; });
         QVERIFY(rec.waitFor([&] { return !rec.results.isEmpty(); }));
         QElapsedTimer clock;
         clock.start();

@@ -2,8 +2,12 @@
 // reader, value texts, writes from text and the log.
 #include "rtdbfixture.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <clocale>
+#include <cstdio>
 
 using namespace rtdbfixture;
 
@@ -176,6 +180,115 @@ private slots:
             QVERIFY(db->block == before);
         std::vector<uint8_t> value;
         QVERIFY(rtdb_read_value(*var(db, "v"), value) || expected == "<none>");
+    }
+
+    // Whether a typed text is a value of the variable's type, and, when it
+    // is, the value it becomes in the image.
+    void checkValueText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QByteArray>("shown"); // after the write, for a value
+        const int V = RTDB_TEXT_VALUE, N = RTDB_TEXT_NOT_A_NUMBER, R = RTDB_TEXT_OUT_OF_RANGE,
+                  L = RTDB_TEXT_TOO_LONG, B = RTDB_TEXT_NOT_BYTES, W = RTDB_TEXT_NOT_WRITABLE;
+        const struct {
+            const char *name, *input;
+            int verdict;
+            const char *shown;
+        } rows[] = {
+            { "b", "1", V, "1" },           { "b", "0x1", V, "1" },          { "b", "2", R, "" },
+            { "b", "-1", R, "" },           { "b", "", N, "" },              { "b", "one", N, "" },
+            { "b3", "7", V, "7" },          { "b3", "8", R, "" },            { "c", "-128", V, "-128" },
+            { "c", "255", V, "-1" },        { "c", "256", R, "" },           { "c", "-129", R, "" },
+            { "uc", "0xFF", V, "255" },     { "uc", "1F", N, "" },           { "uc", "0X1F", N, "" },
+            { "s", " 12 ", V, "12" },       { "s", "\t-7", V, "-7" },        { "s", "+9", V, "9" },
+            { "s", "12abc", N, "" },        { "s", "abc", N, "" },           { "s", "1.5", N, "" },
+            { "s", "-", N, "" },            { "s", "0x", N, "" },            { "s", "1 2", N, "" },
+            { "s", "12 0x", N, "" },        { "s", "-0x10", V, "-16" },      { "s", "65535", V, "-1" },
+            { "s", "65536", R, "" },        { "us", "-1", V, "65535" },      { "us", "0x1g", N, "" },
+            { "l", "4294967295", V, "-1" }, { "l", "4294967296", R, "" },    { "l", "-2147483648", V, "-2147483648" },
+            { "l", "99999999999999999999", R, "" },                          { "ul", "0xFFFFFFFF", V, "4294967295" },
+            { "f", "2.5", V, "2.50" },      { "f", "-.5", V, "-0.50" },      { "f", "1e3", V, "1000.00" },
+            { "f", "+3.", V, "3.00" },      { "f", "1e39", R, "" },
+            { "f", "2.5x", N, "" },         { "f", "", N, "" },              { "f", "inf", N, "" },
+            { "f", "nan", N, "" },          { "f", "0x10", N, "" },          { "f", "1,5", N, "" },
+            { "f", ".", N, "" },            { "f", "1e", N, "" },            { "f", "1.2.3", N, "" },
+            { "d", "-2.255", V, "-2.25" },  { "d", "1.5e-3 ", V, "0.00" },   { "d", "1e400", R, "" },
+            { "d", "12abc", N, "" },        { "t", "abc", V, "abc" },        { "t", "", V, "" },
+            { "t", "abcd", L, "" },         { "a", "x41x42", V, "x41x42x00" }, { "a", "x01x02x03", V, "x01x02x03" },
+            { "a", "x41x4", B, "" },        { "a", "x01x02x03x04", L, "" },  { "a", "", B, "" },
+            { "a", "414243", B, "" },       { "a", "x4G", B, "" },           { "a", "x00x01...", B, "" },
+            { "dt", "1", W, "" },
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s \"%s\"", r.name, r.input)
+                << QByteArray(r.name) << QByteArray(r.input) << r.verdict << QByteArray(r.shown);
+    }
+
+    void checkValueText()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, input);
+        QFETCH(int, verdict);
+        QFETCH(QByteArray, shown);
+        rtdb_database_t *db = loadOne(m_work, R"(<data name="b" type="bit" length="1"/><data name="b3" type="bit" length="3"/>)"
+                                               R"(<data name="c" type="char"/><data name="uc" type="uchar"/>)"
+                                               R"(<data name="s" type="short"/><data name="us" type="ushort"/>)"
+                                               R"(<data name="l" type="long"/><data name="ul" type="ulong"/>)"
+                                               R"(<data name="f" type="float"/><data name="d" type="double"/>)"
+                                               R"(<data name="t" type="string" length="4" init="zz"/>)"
+                                               R"(<data name="a" type="array" length="3"/><data name="dt" type="date" length="4"/>)");
+        QVERIFY(db);
+        rtdb_data_t *v = var(db, name.constData());
+        QVERIFY(v);
+        QCOMPARE(int(rtdb_check_value_text(*v, input.constData())), verdict);
+        if (verdict == RTDB_TEXT_VALUE) {
+            QVERIFY(rtdb_write_value_from_text(*v, input.constData()));
+            QCOMPARE(text(v), shown);
+        }
+    }
+
+    // Reals are read (typed and "init" values) and shown with a full stop
+    // whatever the locale of the process (a toolkit application takes the
+    // user's), so that "2.5" is never taken for 2.
+    void realsWhateverTheLocale()
+    {
+        const QByteArray before = setlocale(LC_NUMERIC, nullptr);
+        QTemporaryDir locales;
+        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+            // Built here from the system's definitions when they are there.
+            QProcess build;
+            build.start("localedef", { "-i", "de_DE", "-f", "UTF-8", locales.filePath("de_DE.UTF-8") });
+            if (!build.waitForFinished(60000) || build.exitCode() != 0)
+                QSKIP("no locale with a decimal comma can be had here");
+            qputenv("LOCPATH", QFile::encodeName(locales.path()));
+            if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+                QSKIP("no locale with a decimal comma can be had here");
+        }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 2.5);
+        const QByteArray comma(probe);
+        rtdb_database_t *db =
+            loadOne(m_work, R"(<data name="f" type="float" init="0.75"/><data name="d" type="double" init="0.75"/>)");
+        bool ok = db != nullptr;
+        QByteArray shown, refused;
+        if (ok) {
+            for (const char *name : { "f", "d" }) {
+                rtdb_data_t *v = var(db, name);
+                shown += text(v) + ' ';
+                ok = ok && rtdb_check_value_text(*v, "2.5") == RTDB_TEXT_VALUE
+                    && rtdb_write_value_from_text(*v, "-1.25");
+                shown += text(v) + ' ';
+                refused += QByteArray::number(rtdb_check_value_text(*v, "2,5"));
+            }
+        }
+        setlocale(LC_NUMERIC, before.constData());
+        qunsetenv("LOCPATH");
+        QCOMPARE(comma, QByteArray("2,5"));
+        QVERIFY(ok);
+        QCOMPARE(shown, QByteArray("0.75 -1.25 0.75 -1.25 "));
+        QCOMPARE(refused, QByteArray::number(RTDB_TEXT_NOT_A_NUMBER).repeated(2));
     }
 
     void readValueOfBitsAndGroups()

@@ -118,6 +118,35 @@ private slots:
         QVERIFY(none.IconIn().isNull());
     }
 
+    // A disabled button draws its icon in the style's disabled look (no red
+    // left, yet not the bare face) and its caption embossed, in either look.
+    void disabledLook()
+    {
+        for (bool flat : { false, true }) {
+            CImageButton b(QStringLiteral("OK"), nullptr);
+            b.SetImageIcons(151, 0);
+            b.SetFlatLook(flat);
+            b.resize(100, 40);
+            b.setEnabled(false);
+            const QImage img = paint(b);
+            QCOMPARE(redSpan(img, 20), qMakePair(-1, -1));
+            int drawn = 0, highlight = 0, shadow = 0;
+            for (int x = 5; x <= 32; ++x)
+                drawn += !same(img.pixelColor(x, 20), GetSysColor(COLOR_BTNFACE));
+            QVERIFY(drawn > 20);
+            // Inside the frame: the caption only.
+            for (int y = 3; y < img.height() - 3; ++y)
+                for (int x = 40; x < img.width() - 3; ++x) {
+                    highlight += same(img.pixelColor(x, y), GetSysColor(COLOR_BTNHIGHLIGHT));
+                    shadow += same(img.pixelColor(x, y), GetSysColor(COLOR_BTNSHADOW));
+                }
+            QVERIFY(highlight > 0);
+            QVERIFY(shadow > 0);
+            b.setEnabled(true);
+            QCOMPARE(redSpan(paint(b), 20), qMakePair(5, 32));
+        }
+    }
+
     void defaultAndFocusFrames()
     {
         CImageButton b(QStringLiteral("OK"), nullptr);

@@ -3,12 +3,15 @@
 // mnemonics, resynchronising, lookups, destruction, and the measuring and
 // painting of items in the two looks.
 #include "imagemenu.h"
+#include "imagemenupopup.h"
 #include "syscolors.h"
 #include "winlook.h"
 #include "winres.h"
 
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPainter>
+#include <QWidgetAction>
 #include <QtTest>
 
 using namespace winmenu;
@@ -383,6 +386,40 @@ private slots:
         QCOMPARE(img.pixelColor(2, 12), GetSysColor(COLOR_HIGHLIGHT));
         img = drawItem(menu, rec, DrawItemRequest::Selected, 160, 24, false);
         QCOMPARE(img.pixelColor(2, 12), BlendTowardWhite(GetSysColor(COLOR_HIGHLIGHT), 0.7));
+    }
+
+    // The pop-up the toolkit shows paints each owner-drawn item as the menu
+    // draws it, in the item's own state and rectangle.
+    void popupPaintsItsItems()
+    {
+        registerStrip(300);
+        winres::RegisterToolbar(300, { 500, 0, 501 });
+        CImageMenu menu;
+        QVERIFY(menu.Attach(CreatePopupMenu()));
+        QVERIFY(menu.AppendOwnerDrawnItem(u"Open\tCtrl+O", 0, 500, 300));
+        QVERIFY(menu.AppendOwnerDrawnItem(u"", 0, 0, -1));
+        QVERIFY(menu.AppendOwnerDrawnItem(u"Paste", MF_GRAYED, 501, 300));
+        QVERIFY(menu.AppendOwnerDrawnItem(u"Checked", MF_CHECKED, 7, -1));
+        uint32_t chosen = 0;
+        std::unique_ptr<QMenu> shown(BuildImageMenu(menu.Handle(), &chosen, nullptr));
+        // Away from the pointer: no item is under the mouse.
+        shown->popup(QCursor::pos() + QPoint(200, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const uint32_t states[] = { 0, 0, DrawItemRequest::Grayed, DrawItemRequest::Checked };
+        const QList<QAction *> actions = shown->actions();
+        QCOMPARE(actions.size(), 4);
+        for (int i = 0; i < actions.size(); ++i) {
+            auto *action = qobject_cast<QWidgetAction *>(actions[i]);
+            QVERIFY(action && action->defaultWidget());
+            QWidget *w = action->defaultWidget();
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->width(), shown->actionGeometry(action).width());
+            const QImage painted = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = drawItem(menu, menu.items[size_t(i)], states[i], w->width(), w->height());
+            QVERIFY2(painted == expected, qPrintable(QString::number(i)));
+        }
+        shown->close();
+        QCOMPARE(chosen, 0u);
     }
 
     void checkMarks()

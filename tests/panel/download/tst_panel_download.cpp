@@ -2,10 +2,10 @@
 // and the expansion modules that the build tools make, and the modules that
 // the packing tool has the module collector copy into the download archive,
 // are 32-bit ARM objects when the cross tool chain is there; the archive
-// carries every panel module a project needs and nothing else.
-#include "configfiles.h"
-#include "elfsyms.h"
+// carries every panel module a project needs and nothing else, found from
+// the configuration files the generator writes from the project.
 #include "modcollect.h"
+#include "packinginstallation.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace packing;
+
 namespace {
-
-QString binDir()
-{
-    return QString::fromLocal8Bit(qgetenv("PF_BIN_DIR"));
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 bool hasCrossToolChain()
 {
@@ -39,14 +29,6 @@ bool hasCrossToolChain()
         if (!hasCrossToolChain())                                                                                      \
             QSKIP("the ARM cross tool chain is not installed");                                                       \
     } while (false)
-
-void verifyArm(const QString &path)
-{
-    const elfsyms::Info info = elfsyms::read(path.toStdString());
-    QVERIFY2(info.ok, info.error.c_str());
-    QCOMPARE(info.elfClass, int(ELFCLASS32));
-    QCOMPARE(info.machine, int(EM_ARM));
-}
 
 bool exports(const QString &library, const char *symbol)
 {
@@ -73,52 +55,6 @@ QProcessEnvironment panelCompilerEnvironment()
     env.remove(QStringLiteral("PANEL_CC"));
     env.remove(QStringLiteral("CC"));
     return env;
-}
-
-QStringList archiveMembers(const QString &archive)
-{
-    QProcess tar;
-    tar.start(QStringLiteral("tar"), { QStringLiteral("-tzf"), archive });
-    if (!tar.waitForFinished(60000) || tar.exitCode() != 0)
-        return { QStringLiteral("<unreadable archive>") };
-    return QString::fromLocal8Bit(tar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The names of the modules under download/modules/ of an archive.
-QStringList archivedModules(const QStringList &members)
-{
-    QStringList modules;
-    const QString folder = QStringLiteral("./download/modules/");
-    for (const QString &member : members) {
-        if (member.startsWith(folder) && member.size() > folder.size())
-            modules.append(member.mid(folder.size()));
-    }
-    modules.sort();
-    return modules;
-}
-
-// An installation to pack with: the build's own when it holds the panel
-// build's modules, else one in `scratch` whose panel-module folder holds
-// this machine's builds of the same modules (the catalogues, the collector
-// and the packing tool are the build's).
-QString packingInstallation(const QTemporaryDir &scratch, bool *panelBuild)
-{
-    const QString bin = binDir();
-    *panelBuild = !QDir(bin + QStringLiteral("/modules/hmi")).entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty();
-    if (*panelBuild)
-        return bin;
-    const QString installation = scratch.filePath(QStringLiteral("installation"));
-    QDir().mkpath(installation + QStringLiteral("/modules/hmi"));
-    QDir().mkpath(installation + QStringLiteral("/buildtools"));
-    QDir().mkpath(installation + QStringLiteral("/config"));
-    for (const char *file : { "modcollect", "buildtools/makepkg", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
-        QFile::link(bin + QLatin1Char('/') + QLatin1String(file), installation + QLatin1Char('/') + QLatin1String(file));
-    for (const char *folder : { "/panel", "/modules" }) {
-        const QDir modules(bin + QLatin1String(folder));
-        for (const QString &file : modules.entryList({ QStringLiteral("*.so") }, QDir::Files))
-            QFile::link(modules.filePath(file), installation + QStringLiteral("/modules/hmi/") + file);
-    }
-    return installation;
 }
 
 } // namespace
@@ -190,13 +126,14 @@ private slots:
     }
 
     // A project whose screens use a widget of every panel module and whose
-    // devices use two drivers: the packing tool runs the collector, and the
-    // archive carries exactly those modules, built for the panel when the
-    // panel build is installed. Without the configuration files the
-    // archive carries no module, also when an earlier run left some.
+    // devices use two drivers: the packing tool has the generator write the
+    // configuration files and runs the collector, and the archive carries
+    // exactly those modules, built for the panel when the panel build is
+    // installed. A project of no device and no screen is packed without
+    // modules, also when an earlier run left some.
     void packageCarriesTheProjectsModules()
     {
-        using namespace configfiles;
+        using namespace projectxml;
         QTemporaryDir scratch;
         bool panelBuild = false;
         const QString installation = packingInstallation(scratch, &panelBuild);
@@ -206,7 +143,7 @@ private slots:
         modcollect::WidgetCatalogue catalogue;
         QVERIFY(modcollect::readWidgetCatalogue((binDir() + QStringLiteral("/config/hmiwidgetclass.xml")).toStdString(),
                                                 catalogue));
-        QStringList expected { QStringLiteral("drv_lg_cnet.so"), QStringLiteral("vorda.so") };
+        QStringList expected = twoDriverModules();
         QList<QByteArray> classes;
         for (const auto &entry : catalogue) {
             const QString module = QString::fromStdString(entry.second) + QStringLiteral(".so");
@@ -219,25 +156,22 @@ private slots:
         expected.sort();
         // A second widget of a module, and a class no panel module carries.
         classes << classes.first() << "BarGraph";
+        // Half of the widgets on each of two screens.
+        QList<Widget> screens[2];
+        for (int i = 0; i < classes.size(); ++i)
+            screens[i % 2].append({ "w" + QByteArray::number(i), classes[i], geometry(10 * i, 10, 40, 40), {}, {} });
 
         const QString project = scratch.filePath(QStringLiteral("project"));
         QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
         QVERIFY(writeFile(project + QStringLiteral("/zqrun.xml"), "<project/>"));
         QVERIFY(writeFile(project + QStringLiteral("/download/modules/pm_earlier.so"), "left by an earlier run"));
         QVERIFY(writeFile(project + QStringLiteral("/download/zqupdate.zqp"), "earlier package"));
-        Bin devices;
-        devices.tag("IODevice 1.4");
-        linkHead(devices, 14, "COM1", "", "serial");
-        devices.text("/dev/ttyS0").i32(9600).u8(8).u8(1).u8(0);
-        device(devices, 14, "PLC1", "cnet", { "M0" });
-        device(devices, 14, "PLC2", "cnet", {});
-        devices.end();
-        linkHead(devices, 14, "NET1", "", "tcpclient");
-        devices.text("192.168.1.5").u16(502);
-        device(devices, 14, "PLC3", "vorda", { "40001" });
-        devices.end();
-        QVERIFY(writeFile(project + QStringLiteral("/device.bin"), devices.b));
-        QVERIFY(writeFile(project + QStringLiteral("/widgetfile.bin"), widgetFile(4, { { "main", classes } })));
+        QVERIFY(writeFile(project + QStringLiteral("/device.xml"), twoDriverDevices()));
+        QVERIFY(writeFile(project + QStringLiteral("/hmiwindow.xml"),
+                          screenList({ { "main", "Main", "main.xml", true, true },
+                                       { "second", "Second", "screens/second.xml", false, true } })));
+        QVERIFY(writeFile(project + QStringLiteral("/main.xml"), screenFile(screens[0])));
+        QVERIFY(writeFile(project + QStringLiteral("/screens/second.xml"), screenFile(screens[1])));
 
         const QString makepkg = installation + QStringLiteral("/buildtools/makepkg");
         const QString archive = project + QStringLiteral("/download/zqupdate.tar.gz");
@@ -245,8 +179,8 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList members = archiveMembers(archive);
         QCOMPARE(archivedModules(members), expected);
-        QVERIFY(members.contains(QStringLiteral("./zqrun.xml")));
-        QVERIFY(members.contains(QStringLiteral("./device.bin")));
+        for (const char *file : { "./zqrun.xml", "./device.bin", "./widgetfile.bin", "./main.xml", "./screens/second.xml" })
+            QVERIFY2(members.contains(QLatin1String(file)), file);
         QVERIFY(!members.contains(QStringLiteral("./download/zqupdate.zqp")));
         QVERIFY(members.filter(QStringLiteral("zqupdate.tar.gz")).isEmpty());
 
@@ -262,21 +196,28 @@ private slots:
                 verifyArm(path);
         }
 
-        // Without the device file the project is packed as it stands.
-        QFile::remove(project + QStringLiteral("/device.bin"));
+        // Without devices and screens the project is packed as it stands.
+        QFile::remove(project + QStringLiteral("/device.xml"));
+        QFile::remove(project + QStringLiteral("/hmiwindow.xml"));
         failure = runTool(makepkg, { project }, QProcessEnvironment::systemEnvironment());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(archivedModules(archiveMembers(archive)), QStringList());
         QVERIFY(archiveMembers(archive).contains(QStringLiteral("./widgetfile.bin")));
+        QVERIFY(!QFile::exists(project + QStringLiteral("/download/modules")));
     }
 
     // A project that asks for modules is not packed without what the
-    // collector reads of the installation; the tool names what is missing
-    // with the path it was looked for at.
+    // generator and the collector need of the installation; the tool names
+    // what is missing with the path it was looked for at.
     void packingNamesWhatTheInstallationLacks_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("message");
+        QTest::newRow("configuration generator")
+                << "cfggen" << "the configuration generator is not installed: it was looked for at %1";
+        QTest::newRow("runtime core")
+                << "libZqRun.so"
+                << "the runtime core that the configuration generator loads is not installed: it was looked for at %1";
         QTest::newRow("collector") << "modcollect" << "the module collector is not installed: it was looked for at %1";
         QTest::newRow("panel modules")
                 << "modules/hmi"
@@ -296,15 +237,18 @@ private slots:
         QVERIFY(QDir().mkpath(installation + QStringLiteral("/buildtools")));
         QVERIFY(QDir().mkpath(installation + QStringLiteral("/modules/hmi")));
         QVERIFY(QFile::copy(binDir() + QStringLiteral("/buildtools/makepkg"), installation + QStringLiteral("/buildtools/makepkg")));
+        for (const char *file : { "cfggen", "libZqRun.so" })
+            QVERIFY(QFile::link(binDir() + QLatin1Char('/') + QLatin1String(file), installation + QLatin1Char('/') + QLatin1String(file)));
         for (const char *file : { "modcollect", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
             QVERIFY(writeFile(installation + QLatin1Char('/') + QLatin1String(file), "x"));
         QFile(installation + QStringLiteral("/modcollect")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         const QString absent = installation + QLatin1Char('/') + missing;
-        QVERIFY(QFileInfo(absent).isDir() ? QDir(absent).removeRecursively() : QFile::remove(absent));
+        QVERIFY(QFileInfo(absent).isDir() && !QFileInfo(absent).isSymLink() ? QDir(absent).removeRecursively()
+                                                                            : QFile::remove(absent));
 
         const QString project = scratch.filePath(QStringLiteral("project"));
-        for (const char *file : { "libhmiuserfun.so", "device.bin", "widgetfile.bin" })
-            QVERIFY(writeFile(project + QLatin1Char('/') + QLatin1String(file), "x"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "x"));
+        QVERIFY(writeFile(project + QStringLiteral("/device.xml"), twoDriverDevices()));
         QProcess tool;
         tool.start(installation + QStringLiteral("/buildtools/makepkg"), { project });
         QVERIFY(tool.waitForFinished(60000));
@@ -312,6 +256,34 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed(),
                  QStringLiteral("makepkg: ") + message.arg(absent));
         QVERIFY(!QFile::exists(project + QStringLiteral("/download/zqupdate.tar.gz")));
+    }
+
+    // A generator that refuses the project fails the packing with its
+    // reason; no archive is made and the configuration files of the earlier
+    // run stay.
+    void generatorFailureFailsThePacking()
+    {
+        QTemporaryDir scratch;
+        bool panelBuild = false;
+        const QString installation = packingInstallation(scratch, &panelBuild);
+        const QString project = scratch.filePath(QStringLiteral("project"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "x"));
+        QVERIFY(writeFile(project + QStringLiteral("/device.xml"),
+                          projectxml::deviceFile({ projectxml::linkElement("L", "driver=\"modem\"", {}) })));
+        QVERIFY(writeFile(project + QStringLiteral("/device.bin"), "earlier"));
+        QProcess tool;
+        tool.start(installation + QStringLiteral("/buildtools/makepkg"), { project });
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 2);
+        const QString errors = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+        QVERIFY2(errors.startsWith(QStringLiteral("makepkg: the configuration generator %1/cfggen failed: cfggen: "
+                                                  "device.xml line 3: the link L: the link type \"modem\" is none of")
+                                           .arg(installation)),
+                 qPrintable(errors));
+        QVERIFY(!QFile::exists(project + QStringLiteral("/download/zqupdate.tar.gz")));
+        QFile earlier(project + QStringLiteral("/device.bin"));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
     }
 };
 

@@ -253,13 +253,15 @@ void TestZqRunCore::systemCallsAreOnlyLogged()
     QCOMPARE(sys_shutdown(3), 1);
     QCOMPARE(touch_adjust(), 1);
     QCOMPARE(prog_upgrade(), 1);
-    char arg0[] = "cfggen", arg1[] = "/tmp/p";
+    // The configuration generator is recorded too; there is no project
+    // folder for it here.
+    char arg0[] = "cfggen", arg1[] = "/dev/null/p";
     char *argv[] = {arg0, arg1};
-    QCOMPARE(dll_mcgen(2, argv), 0);
+    QCOMPARE(dll_mcgen(2, argv), 1);
     QCOMPARE(dll_main(nullptr, nullptr, "/home/p 1 192.168.0.5 8200 1000 500", 1), 0);
     QCOMPARE(lines(ZQ_TRACE_CALL),
              QByteArrayList({"setsystime(2024,3,1,9,5,7)", "sys_save_config()", "sys_shutdown(3)", "touch_adjust()",
-                             "prog_upgrade()", "dll_mcgen(2,\"cfggen\",\"/tmp/p\")",
+                             "prog_upgrade()", "dll_mcgen(2,\"cfggen\",\"/dev/null/p\")",
                              "dll_main(null,null,\"/home/p 1 192.168.0.5 8200 1000 500\",1)"}));
 
     int reason = 0;

@@ -100,11 +100,13 @@ private slots:
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
     }
 
+    // The arguments reach the generator unchanged; two are not the one
+    // project directory it takes, so the run fails.
     void cfggenPassesItsArguments()
     {
         char a0[] = "cfggen", a1[] = "C:\\proj dir", a2[] = "-x";
         char *argv[] = { a0, a1, a2, nullptr };
-        QCOMPARE(cfggen_main(3, argv), 1);
+        QCOMPARE(cfggen_main(3, argv), CFGGEN_FAILED);
         QCOMPARE(callLog(), QStringList { R"(dll_mcgen(3,"cfggen","C:\x5cproj dir","-x"))" });
     }
 
@@ -149,16 +151,16 @@ private slots:
         QCOMPARE(callLog(), QStringList { R"(dll_main(instance,null,"\x22/p q\x22 1",10))" });
     }
 
-    // Both launchers start with the runtime core library beside them and
-    // end with their own exit codes. What is built beside them is the
-    // stand-in, which runs no project: they say that the panel runtime is
-    // not installed and where it was looked for, and ZQRun ends with the
-    // status that tells the designer so.
+    // The runtime launcher starts with the runtime core library beside it.
+    // What is built beside it is the stand-in, which runs no project: it
+    // says that the panel runtime is not installed and where it was looked
+    // for, and ends with the status that tells the designer so. (The
+    // stand-in's configuration generator does its work: cfggen is tested
+    // with it in tst_cfggen.)
     void launcherPrograms_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("cfggen") << "cfggen" << 1;
         QTest::newRow("ZQRun") << "ZQRun" << LAUNCHER_RUNTIME_MISSING;
     }
 

@@ -296,6 +296,27 @@ private slots:
         QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range!";
         QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray() << "value out of range!";
         QTest::newRow("string as long as the variable") << "db1" << "t" << "abcd" << QByteArray() << "string too long!";
+        // Text that is not a value of the type is refused with a message and
+        // nothing is sent: the image would have read it in part.
+        const QString integer = "value is not an integer!", number = "value is not a number!";
+        QTest::newRow("short, letters") << "db1" << "s" << "abc" << QByteArray() << integer;
+        QTest::newRow("short, empty") << "db1" << "s" << "" << QByteArray() << integer;
+        QTest::newRow("short, trailing garbage") << "db1" << "s" << "12abc" << QByteArray() << integer;
+        QTest::newRow("short, a fraction") << "db1" << "s" << "1.5" << QByteArray() << integer;
+        QTest::newRow("short, hexadecimal without 0x") << "db1" << "s" << "1F" << QByteArray() << integer;
+        QTest::newRow("short, blanks around") << "db1" << "s" << " 12 " << QByteArray("db1.s\0\x0c\0", 8) << "";
+        QTest::newRow("bit, letters") << "db1" << "b" << "on" << QByteArray() << integer;
+        QTest::newRow("bit, negative") << "db1" << "b" << "-1" << QByteArray() << "value out of range!";
+        QTest::newRow("uchar, a sign alone") << "db1" << "c" << "-" << QByteArray() << integer;
+        QTest::newRow("long, too large") << "db2" << "l" << "4294967296" << QByteArray() << "value out of range!";
+        QTest::newRow("long, hexadecimal") << "db2" << "l" << "0xFFFFFFFF" << QByteArray("db2.l\0\xff\xff\xff\xff", 10) << "";
+        QTest::newRow("double, trailing garbage") << "db1" << "d" << "2.5x" << QByteArray() << number;
+        QTest::newRow("double, empty") << "db1" << "d" << "" << QByteArray() << number;
+        QTest::newRow("double, hexadecimal") << "db1" << "d" << "0x10" << QByteArray() << number;
+        QTest::newRow("double, infinity") << "db1" << "d" << "inf" << QByteArray() << number;
+        QTest::newRow("double, too large") << "db1" << "d" << "1e400" << QByteArray() << "value out of range!";
+        QTest::newRow("double, exponent") << "db1" << "d" << "1e3" << QByteArray("db1.d\0", 6) + panelDouble(1000) << "";
+        QTest::newRow("string, empty") << "db1" << "t" << "" << QByteArray("db1.t\0\0yz\0", 10) << "";
         QTest::newRow("no such variable") << "db1" << "nothing" << "1" << QByteArray() << "";
         QTest::newRow("no such database") << "db9" << "s" << "1" << QByteArray() << "";
     }
@@ -328,6 +349,49 @@ private slots:
         }
         QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
         w.stopMonitoring();
+    }
+
+    // Closing the window while the poll waits on a panel that never answers
+    // (the database read waits 500 seconds), and while a write waits for
+    // its turn: the window goes at once, the worker and the writer end
+    // with it, nothing is reported.
+    void closesAtOnceWithASilentPanel_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("poll waiting") << false;
+        QTest::newRow("poll and a write waiting") << true;
+    }
+
+    void closesAtOnceWithASilentPanel()
+    {
+        QFETCH(bool, writing);
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        Answers answers;
+        auto w = std::make_unique<MonitorWindow>(nullptr, answers.services());
+        QCOMPARE(w->link().settings().receiveTimeout, monitor::kDatabaseTimeout);
+        w->link().port = panel.port();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->openWith({ m_project, "127.0.0.1", "0" });
+        QVERIFY(panel.waitUntil([&] { return !panel.requests().isEmpty(); }));
+        if (writing) {
+            child<QLineEdit>(*w, "databaseEdit")->setText("db1");
+            child<QLineEdit>(*w, "variableEdit")->setText("s");
+            child<QLineEdit>(*w, "valueEdit")->setText("5");
+            w->writeVariable();
+            QVERIFY(!child<QPushButton>(*w, "settingButton")->isEnabled());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(child<QPushButton>(*w, "closeButton"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->isMonitoring());
+        QVERIFY(clock.elapsed() < 5000);
+        QCoreApplication::processEvents();
+        w.reset();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(answers.messages, QStringList());
+        QCOMPARE(panel.requests().size(), 1);
     }
 
     // Names show as text whatever the database file's encoding, and a

@@ -1,0 +1,129 @@
+#include "rtdbnameindex.h"
+
+#include "managersupport.h"
+#include "rtdbmodel.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QList>
+
+RtdbNameIndex::RtdbNameIndex(QObject *parent)
+    : QObject(parent)
+{
+}
+
+RtdbNameIndex::~RtdbNameIndex() = default;
+
+void RtdbNameIndex::setDatabases(UserDatabase *user, SystemDatabase *system)
+{
+    m_user = user;
+    m_system = system;
+    // A root that goes takes what was built with it.
+    for (QObject *root : { static_cast<QObject *>(user), static_cast<QObject *>(system) }) {
+        if (root)
+            connect(root, &QObject::destroyed, this, &RtdbNameIndex::invalidate, Qt::UniqueConnection);
+    }
+    invalidate();
+}
+
+void RtdbNameIndex::invalidate()
+{
+    if (!m_built)
+        return;
+    m_built = false;
+    m_databases.clear();
+}
+
+RtdbData *RtdbNameIndex::find(const QString &qualifiedName)
+{
+    QString databaseName;
+    QString dataName;
+    managersupport::splitQualifiedName(qualifiedName, &databaseName, &dataName);
+    RtdbData *data = lookUp(databaseName, dataName);
+    if (!data || data->name() == dataName)
+        return data;
+    // Renamed in place without a word: built again from what is there now.
+    invalidate();
+    return lookUp(databaseName, dataName);
+}
+
+RtdbData *RtdbNameIndex::lookUp(const QString &databaseName, const QString &dataName)
+{
+    if (!m_built)
+        buildDatabases();
+    auto entry = m_databases.find(databaseName);
+    if (entry == m_databases.end())
+        return nullptr;
+    if (entry->database->name() != databaseName) {
+        invalidate();
+        buildDatabases();
+        entry = m_databases.find(databaseName);
+        if (entry == m_databases.end())
+            return nullptr;
+    }
+    if (!entry->built)
+        buildVariables(&*entry);
+    return entry->variables.value(dataName, nullptr);
+}
+
+void RtdbNameIndex::buildDatabases()
+{
+    m_databases.clear();
+    // The project's databases hide the system's of the same name; within
+    // each the first of a name counts.
+    const QObject *roots[] = { m_user.data(), m_system.data() };
+    for (const QObject *root : roots) {
+        if (!root)
+            continue;
+        watch(const_cast<QObject *>(root));
+        for (QObject *child : root->children()) {
+            auto *database = qobject_cast<RtdbDatabase *>(child);
+            if (database && !m_databases.contains(database->name()))
+                m_databases.insert(database->name(), Database{ database, false, {} });
+        }
+    }
+    m_built = true;
+}
+
+void RtdbNameIndex::buildVariables(Database *entry)
+{
+    // Depth first, a group's variables before its next sibling's, without
+    // recursion: the first variable of a name is the one a walk meets first.
+    struct Level {
+        QObject *parent;
+        int next;
+    };
+    QList<Level> stack{ { entry->database, 0 } };
+    watch(entry->database);
+    entry->variables.reserve(entry->database->children().size());
+    while (!stack.isEmpty()) {
+        Level &level = stack.last();
+        const QObjectList &children = level.parent->children();
+        if (level.next >= children.size()) {
+            stack.removeLast();
+            continue;
+        }
+        QObject *child = children.at(level.next++);
+        if (qobject_cast<RtdbGroup *>(child)) {
+            watch(child);
+            stack.append({ child, 0 });
+        } else if (auto *data = qobject_cast<RtdbData *>(child)) {
+            RtdbData *&first = entry->variables[data->name()];
+            if (!first)
+                first = data;
+        }
+    }
+    entry->built = true;
+}
+
+void RtdbNameIndex::watch(QObject *container)
+{
+    // Installed once per object: installing again only moves it first.
+    container->installEventFilter(this);
+}
+
+bool RtdbNameIndex::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+        invalidate();
+    return false;
+}

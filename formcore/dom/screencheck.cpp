@@ -1,0 +1,599 @@
+#include "screencheck.h"
+
+#include "domhmiproperty.h"
+#include "domui.h"
+#include "pluginmanager.h"
+#include "qdesignercustomwidgetinterface.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignerwidgetfactoryinterface.h"
+#include "qhmiproperty.h"
+#include "qhmiwidget.h"
+#include "qhmiwindow.h"
+#include "widgetfactory.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QXmlStreamReader>
+#include <QtCore/QXmlStreamWriter>
+#include <QtGui/QFont>
+#include <QtWidgets/QFrame>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace screencheck {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ScreenCheck", text);
+}
+
+const char screenListName[] = "hmiwindow.xml";
+
+// The values a number type word holds on the panel.
+struct NumberType
+{
+    bool integer = true;
+    qint64 min = 0;
+    qint64 max = 0;
+};
+
+bool numberType(const QString &type, NumberType *number)
+{
+    static const struct {
+        const char *word;
+        qint64 min;
+        qint64 max;
+    } integers[] = {
+        { "bit", 0, 1 },
+        { "char", std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max() },
+        { "uchar", 0, std::numeric_limits<quint8>::max() },
+        { "short", std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max() },
+        { "ushort", 0, std::numeric_limits<quint16>::max() },
+        { "long", std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max() },
+        { "ulong", 0, std::numeric_limits<quint32>::max() },
+    };
+    for (const auto &entry : integers) {
+        if (type == QLatin1String(entry.word)) {
+            *number = { true, entry.min, entry.max };
+            return true;
+        }
+    }
+    if (type == QLatin1String("float") || type == QLatin1String("double")) {
+        *number = { false, 0, 0 };
+        return true;
+    }
+    return false;
+}
+
+enum class Fit { Fits, Unreadable, OutOfRange };
+
+// Whether the value text reads as the type word on the panel: a decimal
+// number of the type's width for the number types, a font description for
+// "font"; any text for the others.
+Fit valueFit(const QString &type, const QString &value)
+{
+    NumberType number;
+    if (numberType(type, &number)) {
+        if (number.integer) {
+            bool ok = false;
+            const qlonglong v = value.toLongLong(&ok);
+            if (!ok) {
+                // A number too large for 64 bits still is one.
+                (void)value.toULongLong(&ok);
+                return ok ? Fit::OutOfRange : Fit::Unreadable;
+            }
+            return v < number.min || v > number.max ? Fit::OutOfRange : Fit::Fits;
+        }
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok)
+            return Fit::Unreadable;
+        if (!std::isfinite(v) || (type == QLatin1String("float") && std::fabs(v) > double(FLT_MAX)))
+            return Fit::OutOfRange;
+        return Fit::Fits;
+    }
+    if (type == QLatin1String("font")) {
+        QFont font;
+        return font.fromString(value) ? Fit::Fits : Fit::Unreadable;
+    }
+    return Fit::Fits;
+}
+
+QString rangeText(const QString &type)
+{
+    NumberType number;
+    if (!numberType(type, &number) || !number.integer)
+        return QString();
+    return tr("%1 to %2").arg(number.min).arg(number.max);
+}
+
+// A length that holds the text and its terminator.
+bool lengthHolds(const QString &length, const QString &value)
+{
+    bool ok = false;
+    const int n = length.toInt(&ok);
+    return ok && qint64(n) >= qint64(value.toUtf8().size()) + 1;
+}
+
+Finding unreadable(const QString &fileName, const QString &screenName, const QString &detail)
+{
+    Finding finding;
+    finding.kind = Finding::ScreenUnreadable;
+    finding.fileName = fileName;
+    finding.screenName = screenName;
+    finding.detail = detail;
+    return finding;
+}
+
+} // namespace
+
+bool fitsType(const QString &type, const QString &value)
+{
+    return valueFit(type, value) == Fit::Fits;
+}
+
+// ---------------------------------------------------------------- the project's screens
+
+bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *screens, QString *errorMessage)
+{
+    screens->clear();
+    QFile file(QDir(projectDirectory).filePath(QLatin1String(screenListName)));
+    if (!file.exists())
+        return true;
+    const auto fail = [&](const QString &reason) {
+        if (errorMessage)
+            *errorMessage = reason;
+        screens->clear();
+        return false;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("The screen list cannot be read: %1").arg(file.errorString()));
+
+    QXmlStreamReader reader(&file);
+    if (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("hmiwindow"))
+            reader.raiseError(tr("Not a HMI window file"));
+        while (!reader.hasError() && reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("window")) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                screens->append({ attributes.value(QLatin1String("name")).toString(),
+                                  attributes.value(QLatin1String("caption")).toString(),
+                                  attributes.value(QLatin1String("filename")).toString() });
+            }
+            reader.skipCurrentElement();
+        }
+    }
+    if (reader.hasError()) {
+        return fail(tr("The screen list cannot be read at line %1, column %2: %3")
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(reader.errorString()));
+    }
+    return true;
+}
+
+QString screenNameOf(const QString &projectDirectory, const QString &path)
+{
+    if (projectDirectory.isEmpty() || path.isEmpty())
+        return QString();
+    QList<ProjectScreen> screens;
+    if (!readScreenList(projectDirectory, &screens, nullptr))
+        return QString();
+    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QDir project(projectDirectory);
+    for (const ProjectScreen &screen : std::as_const(screens)) {
+        if (!screen.fileName.isEmpty() && QDir::cleanPath(project.absoluteFilePath(screen.fileName)) == wanted)
+            return screen.name;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- what is written
+
+QList<WrittenElement> writtenElements(QHmiWidget *widget)
+{
+    QList<WrittenElement> elements;
+    if (!widget)
+        return elements;
+    QByteArray text;
+    {
+        QXmlStreamWriter writer(&text);
+        writer.writeStartElement(QStringLiteral("properties"));
+        const QList<QByteArray> names = widget->dynamicPropertyNames();
+        for (const QByteArray &name : names) {
+            const QVariant stored = widget->property(name.constData());
+            if (stored.metaType() != QMetaType::fromType<QHmiProperty>())
+                continue;
+            DomHmiProperty(stored.value<QHmiProperty>()).writeProperty(writer, widget);
+        }
+        writer.writeEndElement();
+    }
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("property"))
+            continue;
+        const QXmlStreamAttributes a = reader.attributes();
+        elements.append({ a.value(QLatin1String("name")).toString(), a.value(QLatin1String("type")).toString(),
+                          a.value(QLatin1String("length")).toString(), a.value(QLatin1String("value")).toString() });
+    }
+    return elements;
+}
+
+// ---------------------------------------------------------------- findings
+
+bool Finding::refusesPackage() const
+{
+    return kind != UnknownProperty;
+}
+
+QString Finding::screenText() const
+{
+    if (screenName.isEmpty())
+        return fileName;
+    return tr("%1 (screen \"%2\")").arg(fileName, screenName);
+}
+
+QString Finding::describe(bool withScreen) const
+{
+    if (kind == ScreenUnreadable)
+        return tr("%1: %2").arg(screenText(), detail);
+
+    const QString widget = tr("widget \"%1\" (class %2)").arg(widgetName, className);
+    QString text;
+    if (kind == UnknownClass) {
+        text = tr("%1: no loaded widget plug-in provides this class").arg(widget);
+    } else {
+        const QString property = tr("%1, property \"%2\"").arg(widget, propertyName);
+        switch (kind) {
+        case UnknownProperty:
+            text = tr("%1: the class has no such property").arg(property);
+            break;
+        case TypeMissing:
+            text = tr("%1: stored without a type word, the class declares \"%2\"").arg(property, declaredType);
+            break;
+        case TypeDiffers:
+            text = tr("%1: stored as \"%2\", the class declares \"%3\"").arg(property, storedType, declaredType);
+            break;
+        case ValueUnreadable:
+            text = tr("%1: the value \"%2\" does not read as \"%3\"").arg(property, value, declaredType);
+            break;
+        case ValueOutOfRange: {
+            const QString range = rangeText(declaredType);
+            text = range.isEmpty()
+                ? tr("%1: the value %2 does not fit \"%3\"").arg(property, value, declaredType)
+                : tr("%1: the value %2 does not fit \"%3\" (%4)").arg(property, value, declaredType, range);
+            break;
+        }
+        case LengthUnfit:
+            text = tr("%1: the length \"%2\" does not hold its text (%3 bytes with the terminator)")
+                       .arg(property, length)
+                       .arg(value.toUtf8().size() + 1);
+            break;
+        default:
+            break;
+        }
+    }
+    return withScreen ? tr("%1: %2").arg(screenText(), text) : text;
+}
+
+// ---------------------------------------------------------------- the checker
+
+struct ScreenChecker::Expected
+{
+    QString type;
+    QString value; // what a fresh widget writes
+    bool reservesLength = false;
+    QStringList choices;
+    int enumBase = 0;
+};
+
+struct ScreenChecker::ClassInfo
+{
+    // Elements as a fresh widget writes them, by element name.
+    QHash<QString, Expected> written;
+    // Properties declared with a type word, by key.
+    QHash<QString, Expected> declared;
+    // Keys of the properties declared without one.
+    QSet<QString> untyped;
+    // The fresh widget, afterwards asked whether it takes an element.
+    std::unique_ptr<QWidget> probe;
+
+    enum Answer { Expect, Allowed, Unknown };
+
+    Answer lookup(const DomHmiProperty &element, const Expected **expected) const
+    {
+        const QString name = element.name();
+        auto w = written.constFind(name);
+        if (w != written.cend()) {
+            *expected = &w.value();
+            return Expect;
+        }
+        const QString key = QHmiWidget::hmiKey(name);
+        if (untyped.contains(key))
+            return Allowed;
+        auto d = declared.constFind(key);
+        if (d != declared.cend()) {
+            *expected = &d.value();
+            return Expect;
+        }
+        // An element that the widget reads but never writes (an older form
+        // of one of its own).
+        auto *hmi = qobject_cast<QHmiWidget *>(probe.get());
+        if (hmi && hmi->loadProperty(name, element.type(), element.length(), element.value()))
+            return Allowed;
+        return Unknown;
+    }
+};
+
+ScreenChecker::ScreenChecker(WidgetMaker maker) : m_maker(std::move(maker))
+{
+}
+
+ScreenChecker::~ScreenChecker() = default;
+
+ScreenChecker::WidgetMaker ScreenChecker::widgetMaker(QDesignerFormEditorInterface *core)
+{
+    const QPointer<QDesignerPluginManager> plugins(core ? core->pluginManager() : nullptr);
+    const QPointer<QDesignerWidgetFactoryInterface> factory(core ? core->widgetFactory() : nullptr);
+    return [plugins, factory](const QString &className) -> QWidget * {
+        if (className == QLatin1String("window"))
+            return new QHmiWindow(nullptr);
+        if (className == QLatin1String("QWidget"))
+            return new QWidget;
+        if (className == QLatin1String("QFrame"))
+            return new QFrame;
+        if (plugins) {
+            const QDesignerPluginManager::CustomWidgetList widgets = plugins->registeredCustomWidgets();
+            for (QDesignerCustomWidgetInterface *c : widgets) {
+                if (c->name() == className)
+                    return c->createWidget(nullptr);
+            }
+            return nullptr;
+        }
+        if (!factory || className.isEmpty())
+            return nullptr;
+        QWidget *w = factory->createWidget(className, nullptr);
+        if (w && !qdesigner_internal::WidgetFactory::placeholderClassName(w).isEmpty()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    };
+}
+
+ScreenChecker::ClassInfo *ScreenChecker::classInfo(const QString &className)
+{
+    auto known = m_classes.constFind(className);
+    if (known != m_classes.cend())
+        return known.value().get();
+
+    QWidget *widget = m_maker ? m_maker(className) : nullptr;
+    std::shared_ptr<ClassInfo> info;
+    if (widget) {
+        info = std::make_shared<ClassInfo>();
+        info->probe.reset(widget);
+        if (auto *hmi = qobject_cast<QHmiWidget *>(widget)) {
+            const QList<QByteArray> names = hmi->dynamicPropertyNames();
+            for (const QByteArray &name : names) {
+                const QVariant stored = hmi->property(name.constData());
+                if (stored.metaType() != QMetaType::fromType<QHmiProperty>())
+                    continue;
+                const QHmiProperty property = stored.value<QHmiProperty>();
+                const QString key = QString::fromLatin1(name);
+                if (property.type.isEmpty()) {
+                    info->untyped.insert(key);
+                    continue;
+                }
+                Expected expected;
+                expected.type = property.type;
+                expected.value = DomHmiProperty(property).value();
+                expected.reservesLength = property.supportsDynamic && property.value.typeId() == QMetaType::QString;
+                if (property.kind == QHmiProperty::EnumKind) {
+                    expected.choices = property.enumNames;
+                    expected.enumBase = property.enumBase;
+                }
+                info->declared.insert(key, expected);
+            }
+            const QList<WrittenElement> elements = writtenElements(hmi);
+            for (const WrittenElement &element : elements) {
+                Expected expected = info->declared.value(QHmiWidget::hmiKey(element.name));
+                expected.type = element.type;
+                expected.value = element.value;
+                info->written.insert(element.name, expected);
+            }
+        }
+    }
+    m_classes.insert(className, info);
+    return info.get();
+}
+
+void ScreenChecker::checkNode(const DomWidget &node, const QString &fileName, const QString &screenName,
+                              QList<Finding> &findings)
+{
+    // Read in reverse file order; reported in file order, children first.
+    const QList<DomWidget *> children = node.elementWidget();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        checkNode(**it, fileName, screenName, findings);
+
+    Finding base;
+    base.fileName = fileName;
+    base.screenName = screenName;
+    base.widgetName = node.attributeName();
+    base.className = node.attributeClass();
+    base.node = &node;
+
+    const ClassInfo *info = classInfo(base.className);
+    if (!info) {
+        base.kind = Finding::UnknownClass;
+        findings.append(base);
+        return;
+    }
+
+    const QList<DomProperty *> properties = node.elementProperty();
+    for (const DomProperty *slot : properties) {
+        DomHmiProperty *element = slot->kind() == DomProperty::HmiProperty ? slot->elementHmiProperty() : nullptr;
+        if (!element)
+            continue;
+        Finding finding = base;
+        finding.propertyName = element->name();
+        finding.storedType = element->type();
+        finding.value = element->value();
+        finding.length = element->length();
+        finding.element = element;
+
+        const Expected *expected = nullptr;
+        const ClassInfo::Answer answer = info->lookup(*element, &expected);
+        if (answer == ClassInfo::Allowed)
+            continue;
+        if (answer == ClassInfo::Unknown) {
+            finding.kind = Finding::UnknownProperty;
+            findings.append(finding);
+            continue;
+        }
+
+        finding.declaredType = expected->type;
+        if (finding.storedType.isEmpty()) {
+            finding.kind = Finding::TypeMissing;
+        } else if (finding.storedType != expected->type) {
+            finding.kind = Finding::TypeDiffers;
+        } else {
+            const Fit fit = valueFit(expected->type, finding.value);
+            if (fit == Fit::Unreadable)
+                finding.kind = Finding::ValueUnreadable;
+            else if (fit == Fit::OutOfRange)
+                finding.kind = Finding::ValueOutOfRange;
+            else if (expected->reservesLength && !finding.length.isEmpty()
+                     && !lengthHolds(finding.length, finding.value))
+                finding.kind = Finding::LengthUnfit;
+            else
+                continue;
+        }
+        findings.append(finding);
+    }
+}
+
+QList<Finding> ScreenChecker::checkDocument(const DomUI &document, const QString &fileName,
+                                            const QString &screenName)
+{
+    QList<Finding> findings;
+    if (const DomWidget *top = document.elementWidget())
+        checkNode(*top, fileName, screenName, findings);
+    return findings;
+}
+
+QList<Finding> ScreenChecker::checkFile(const QString &path, const QString &fileName, const QString &screenName)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { unreadable(fileName, screenName, tr("the file cannot be read: %1").arg(file.errorString())) };
+
+    // Read as the designer's loader reads it.
+    QXmlStreamReader reader(&file);
+    DomUI document;
+    bool rootFound = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!rootFound && reader.name().compare(QLatin1String("hmiwidget"), Qt::CaseInsensitive) == 0) {
+            document.read(reader);
+            rootFound = true;
+        } else {
+            reader.raiseError(tr("Unexpected element <%1>").arg(reader.name()));
+        }
+    }
+    if (reader.hasError()) {
+        return { unreadable(fileName, screenName,
+                            tr("the file cannot be read at line %1, column %2: %3")
+                                .arg(reader.lineNumber())
+                                .arg(reader.columnNumber())
+                                .arg(reader.errorString())) };
+    }
+    if (!rootFound)
+        return { unreadable(fileName, screenName, tr("the file holds no screen (no <hmiwidget> element)")) };
+
+    QList<Finding> findings = checkDocument(document, fileName, screenName);
+    // The document goes with this call.
+    for (Finding &finding : findings) {
+        finding.node = nullptr;
+        finding.element = nullptr;
+    }
+    return findings;
+}
+
+QList<Finding> ScreenChecker::checkProject(const QString &projectDirectory)
+{
+    QList<ProjectScreen> screens;
+    QString error;
+    if (!readScreenList(projectDirectory, &screens, &error))
+        return { unreadable(QLatin1String(screenListName), QString(), error) };
+
+    const QDir project(projectDirectory);
+    const QString root = QDir::cleanPath(project.absolutePath());
+    QList<Finding> findings;
+    for (const ProjectScreen &screen : std::as_const(screens)) {
+        const QString path = QDir::cleanPath(project.absoluteFilePath(screen.fileName));
+        if (screen.fileName.isEmpty() || !path.startsWith(root + QLatin1Char('/'))) {
+            findings.append(unreadable(screen.fileName, screen.name,
+                                       tr("the screen file is not in the project folder, so a package would not "
+                                          "carry it")));
+            continue;
+        }
+        if (!QFileInfo::exists(path)) {
+            findings.append(unreadable(screen.fileName, screen.name, tr("the screen file is missing")));
+            continue;
+        }
+        findings += checkFile(path, screen.fileName, screen.name);
+    }
+    return findings;
+}
+
+void ScreenChecker::conform(Finding &finding)
+{
+    finding.reading = Finding::NotRead;
+    if (!finding.element)
+        return;
+    switch (finding.kind) {
+    case Finding::UnknownProperty:
+        finding.reading = Finding::LeftOut;
+        return;
+    case Finding::ValueOutOfRange:
+    case Finding::LengthUnfit:
+        finding.reading = Finding::AsStored;
+        return;
+    case Finding::TypeMissing:
+    case Finding::TypeDiffers:
+    case Finding::ValueUnreadable:
+        break;
+    default:
+        return;
+    }
+
+    const ClassInfo *info = classInfo(finding.className);
+    const Expected *expected = nullptr;
+    if (!info || info->lookup(*finding.element, &expected) != ClassInfo::Expect)
+        return;
+    DomHmiProperty *element = finding.element;
+    element->setType(expected->type);
+    if (valueFit(expected->type, finding.value) != Fit::Unreadable) {
+        finding.reading = Finding::AsDeclared;
+        return;
+    }
+    const qsizetype choice = expected->choices.indexOf(finding.value);
+    if (choice >= 0) {
+        element->setValue(QString::number(qint64(choice) + expected->enumBase));
+        finding.reading = Finding::AsChoice;
+        return;
+    }
+    element->setValue(expected->value);
+    finding.reading = Finding::AsDefault;
+}
+
+} // namespace screencheck

@@ -1,0 +1,189 @@
+#ifndef SCREENCHECK_H
+#define SCREENCHECK_H
+
+#include "panelforge4_global.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+class DomHmiProperty;
+class DomUI;
+class DomWidget;
+class QDesignerFormEditorInterface;
+class QHmiWidget;
+class QWidget;
+
+// The check of screen files against their widget classes.
+//
+// A panel reads each property of a widget at the width of the type word
+// that the widget's class declares, whatever the file says. A screen whose
+// property elements carry other type words (a file edited by hand or made
+// by another tool) would be misread there, and the designer, reading it,
+// would turn such values into something else. The check compares every
+// property element of a screen with what the designer itself writes for
+// that property: the elements a fresh widget of the class writes (also the
+// ones a widget writes in a form of its own, such as the fonts and pixel
+// records of the multi-line and bitmap texts), else the property the class
+// declares (`QHmiWidget::getHmiProperty` on a fresh widget). So a screen the
+// designer wrote always passes.
+//
+// What is a finding, for an element whose class expects the type word T:
+// - a missing or empty type word, or one that differs from T (compared
+//   exactly, as the designer and the panel compare it);
+// - for a number type, a value that does not read as a decimal number (the
+//   text of an enumeration choice included) or does not fit T's width; for
+//   "font", a value that is no font description;
+// - for a text that can carry a binding (the panel reserves its length), a
+//   "length" that is not a whole number or cannot hold the text and its
+//   terminator; a missing length is not one: the panel and the designer then
+//   reserve the class's default. Lengths of other elements are not checked:
+//   they do not change how a value is read.
+// - a widget of a class that no loaded widget plug-in provides (its types
+//   cannot be known, and the panel has no module for it);
+// - an element the class neither declares, nor writes, nor takes itself:
+//   no panel reads it, so it does not stop a package, but the designer
+//   leaves it out when it saves the screen.
+// Events, bindings and the properties declared without a type word (the
+// name, the width and the height) are not elements of this kind and pass.
+namespace screencheck {
+
+// One screen of the project's list "hmiwindow.xml".
+struct ProjectScreen
+{
+    QString name;
+    QString caption;
+    QString fileName; // relative to the project directory
+};
+
+// The screens the project lists, in list order. A project without the file
+// lists none (true); a file that cannot be read or is not a screen list
+// gives false with the reason.
+PANELFORGE4_EXPORT bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *screens,
+                                       QString *errorMessage);
+
+// The name under which the project lists the screen file at `path`; empty
+// when it does not list it.
+PANELFORGE4_EXPORT QString screenNameOf(const QString &projectDirectory, const QString &path);
+
+// True when the value text reads as the type word on a panel: a decimal
+// number of the type's width, a font description, or any text for the
+// other words.
+PANELFORGE4_EXPORT bool fitsType(const QString &type, const QString &value);
+
+// One element as the screen writer writes it.
+struct WrittenElement
+{
+    QString name;
+    QString type;
+    QString length;
+    QString value;
+};
+
+// What the screen writer writes for the widget's HMI properties, in order:
+// the elements the widget writes itself and the generic ones.
+PANELFORGE4_EXPORT QList<WrittenElement> writtenElements(QHmiWidget *widget);
+
+struct PANELFORGE4_EXPORT Finding
+{
+    enum Kind {
+        ScreenUnreadable, // the screen (or the list) cannot be read
+        UnknownClass,
+        UnknownProperty,
+        TypeMissing,
+        TypeDiffers,
+        ValueUnreadable,
+        ValueOutOfRange,
+        LengthUnfit
+    };
+    // How the designer reads the element (see ScreenChecker::conform()).
+    enum Reading {
+        NotRead,
+        AsDeclared, // the value as the declared type
+        AsChoice,   // the text of a choice as that choice
+        AsDefault,  // the class's default in place of a value that does not read
+        AsStored,   // the designer's own reading, unchanged
+        LeftOut     // not kept: the next save leaves it out
+    };
+
+    Kind kind = ScreenUnreadable;
+    QString fileName;   // the screen file, as the project lists it
+    QString screenName; // its name in the project's list; may be empty
+    QString widgetName;
+    QString className;
+    QString propertyName;
+    QString storedType;
+    QString declaredType;
+    QString value;
+    QString length;
+    QString detail; // why a screen cannot be read
+
+    // While the checked document lives: its node and element.
+    const DomWidget *node = nullptr;
+    DomHmiProperty *element = nullptr;
+    Reading reading = NotRead;
+
+    // Every finding but an element no panel reads stops a package.
+    bool refusesPackage() const;
+    // One line naming the screen (unless `withScreen` is false), the widget,
+    // the property and what is wrong with it.
+    QString describe(bool withScreen = true) const;
+    // "file (screen "name")", or the file alone.
+    QString screenText() const;
+};
+
+// Checks screens with fresh widgets that `maker` makes by class name (null
+// for a class it cannot make); what each class writes and declares is
+// learnt once per class and checker. The widgets made are the checker's;
+// it must live and die on the GUI thread.
+class PANELFORGE4_EXPORT ScreenChecker
+{
+public:
+    using WidgetMaker = std::function<QWidget *(const QString &className)>;
+
+    explicit ScreenChecker(WidgetMaker maker);
+    ~ScreenChecker();
+
+    // The widgets of a form-editor core: the screen window ("window"), the
+    // plain containers "QWidget" and "QFrame", and the classes of its
+    // widget plug-ins (through its widget factory when it has no plug-in
+    // manager). Nothing else is made, nothing is registered anywhere.
+    static WidgetMaker widgetMaker(QDesignerFormEditorInterface *core);
+
+    // The findings of a document, in file order (the screen window last).
+    QList<Finding> checkDocument(const DomUI &document, const QString &fileName,
+                                 const QString &screenName = QString());
+    // The findings of the screen file at `path`, named `fileName`.
+    QList<Finding> checkFile(const QString &path, const QString &fileName,
+                             const QString &screenName = QString());
+    // Every screen the project lists, files as they stand on disk; a list
+    // that cannot be read, a listed file that is missing, cannot be read or
+    // lies outside the project give findings of their own.
+    QList<Finding> checkProject(const QString &projectDirectory);
+
+    // Makes the finding's element read as the designer should read it, and
+    // says so in `reading`: a value that reads as the declared type keeps
+    // it, the text of an enumeration choice becomes that choice, any other
+    // value the class's default; a value that does not fit, or a length, is
+    // left to the designer's own reading; an element the class does not
+    // know is left out. Needs the document the finding came from.
+    void conform(Finding &finding);
+
+private:
+    struct Expected;
+    struct ClassInfo;
+    ClassInfo *classInfo(const QString &className);
+    void checkNode(const DomWidget &node, const QString &fileName, const QString &screenName,
+                   QList<Finding> &findings);
+
+    WidgetMaker m_maker;
+    QHash<QString, std::shared_ptr<ClassInfo>> m_classes;
+};
+
+} // namespace screencheck
+
+#endif

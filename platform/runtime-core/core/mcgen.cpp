@@ -1,0 +1,715 @@
+// The configuration generator behind cfggen (dll_mcgen): writes a project's
+// runtime configuration files "device.bin" and "widgetfile.bin" from its
+// XML files, so that a download package carries what the panel runtime and
+// the module collector read.
+//
+//   cfggen <project directory>
+//
+// "device.bin" (tag "IODevice 1.4") is made from "device.xml": every link
+// with its settings, the enabled devices of each link with their driver
+// keywords, and the enabled data bindings of each device. "widgetfile.bin"
+// (tag "WIDGET 1.04") is made from "hmiwindow.xml" and the screen file of
+// every screen it lists: one window per screen, with every widget of the
+// screen file in file order, its class name, its typed properties, the
+// names of its dynamic properties and its event scripts. A project without
+// "device.xml" has no links; one without "hmiwindow.xml" has no screens.
+//
+// Both files are made in memory first, and only then written, each whole
+// through the checked writer: unreadable or malformed input writes nothing,
+// and a failed write leaves the file that was there (when the second one
+// fails, the first stands complete and the run still fails).
+// The result is 0 when both files were written, 2 for wrong arguments and 1
+// for any other failure, which is told on the standard error stream as
+// "cfggen: <reason>". The call is also recorded in the call log.
+//
+// The layout of every record, as written here (texts: 32-bit length that
+// counts the stored NUL, then the bytes; an optional pair: a text and, when
+// it is not empty, a second one; a variable reference is an optional pair
+// of the variable's name and its database, the part before the first full
+// stop):
+//
+// link:     name; period, timeout (32-bit); status variable, control
+//           variable (references); enable (byte); master link (for a slave
+//           link, else empty); parameters; link type keyword; settings:
+//           serial: port, baud rate (32-bit), data bits, parity, stop bits
+//           (bytes); tcpclient: server address, server port (16-bit);
+//           tcpserver: server port (16-bit); then its devices and -1.
+// device:   name; address, manufacturer, product, parameters; status
+//           variable, control variable (references); driver keyword; then
+//           its data bindings and -1.
+// binding:  the bound variable; the address in the device; the data type
+//           (area) of the driver, followed by the access mode keyword when
+//           it is given; the status variable (reference); the access mode
+//           (byte: 0 read, 1 write, 2 hmireadwrite, 3 hmiwrite); the
+//           communication group (32-bit).
+// window:   (after the tag, the number of windows, 32-bit) name; caption;
+//           shown at start-up (32-bit 0 or 1); background colour of the
+//           screen window (32-bit, 0xFFFFFF when it has none); enable
+//           (byte); width and height of the screen window (32-bit); then its
+//           widgets and -1.
+// widget:   name; class name; properties, each a name, a type code (byte),
+//           a size (32-bit) and that many bytes of value, ended by -1; the
+//           names of the properties that carry a dynamic property, ended by
+//           -1; per event its name and its script, ended by -1.
+//
+// Property values by type word (type code): bit (1), char (2), uchar (3):
+// one byte; short (4), ushort (5): two bytes; long (6), ulong (7): four
+// bytes, each little-endian and taking signed or unsigned values of its
+// width; float (9): four bytes, double (10): eight bytes, IEEE little-endian;
+// string (11): the text and a NUL, padded with NULs to its "length"; array
+// (12): the value text as it stands; font (15): the font description text
+// and a NUL.
+#include "zq_internal.h"
+
+#include "savefile.h"
+
+#ifdef ZQRUN_MCGEN_XML
+#include "xmlconf.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const char *programName(int argc, char **argv)
+{
+    if (argc < 1 || !argv || !argv[0] || !*argv[0])
+        return "cfggen";
+    const char *slash = std::strrchr(argv[0], '/');
+    return slash && slash[1] ? slash + 1 : argv[0];
+}
+
+void traceTheCall(int argc, char **argv)
+{
+    std::string line = "dll_mcgen(" + std::to_string(argc);
+    for (int i = 0; argv && i < argc; ++i)
+        line += "," + zq::quoted(argv[i]);
+    zq::traceCall(line + ")");
+}
+
+#ifdef ZQRUN_MCGEN_XML
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string &message)
+{
+    throw Failure { message };
+}
+
+// The binary form of the configuration files.
+class Bin
+{
+public:
+    void tag(const char *tag)
+    {
+        std::string t(tag);
+        t.resize(16, '\0');
+        m_bytes += t;
+    }
+    void u8(uint8_t v) { m_bytes += char(v); }
+    void u16(uint16_t v)
+    {
+        u8(uint8_t(v));
+        u8(uint8_t(v >> 8));
+    }
+    void u32(uint32_t v)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            u8(uint8_t(v >> shift));
+    }
+    void i32(int32_t v) { u32(uint32_t(v)); }
+    void u64(uint64_t v)
+    {
+        for (int shift = 0; shift < 64; shift += 8)
+            u8(uint8_t(v >> shift));
+    }
+    void text(const std::string &t)
+    {
+        i32(int32_t(t.size() + 1));
+        m_bytes += t;
+        m_bytes += '\0';
+    }
+    void end() { i32(-1); }
+    // A text, then the second one only when the first is not empty.
+    void pair(const std::string &first, const std::string &second)
+    {
+        text(first);
+        if (!first.empty())
+            text(second);
+    }
+    void variable(const std::string &name)
+    {
+        const size_t dot = name.find('.');
+        pair(name, dot == std::string::npos ? std::string() : name.substr(0, dot));
+    }
+    void raw(const std::string &bytes) { m_bytes += bytes; }
+    const std::string &bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// ---- reading the XML files ------------------------------------------------
+
+struct XmlFile {
+    std::string name; // as told in messages: the path inside the project
+    xmlconf::Document doc;
+    bool gb2312 = false;
+};
+
+// False when the file does not exist; a file that is there but does not
+// read or is not well-formed fails.
+bool readXml(const std::string &project, const std::string &name, XmlFile &out)
+{
+    const std::string path = project + "/" + name;
+    out.name = name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return false;
+        fail(name + " cannot be read: " + std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        fail(name + " cannot be read: it is a folder");
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        fail(name + " cannot be read: " + std::strerror(errno));
+    std::fclose(f);
+    xmlResetLastError();
+    out.doc = xmlconf::parseFile(path);
+    if (!out.doc) {
+        const xmlError *error = xmlGetLastError();
+        std::string reason = error && error->message ? error->message : "it is not well-formed XML";
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+            reason.pop_back();
+        if (error && error->line > 0)
+            fail(name + " line " + std::to_string(error->line) + ": " + reason);
+        fail(name + " is not well-formed XML: " + reason);
+    }
+    out.gb2312 = xmlconf::declaresGb2312(out.doc.get());
+    return true;
+}
+
+std::string lower(const std::string &text)
+{
+    std::string out = text;
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+std::string nameOf(const xmlNode *node)
+{
+    return reinterpret_cast<const char *>(node->name);
+}
+
+// A place in a file for a message: "device.xml line 4".
+std::string where(const XmlFile &file, const xmlNode *node)
+{
+    const long line = xmlGetLineNo(node);
+    return line > 0 ? file.name + " line " + std::to_string(line) : file.name;
+}
+
+std::string attribute(const XmlFile &file, const xmlNode *node, const char *name, const std::string &absent = {})
+{
+    std::optional<std::string> value = xmlconf::attribute(node, name, file.gb2312);
+    return value ? *value : absent;
+}
+
+// The element children of a node.
+std::vector<xmlNode *> elements(xmlNode *node)
+{
+    std::vector<xmlNode *> out;
+    for (xmlNode *child = node ? node->children : nullptr; child; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            out.push_back(child);
+    return out;
+}
+
+// A whole decimal number between min and max.
+long long number(const std::string &text, long long min, long long max, const std::string &what)
+{
+    const char *begin = text.c_str();
+    const char *digits = begin + ((*begin == '-' || *begin == '+') ? 1 : 0);
+    bool ok = *digits != '\0';
+    for (const char *p = digits; ok && *p; ++p)
+        ok = *p >= '0' && *p <= '9';
+    long long value = 0;
+    if (ok) {
+        errno = 0;
+        value = std::strtoll(begin, nullptr, 10);
+        ok = errno == 0;
+    }
+    if (!ok)
+        fail(what + " \"" + text + "\" is not a whole number");
+    if (value < min || value > max)
+        fail(what + " " + text + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+    return value;
+}
+
+// True when the text is an integer other than 0 (the designer's reading of
+// an "enable" attribute).
+bool enabled(const std::string &text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0' && errno == 0 && value != 0;
+}
+
+// ---- device.bin -------------------------------------------------------------
+
+void writeLinkSettings(Bin &out, const XmlFile &file, const xmlNode *link, const std::string &type,
+                       const std::string &context)
+{
+    if (type == "none" || type == "kembra")
+        return;
+    if (type == "serial") {
+        out.text(attribute(file, link, "devname", "COM1"));
+        out.i32(int32_t(number(attribute(file, link, "baudrate", "9600"), 1, INT32_MAX, context + ": the baud rate")));
+        out.u8(uint8_t(number(attribute(file, link, "data_bits", "8"), 0, 255, context + ": the data bits")));
+        out.u8(uint8_t(number(attribute(file, link, "parity", "0"), 0, 255, context + ": the parity")));
+        out.u8(uint8_t(number(attribute(file, link, "stop_bits", "1"), 0, 255, context + ": the stop bits")));
+        return;
+    }
+    if (type == "tcpclient")
+        out.text(attribute(file, link, "server_ip"));
+    out.u16(uint16_t(number(attribute(file, link, "server_port"), 0, 65535, context + ": the server port")));
+}
+
+uint8_t accessMode(const std::string &mode, const std::string &context)
+{
+    static const char *const kModes[] = { "read", "write", "hmireadwrite", "hmiwrite" };
+    for (uint8_t i = 0; i < 4; ++i)
+        if (mode == kModes[i])
+            return i;
+    fail(context + ": the access mode \"" + mode + "\" is none of read, write, hmireadwrite, hmiwrite");
+}
+
+void writeBinding(Bin &out, const XmlFile &file, const xmlNode *data)
+{
+    const std::string context = where(file, data);
+    const std::string type = attribute(file, data, "type");
+    const std::string mode = attribute(file, data, "mode", "read");
+    const uint8_t code = accessMode(mode, context);
+    out.text(attribute(file, data, "dataname"));
+    out.text(attribute(file, data, "address"));
+    out.pair(type, mode);
+    out.variable(attribute(file, data, "status_var"));
+    out.u8(code);
+    out.i32(int32_t(number(attribute(file, data, "group", "0"), INT32_MIN, INT32_MAX, context + ": the group")));
+}
+
+void writeDevice(Bin &out, const XmlFile &file, xmlNode *device)
+{
+    out.text(attribute(file, device, "name"));
+    for (const char *name : { "address", "manufacturer", "product", "params" })
+        out.text(attribute(file, device, name));
+    out.variable(attribute(file, device, "status_var"));
+    out.variable(attribute(file, device, "control_var"));
+    out.text(attribute(file, device, "driver"));
+    for (xmlNode *data : elements(device)) {
+        if (lower(nameOf(data)) != "data")
+            fail(where(file, data) + ": unexpected element <" + lower(nameOf(data)) + "> in a device");
+        if (enabled(attribute(file, data, "enable", "1")))
+            writeBinding(out, file, data);
+    }
+    out.end();
+}
+
+void writeLink(Bin &out, const XmlFile &file, xmlNode *link)
+{
+    static const char *const kTypes[] = { "none", "serial", "tcpclient", "tcpserver", "kembra" };
+    const std::string name = attribute(file, link, "name");
+    const std::string context = where(file, link) + ": the link " + name;
+    std::optional<std::string> type = xmlconf::attribute(link, "driver", file.gb2312);
+    if (!type)
+        fail(context + " has no link type (attribute \"driver\")");
+    bool known = false;
+    for (const char *t : kTypes)
+        known = known || *type == t;
+    if (!known)
+        fail(context + ": the link type \"" + *type + "\" is none of none, serial, tcpclient, tcpserver, kembra");
+
+    out.text(name);
+    out.i32(int32_t(number(attribute(file, link, "period", "500"), INT32_MIN, INT32_MAX, context + ": the period")));
+    out.i32(int32_t(number(attribute(file, link, "timeout", "500"), INT32_MIN, INT32_MAX, context + ": the timeout")));
+    out.variable(attribute(file, link, "status_var"));
+    out.variable(attribute(file, link, "control_var"));
+    out.u8(enabled(attribute(file, link, "enable", "1")) ? 1 : 0);
+    out.text(attribute(file, link, "redundtype") == "slave" ? attribute(file, link, "masterlink") : std::string());
+    out.text(attribute(file, link, "params"));
+    out.text(*type);
+    writeLinkSettings(out, file, link, *type, context);
+    for (xmlNode *device : elements(link)) {
+        if (lower(nameOf(device)) != "device")
+            fail(where(file, device) + ": unexpected element <" + lower(nameOf(device)) + "> in a link");
+        if (enabled(attribute(file, device, "enable", "1")))
+            writeDevice(out, file, device);
+    }
+    out.end();
+}
+
+std::string deviceFile(const std::string &project)
+{
+    Bin out;
+    out.tag("IODevice 1.4");
+    XmlFile file;
+    if (!readXml(project, "device.xml", file))
+        return out.bytes();
+    xmlNode *root = xmlDocGetRootElement(file.doc.get());
+    if (!root || nameOf(root) != "devices")
+        fail(file.name + ": the root element is <" + (root ? nameOf(root) : std::string()) + ">, not <devices>");
+    for (xmlNode *link : elements(root)) {
+        if (nameOf(link) != "link")
+            fail(where(file, link) + ": unexpected element <" + nameOf(link) + "> among the links");
+        writeLink(out, file, link);
+    }
+    return out.bytes();
+}
+
+// ---- widgetfile.bin ---------------------------------------------------------
+
+struct Property {
+    std::string name, type, length, value;
+};
+
+struct Widget {
+    std::string name, className;
+    std::vector<Property> properties;
+    std::vector<std::string> dynamics;
+    std::vector<std::pair<std::string, std::string>> events;
+};
+
+struct Screen {
+    std::string name, caption, fileName;
+    bool startup = false, enable = false;
+    std::vector<Widget> widgets;
+};
+
+void readWidget(const XmlFile &file, xmlNode *node, std::vector<Widget> &widgets);
+
+void readProperties(const XmlFile &file, xmlNode *node, Widget &widget, std::vector<Widget> &widgets)
+{
+    for (xmlNode *child : elements(node)) {
+        const std::string name = lower(nameOf(child));
+        if (name == "property") {
+            Property p { attribute(file, child, "name"), attribute(file, child, "type"),
+                         attribute(file, child, "length"), attribute(file, child, "value") };
+            if (p.name.empty())
+                fail(where(file, child) + ": a property of the widget " + widget.name + " has no name");
+            widget.properties.push_back(std::move(p));
+        } else if (name == "widget") {
+            readWidget(file, child, widgets);
+        } else if (name != "class") {
+            fail(where(file, child) + ": unexpected element <" + name + "> in the properties of " + widget.name);
+        }
+    }
+}
+
+void readWidget(const XmlFile &file, xmlNode *node, std::vector<Widget> &widgets)
+{
+    Widget widget;
+    widget.name = attribute(file, node, "name");
+    widget.className = attribute(file, node, "class");
+    std::vector<Widget> nested;
+    for (xmlNode *child : elements(node)) {
+        const std::string name = lower(nameOf(child));
+        if (name == "properties") {
+            readProperties(file, child, widget, nested);
+        } else if (name == "dynamics") {
+            for (xmlNode *dynamic : elements(child)) {
+                if (lower(nameOf(dynamic)) != "dynamic")
+                    fail(where(file, dynamic) + ": unexpected element <" + lower(nameOf(dynamic)) + "> in the dynamics of "
+                         + widget.name);
+                widget.dynamics.push_back(attribute(file, dynamic, "propname"));
+            }
+        } else if (name == "events") {
+            for (xmlNode *event : elements(child)) {
+                if (lower(nameOf(event)) != "event")
+                    fail(where(file, event) + ": unexpected element <" + lower(nameOf(event)) + "> in the events of "
+                         + widget.name);
+                xmlChar *content = xmlNodeGetContent(event);
+                std::string script = content ? reinterpret_cast<const char *>(content) : "";
+                xmlFree(content);
+                widget.events.emplace_back(attribute(file, event, "name"),
+                                           file.gb2312 ? xmlconf::utf8ToGb2312(script) : script);
+            }
+        } else {
+            fail(where(file, child) + ": unexpected element <" + name + "> in the widget " + widget.name);
+        }
+    }
+    widgets.push_back(std::move(widget));
+    for (Widget &w : nested)
+        widgets.push_back(std::move(w));
+}
+
+// Keeps a screen file's name inside the project: relative, without "."
+// or ".." steps.
+bool insideProject(const std::string &name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos)
+            slash = name.size();
+        const std::string step = name.substr(start, slash - start);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::vector<Screen> readScreens(const std::string &project)
+{
+    std::vector<Screen> screens;
+    XmlFile list;
+    if (!readXml(project, "hmiwindow.xml", list))
+        return screens;
+    xmlNode *root = xmlDocGetRootElement(list.doc.get());
+    if (!root || nameOf(root) != "hmiwindow")
+        fail(list.name + ": the root element is <" + (root ? nameOf(root) : std::string()) + ">, not <hmiwindow>");
+    for (xmlNode *window : elements(root)) {
+        if (nameOf(window) != "window")
+            continue;
+        Screen screen;
+        screen.name = attribute(list, window, "name");
+        screen.caption = attribute(list, window, "caption");
+        screen.fileName = attribute(list, window, "filename");
+        screen.startup = attribute(list, window, "display_on_startup") == "1";
+        screen.enable = attribute(list, window, "enable") == "1";
+        const std::string context = where(list, window) + ": the screen " + screen.name;
+        if (!insideProject(screen.fileName))
+            fail(context + " names the file \"" + screen.fileName + "\", which is not a file inside the project");
+        XmlFile file;
+        if (!readXml(project, screen.fileName, file))
+            fail(context + ": its file " + screen.fileName + " is missing");
+        xmlNode *top = xmlDocGetRootElement(file.doc.get());
+        if (!top || lower(nameOf(top)) != "hmiwidget")
+            fail(file.name + ": the root element is <" + (top ? nameOf(top) : std::string()) + ">, not <hmiwidget>");
+        for (xmlNode *node : elements(top)) {
+            if (lower(nameOf(node)) != "widget")
+                fail(where(file, node) + ": unexpected element <" + lower(nameOf(node)) + "> in a screen");
+            readWidget(file, node, screen.widgets);
+        }
+        screens.push_back(std::move(screen));
+    }
+    return screens;
+}
+
+void writeProperty(Bin &out, const Widget &widget, const Property &p)
+{
+    const std::string what = "the property " + p.name + " of the widget " + widget.name;
+    struct Integer {
+        const char *word;
+        uint8_t code;
+        int bytes;
+    };
+    static const Integer kIntegers[] = { { "bit", 1, 1 },   { "char", 2, 1 },   { "uchar", 3, 1 }, { "short", 4, 2 },
+                                         { "ushort", 5, 2 }, { "long", 6, 4 }, { "ulong", 7, 4 } };
+    out.text(p.name);
+    for (const Integer &type : kIntegers) {
+        if (p.type != type.word)
+            continue;
+        const long long span = 1LL << (8 * type.bytes);
+        const uint64_t value = uint64_t(number(p.value, -span / 2, span - 1, what));
+        out.u8(type.code);
+        out.i32(type.bytes);
+        for (int i = 0; i < type.bytes; ++i)
+            out.u8(uint8_t(value >> (8 * i)));
+        return;
+    }
+    if (p.type == "float" || p.type == "double") {
+        // Read as the designer writes it, whatever the locale.
+        double value = 0;
+        const char *end = p.value.data() + p.value.size();
+        const std::from_chars_result read = std::from_chars(p.value.data(), end, value);
+        if (p.value.empty() || read.ec != std::errc() || read.ptr != end)
+            fail(what + ": \"" + p.value + "\" is not a number");
+        if (p.type == "float") {
+            const float f = float(value);
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            out.u8(9);
+            out.i32(4);
+            out.u32(bits);
+        } else {
+            uint64_t bits;
+            std::memcpy(&bits, &value, sizeof bits);
+            out.u8(10);
+            out.i32(8);
+            out.u64(bits);
+        }
+        return;
+    }
+    if (p.type == "string" || p.type == "font") {
+        size_t size = p.value.size() + 1;
+        if (p.type == "string" && !p.length.empty())
+            size = std::max(size, size_t(number(p.length, 0, INT32_MAX, what + ": the length")));
+        std::string bytes = p.value;
+        bytes.resize(size, '\0');
+        out.u8(p.type == "string" ? 11 : 15);
+        out.i32(int32_t(bytes.size()));
+        out.raw(bytes);
+        return;
+    }
+    if (p.type == "array") {
+        out.u8(12);
+        out.i32(int32_t(p.value.size()));
+        out.raw(p.value);
+        return;
+    }
+    fail(what + " has the type \"" + p.type + "\", which is none of bit, char, uchar, short, ushort, long, ulong, "
+                "float, double, string, array, font");
+}
+
+// A number property of a widget as its screen file gives it, or the
+// fallback when it has none.
+long long widgetNumber(const Widget &widget, const char *name, long long fallback)
+{
+    for (const Property &p : widget.properties)
+        if (p.name == name)
+            return number(p.value, INT32_MIN, UINT32_MAX, "the property " + p.name + " of the widget " + widget.name);
+    return fallback;
+}
+
+std::string widgetFile(const std::string &project)
+{
+    const std::vector<Screen> screens = readScreens(project);
+    Bin out;
+    out.tag("WIDGET 1.04");
+    out.i32(int32_t(screens.size()));
+    for (const Screen &screen : screens) {
+        const Widget *window = nullptr;
+        for (const Widget &w : screen.widgets)
+            if (w.className == "window")
+                window = &w;
+        long long color = 0xFFFFFF, width = 0, height = 0;
+        if (window) {
+            color = widgetNumber(*window, "bkcolor", 0xFFFFFF);
+            width = widgetNumber(*window, "right", 0) - widgetNumber(*window, "left", 0) + 1;
+            height = widgetNumber(*window, "bottom", 0) - widgetNumber(*window, "top", 0) + 1;
+        }
+        out.text(screen.name);
+        out.text(screen.caption);
+        out.i32(screen.startup ? 1 : 0);
+        out.u32(uint32_t(color));
+        out.u8(screen.enable ? 1 : 0);
+        out.i32(int32_t(width));
+        out.i32(int32_t(height));
+        for (const Widget &widget : screen.widgets) {
+            out.text(widget.name);
+            out.text(widget.className);
+            for (const Property &p : widget.properties)
+                writeProperty(out, widget, p);
+            out.end();
+            for (const std::string &name : widget.dynamics)
+                out.text(name);
+            out.end();
+            for (const auto &event : widget.events) {
+                out.text(event.first);
+                out.text(event.second);
+            }
+            out.end();
+        }
+        out.end();
+    }
+    return out.bytes();
+}
+
+// ---- writing ----------------------------------------------------------------
+
+std::string writeError(const std::string &path, int error)
+{
+    return path + " cannot be written: " + (error ? std::strerror(error) : "the write failed");
+}
+
+void writeBoth(const std::string &project, const std::string &devices, const std::string &widgets)
+{
+    const std::string paths[2] = { project + "/device.bin", project + "/widgetfile.bin" };
+    const std::string *contents[2] = { &devices, &widgets };
+    save_file_t files[2];
+    std::memset(files, 0, sizeof files);
+    for (int i = 0; i < 2; ++i) {
+        errno = 0;
+        const bool ok = save_file_open(&files[i], paths[i].c_str())
+                && save_file_write(&files[i], contents[i]->data(), contents[i]->size());
+        if (!ok) {
+            const int error = errno;
+            for (int j = 0; j <= i; ++j)
+                save_file_cancel(&files[j]);
+            fail(writeError(paths[i], error));
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        errno = 0;
+        if (!save_file_commit(&files[i])) {
+            const int error = errno;
+            if (i == 0)
+                save_file_cancel(&files[1]);
+            fail(writeError(paths[i], error));
+        }
+    }
+}
+
+int generate(const char *program, int argc, char **argv)
+{
+    if (argc != 2 || !argv || !argv[1] || !*argv[1]) {
+        std::fprintf(stderr, "%s: usage: %s <project directory>\n", program, program);
+        return 2;
+    }
+    std::string project = argv[1];
+    while (project.size() > 1 && project.back() == '/')
+        project.pop_back();
+    try {
+        struct stat st;
+        if (::stat(project.c_str(), &st) != 0)
+            fail("the project folder " + project + " cannot be used: " + std::strerror(errno));
+        if (!S_ISDIR(st.st_mode))
+            fail("the project folder " + project + " is not a folder");
+        const std::string devices = deviceFile(project);
+        const std::string widgets = widgetFile(project);
+        writeBoth(project, devices, widgets);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "%s: %s\n", program, failure.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+#else // the panel's runtime core has no XML reader; the generator runs beside the designer
+
+int generate(const char *program, int, char **)
+{
+    std::fprintf(stderr, "%s: the configuration generator runs beside the designer, not on the panel\n", program);
+    return 1;
+}
+
+#endif
+
+} // namespace
+
+extern "C" int dll_mcgen(int argc, char **argv)
+{
+    traceTheCall(argc, argv);
+    return generate(programName(argc, argv), argc, argv);
+}

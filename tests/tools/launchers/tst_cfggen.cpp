@@ -1,0 +1,518 @@
+// The configuration generator behind cfggen: a project's "device.xml",
+// "hmiwindow.xml" and screens become "device.bin" and "widgetfile.bin",
+// read back here through the module collector's own readers; input that
+// does not read refuses the run and leaves the files that were there, also
+// when the disk is full.
+#include "diskfull.h"
+#include "launchers.h"
+#include "modcollect.h"
+#include "projectxml.h"
+#include "zqrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+using namespace projectxml;
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/cfggen");
+}
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+Run runGenerator(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program(), arguments);
+    Run run;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = p.exitCode();
+        run.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    return run;
+}
+
+// Every link type; disabled devices and bindings; a slave link after its
+// master; variable references with and without a database.
+const char kDevices[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<devices>
+    <link name="COM1" period="200" status_var="sys.com1" control_var="" enable="1" redundtype="master" masterlink="" timeout="300" params="p=1" driver="serial" devname="COM2" baudrate="19200" data_bits="7" parity="2" stop_bits="2">
+        <device name="PLC1" address="01" driver="cnet" manufacturer="LG" product="Cnet" params="x=1" status_var="plant.st" control_var="plant.ctl" enable="1">
+            <data type="M" address="10" dataname="plant.a" status_var="" group="3" mode="write" enable="1"/>
+            <data type="D" address="20" dataname="plant.b" status_var="plant.bst" group="0" mode="hmiwrite" enable="0"/>
+            <data type="" address="30" dataname="plant.c" status_var="" group="70000" mode="hmireadwrite" enable="1"/>
+        </device>
+        <device name="OFF" address="02" driver="mewtocol" manufacturer="" product="" params="" status_var="" control_var="" enable="0">
+            <data type="R" address="1" dataname="plant.d" status_var="" group="0" mode="read" enable="1"/>
+        </device>
+    </link>
+    <link name="NET1" period="500" status_var="" control_var="nolink" enable="1" redundtype="master" masterlink="" timeout="1000" params="" driver="tcpclient" server_ip="192.168.1.5" server_port="502">
+        <device name="PLC3" address="1" driver="vorda" manufacturer="Modbus" product="Modbus TCP" params="" status_var="" control_var="" enable="1">
+            <data type="MW" address="1" dataname="plant.level" status_var="" group="0" mode="read" enable="1"/>
+        </device>
+    </link>
+    <link name="SRV" period="100" status_var="" control_var="" enable="1" redundtype="slave" masterlink="NET1" timeout="100" params="" driver="tcpserver" server_port="8000"/>
+    <link name="ANY" period="500" status_var="" control_var="" enable="1" redundtype="master" masterlink="ANY" timeout="500" params="" driver="none">
+        <device name="D4" address="" driver="" manufacturer="" product="" params="" status_var="" control_var="" enable="1"/>
+    </link>
+    <link name="KB" period="500" status_var="" control_var="" enable="0" redundtype="master" masterlink="" timeout="500" params="" driver="kembra">
+        <device name="KB1" address="5" driver="kembra" manufacturer="" product="" params="product_cfg_type=3" status_var="" control_var="" enable="1"/>
+    </link>
+</devices>)";
+
+// What the collector's reader gives, in file order (the reader holds its
+// lists newest first).
+QStringList deviceLines(const modcollect::DeviceFile &file)
+{
+    QStringList lines;
+    const auto &links = file.links;
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        const QString partner = link->partner >= 0 ? QString::fromStdString(links[size_t(link->partner)].name)
+                                                   : QStringLiteral("-");
+        lines << QStringLiteral("link %1 %2 period=%3 timeout=%4 enable=%5 master=%6(%7) params=%8")
+                         .arg(QString::fromStdString(link->name), QString::fromStdString(link->type))
+                         .arg(link->numbers[0])
+                         .arg(link->numbers[1])
+                         .arg(link->flag)
+                         .arg(QString::fromStdString(link->partnerName), partner, QString::fromStdString(link->other));
+        for (auto device = link->devices.rbegin(); device != link->devices.rend(); ++device) {
+            lines << QStringLiteral("  device %1 driver=%2 address=%3 manufacturer=%4 product=%5 params=%6")
+                             .arg(QString::fromStdString(device->name), QString::fromStdString(device->driver),
+                                  QString::fromStdString(device->texts[0]), QString::fromStdString(device->texts[1]),
+                                  QString::fromStdString(device->texts[2]), QString::fromStdString(device->texts[3]));
+            for (auto v = device->variables.rbegin(); v != device->variables.rend(); ++v)
+                lines << QStringLiteral("    data %1 address=%2 mode=%3 group=%4")
+                                 .arg(QString::fromStdString(v->name), QString::fromStdString(v->text))
+                                 .arg(v->flag)
+                                 .arg(v->number);
+        }
+    }
+    return lines;
+}
+
+QStringList windowLines(const std::vector<modcollect::Window> &windows)
+{
+    QStringList lines;
+    for (const modcollect::Window &w : windows) {
+        lines << QStringLiteral("window %1 caption=%2 startup=%3 background=%4 enable=%5 size=%6x%7")
+                         .arg(QString::fromStdString(w.name), QString::fromStdString(w.text))
+                         .arg(w.value1)
+                         .arg(w.value2, 0, 16)
+                         .arg(w.flag)
+                         .arg(w.values[0])
+                         .arg(w.values[1]);
+        for (const modcollect::Widget &widget : w.widgets) {
+            lines << QStringLiteral("  widget %1 %2")
+                             .arg(QString::fromStdString(widget.name), QString::fromStdString(widget.className));
+            for (const modcollect::Property &p : widget.properties)
+                lines << QStringLiteral("    %1 %2 %3")
+                                 .arg(QString::fromStdString(p.name))
+                                 .arg(p.type)
+                                 .arg(QString::fromLatin1(QByteArray::fromStdString(p.value).toHex()));
+            for (const std::string &name : widget.list1)
+                lines << QStringLiteral("    dynamic %1").arg(QString::fromStdString(name));
+            for (const std::string &text : widget.list2)
+                lines << QStringLiteral("    event text %1").arg(QString::fromStdString(text));
+        }
+    }
+    return lines;
+}
+
+// Texts of the files' binary form, to find stored fields the reader skips.
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += char((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+QByteArray text(const QByteArray &t)
+{
+    return littleEndian(quint32(t.size() + 1), 4) + t + '\0';
+}
+
+// A project with one screen holding one widget of the given properties.
+void writeOneWidgetProject(const QString &dir, const QList<Property> &properties)
+{
+    writeFile(dir + QStringLiteral("/hmiwindow.xml"), screenList({ { "main", "Main", "main.xml", true, true } }));
+    writeFile(dir + QStringLiteral("/main.xml"), screenFile({ { "w", "light1", properties, {}, {} } }));
+}
+
+} // namespace
+
+class TestCfggen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { zq_reset(); }
+
+    void devicesReadBackThroughTheCollector()
+    {
+        QTemporaryDir project;
+        QVERIFY(writeFile(project.filePath(QStringLiteral("device.xml")), kDevices));
+        const Run run = runGenerator({ project.path() });
+        QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+
+        modcollect::DeviceFile file;
+        QVERIFY(modcollect::readDeviceFile(project.filePath(QStringLiteral("device.bin")).toStdString(), file));
+        QCOMPARE(file.version, 14);
+        // Disabled devices and bindings are left out; a master link is named
+        // for a slave link only; the one of SRV is the link read before it.
+        QCOMPARE(deviceLines(file),
+                 (QStringList {
+                         "link COM1 serial period=200 timeout=300 enable=1 master=(-) params=p=1",
+                         "  device PLC1 driver=cnet address=01 manufacturer=LG product=Cnet params=x=1",
+                         "    data plant.a address=10 mode=1 group=3",
+                         "    data plant.c address=30 mode=2 group=70000",
+                         "link NET1 tcpclient period=500 timeout=1000 enable=1 master=(-) params=",
+                         "  device PLC3 driver=vorda address=1 manufacturer=Modbus product=Modbus TCP params=",
+                         "    data plant.level address=1 mode=0 group=0",
+                         "link SRV tcpserver period=100 timeout=100 enable=1 master=NET1(NET1) params=",
+                         "link ANY none period=500 timeout=500 enable=1 master=(-) params=",
+                         "  device D4 driver= address= manufacturer= product= params=",
+                         "link KB kembra period=500 timeout=500 enable=0 master=(-) params=",
+                         "  device KB1 driver=kembra address=5 manufacturer= product= params=product_cfg_type=3",
+                 }));
+
+        // What the reader skips: each link type's settings, and the
+        // variable references (name, then its database).
+        const QByteArray bytes = readFile(project.filePath(QStringLiteral("device.bin")));
+        QVERIFY(bytes.contains(text("serial") + text("COM2") + littleEndian(19200, 4) + "\x07\x02\x02"));
+        QVERIFY(bytes.contains(text("tcpclient") + text("192.168.1.5") + littleEndian(502, 2) + text("PLC3")));
+        QVERIFY(bytes.contains(text("tcpserver") + littleEndian(8000, 2) + littleEndian(0xffffffff, 4)));
+        QVERIFY(bytes.contains(text("none") + text("D4")));
+        QVERIFY(bytes.contains(text("kembra") + text("KB1")));
+        QVERIFY(bytes.contains(text("COM1") + littleEndian(200, 4) + littleEndian(300, 4) + text("sys.com1")
+                               + text("sys") + text("") + "\x01"));
+        QVERIFY(bytes.contains(text("plant.st") + text("plant") + text("plant.ctl") + text("plant") + text("cnet")));
+        QVERIFY(bytes.contains(text("") + text("nolink") + text("") + "\x01"));
+        QVERIFY(bytes.contains(text("plant.a") + text("10") + text("M") + text("write") + text("") + "\x01"
+                               + littleEndian(3, 4)));
+    }
+
+    void screensReadBackThroughTheCollector()
+    {
+        QTemporaryDir project;
+        const QList<Property> lamp = geometry(10, 20, 100, 40)
+                << Property { "text", "string", "Pump", "8" } << Property { "visible", "uchar", "1", {} };
+        QVERIFY(writeFile(project.filePath(QStringLiteral("hmiwindow.xml")),
+                          screenList({ { "main", "Main screen", "main.xml", true, true },
+                                       { "second", "Second", "screens/second.xml", false, false } })));
+        QVERIFY(writeFile(project.filePath(QStringLiteral("main.xml")),
+                          screenFile({ { "lamp", "light1", lamp, { "bkcolor" }, { { "click", "set(a, 1);" } } },
+                                       { "meter", "circleMeter", geometry(200, 20, 150, 150), {}, {} } },
+                                     800, 480, "255")));
+        QVERIFY(writeFile(project.filePath(QStringLiteral("screens/second.xml")),
+                          screenFile({ { "s1", "Switch1", {}, {}, {} } }, 400, 300)));
+        const Run run = runGenerator({ project.path() });
+        QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+
+        std::vector<modcollect::Window> windows;
+        int version = -1;
+        QVERIFY(modcollect::readWidgetFile(project.filePath(QStringLiteral("widgetfile.bin")).toStdString(), windows,
+                                           &version));
+        QCOMPARE(version, 4);
+        QCOMPARE(windowLines(windows),
+                 (QStringList {
+                         "window main caption=Main screen startup=1 background=ff enable=1 size=800x480",
+                         "  widget lamp light1",
+                         "    left 4 0a00",
+                         "    top 4 1400",
+                         "    right 4 6d00",
+                         "    bottom 4 3b00",
+                         "    text 11 50756d7000000000",
+                         "    visible 3 01",
+                         "    dynamic bkcolor",
+                         "    event text click",
+                         "    event text set(a, 1);",
+                         "  widget meter circleMeter",
+                         "    left 4 c800",
+                         "    top 4 1400",
+                         "    right 4 5d01",
+                         "    bottom 4 a900",
+                         "  widget window window",
+                         "    left 4 0000",
+                         "    top 4 0000",
+                         "    right 4 1f03",
+                         "    bottom 4 df01",
+                         "    style 7 00000000",
+                         "    bkcolor 7 ff000000",
+                         "window second caption=Second startup=0 background=ffffff enable=0 size=400x300",
+                         "  widget s1 Switch1",
+                         "  widget window window",
+                         "    left 4 0000",
+                         "    top 4 0000",
+                         "    right 4 8f01",
+                         "    bottom 4 2b01",
+                         "    style 7 00000000",
+                         "    bkcolor 7 ffffff00",
+                 }));
+        // A second run writes the same files again.
+        const QByteArray first = readFile(project.filePath(QStringLiteral("widgetfile.bin")));
+        QCOMPARE(runGenerator({ project.path() }).exitCode, 1);
+        QCOMPARE(readFile(project.filePath(QStringLiteral("widgetfile.bin"))), first);
+    }
+
+    void propertyValues_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("length");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("bytes"); // hexadecimal
+
+        QTest::newRow("bit") << QByteArray("bit") << QByteArray("1") << QByteArray() << 1 << QByteArray("01");
+        QTest::newRow("char") << QByteArray("char") << QByteArray("-5") << QByteArray() << 2 << QByteArray("fb");
+        QTest::newRow("uchar") << QByteArray("uchar") << QByteArray("255") << QByteArray() << 3 << QByteArray("ff");
+        QTest::newRow("short") << QByteArray("short") << QByteArray("-2") << QByteArray() << 4 << QByteArray("feff");
+        QTest::newRow("ushort") << QByteArray("ushort") << QByteArray("65535") << QByteArray() << 5
+                                << QByteArray("ffff");
+        QTest::newRow("long") << QByteArray("long") << QByteArray("-70000") << QByteArray() << 6
+                              << QByteArray("90eefeff");
+        QTest::newRow("ulong, a colour") << QByteArray("ulong") << QByteArray("4294967295") << QByteArray() << 7
+                                         << QByteArray("ffffffff");
+        QTest::newRow("float") << QByteArray("float") << QByteArray("1.5") << QByteArray() << 9
+                               << QByteArray("0000c03f");
+        QTest::newRow("double") << QByteArray("double") << QByteArray("-2.25") << QByteArray() << 10
+                                << QByteArray("00000000000002c0");
+        QTest::newRow("string padded to its length") << QByteArray("string") << QByteArray("Pump") << QByteArray("8")
+                                                     << 11 << QByteArray("50756d7000000000");
+        QTest::newRow("string without a length") << QByteArray("string") << QByteArray("Pump") << QByteArray() << 11
+                                                 << QByteArray("50756d7000");
+        QTest::newRow("string longer than its length kept whole")
+                << QByteArray("string") << QByteArray("Pumps") << QByteArray("3") << 11 << QByteArray("50756d707300");
+        QTest::newRow("empty string") << QByteArray("string") << QByteArray() << QByteArray("1") << 11
+                                      << QByteArray("00");
+        QTest::newRow("font") << QByteArray("font") << QByteArray("Sans,10") << QByteArray() << 15
+                              << QByteArray("53616e732c313000");
+        QTest::newRow("array") << QByteArray("array") << QByteArray() << QByteArray() << 12 << QByteArray();
+    }
+
+    void propertyValues()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, length);
+        QFETCH(int, code);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir project;
+        writeOneWidgetProject(project.path(), { { "p", type, value, length } });
+        const Run run = runGenerator({ project.path() });
+        QVERIFY2(run.exitCode == 1, qPrintable(run.errors));
+        std::vector<modcollect::Window> windows;
+        QVERIFY(modcollect::readWidgetFile(project.filePath(QStringLiteral("widgetfile.bin")).toStdString(), windows));
+        QCOMPARE(windows.size(), size_t(1));
+        const modcollect::Property &p = windows[0].widgets.at(0).properties.at(0);
+        QCOMPARE(p.name, std::string("p"));
+        QCOMPARE(int(p.type), code);
+        QCOMPARE(QByteArray::fromStdString(p.value).toHex(), bytes);
+    }
+
+    // A project without the XML files has no links and no screens.
+    void absentFilesGiveEmptyConfigurations()
+    {
+        QTemporaryDir project;
+        QCOMPARE(runGenerator({ project.path() }).exitCode, 1);
+        QCOMPARE(readFile(project.filePath(QStringLiteral("device.bin"))), QByteArray("IODevice 1.4\0\0\0\0", 16));
+        QCOMPARE(readFile(project.filePath(QStringLiteral("widgetfile.bin"))),
+                 QByteArray("WIDGET 1.04\0\0\0\0\0" "\0\0\0\0", 20));
+    }
+
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+
+        const auto link = [](const QByteArray &attributes) {
+            return deviceFile({ linkElement("L", attributes, { deviceElement("D", "cnet") }) });
+        };
+        const auto data = [](const QByteArray &attributes) {
+            return deviceFile({ linkElement("L", "driver=\"none\"", { deviceElement("D", "cnet", { attributes }) }) });
+        };
+        const auto property = [](const QByteArray &type, const QByteArray &value, const QByteArray &length = {}) {
+            return screenFile({ { "w", "light1", { { "p", type, value, length } }, {}, {} } });
+        };
+        QTest::newRow("malformed device file") << "device.xml" << QByteArray("<devices>\n<link name=\"a\"")
+                                               << "device.xml line 2: ";
+        QTest::newRow("another root") << "device.xml" << QByteArray("<links/>")
+                                      << "device.xml: the root element is <links>, not <devices>";
+        QTest::newRow("link type in other letters") << "device.xml" << link("driver=\"Serial\"")
+                                                    << "the link type \"Serial\" is none of";
+        QTest::newRow("link without a type") << "device.xml" << link("period=\"5\"")
+                                             << "the link L has no link type";
+        QTest::newRow("period not a number") << "device.xml" << link("driver=\"none\" period=\"fast\"")
+                                             << "the link L: the period \"fast\" is not a whole number";
+        QTest::newRow("port out of range") << "device.xml" << link("driver=\"tcpserver\" server_port=\"70000\"")
+                                           << "the server port 70000 is out of range (0 to 65535)";
+        QTest::newRow("client without a port") << "device.xml"
+                                               << link("driver=\"tcpclient\" server_ip=\"10.0.0.1\"")
+                                               << "the server port \"\" is not a whole number";
+        QTest::newRow("baud rate not a number") << "device.xml" << link("driver=\"serial\" baudrate=\"9600bd\"")
+                                                << "the baud rate \"9600bd\" is not a whole number";
+        QTest::newRow("unknown access mode") << "device.xml" << data("dataname=\"a.b\" mode=\"poll\"")
+                                             << "the access mode \"poll\" is none of";
+        QTest::newRow("group not a number") << "device.xml" << data("dataname=\"a.b\" group=\"x\"")
+                                            << "the group \"x\" is not a whole number";
+        QTest::newRow("unexpected element in a link")
+                << "device.xml"
+                << deviceFile({ "    <link name=\"L\" driver=\"none\">\n        <dev/>\n    </link>\n" })
+                << "device.xml line 4: unexpected element <dev> in a link";
+        QTest::newRow("device file that is a folder") << "device.xml/inner" << QByteArray("x")
+                                                      << "device.xml cannot be read: it is a folder";
+        QTest::newRow("screen list of another root") << "hmiwindow.xml" << QByteArray("<screens/>")
+                                                     << "hmiwindow.xml: the root element is <screens>, not <hmiwindow>";
+        QTest::newRow("screen file missing")
+                << "hmiwindow.xml" << screenList({ { "gone", "", "gone.xml", false, true } })
+                << "the screen gone: its file gone.xml is missing";
+        QTest::newRow("screen file above the project")
+                << "hmiwindow.xml" << screenList({ { "up", "", "../main.xml", false, true } })
+                << "names the file \"../main.xml\", which is not a file inside the project";
+        QTest::newRow("screen file by an absolute path")
+                << "hmiwindow.xml" << screenList({ { "abs", "", "/etc/hostname", false, true } })
+                << "names the file \"/etc/hostname\", which is not a file inside the project";
+        QTest::newRow("screen without a file")
+                << "hmiwindow.xml" << screenList({ { "none", "", "", false, true } })
+                << "names the file \"\", which is not a file inside the project";
+        QTest::newRow("malformed screen") << "main.xml" << QByteArray("<hmiwidget>\n<widget name=\"a\">")
+                                          << "main.xml line 2: ";
+        QTest::newRow("screen of another root") << "main.xml" << QByteArray("<ui/>")
+                                                << "main.xml: the root element is <ui>, not <hmiwidget>";
+        QTest::newRow("unknown property type") << "main.xml" << property("color", "1")
+                                               << "the property p of the widget w has the type \"color\"";
+        QTest::newRow("short out of range") << "main.xml" << property("short", "70000")
+                                            << "the property p of the widget w 70000 is out of range";
+        QTest::newRow("uchar below its range") << "main.xml" << property("uchar", "-129")
+                                               << "the property p of the widget w -129 is out of range";
+        QTest::newRow("whole number in hexadecimal") << "main.xml" << property("ulong", "0xff")
+                                                     << "the property p of the widget w \"0xff\" is not a whole number";
+        QTest::newRow("float with a comma") << "main.xml" << property("float", "1,5")
+                                            << "the property p of the widget w: \"1,5\" is not a number";
+        QTest::newRow("empty double") << "main.xml" << property("double", "")
+                                      << "the property p of the widget w: \"\" is not a number";
+        QTest::newRow("string length not a number") << "main.xml" << property("string", "a", "many")
+                                                    << "the length \"many\" is not a whole number";
+        QTest::newRow("unexpected element in a widget")
+                << "main.xml" << QByteArray("<hmiwidget>\n <widget name=\"w\" class=\"x\">\n  <layout/>\n </widget>\n</hmiwidget>\n")
+                << "main.xml line 3: unexpected element <layout> in the widget w";
+    }
+
+    // The run ends with CFGGEN_FAILED and the reason; the files of an
+    // earlier run stay as they were.
+    void refusedInput()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        QVERIFY(writeFile(dir + QStringLiteral("/device.xml"),
+                          deviceFile({ linkElement("L", "driver=\"none\"", { deviceElement("D", "cnet") }) })));
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        QFile::remove(dir + QLatin1Char('/') + file.section(QLatin1Char('/'), 0, 0));
+        QVERIFY(writeFile(dir + QLatin1Char('/') + file, content));
+
+        const Run run = runGenerator({ dir });
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("cfggen: ")) && run.errors.contains(reason),
+                 qPrintable(run.errors));
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+    }
+
+    void arguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("none") << QStringList() << "cfggen: usage: cfggen <project directory>";
+        QTest::newRow("two") << QStringList { "a", "b" } << "cfggen: usage: cfggen <project directory>";
+        QTest::newRow("empty") << QStringList { "" } << "cfggen: usage: cfggen <project directory>";
+        QTest::newRow("no such folder") << QStringList { "/nonexistent/project" }
+                                        << "cfggen: the project folder /nonexistent/project cannot be used: No such file or directory";
+        QTest::newRow("a file") << QStringList { "/etc/hostname" }
+                                << "cfggen: the project folder /etc/hostname is not a folder";
+    }
+
+    void arguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        const Run run = runGenerator(arguments);
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), reason);
+    }
+
+    // Each file is written whole: a full disk or a failing sync leaves the
+    // earlier file, or the new one complete, and no half-written file
+    // beside them.
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("budget"); // -2: what the device file takes
+        QTest::addColumn<int>("syncError");
+        QTest::addColumn<bool>("newDevices"); // the device file was written
+        QTest::newRow("no room at all") << qint64(0) << 0 << false;
+        QTest::newRow("room for part of the device file") << qint64(40) << 0 << false;
+        QTest::newRow("room for the device file only") << qint64(-2) << 0 << true;
+        QTest::newRow("sync fails") << qint64(-1) << EIO << false;
+    }
+
+    void fullDisk()
+    {
+        QFETCH(qint64, budget);
+        QFETCH(int, syncError);
+        QFETCH(bool, newDevices);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        QVERIFY(writeFile(dir + QStringLiteral("/device.xml"), kDevices));
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        // What a whole run writes of the device file.
+        QTemporaryDir measure;
+        QVERIFY(writeFile(measure.filePath(QStringLiteral("device.xml")), kDevices));
+        QCOMPARE(runGenerator({ measure.path() }).exitCode, 1);
+        const QByteArray devices = readFile(measure.filePath(QStringLiteral("device.bin")));
+        if (budget == -2)
+            budget = devices.size();
+
+        QByteArray a0("cfggen"), a1 = QFile::encodeName(dir);
+        char *argv[] = { a0.data(), a1.data(), nullptr };
+        int result = 0;
+        {
+            if (syncError) {
+                diskfull::armSync(dir, syncError);
+                result = cfggen_main(2, argv);
+                diskfull::disarm();
+            } else {
+                const diskfull::Scope full(dir, budget);
+                result = cfggen_main(2, argv);
+            }
+        }
+        QCOMPARE(result, CFGGEN_FAILED);
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), newDevices ? devices : QByteArray("earlier devices"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        // The same project is written once there is room.
+        QCOMPARE(cfggen_main(2, argv), 1);
+        QVERIFY(readFile(dir + QStringLiteral("/device.bin")).startsWith("IODevice 1.4"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCfggen)
+#include "tst_cfggen.moc"
