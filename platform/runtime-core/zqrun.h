@@ -349,7 +349,9 @@ ZQRUN_API const void *zq_strict_poison(void);
 /* Stand-in: the properties each widget class of the widget plug-ins
    declares in its design-time table, as a freshly made widget of the class
    gives them: those with a type word, in declaration order, the classes in
-   the order of their names. */
+   the order of their names; then those of the classes that only a panel
+   module carries (no design-time widget declares them), as their blocks
+   read them. */
 typedef struct zq_declared_prop {
     const char *class_name;
     const char *name;

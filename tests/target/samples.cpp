@@ -37,42 +37,6 @@ uint32_t nameHash(const char *name, uint32_t seed)
     return h;
 }
 
-// The properties of the classes that only a panel module carries, with no
-// design-time widget of their own, as their blocks read them.
-const zq_declared_prop_t kRuntimeOnly[] = {
-    {"CircleCurve", "backcolor", "ulong", 0, 0, "16777215", 0, 0},
-    {"CircleCurve", "curvecolor", "ulong", 0, 0, "8421504", 0, 0},
-    {"CircleCurve", "textcolor", "ulong", 0, 0, "0", 0, 0},
-    {"CircleCurve", "count", "ulong", 0, 0, "4", 0, 0},
-    {"CircleCurve", "max1value", "float", 0, 0, "10", 0, 0},
-    {"CircleCurve", "min1value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max2value", "float", 0, 0, "5", 0, 0},
-    {"CircleCurve", "min2value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max3value", "float", 0, 0, "10", 0, 0},
-    {"CircleCurve", "min3value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max4value", "float", 0, 0, "5", 0, 0},
-    {"CircleCurve", "min4value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "datacolor1", "ulong", 0, 0, "255", 0, 0},
-    {"CircleCurve", "datacolor2", "ulong", 0, 0, "65280", 0, 0},
-    {"CircleCurve", "point_num", "ulong", 0, 0, "24", 0, 0},
-    {"CircleCurve", "sttimeyear", "ulong", 0, 0, "2024", 0, 0},
-    {"CircleCurve", "sttimemonth", "ulong", 0, 0, "1", 0, 0},
-    {"CircleCurve", "sttimeday", "ulong", 0, 0, "1", 0, 0},
-    {"CircleCurve", "dataname1", "string", 0, 32, "va0", 0, 0},
-    {"CircleCurve", "dataname2", "string", 0, 32, "va1", 0, 0},
-    {"CircleCurve", "logname", "string", 0, 32, "log", 0, 0},
-    {"CircleCurve", "redrawname", "string", 3, 32, "", 0, 0},
-};
-
-bool declaresAny(const std::string &className)
-{
-    int count = 0;
-    zq_declared_class(className.c_str(), &count);
-    for (const auto &row : kRuntimeOnly)
-        count += className == row.class_name;
-    return count > 0;
-}
-
 // The items the samples bind: a first set, and a second the bindings move
 // to, of the same types.
 const char *const kFirstItems[] = {"va0", "va1", "va2", "va3"};
@@ -244,12 +208,7 @@ bool namesFirstItems(int from, std::string *line)
 
 const zq_declared_prop_t *declared(const std::string &className, const char *name)
 {
-    if (const zq_declared_prop_t *row = zq_declared_find(className.c_str(), name))
-        return row;
-    for (const auto &row : kRuntimeOnly)
-        if (className == row.class_name && std::strcmp(name, row.name) == 0)
-            return &row;
-    return nullptr;
+    return zq_declared_find(className.c_str(), name);
 }
 
 Module load(const std::string &path)
@@ -286,7 +245,9 @@ int drawClass(const std::string &className, std::string *out, const std::functio
 {
     static const int boxes[][4] = {{10, 20, 129, 99}, {-15, -8, 44, 51}, {0, 0, 300, 24}};
     static const uint32_t seeds[] = {0, 1, 2, 3, 4};
-    TR_CHECK_MSG(declaresAny(className), className + " declares no property");
+    int declaredCount = 0;
+    zq_declared_class(className.c_str(), &declaredCount);
+    TR_CHECK_MSG(declaredCount > 0, className + " declares no property");
     hmi_window_t *window = zq_window("main");
     int drawn = 0;
     for (const auto &box : boxes) {

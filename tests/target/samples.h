@@ -19,10 +19,8 @@ struct Module {
     std::vector<std::string> classes;
 };
 
-// The row of a class's property as its class declares it: the stand-in's
-// table of the plug-ins' classes, or for the classes that only a panel
-// module carries (no design-time widget declares them) as their blocks
-// read them; null for a property no screen holds.
+// The row of a class's property as its class declares it (the stand-in's
+// table); null for a property no screen holds.
 const zq_declared_prop_t *declared(const std::string &className, const char *name);
 
 // Loads path through the stand-in; the classes are those it added.

@@ -1,5 +1,7 @@
-// The properties the widget classes declare, from the table in
-// classprops.inc, and the widths of the number type words.
+// The properties the widget classes declare, from the table of the
+// plug-ins' classes (classprops.inc) followed by that of the classes only
+// a panel module carries (runtimeclasses.inc), and the widths of the
+// number type words.
 #include "zq_internal.h"
 
 #include <cstring>
@@ -11,6 +13,7 @@ namespace {
 
 const zq_declared_prop_t kRows[] = {
 #include "classprops.inc"
+#include "runtimeclasses.inc"
     {nullptr, nullptr, nullptr, 0, 0, nullptr, 0, 0}};
 
 constexpr int kCount = int(sizeof kRows / sizeof kRows[0]) - 1;

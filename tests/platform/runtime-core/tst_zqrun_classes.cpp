@@ -2,7 +2,8 @@
 // declares (platform/runtime-core/core/classprops.inc) against the widget
 // plug-ins of the build: a freshly made widget of each class gives every
 // row, in its order, with the same type word, kind, length, value and
-// choices, and the stand-in's library holds the same table.
+// choices, and the stand-in's library holds the same table (followed by
+// the hand-written rows of the classes no plug-in declares).
 //
 // When a plug-in's table changes, write the table anew with
 //   PF_WRITE_CLASSPROPS=1 ctest --test-dir build/sanitize -R tst_zqrun_classes
@@ -17,6 +18,7 @@
 #include "zqrun.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -213,8 +215,16 @@ void TestZqRunClasses::tableIsThatOfThePlugins()
               differences.constData(), expected.constData());
         QFAIL("the committed table differs from the plug-ins' (PF_WRITE_CLASSPROPS=1 writes it)");
     }
-    // The library was built from the file.
-    QCOMPARE(tableText(rowsOfLibrary()), expected);
+    // The library was built from the file: its rows are the plug-ins'
+    // table, then rows of classes that no plug-in declares.
+    const QList<Row> library = rowsOfLibrary();
+    QVERIFY(library.size() >= rows.size());
+    QCOMPARE(tableText(library.mid(0, rows.size())), expected);
+    QSet<QByteArray> pluginClasses;
+    for (const Row &row : rows)
+        pluginClasses.insert(row.className);
+    for (const Row &row : library.mid(rows.size()))
+        QVERIFY2(!pluginClasses.contains(row.className), row.className.constData());
 }
 
 void TestZqRunClasses::lookupsFindEachRow()
