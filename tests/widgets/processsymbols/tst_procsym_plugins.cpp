@@ -4,6 +4,7 @@
 // and the class it registers), and the rule that binds the two faces: a
 // preview paints what the runtime class draws for an instance of the same
 // size and properties.
+#include "domhmiproperty.h"
 #include "plugintest.h"
 #include "symtest.h"
 
@@ -29,7 +30,7 @@ struct Plugin {
 QStringList pipeProperties()
 {
     return {"startcolor \"Start Color\" #ffffff", "endcolor \"End Color\" #000000",
-            "direction \"Direction\" enum 96+96 [Top Right|Bottom Right|Top Left|Bottom Left]",
+            "direction \"Direction\" enum 0+96 [Top Right|Bottom Right|Top Left|Bottom Left]",
             "pipewidth \"Pipe Width\" 20"};
 }
 
@@ -116,6 +117,8 @@ private slots:
     void previewsPaintPixels();
     void previewPixelsAtTheirPlaces_data();
     void previewPixelsAtTheirPlaces();
+    void elbowDirectionsAreStoredAsThePanelDrawsThem_data();
+    void elbowDirectionsAreStoredAsThePanelDrawsThem();
 };
 
 void TestProcSymPlugins::pluginAnswers()
@@ -138,6 +141,35 @@ void TestProcSymPlugins::ownPropertiesInOrder()
     auto widget = create(library);
     QVERIFY(widget);
     QCOMPARE(ownWordProperties(widget.get(), p.propertyGroup, QStringLiteral("not-compiled")), p.properties);
+}
+
+void TestProcSymPlugins::elbowDirectionsAreStoredAsThePanelDrawsThem_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<int>("index");   // the entry chosen; -1: a fresh widget
+    for (const char *library : {"wp_pipe1", "wp_pipe2", "wp_pipe4"})
+        for (int index = -1; index < 4; ++index)
+            QTest::addRow("%s %d", library, index) << QString::fromLatin1(library) << index;
+}
+
+void TestProcSymPlugins::elbowDirectionsAreStoredAsThePanelDrawsThem()
+{
+    // The property editor sets a choice's index; the screen file holds the
+    // corner's number 96 to 99, the only numbers the panel draws an elbow
+    // for, and the preview draws what the panel draws from that number.
+    QFETCH(QString, library);
+    QFETCH(int, index);
+    const Plugin &p = *pluginOf(library);
+    auto widget = create(library);
+    QVERIFY(widget);
+    if (index >= 0)
+        widget->setPropertyValue(QStringLiteral("direction"), index);
+    const DomHmiProperty stored(hmiProperty(widget.get(), QStringLiteral("direction")));
+    QCOMPARE(stored.value(), QString::number(96 + qMax(index, 0)));
+    checkPreviewMatchesRuntime(p.library, p.name, QSize(100, 60), [index](QHmiWidget *w, const QStringList &) {
+        if (index >= 0)
+            w->setPropertyValue(QStringLiteral("direction"), index);
+    });
 }
 
 void TestProcSymPlugins::propertiesKeepTheOrdinaryFileForm()

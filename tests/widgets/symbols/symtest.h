@@ -273,6 +273,10 @@ void checkPreviewMatchesRuntime(const char *library, const char *name, QSize siz
     for (const QString &property : own) {
         unsigned int word = 0;
         widget->getPropertyValue(property, word);
+        // As the screen file stores it: a choice as index plus first number.
+        const QHmiProperty hmi = hmiProperty(widget.get(), property);
+        if (hmi.kind == QHmiProperty::EnumKind)
+            word += static_cast<unsigned int>(hmi.enumBase);
         zq_widget_set_ulong(w, property.toLatin1().constData(), word);
     }
     zq_trace_clear();

@@ -28,7 +28,7 @@ QStringList pipeProperties(bool withDirection)
 {
     QStringList out{"startcolor \"Start Color\" #ffffff", "endcolor \"End Color\" #000000"};
     if (withDirection)
-        out << "direction \"Direction\" enum 96+96 [Top Right|Bottom Right|Top Left|Bottom Left]";
+        out << "direction \"Direction\" enum 0+96 [Top Right|Bottom Right|Top Left|Bottom Left]";
     out << "pipewidth \"Pipe Width\" 20";
     return out;
 }

@@ -39,7 +39,13 @@ void ProcessSymbolWidget::declareSymbol(const char *context, const char *group, 
 
 uint32_t ProcessSymbolWidget::word(const char *name) const
 {
+    const QString key = QString::fromLatin1(name);
     unsigned int value = 0;
-    getPropertyValue(QString::fromLatin1(name), value);
+    getPropertyValue(key, value);
+    // A choice holds the index of its entry; the drawing routine takes the
+    // entry's number, as the screen file stores it and the panel reads it.
+    QHmiProperty property;
+    if (getHmiProperty(key, property) && property.kind == QHmiProperty::EnumKind)
+        value += static_cast<unsigned int>(property.enumBase);
     return value;
 }

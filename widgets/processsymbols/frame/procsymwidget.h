@@ -17,7 +17,7 @@ struct SymbolProperty {
     enum Kind {
         Colour,  // value: 0xRRGGBB
         Number,  // value: the number
-        Choice   // value: the initial value; choices and the first number
+        Choice   // value: the index of the initial entry; choices and the first number
     };
     Kind kind;
     const char *name;
@@ -46,7 +46,8 @@ protected:
     }
 
     // A property's value as a 32-bit word: a colour as red | green << 8 |
-    // blue << 16, a number as it is; 0 for a property the widget lacks.
+    // blue << 16, a number as it is, a choice as its entry's number (index
+    // plus first number); 0 for a property the widget lacks.
     uint32_t word(const char *name) const;
 
     // Paints the preview with draw(gc, top-left, bottom-right): the

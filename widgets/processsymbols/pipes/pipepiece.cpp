@@ -7,7 +7,7 @@ const char *const kCorners[] = {"Top Right", "Bottom Right", "Top Left", "Bottom
 const SymbolProperty kProperties[] = {
     {SymbolProperty::Colour, "startcolor", "Start Color", 0xFFFFFF},
     {SymbolProperty::Colour, "endcolor", "End Color", 0x000000},
-    {SymbolProperty::Choice, "direction", "Direction", 96, kCorners, 96},
+    {SymbolProperty::Choice, "direction", "Direction", 0, kCorners, 96},
     {SymbolProperty::Number, "pipewidth", "Pipe Width", 20},
 };
 

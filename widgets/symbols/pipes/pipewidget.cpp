@@ -15,7 +15,7 @@ PipeWidget::PipeWidget(QWidget *parent, const char *context, bool withDirection)
     // by its class.
     if (withDirection)
         addProperty(QStringLiteral("direction"), tr("Direction"), group, type,
-                    QStringList{tr("Top Right"), tr("Bottom Right"), tr("Top Left"), tr("Bottom Left")}, 96, 96,
+                    QStringList{tr("Top Right"), tr("Bottom Right"), tr("Top Left"), tr("Bottom Left")}, 96, 0,
                     true);
     addProperty(QStringLiteral("pipewidth"), tr("Pipe Width"), group, type, 20, true);
 }
