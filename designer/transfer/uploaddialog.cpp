@@ -206,6 +206,8 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
              m_unpacker ? m_unpacker->failureReason() : QString());
         return;
     }
+    // The installation's tool refuses an archive without a project file;
+    // a tool that ends well without putting one in place still fails here.
     const FileStamp projectFile = stampOf(projectFilePath());
     if (!projectFile.exists || projectFile == m_projectFileBefore) {
         warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),

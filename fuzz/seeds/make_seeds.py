@@ -4,6 +4,7 @@ whose inputs start with selector bytes, into fuzz/seeds/<harness>/.
 The text formats are seeded from the test fixtures and samples through the
 seed lists (fuzz/seeds/<harness>.list)."""
 import os
+import re
 import struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -179,3 +180,52 @@ for index in range(72):
 for index in range(12):
     for area, address in ((b"D", b"100"), (b"M", b"0"), (b"X", b"17"), (b"I", b"1.2.3"), (b"CIO_Bit", b"1015")):
         put("driver_addresses", "driver-%02d-%s" % (index, area.decode()), bytes([index, 0]) + area + b"\0" + address + b"\0db.x")
+
+
+# The configuration generator: a project's device.xml, hmiwindow.xml and
+# main.xml, parted by the separator (an empty part leaves the file out).
+def cfggen_project(devices=b"", screens=b"", screen=b""):
+    return NEXT.join([devices, screens, screen])
+
+
+def cfggen_screen(widgets, encoding="UTF-8"):
+    return ('<?xml version="1.0" encoding="%s"?>\n<hmiwidget>\n' % encoding).encode() + widgets + (
+        b' <widget name="window" class="window">\n  <properties>\n'
+        b'   <property name="left" type="short" value="0"/>\n   <property name="top" type="short" value="0"/>\n'
+        b'   <property name="right" type="short" value="799"/>\n   <property name="bottom" type="short" value="479"/>\n'
+        b'   <property name="bkcolor" type="ulong" value="16777215"/>\n  </properties>\n'
+        b'  <dynamics/>\n  <events/>\n </widget>\n</hmiwidget>\n')
+
+
+demo_screens = read("samples/demo/hmiwindow.xml")
+put("cfggen_project", "demo", cfggen_project(read("samples/demo/device.xml"), demo_screens, read("samples/demo/main.xml")))
+# The generator test's links: every link type, disabled devices and bindings, a slave link.
+test_devices = re.search(rb'kDevices\[\] = R"\((.*?)\)";', read("tests/tools/launchers/tst_cfggen.cpp"), re.S).group(1)
+put("cfggen_project", "test-links", cfggen_project(test_devices))
+for name in ("allkinds", "window1"):
+    put("cfggen_project", "screen-" + name,
+        cfggen_project(b"", demo_screens, read("tests/formcore/screensupport/data/%s.hmi" % name)))
+types = b"".join(b'   <property name="p%d" type="%s" value="%s"%s/>\n' % (i, t, v, b' length="%s"' % n if n else b"")
+                 for i, (t, v, n) in enumerate([(b"bit", b"1", b""), (b"char", b"-5", b""), (b"uchar", b"255", b""),
+                                                (b"short", b"-2", b""), (b"ushort", b"65535", b""),
+                                                (b"long", b"-70000", b""), (b"ulong", b"4294967295", b""),
+                                                (b"float", b"1.5", b""), (b"double", b"-2.25", b""),
+                                                (b"string", b"Pump", b"8"), (b"string", b"Pumps", b"3"),
+                                                (b"font", b"Sans,10", b""), (b"array", b"1,2,3", b"")]))
+every_type = (b' <widget name="lamp" class="light1">\n  <properties>\n' + types + b'  </properties>\n'
+              b'  <dynamics>\n   <dynamic propname="bkcolor" expression="run" type="color_digit"/>\n  </dynamics>\n'
+              b'  <events>\n   <event name="click"><![CDATA[set(a, 1);]]></event>\n  </events>\n </widget>\n')
+two_screens = (b'<?xml version="1.0" encoding="UTF-8"?>\n<hmiwindow>\n'
+               b'    <window name="main" caption="Main" filename="main.xml" display_on_startup="1" enable="1"/>\n'
+               b'    <window name="again" caption="Again" filename="main.xml" display_on_startup="0" enable="0"/>\n'
+               b'</hmiwindow>\n')
+put("cfggen_project", "every-property-type", cfggen_project(b"", two_screens, cfggen_screen(every_type)))
+gb_screens = demo_screens.replace(b'encoding="UTF-8"', b'encoding="GB2312"').replace(b"Main screen", "主画面".encode("gb2312"))
+gb_widget = (b' <widget name="t" class="text">\n  <properties>\n   <property name="text" type="string" value="'
+             + "水位".encode("gb2312") + b'" length="16"/>\n  </properties>\n  <dynamics/>\n  <events>\n'
+             b'   <event name="click">' + "开".encode("gb2312") + b'</event>\n  </events>\n </widget>\n')
+put("cfggen_project", "gb2312", cfggen_project(b"", gb_screens, cfggen_screen(gb_widget, "GB2312")))
+nested = (b' <widget name="group" class="group">\n  <properties>\n   <property name="left" type="short" value="1"/>\n'
+          b'   <widget name="inner" class="button">\n    <properties>\n'
+          b'     <property name="top" type="short" value="2"/>\n    </properties>\n   </widget>\n  </properties>\n </widget>\n')
+put("cfggen_project", "nested-widget", cfggen_project(b"", demo_screens, cfggen_screen(nested)))

@@ -15,9 +15,10 @@
 // "device.xml" has no links; one without "hmiwindow.xml" has no screens.
 //
 // Both files are made in memory first, and only then written, each whole
-// through the checked writer: unreadable or malformed input writes nothing,
-// and a failed write leaves the file that was there (when the second one
-// fails, the first stands complete and the run still fails).
+// through the checked writer: unreadable or malformed input, or a file
+// that would be larger than 64 MiB, writes nothing, and a failed write
+// leaves the file that was there (when the second one fails, the first
+// stands complete and the run still fails).
 // The result is 0 when both files were written, 2 for wrong arguments and 1
 // for any other failure, which is told on the standard error stream as
 // "cfggen: <reason>". The call is also recorded in the call log.
@@ -77,6 +78,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -111,17 +113,29 @@ struct Failure {
     throw Failure { message };
 }
 
-// The binary form of the configuration files.
+// The largest configuration file written: a project whose file would be
+// larger (a screen listed a great many times, a text of a huge "length")
+// is refused before its bytes are held in memory.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
+// The binary form of a configuration file, named in the message of a file
+// that would grow past kMaxFileBytes.
 class Bin
 {
 public:
+    explicit Bin(const char *fileName) : m_fileName(fileName) {}
+
     void tag(const char *tag)
     {
         std::string t(tag);
         t.resize(16, '\0');
-        m_bytes += t;
+        raw(t);
     }
-    void u8(uint8_t v) { m_bytes += char(v); }
+    void u8(uint8_t v)
+    {
+        room(1);
+        m_bytes += char(v);
+    }
     void u16(uint16_t v)
     {
         u8(uint8_t(v));
@@ -140,6 +154,7 @@ public:
     }
     void text(const std::string &t)
     {
+        room(t.size() + 5);
         i32(int32_t(t.size() + 1));
         m_bytes += t;
         m_bytes += '\0';
@@ -157,10 +172,28 @@ public:
         const size_t dot = name.find('.');
         pair(name, dot == std::string::npos ? std::string() : name.substr(0, dot));
     }
-    void raw(const std::string &bytes) { m_bytes += bytes; }
+    void raw(const std::string &bytes)
+    {
+        room(bytes.size());
+        m_bytes += bytes;
+    }
+    void zeros(size_t count)
+    {
+        room(count);
+        m_bytes.append(count, '\0');
+    }
     const std::string &bytes() const { return m_bytes; }
+    std::string take() { return std::move(m_bytes); }
 
 private:
+    void room(size_t count) const
+    {
+        if (count > kMaxFileBytes - m_bytes.size())
+            fail(std::string(m_fileName) + " would be larger than " + std::to_string(kMaxFileBytes)
+                 + " bytes, more than a configuration file may hold");
+    }
+
+    const char *m_fileName;
     std::string m_bytes;
 };
 
@@ -170,6 +203,29 @@ struct XmlFile {
     std::string name; // as told in messages: the path inside the project
     xmlconf::Document doc;
     bool gb2312 = false;
+};
+
+// libxml2 tells some faults of a file (a broken encoding, a failed read) on
+// the standard error stream as well as in its last error, which the run's
+// own message carries: while the files are read, it tells them nowhere.
+void ignoreXmlMessage(void *, const char *, ...)
+{
+}
+
+class QuietXml
+{
+public:
+    QuietXml() : m_handler(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
+    }
+    ~QuietXml() { xmlSetGenericErrorFunc(m_context, m_handler); }
+    QuietXml(const QuietXml &) = delete;
+    QuietXml &operator=(const QuietXml &) = delete;
+
+private:
+    xmlGenericErrorFunc m_handler;
+    void *m_context;
 };
 
 // False when the file does not exist; a file that is there but does not
@@ -368,7 +424,7 @@ void writeLink(Bin &out, const XmlFile &file, xmlNode *link)
 
 std::string deviceFile(const std::string &project)
 {
-    Bin out;
+    Bin out("device.bin");
     out.tag("IODevice 1.4");
     XmlFile file;
     if (!readXml(project, "device.xml", file))
@@ -395,12 +451,6 @@ struct Widget {
     std::vector<Property> properties;
     std::vector<std::string> dynamics;
     std::vector<std::pair<std::string, std::string>> events;
-};
-
-struct Screen {
-    std::string name, caption, fileName;
-    bool startup = false, enable = false;
-    std::vector<Widget> widgets;
 };
 
 void readWidget(const XmlFile &file, xmlNode *node, std::vector<Widget> &widgets);
@@ -479,43 +529,6 @@ bool insideProject(const std::string &name)
     return true;
 }
 
-std::vector<Screen> readScreens(const std::string &project)
-{
-    std::vector<Screen> screens;
-    XmlFile list;
-    if (!readXml(project, "hmiwindow.xml", list))
-        return screens;
-    xmlNode *root = xmlDocGetRootElement(list.doc.get());
-    if (!root || nameOf(root) != "hmiwindow")
-        fail(list.name + ": the root element is <" + (root ? nameOf(root) : std::string()) + ">, not <hmiwindow>");
-    for (xmlNode *window : elements(root)) {
-        if (nameOf(window) != "window")
-            continue;
-        Screen screen;
-        screen.name = attribute(list, window, "name");
-        screen.caption = attribute(list, window, "caption");
-        screen.fileName = attribute(list, window, "filename");
-        screen.startup = attribute(list, window, "display_on_startup") == "1";
-        screen.enable = attribute(list, window, "enable") == "1";
-        const std::string context = where(list, window) + ": the screen " + screen.name;
-        if (!insideProject(screen.fileName))
-            fail(context + " names the file \"" + screen.fileName + "\", which is not a file inside the project");
-        XmlFile file;
-        if (!readXml(project, screen.fileName, file))
-            fail(context + ": its file " + screen.fileName + " is missing");
-        xmlNode *top = xmlDocGetRootElement(file.doc.get());
-        if (!top || lower(nameOf(top)) != "hmiwidget")
-            fail(file.name + ": the root element is <" + (top ? nameOf(top) : std::string()) + ">, not <hmiwidget>");
-        for (xmlNode *node : elements(top)) {
-            if (lower(nameOf(node)) != "widget")
-                fail(where(file, node) + ": unexpected element <" + lower(nameOf(node)) + "> in a screen");
-            readWidget(file, node, screen.widgets);
-        }
-        screens.push_back(std::move(screen));
-    }
-    return screens;
-}
-
 void writeProperty(Bin &out, const Widget &widget, const Property &p)
 {
     const std::string what = "the property " + p.name + " of the widget " + widget.name;
@@ -565,11 +578,10 @@ void writeProperty(Bin &out, const Widget &widget, const Property &p)
         size_t size = p.value.size() + 1;
         if (p.type == "string" && !p.length.empty())
             size = std::max(size, size_t(number(p.length, 0, INT32_MAX, what + ": the length")));
-        std::string bytes = p.value;
-        bytes.resize(size, '\0');
         out.u8(p.type == "string" ? 11 : 15);
-        out.i32(int32_t(bytes.size()));
-        out.raw(bytes);
+        out.i32(int32_t(size));
+        out.raw(p.value);
+        out.zeros(size - p.value.size());
         return;
     }
     if (p.type == "array") {
@@ -592,45 +604,98 @@ long long widgetNumber(const Widget &widget, const char *name, long long fallbac
     return fallback;
 }
 
+// A screen file in its binary form: the records of its widgets and the
+// background colour and size of its screen window.
+struct ScreenRecord {
+    uint32_t color = 0xFFFFFF;
+    int32_t width = 0, height = 0;
+    std::string widgets;
+};
+
+ScreenRecord readScreenFile(const std::string &project, const std::string &fileName, const std::string &context)
+{
+    XmlFile file;
+    if (!readXml(project, fileName, file))
+        fail(context + ": its file " + fileName + " is missing");
+    xmlNode *top = xmlDocGetRootElement(file.doc.get());
+    if (!top || lower(nameOf(top)) != "hmiwidget")
+        fail(file.name + ": the root element is <" + (top ? nameOf(top) : std::string()) + ">, not <hmiwidget>");
+    std::vector<Widget> widgets;
+    for (xmlNode *node : elements(top)) {
+        if (lower(nameOf(node)) != "widget")
+            fail(where(file, node) + ": unexpected element <" + lower(nameOf(node)) + "> in a screen");
+        readWidget(file, node, widgets);
+    }
+
+    ScreenRecord record;
+    const Widget *window = nullptr;
+    for (const Widget &w : widgets)
+        if (w.className == "window")
+            window = &w;
+    if (window) {
+        record.color = uint32_t(widgetNumber(*window, "bkcolor", 0xFFFFFF));
+        record.width = int32_t(widgetNumber(*window, "right", 0) - widgetNumber(*window, "left", 0) + 1);
+        record.height = int32_t(widgetNumber(*window, "bottom", 0) - widgetNumber(*window, "top", 0) + 1);
+    }
+    Bin out("widgetfile.bin");
+    for (const Widget &widget : widgets) {
+        out.text(widget.name);
+        out.text(widget.className);
+        for (const Property &p : widget.properties)
+            writeProperty(out, widget, p);
+        out.end();
+        for (const std::string &name : widget.dynamics)
+            out.text(name);
+        out.end();
+        for (const auto &event : widget.events) {
+            out.text(event.first);
+            out.text(event.second);
+        }
+        out.end();
+    }
+    record.widgets = out.take();
+    return record;
+}
+
+// One window for every screen of "hmiwindow.xml", written as its screen is
+// read. A screen file that several screens name is read once; what the
+// file takes in memory is bounded by the file it goes into.
 std::string widgetFile(const std::string &project)
 {
-    const std::vector<Screen> screens = readScreens(project);
-    Bin out;
+    Bin out("widgetfile.bin");
     out.tag("WIDGET 1.04");
-    out.i32(int32_t(screens.size()));
-    for (const Screen &screen : screens) {
-        const Widget *window = nullptr;
-        for (const Widget &w : screen.widgets)
-            if (w.className == "window")
-                window = &w;
-        long long color = 0xFFFFFF, width = 0, height = 0;
-        if (window) {
-            color = widgetNumber(*window, "bkcolor", 0xFFFFFF);
-            width = widgetNumber(*window, "right", 0) - widgetNumber(*window, "left", 0) + 1;
-            height = widgetNumber(*window, "bottom", 0) - widgetNumber(*window, "top", 0) + 1;
-        }
-        out.text(screen.name);
-        out.text(screen.caption);
-        out.i32(screen.startup ? 1 : 0);
-        out.u32(uint32_t(color));
-        out.u8(screen.enable ? 1 : 0);
-        out.i32(int32_t(width));
-        out.i32(int32_t(height));
-        for (const Widget &widget : screen.widgets) {
-            out.text(widget.name);
-            out.text(widget.className);
-            for (const Property &p : widget.properties)
-                writeProperty(out, widget, p);
-            out.end();
-            for (const std::string &name : widget.dynamics)
-                out.text(name);
-            out.end();
-            for (const auto &event : widget.events) {
-                out.text(event.first);
-                out.text(event.second);
-            }
-            out.end();
-        }
+    XmlFile list;
+    if (!readXml(project, "hmiwindow.xml", list)) {
+        out.i32(0);
+        return out.bytes();
+    }
+    xmlNode *root = xmlDocGetRootElement(list.doc.get());
+    if (!root || nameOf(root) != "hmiwindow")
+        fail(list.name + ": the root element is <" + (root ? nameOf(root) : std::string()) + ">, not <hmiwindow>");
+    std::vector<xmlNode *> windows;
+    for (xmlNode *window : elements(root))
+        if (nameOf(window) == "window")
+            windows.push_back(window);
+    out.i32(int32_t(windows.size()));
+    std::map<std::string, ScreenRecord> files;
+    for (xmlNode *window : windows) {
+        const std::string name = attribute(list, window, "name");
+        const std::string fileName = attribute(list, window, "filename");
+        const std::string context = where(list, window) + ": the screen " + name;
+        if (!insideProject(fileName))
+            fail(context + " names the file \"" + fileName + "\", which is not a file inside the project");
+        auto file = files.find(fileName);
+        if (file == files.end())
+            file = files.emplace(fileName, readScreenFile(project, fileName, context)).first;
+        const ScreenRecord &screen = file->second;
+        out.text(name);
+        out.text(attribute(list, window, "caption"));
+        out.i32(attribute(list, window, "display_on_startup") == "1" ? 1 : 0);
+        out.u32(screen.color);
+        out.u8(attribute(list, window, "enable") == "1" ? 1 : 0);
+        out.i32(screen.width);
+        out.i32(screen.height);
+        out.raw(screen.widgets);
         out.end();
     }
     return out.bytes();
@@ -686,8 +751,12 @@ int generate(const char *program, int argc, char **argv)
             fail("the project folder " + project + " cannot be used: " + std::strerror(errno));
         if (!S_ISDIR(st.st_mode))
             fail("the project folder " + project + " is not a folder");
-        const std::string devices = deviceFile(project);
-        const std::string widgets = widgetFile(project);
+        std::string devices, widgets;
+        {
+            const QuietXml quiet;
+            devices = deviceFile(project);
+            widgets = widgetFile(project);
+        }
         writeBoth(project, devices, widgets);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "%s: %s\n", program, failure.message.c_str());

@@ -1,6 +1,6 @@
 // An upload over the open project that fails part way: the archive is
-// damaged, the disk fills while it is unpacked, or moving the files into
-// place fails. The project stays byte for byte as it was, nothing
+// damaged or holds no project file, the disk fills while it is unpacked,
+// or moving the files into place fails. The project stays byte for byte as it was, nothing
 // unpacked is left beside it, nothing is announced as uploaded, and the
 // Upload dialog says why.
 
@@ -18,11 +18,13 @@ namespace {
 const int Slow = 60000;
 
 // The package of a project whose main screen is much larger than the one
-// it replaces; with `truncated` its archive ends half way.
-void putLargeProjectOnPanel(TransferFixture &fixture, bool truncated)
+// it replaces. Its archive is "whole", "truncated" (it ends half way) or
+// has "no project file".
+void putLargeProjectOnPanel(TransferFixture &fixture, const QString &kind)
 {
     QTemporaryDir source;
-    TransferFixture::writeFile(source.filePath(QStringLiteral("zqrun.xml")), "<zqrun name=\"uploaded\"/>");
+    if (kind != QLatin1String("no project file"))
+        TransferFixture::writeFile(source.filePath(QStringLiteral("zqrun.xml")), "<zqrun name=\"uploaded\"/>");
     TransferFixture::writeFile(source.filePath(QStringLiteral("main.xml")), QByteArray(61440, 'n'));
     TransferFixture::writeFile(source.filePath(QStringLiteral("screens/second.xml")), "<hmiwidget/>");
     QTemporaryDir work;
@@ -31,7 +33,7 @@ void putLargeProjectOnPanel(TransferFixture &fixture, bool truncated)
     QCOMPARE(QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-czf"), archive, QStringLiteral("-C"),
                                                        source.path(), QStringLiteral(".") }),
              0);
-    if (truncated) {
+    if (kind == QLatin1String("truncated")) {
         QFile file(archive);
         QVERIFY(file.resize(file.size() / 2));
     }
@@ -91,19 +93,22 @@ class TestUploadKeepsProject : public QObject
 private slots:
     void failedUploadKeepsTheOpenProject_data()
     {
-        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<QString>("archive");
         QTest::addColumn<qint64>("diskBytes");
         QTest::addColumn<int>("failingMove");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("truncated archive") << true << qint64(-1) << 0 << "is not a readable archive";
-        QTest::newRow("disk fills while unpacking") << false << qint64(20000) << 0 << "Wrote only";
-        QTest::newRow("a move fails") << false << qint64(-1) << 2 << "Input/output error";
+        QTest::newRow("truncated archive") << "truncated" << qint64(-1) << 0 << "is not a readable archive";
+        QTest::newRow("disk fills while unpacking") << "whole" << qint64(20000) << 0 << "Wrote only";
+        QTest::newRow("a move fails") << "whole" << qint64(-1) << 2 << "Input/output error";
+        QTest::newRow("no project file in the archive")
+                << "no project file" << qint64(-1) << 0 << "holds no project file zqrun.xml at its top";
     }
 
     void failedUploadKeepsTheOpenProject()
     {
-        QFETCH(bool, truncated);
+        QFETCH(QString, archive);
+        const bool truncated = archive == QLatin1String("truncated");
         QFETCH(qint64, diskBytes);
         QFETCH(int, failingMove);
         QFETCH(QString, reason);
@@ -115,7 +120,7 @@ private slots:
         TransferFixture::writeFile(project + QStringLiteral("/zqrun.xml"), "<zqrun name=\"open\"/>");
         TransferFixture::writeFile(project + QStringLiteral("/main.xml"), QByteArray(1000, 'o'));
         TransferFixture::writeFile(project + QStringLiteral("/notes.txt"), "the user's notes");
-        putLargeProjectOnPanel(fixture, truncated);
+        putLargeProjectOnPanel(fixture, archive);
         const QMap<QString, QByteArray> before = projectFiles(project);
 
         Trouble trouble;

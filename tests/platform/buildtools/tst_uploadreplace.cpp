@@ -2,7 +2,8 @@
 // directory: the archive's files replace the directory's files of the same
 // names, everything else the directory holds stays, nothing is written
 // through a link, and every failure (a damaged archive, a disk that fills
-// part way, a move that fails, an entry that cannot take its place) leaves
+// part way, a move that fails, an entry that cannot take its place, an
+// archive without its project file at the top) leaves
 // the directory byte for byte as it was, with nothing unpacked left behind.
 #include "uploadsupport.h"
 
@@ -146,6 +147,12 @@ private slots:
         QTest::newRow("a folder of the archive over a link")
                 << "link in place of a folder" << qint64(-1) << 0
                 << "the archive has a folder screens where the directory has a file or a link";
+        // What would be moved in is no project: nothing is.
+        const QString noProject = QStringLiteral("holds no project file zqrun.xml at its top");
+        QTest::newRow("no project file") << "no project file" << qint64(-1) << 0 << noProject;
+        QTest::newRow("the project file only in a folder") << "project file in a folder" << qint64(-1) << 0 << noProject;
+        QTest::newRow("a folder of the project file's name")
+                << "project file is a folder" << qint64(-1) << 0 << noProject;
     }
 
     void failureLeavesTheProject()
@@ -159,6 +166,15 @@ private slots:
         const QString &target = scene.target;
         const QString &archive = scene.archive;
         const QTemporaryDir &work = scene.work;
+        const QString projectFile = scene.source + QStringLiteral("/zqrun.xml");
+        if (arrange == QLatin1String("no project file")) {
+            QVERIFY(QFile::remove(projectFile));
+        } else if (arrange == QLatin1String("project file in a folder")) {
+            QVERIFY(QFile::rename(projectFile, scene.source + QStringLiteral("/screens/zqrun.xml")));
+        } else if (arrange == QLatin1String("project file is a folder")) {
+            QVERIFY(QFile::remove(projectFile));
+            QVERIFY(writeFile(projectFile + QStringLiteral("/inside.xml"), "<zqrun/>"));
+        }
         QVERIFY(pack(scene.source, archive));
         if (arrange == QLatin1String("truncate")) {
             QFile file(archive);

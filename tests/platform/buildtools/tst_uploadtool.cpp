@@ -1,6 +1,7 @@
 // The upload unpacking tool against archives a hostile panel could send:
 // the size limit holds whatever the headers say (owner names with blanks
 // included), links are refused, and a refused archive unpacks nothing.
+// Every archive holds a project file, so that nothing else refuses it.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,7 +37,7 @@ private slots:
         QTest::addColumn<QList<int>>("sizes"); // bytes of the members f0, f1, ...
         QTest::addColumn<QString>("owner");    // empty: the tar default
         QTest::addColumn<bool>("unpacked");
-        // The limit is 100000 bytes in every row.
+        // The limit is 100000 bytes beyond the project file in every row.
         QTest::newRow("within") << QList<int> { 60000, 40000 } << QString() << true;
         QTest::newRow("one byte beyond") << QList<int> { 60000, 40001 } << QString() << false;
         QTest::newRow("owner with blanks hides the size")
@@ -56,7 +57,11 @@ private slots:
         QVERIFY(work.isValid());
         QDir root(work.path());
         QVERIFY(root.mkpath(QStringLiteral("src")) && root.mkpath(QStringLiteral("dir/upload")));
-        QStringList members;
+        const QByteArray project("<zqrun name=\"uploaded\"/>");
+        QFile projectFile(root.filePath(QStringLiteral("src/zqrun.xml")));
+        QVERIFY(projectFile.open(QIODevice::WriteOnly) && projectFile.write(project) == project.size());
+        projectFile.close();
+        QStringList members { QStringLiteral("zqrun.xml") };
         for (int i = 0; i < sizes.size(); ++i) {
             QFile f(root.filePath(QStringLiteral("src/f%1").arg(i)));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -70,11 +75,13 @@ private slots:
         QVERIFY(run(QStringLiteral("tar"), args + members));
 
         QByteArray errors;
-        QCOMPARE(run(tool(), { root.filePath(QStringLiteral("dir")) }, QStringLiteral("100000"), &errors), unpacked);
+        const QByteArray limit = QByteArray::number(100000 + project.size());
+        QCOMPARE(run(tool(), { root.filePath(QStringLiteral("dir")) }, QString::fromLatin1(limit), &errors), unpacked);
         for (int i = 0; i < sizes.size(); ++i)
             QCOMPARE(QFile::exists(root.filePath(QStringLiteral("dir/f%1").arg(i))), unpacked);
+        QCOMPARE(QFile::exists(root.filePath(QStringLiteral("dir/zqrun.xml"))), unpacked);
         if (!unpacked)
-            QVERIFY2(errors.contains("unpacks to more than 100000 bytes"), errors.constData());
+            QVERIFY2(errors.contains("unpacks to more than " + limit + " bytes"), errors.constData());
     }
 
     void linksAreRefused()
@@ -86,11 +93,18 @@ private slots:
         QFile plain(root.filePath(QStringLiteral("src/plain")));
         QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("x") == 1);
         plain.close();
+        QFile project(root.filePath(QStringLiteral("src/zqrun.xml")));
+        QVERIFY(project.open(QIODevice::WriteOnly) && project.write("<zqrun/>") == 8);
+        project.close();
         QVERIFY(run(QStringLiteral("tar"), { QStringLiteral("-czf"), root.filePath(QStringLiteral("dir/upload/zqupdate.tar.gz")),
                                               QStringLiteral("-C"), root.filePath(QStringLiteral("src")),
-                                              QStringLiteral("--owner=a b c 1:1"), QStringLiteral("plain"), QStringLiteral("escape") }));
-        QVERIFY(!run(tool(), { root.filePath(QStringLiteral("dir")) }));
+                                              QStringLiteral("--owner=a b c 1:1"), QStringLiteral("zqrun.xml"),
+                                              QStringLiteral("plain"), QStringLiteral("escape") }));
+        QByteArray errors;
+        QVERIFY(!run(tool(), { root.filePath(QStringLiteral("dir")) }, QString(), &errors));
+        QVERIFY2(errors.contains("holds links or devices"), errors.constData());
         QVERIFY(!QFile::exists(root.filePath(QStringLiteral("dir/plain"))));
+        QVERIFY(!QFile::exists(root.filePath(QStringLiteral("dir/zqrun.xml"))));
         QVERIFY(!QFileInfo(root.filePath(QStringLiteral("dir/escape"))).isSymLink());
     }
 };
