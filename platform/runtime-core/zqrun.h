@@ -538,8 +538,11 @@ ZQRUN_API const char *io_device_get_timeout_linkname(int *reason);
 /* name null: no link in fault. */
 ZQRUN_API void zq_set_timeout_link(const char *name, int reason);
 
-/* Entries of the launchers. The stand-in records the arguments and
-   returns 0 at once. */
+/* Entries of the launchers. dll_main records its arguments and returns 0
+   at once. dll_mcgen, the configuration generator, takes the project
+   directory (argv[1]) and writes the project's "device.bin" and
+   "widgetfile.bin" from its XML files: 0 when both were written, 2 for
+   wrong arguments, 1 for any other failure, told on standard error. */
 ZQRUN_API int dll_main(void *instance, void *previous, const char *command_line, int show);
 ZQRUN_API int dll_mcgen(int argc, char **argv);
 
