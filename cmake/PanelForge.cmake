@@ -110,6 +110,27 @@ function(pf_add_module target)
     LIBRARY_OUTPUT_DIRECTORY ${PF_MODULES_DIR})
 endfunction()
 
+# pf_module_targets(<dir> <out> [<output folder>...]): the loadable libraries
+# (MODULE_LIBRARY targets) defined in <dir> and every folder below it; with
+# output folders given, only those built into one of them.
+function(pf_module_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(where ${target} LIBRARY_OUTPUT_DIRECTORY)
+    if(type STREQUAL "MODULE_LIBRARY" AND (NOT ARGN OR where IN_LIST ARGN))
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(child ${children})
+    pf_module_targets(${child} below ${ARGN})
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # pf_add_folder_library(<target> <SHARED|STATIC> <define>): a library made of
 # every source below the current folder. The folder and each of its immediate
 # sub-folders are public include directories, so that headers are included by
