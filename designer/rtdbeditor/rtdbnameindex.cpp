@@ -86,32 +86,23 @@ void RtdbNameIndex::buildDatabases()
 
 void RtdbNameIndex::buildVariables(Database *entry)
 {
-    // Depth first, a group's variables before its next sibling's, without
-    // recursion: the first variable of a name is the one a walk meets first.
-    struct Level {
-        QObject *parent;
-        int next;
-    };
-    QList<Level> stack{ { entry->database, 0 } };
+    // Depth first, a group's variables before its next sibling's: the first
+    // variable of a name is the one a walk meets first.
     watch(entry->database);
     entry->variables.reserve(entry->database->children().size());
-    while (!stack.isEmpty()) {
-        Level &level = stack.last();
-        const QObjectList &children = level.parent->children();
-        if (level.next >= children.size()) {
-            stack.removeLast();
-            continue;
+    rtdbWalkBelow(entry->database, [&](const QObject *child, const QObject *) {
+        auto *object = const_cast<QObject *>(child);
+        if (qobject_cast<RtdbGroup *>(object)) {
+            watch(object);
+            return RtdbWalk::Descend;
         }
-        QObject *child = children.at(level.next++);
-        if (qobject_cast<RtdbGroup *>(child)) {
-            watch(child);
-            stack.append({ child, 0 });
-        } else if (auto *data = qobject_cast<RtdbData *>(child)) {
+        if (auto *data = qobject_cast<RtdbData *>(object)) {
             RtdbData *&first = entry->variables[data->name()];
             if (!first)
                 first = data;
         }
-    }
+        return RtdbWalk::Skip;
+    });
     entry->built = true;
 }
 

@@ -54,41 +54,11 @@ RtdbDatabase *findDatabaseIn(const QObject *root, const QString &name, const Rtd
     return nullptr;
 }
 
-// Walks the objects below top depth first, parents before their children,
-// without recursion (a tree read from a file may be deep). visit(object,
-// parent) tells whether to descend into the object, pass over what lies
-// below it, or end the walk.
-enum class Walk { Descend, Skip, Stop };
-
-template <typename Visit>
-void walkBelow(const QObject *top, Visit visit)
-{
-    struct Level {
-        const QObject *parent;
-        int next;
-    };
-    QList<Level> stack{ { top, 0 } };
-    while (!stack.isEmpty()) {
-        Level &level = stack.last();
-        const QObjectList &children = level.parent->children();
-        if (level.next >= children.size()) {
-            stack.removeLast();
-            continue;
-        }
-        const QObject *child = children.at(level.next++);
-        const Walk walk = visit(child, level.parent);
-        if (walk == Walk::Stop)
-            return;
-        if (walk == Walk::Descend)
-            stack.append({ child, 0 });
-    }
-}
-
 // Writes the groups and variables below top, each group around its own.
 void writeChildren(const QObject *top, QXmlStreamWriter *writer)
 {
     QList<const QObject *> open; // the groups whose elements are open, innermost last
-    walkBelow(top, [&](const QObject *child, const QObject *parent) {
+    rtdbWalkBelow(top, [&](const QObject *child, const QObject *parent) {
         while (!open.isEmpty() && open.last() != parent) {
             writer->writeEndElement();
             open.removeLast();
@@ -97,11 +67,11 @@ void writeChildren(const QObject *top, QXmlStreamWriter *writer)
             writer->writeStartElement(QStringLiteral("datagroup"));
             writer->writeAttribute(QStringLiteral("name"), group->name());
             open.append(group);
-            return Walk::Descend;
+            return RtdbWalk::Descend;
         }
         if (auto *data = qobject_cast<const RtdbData *>(child))
             data->write(writer);
-        return Walk::Skip;
+        return RtdbWalk::Skip;
     });
     for (int i = 0; i < open.size(); ++i)
         writer->writeEndElement();
@@ -110,14 +80,14 @@ void writeChildren(const QObject *top, QXmlStreamWriter *writer)
 RtdbGroup *findGroupIn(const QObject *parent, const QString &name, const RtdbGroup *excluded)
 {
     RtdbGroup *found = nullptr;
-    walkBelow(parent, [&](const QObject *child, const QObject *) {
+    rtdbWalkBelow(parent, [&](const QObject *child, const QObject *) {
         auto *group = qobject_cast<RtdbGroup *>(const_cast<QObject *>(child));
         if (!group || group == excluded)
-            return Walk::Skip;
+            return RtdbWalk::Skip;
         if (group->name() != name)
-            return Walk::Descend;
+            return RtdbWalk::Descend;
         found = group;
-        return Walk::Stop;
+        return RtdbWalk::Stop;
     });
     return found;
 }
@@ -125,14 +95,14 @@ RtdbGroup *findGroupIn(const QObject *parent, const QString &name, const RtdbGro
 RtdbData *findDataIn(const QObject *parent, const QString &name, const QObject *skippedParent)
 {
     RtdbData *found = nullptr;
-    walkBelow(parent, [&](const QObject *child, const QObject *childParent) {
+    rtdbWalkBelow(parent, [&](const QObject *child, const QObject *childParent) {
         if (qobject_cast<const RtdbGroup *>(child))
-            return Walk::Descend;
+            return RtdbWalk::Descend;
         auto *data = qobject_cast<RtdbData *>(const_cast<QObject *>(child));
         if (!data || data->name() != name || childParent == skippedParent)
-            return Walk::Skip;
+            return RtdbWalk::Skip;
         found = data;
-        return Walk::Stop;
+        return RtdbWalk::Stop;
     });
     return found;
 }

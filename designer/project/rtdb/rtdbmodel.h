@@ -11,6 +11,36 @@ class RtdbDatabase;
 class RtdbGroup;
 class RtdbData;
 
+// Walks the objects below top depth first, parents before their children,
+// without recursion (a tree read from a file may be deep). visit(object,
+// parent) tells whether to descend into the object, pass over what lies
+// below it, or end the walk.
+enum class RtdbWalk { Descend, Skip, Stop };
+
+template <typename Visit>
+void rtdbWalkBelow(const QObject *top, Visit visit)
+{
+    struct Level {
+        const QObject *parent;
+        int next;
+    };
+    QList<Level> stack{ { top, 0 } };
+    while (!stack.isEmpty()) {
+        Level &level = stack.last();
+        const QObjectList &children = level.parent->children();
+        if (level.next >= children.size()) {
+            stack.removeLast();
+            continue;
+        }
+        const QObject *child = children.at(level.next++);
+        const RtdbWalk walk = visit(child, level.parent);
+        if (walk == RtdbWalk::Stop)
+            return;
+        if (walk == RtdbWalk::Descend)
+            stack.append({ child, 0 });
+    }
+}
+
 // The real-time database of the open project: its databases, in order, are
 // the root's children; each database holds groups (nesting to any depth) and
 // variables. A variable is named elsewhere by its database's name, a full
