@@ -8,6 +8,7 @@
 // and which holds the configuration generator the packing tool runs,
 // and a fake panel that the transfers reach.
 
+#include "downloadprotection.h"
 #include "fakepanel.h"
 #include "installation.h"
 #include "panelmodelcatalog.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QQueue>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -160,6 +162,34 @@ public:
         auto *plugins = new QDesignerPluginManager(&core);
         plugins->setPluginPaths({ qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules") });
         core.setPluginManager(plugins);
+    }
+
+    // Packs the project files below `source` as a download package would
+    // carry them (the archive cut to half its size when `truncate`) and
+    // puts the package and the saved parameters on the panel, where an
+    // upload fetches them. False when the package cannot be made.
+    bool putUploadOnPanel(const QString &source, const QByteArray &password = QByteArray(),
+                          bool truncate = false)
+    {
+        QTemporaryDir work;
+        const QString archive = work.filePath(QStringLiteral("a.tar.gz"));
+        const QString package = work.filePath(QStringLiteral("a.zqp"));
+        if (QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-czf"), archive, QStringLiteral("-C"), source,
+                                                       QStringLiteral(".") })
+            != 0)
+            return false;
+        if (truncate) {
+            QFile file(archive);
+            if (!file.resize(file.size() / 2))
+                return false;
+        }
+        if (packProjectPackage(QFile::encodeName(archive).constData(), QFile::encodeName(package).constData(),
+                               password.isEmpty() ? 1 : 2, password.constData())
+            != 1)
+            return false;
+        panel.setPanelFile("/home/app/zqupdate.zqp", readFile(package).toStdString());
+        panel.setPanelFile("/home/app/datafile/rtdbparams.bin", "params");
+        return true;
     }
 
     QString toolPath(const QString &tool) const

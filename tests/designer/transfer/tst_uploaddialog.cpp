@@ -1,11 +1,9 @@
 // The project upload: fetching from a fake panel, unwrapping with the
 // password typed, unpacking through the stand-in tool.
 
-#include "downloadprotection.h"
 #include "transferfixture.h"
 #include "uploaddialog.h"
 
-#include <QtCore/QProcess>
 
 namespace {
 
@@ -20,17 +18,7 @@ void putProjectOnPanel(TransferFixture &fixture, const QByteArray &password, boo
     TransferFixture::writeFile(source.filePath(QStringLiteral("screens/main.xml")), "<hmiwidget/>");
     if (withLink)
         QFile::link(QStringLiteral("/etc"), source.filePath(QStringLiteral("escape")));
-    QTemporaryDir work;
-    const QString archive = work.filePath(QStringLiteral("a.tar.gz"));
-    const QString package = work.filePath(QStringLiteral("a.zqp"));
-    QCOMPARE(QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-czf"), archive, QStringLiteral("-C"),
-                                                       source.path(), QStringLiteral(".") }),
-             0);
-    QCOMPARE(packProjectPackage(QFile::encodeName(archive).constData(), QFile::encodeName(package).constData(),
-                                password.isEmpty() ? 1 : 2, password.constData()),
-             1);
-    fixture.panel.setPanelFile("/home/app/zqupdate.zqp", TransferFixture::readFile(package).toStdString());
-    fixture.panel.setPanelFile("/home/app/datafile/rtdbparams.bin", "params");
+    QVERIFY(fixture.putUploadOnPanel(source.path(), password));
 }
 
 // Starts an upload into `directory` and waits for the first message; true

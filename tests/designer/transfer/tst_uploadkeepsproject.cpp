@@ -4,7 +4,6 @@
 // unpacked is left beside it, nothing is announced as uploaded, and the
 // Upload dialog says why.
 
-#include "downloadprotection.h"
 #include "transferfixture.h"
 #include "uploaddialog.h"
 #include "uploadsupport.h"
@@ -27,21 +26,7 @@ void putLargeProjectOnPanel(TransferFixture &fixture, const QString &kind)
         TransferFixture::writeFile(source.filePath(QStringLiteral("zqrun.xml")), "<zqrun name=\"uploaded\"/>");
     TransferFixture::writeFile(source.filePath(QStringLiteral("main.xml")), QByteArray(61440, 'n'));
     TransferFixture::writeFile(source.filePath(QStringLiteral("screens/second.xml")), "<hmiwidget/>");
-    QTemporaryDir work;
-    const QString archive = work.filePath(QStringLiteral("a.tar.gz"));
-    const QString package = work.filePath(QStringLiteral("a.zqp"));
-    QCOMPARE(QProcess::execute(QStringLiteral("tar"), { QStringLiteral("-czf"), archive, QStringLiteral("-C"),
-                                                       source.path(), QStringLiteral(".") }),
-             0);
-    if (kind == QLatin1String("truncated")) {
-        QFile file(archive);
-        QVERIFY(file.resize(file.size() / 2));
-    }
-    QCOMPARE(packProjectPackage(QFile::encodeName(archive).constData(), QFile::encodeName(package).constData(), 1,
-                                ""),
-             1);
-    fixture.panel.setPanelFile("/home/app/zqupdate.zqp", TransferFixture::readFile(package).toStdString());
-    fixture.panel.setPanelFile("/home/app/datafile/rtdbparams.bin", "params");
+    QVERIFY(fixture.putUploadOnPanel(source.path(), QByteArray(), kind == QLatin1String("truncated")));
 }
 
 // The designer's environment, changed for as long as the object lives.
