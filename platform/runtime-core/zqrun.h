@@ -337,13 +337,20 @@ ZQRUN_API void zq_widget_free(hmi_widget_t *widget);
    word lie on a page that cannot be read, the words between and after
    them hold the address of such a page, and each value's storage ends
    where such a page begins (a read wider than the value's type faults; so
-   does a read past the end of a text buffer). Records made before stay as
-   they were made. On at start when the environment variable
-   ZQRUN_STRICT_RECORDS is set to anything but "" or "0". on 1 or 0 sets
-   it, -1 goes back to the environment; returns the setting now in force. */
+   does a read past the end of a text buffer). A word that is read but not
+   followed faults only when it is followed, so there are two fillings of
+   those words: 1 the address of an unreadable page, 2 another address
+   that cannot be read and differs from the first in every byte. A
+   routine that keeps to its words does the same under both. Records made
+   before stay as they were made; a window has a record of its own under
+   each filling. On at start when the environment variable
+   ZQRUN_STRICT_RECORDS is set to anything but "" or "0" ("2": the second
+   filling, else the first). on 1, 2 or 0 sets it, -1 goes back to the
+   environment; returns the setting now in force. */
 ZQRUN_API int zq_strict_records(int on);
-/* The address of the unreadable page that strict records hold in the
-   words a routine may not use. */
+/* The word that strict records made now hold in the words a routine may
+   not use: the address of the unreadable page, or under the second
+   filling the other address. */
 ZQRUN_API const void *zq_strict_poison(void);
 
 /* Stand-in: the properties each widget class of the widget plug-ins

@@ -5,7 +5,11 @@
 // that every block gets values without a table per class. Every value is
 // of the type its class declares (the stand-in's table), as a screen
 // holds it; a property the class does not declare is absent, as it is
-// from every screen.
+// from every screen. The fresh values' texts have the buffers their class
+// declares; the seeds' texts buffers of exactly their bytes and the zero
+// byte, as a screen's text without a length, which in strict records end
+// where a page that cannot be read begins: a block that reads a text past
+// its zero byte faults.
 //
 // Each instance is created, drawn, asked whether it changed, clicked and
 // drawn again; then every variable it is bound to is rebound to another
@@ -134,6 +138,12 @@ hmi_widget_prop_t *sampleNumber(hmi_widget_t *widget, const zq_declared_prop_t *
     return zq_widget_set_ulong(widget, row->name, v);
 }
 
+// The text in a buffer of exactly its bytes and its zero byte.
+hmi_widget_prop_t *exactText(hmi_widget_t *widget, const zq_declared_prop_t *row, const std::string &text)
+{
+    return zq_widget_set_property(widget, row->name, row->type, text.c_str(), int(text.size()) + 1);
+}
+
 hmi_widget_prop_t *sampleProperty(hmi_widget_t *widget, const char *name, void *context)
 {
     Sample *sample = static_cast<Sample *>(context);
@@ -150,7 +160,7 @@ hmi_widget_prop_t *sampleProperty(hmi_widget_t *widget, const char *name, void *
     else if (zq_type_width(row->type))
         prop = sampleNumber(widget, row, sample->seed, h);
     else
-        prop = zq_widget_set_string(widget, name, sampleText(row, sample->seed, h).c_str());
+        prop = exactText(widget, row, sampleText(row, sample->seed, h));
     TR_CHECK_MSG(prop, sample->className + "." + name);
     return prop;
 }
@@ -168,7 +178,7 @@ int rebind(hmi_widget_t *widget, const Sample &sample)
         const std::string bound = static_cast<const char *>(prop->value);
         for (int i = 0; i < 4; ++i) {
             if (bound == kFirstItems[i]) {
-                TR_CHECK(zq_widget_set_string(widget, name.c_str(), kSecondItems[i]) == prop);   // in place
+                TR_CHECK(exactText(widget, row, kSecondItems[i]) == prop);   // in place, as long as before
                 ++moved;
             }
         }

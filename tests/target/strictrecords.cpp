@@ -1,10 +1,12 @@
 // The stand-in's strict records, checked on the machine they run on: every
 // byte of a window, instance or property record before the words a
 // routine may use cannot be read, the words between and after them hold
-// the address of a page that cannot be read, the words a routine may use
-// read and write as usual, and a read past a value's storage (wider than
-// its type, or past a text buffer) faults. Each read that must fault is
-// made in a child process, which must die of it.
+// the word of the filling in force (under each of the two fillings an
+// address that cannot be read, the two differing in every byte), the
+// words a routine may use read and write as usual, and a read past a
+// value's storage (wider than its type, or past a text buffer) faults.
+// Each read that must fault is made in a child process, which must die of
+// it.
 #include "strictrecords.h"
 
 #include "runner.h"
@@ -68,16 +70,15 @@ size_t pageSize()
     return n > 0 ? size_t(n) : 4096;
 }
 
-// The pointer-sized words of [begin, end) all hold the unreadable page's
-// address.
-void checkPoison(const char *what, const void *begin, const void *end)
+// The pointer-sized words of [begin, end) all hold the word of the
+// filling in force (or the one given).
+void checkPoison(const std::string &what, const void *begin, const void *end, const void *poison = zq_strict_poison())
 {
-    const void *poison = zq_strict_poison();
     for (auto *p = static_cast<const unsigned char *>(begin); p + sizeof(void *) <= static_cast<const unsigned char *>(end);
          p += sizeof(void *)) {
         const void *word = nullptr;
         std::memcpy(&word, p, sizeof word);
-        if (!TR_CHECK_MSG(word == poison, std::string(what) + " word at " +
+        if (!TR_CHECK_MSG(word == poison, what + " word at " +
                                               std::to_string(p - static_cast<const unsigned char *>(begin))))
             return;
     }
@@ -119,6 +120,7 @@ void checkWidget()
     hmi_window_t *window = zq_window("strict.window");
     hmi_widget_t *w = zq_widget_new("strict", "w", window, -5, 7, 300, 20);
     TR_CHECK(w);
+    g_drawn = 0;
     if (!w)
         return;
     TR_CHECK(w->window == window);
@@ -199,7 +201,8 @@ void checkSwitch()
     // The environment decides when asked to.
     const char *before = std::getenv("ZQRUN_STRICT_RECORDS");
     const std::string saved = before ? before : "";
-    for (const auto &e : {std::make_pair("1", 1), std::make_pair("0", 0), std::make_pair("", 0), std::make_pair("yes", 1)}) {
+    for (const auto &e : {std::make_pair("1", 1), std::make_pair("0", 0), std::make_pair("", 0), std::make_pair("yes", 1),
+                          std::make_pair("2", 2)}) {
         setenv("ZQRUN_STRICT_RECORDS", e.first, 1);
         TR_CHECK_MSG(zq_strict_records(-1) == e.second, e.first);
     }
@@ -209,15 +212,51 @@ void checkSwitch()
         setenv("ZQRUN_STRICT_RECORDS", saved.c_str(), 1);
 }
 
+// The two fillings: two words that differ in every byte and cannot be
+// read; each record keeps the filling it was made with, and a window has a
+// record under each.
+void checkFillings()
+{
+    TR_CHECK(zq_strict_records(1) == 1);
+    const void *first = zq_strict_poison();
+    hmi_window_t *window1 = zq_window("strict.fillings");
+    hmi_widget_t *w1 = zq_widget_new("strict", "w1", window1, 0, 0, 9, 9);
+    TR_CHECK(zq_strict_records(2) == 2);
+    const void *second = zq_strict_poison();
+    hmi_window_t *window2 = zq_window("strict.fillings");
+    hmi_widget_t *w2 = zq_widget_new("strict", "w2", window2, 0, 0, 9, 9);
+    if (!TR_CHECK(window1 && window2 && w1 && w2))
+        return;
+    uintptr_t a = reinterpret_cast<uintptr_t>(first), b = reinterpret_cast<uintptr_t>(second);
+    for (size_t i = 0; i < sizeof a; ++i, a >>= 8, b >>= 8)
+        TR_CHECK_MSG((a & 0xFF) != (b & 0xFF), "byte " + std::to_string(i) + " of the two fillings");
+    TR_CHECK(readFaults(first));
+    TR_CHECK(readFaults(second));
+    TR_CHECK(window1 != window2 && std::strcmp(window2->name, "strict.fillings") == 0);
+    checkPoison("window of the first filling", &window1->name + 1, window1->name, first);
+    checkPoison("window of the second filling", &window2->name + 1, window2->name, second);
+    checkPoison("widget of the first filling", &w1->corner[2], &w1->priv, first);
+    checkPoison("widget of the second filling", &w2->corner[2], &w2->priv, second);
+    TR_CHECK(zq_strict_records(1) == 1 && zq_strict_poison() == first && zq_window("strict.fillings") == window1);
+    zq_widget_free(w1);
+    zq_widget_free(w2);
+}
+
 } // namespace
 
 int commandStrict()
 {
     hmi_register_widget_class("strict", &kOps);
-    TR_CHECK(zq_strict_records(1) == 1);
-    checkWindow();
-    checkWidget();
-    checkProperties();
+    for (int filling : {1, 2}) {
+        const int before = runner::failures();
+        TR_CHECK(zq_strict_records(filling) == filling);
+        checkWindow();
+        checkWidget();
+        checkProperties();
+        if (runner::failures() != before)
+            std::fprintf(stderr, "(the failures above under filling %d)\n", filling);
+    }
+    checkFillings();
     checkSwitch();
     zq_strict_records(-1);
     return runner::failures();

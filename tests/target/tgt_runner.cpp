@@ -8,7 +8,9 @@
 //                        runtime blocks in BLOCKS: load result, classes,
 //                        drivers with their type table, exported symbols
 //   draw DIR BLOCKS      sample instances of every class of those modules,
-//                        with what they drew
+//                        with what they drew (each drawn, and checked to
+//                        draw and call the same, under both fillings of
+//                        the strict records' words)
 //   pixels DIR BLOCKS [SCREENS]
 //                        the same instances drawn into the stand-in's
 //                        screen: a hash of each screen (each also written
@@ -167,6 +169,21 @@ void forEachClass(const std::string &dir, const std::string &blocks,
     }
 }
 
+// The first line where two texts differ, of each.
+std::string firstDifference(const std::string &a, const std::string &b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const auto lineAt = [at](const std::string &text) {
+        const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t from = begin == std::string::npos || at == 0 ? 0 : begin + 1;
+        const size_t end = text.find('\n', from);
+        return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    };
+    return "\"" + lineAt(a) + "\" against \"" + lineAt(b) + "\"";
+}
+
 int commandDraw(const std::string &dir, const std::string &blocks)
 {
     std::string out;
@@ -177,6 +194,13 @@ int commandDraw(const std::string &dir, const std::string &blocks)
             TR_CHECK_MSG(samples::drawClass(c, &drawn) > 0, c);
             // Every class draws something for some sample.
             TR_CHECK_MSG(drawn.find("  draw ") != std::string::npos, c);
+            // The words of the records a block may not use hold another
+            // filling: a block that reads one does otherwise.
+            zq_strict_records(2);
+            std::string again;
+            samples::drawClass(c, &again);
+            zq_strict_records(1);
+            TR_CHECK_MSG(again == drawn, c + " under the second filling: " + firstDifference(drawn, again));
             out += drawn;
         });
     std::fputs(out.c_str(), stdout);

@@ -1,8 +1,12 @@
 // 10,000 reads of 100 holding registers against a libmodbus server, over
 // TCP on 127.0.0.1 and over a pty pair: the "vorda" driver, loaded as the
 // runtime core loads it, next to libmodbus's own client in the same run.
+// The goal on each line: the driver's transactions per second at least 0.90
+// of libmodbus's, printed with "met" or "missed". Ends with 1 when a goal
+// was missed or a read failed.
 //
 // Usage: bench_vorda [reads]
+#include "benchfigures.h"
 #include "driver_testkit.h"
 
 #include <unistd.h>
@@ -48,13 +52,14 @@ Result measure(int reads, Read read)
     return r;
 }
 
-void report(const char *line, const Result &driver, const Result &reference)
+void report(const char *line, const Result &driver, const Result &reference, benchfigures::Goals &goals)
 {
     std::printf("%-4s vorda     %9.0f transactions/s  p50 %7.1f us  p99 %7.1f us  failures %d\n", line,
                 driver.perSecond, driver.p50us, driver.p99us, driver.failures);
     std::printf("%-4s libmodbus %9.0f transactions/s  p50 %7.1f us  p99 %7.1f us  failures %d\n", line,
                 reference.perSecond, reference.p50us, reference.p99us, reference.failures);
-    std::printf("%-4s ratio     %9.2f (goal 0.90)\n", line, driver.perSecond / reference.perSecond);
+    const double ratio = driver.perSecond / reference.perSecond;
+    std::printf("%-4s ratio     %9.2f (goal 0.90: %s)\n", line, ratio, goals.atLeast(ratio, 0.90));
 }
 
 Result driverReads(io_link_t *link, int reads)
@@ -109,6 +114,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%d reads of 100 holding registers each\n", reads);
+    benchfigures::Goals goals;
+    int failures = 0;
 
     {
         testkit::LibmodbusServer server(testkit::LibmodbusServer::Tcp);
@@ -116,7 +123,8 @@ int main(int argc, char **argv)
             return 1;
         Result driver = driverReads(zq_link_new_tcp("eth0", "127.0.0.1", server.port(), 1000), reads);
         Result reference = libmodbusReads(modbus_new_tcp("127.0.0.1", server.port()), reads);
-        report("tcp", driver, reference);
+        report("tcp", driver, reference, goals);
+        failures += driver.failures + reference.failures;
     }
     {
         testkit::PtyPair pty;
@@ -128,7 +136,12 @@ int main(int argc, char **argv)
         Result driver = driverReads(
             zq_link_new_serial("COM1", pty.slavePath.c_str(), 115200, 8, IO_PARITY_NONE, 1, 1000), reads);
         Result reference = libmodbusReads(modbus_new_rtu(pty.slavePath.c_str(), 115200, 'N', 8, 1), reads);
-        report("pty", driver, reference);
+        report("pty", driver, reference, goals);
+        failures += driver.failures + reference.failures;
     }
-    return 0;
+    if (failures) {
+        std::fprintf(stderr, "bench_vorda: %d reads failed\n", failures);
+        return 1;
+    }
+    return goals.exitCode();
 }

@@ -2,8 +2,10 @@
 // property elements each (one widget in ten with a binding and a click
 // script), and times a bare pass of the toolkit's XML reader over the same
 // text as the floor. Prints milliseconds per step and the two ratios the
-// screen code aims at: read plus build within 5 times the bare pass, and
-// 4,000 widgets within 2.2 times the cost of 2,000.
+// screen code aims at, each with "met" or "missed": read plus build within
+// 5 times the bare pass, and 4,000 widgets within 2.2 times the cost of
+// 2,000. Ends with 1 when a goal was missed or a pass failed.
+#include "benchfigures.h"
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "formbuilder.h"
@@ -152,6 +154,7 @@ struct Result
     double read = 0;
     double build = 0;
     qsizetype bytes = 0;
+    bool ok = true;   // every pass read the whole text and built every widget
 };
 
 Result measure(int widgets)
@@ -177,8 +180,10 @@ Result measure(int widgets)
             if (reader.readNext() == QXmlStreamReader::StartElement)
                 attributes += reader.attributes().size();
         }
-        if (reader.hasError() || attributes == 0)
-            std::printf("bare pass failed\n");
+        if (reader.hasError() || attributes == 0) {
+            std::fprintf(stderr, "bench_screenfile: the bare pass failed\n");
+            result.ok = false;
+        }
     });
 
     // Reading and building are timed apart; tearing the screen down is not
@@ -195,8 +200,10 @@ Result measure(int widgets)
         const double read = timer.nsecsElapsed() / 1e6;
         const std::unique_ptr<QWidget> screen(builder.create(document.get(), nullptr));
         const double build = timer.nsecsElapsed() / 1e6 - read;
-        if (!screen || screen->children().size() < widgets)
-            std::printf("build failed\n");
+        if (!screen || screen->children().size() < widgets) {
+            std::fprintf(stderr, "bench_screenfile: the build failed\n");
+            result.ok = false;
+        }
         result.read = std::min(result.read, read);
         result.build = std::min(result.build, build);
     }
@@ -212,17 +219,21 @@ int main(int argc, char **argv)
 
     const Result small = measure(2000);
     const Result large = measure(4000);
+    if (!small.ok || !large.ok)
+        return 1;
+    benchfigures::Goals goals;
     for (const auto &[count, r] : { std::pair<int, Result>(2000, small), std::pair<int, Result>(4000, large) }) {
         std::printf("%d widgets x 30 properties (%lld bytes)\n", count, static_cast<long long>(r.bytes));
         std::printf("  bare reader pass   %9.2f ms\n", r.bare);
         std::printf("  read document      %9.2f ms\n", r.read);
         std::printf("  build widgets      %9.2f ms\n", r.build);
-        std::printf("  read + build       %9.2f ms  (%.2f x bare pass, goal 5)\n", r.read + r.build,
-                    (r.read + r.build) / r.bare);
+        const double ratio = (r.read + r.build) / r.bare;
+        std::printf("  read + build       %9.2f ms  (%.2f x bare pass, goal 5: %s)\n", r.read + r.build, ratio,
+                    goals.atMost(ratio, 5));
         std::printf("  write              %9.2f ms\n", r.write);
     }
-    std::printf("4000 / 2000 read + build: %.2f (goal 2.2)\n",
-                (large.read + large.build) / (small.read + small.build));
+    const double growth = (large.read + large.build) / (small.read + small.build);
+    std::printf("4000 / 2000 read + build: %.2f (goal 2.2: %s)\n", growth, goals.atMost(growth, 2.2));
     std::printf("4000 / 2000 write:        %.2f\n", large.write / small.write);
-    return 0;
+    return goals.exitCode();
 }

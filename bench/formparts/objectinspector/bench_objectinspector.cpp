@@ -4,12 +4,16 @@
 // order, 20 refreshes each after one widget added (a walk each), the
 // take-over of a selection of every widget (the best of five), and 20 rounds of an event sent
 // to every widget of the screen without and with the inspector watching it;
-// then the time of one refresh and one rename (goal 1 ms at 2,000 widgets),
-// the cost of the watching, and the growth of every figure from 2,000 to
-// 8,000 widgets (goal 4.5 x). Run under the offscreen platform; the
+// then the cost of the watching, the growth of a refresh after a widget
+// added, and one line per goal with "met" or "missed": the time of one
+// refresh and one rename (1 ms each at 2,000 widgets) and the growth from
+// 2,000 to 8,000 widgets of the rebuild, the refresh, the rename and the
+// take-over of a selection (4.5 x each). Ends with 1 when a goal was missed
+// or a screen could not be made. Run under the offscreen platform; the
 // plug-ins come from the build's modules folder (PF_BIN_DIR, else the "bin"
 // folder beside this program's folder).
 
+#include "benchfigures.h"
 #include "formwindow.h"
 #include "objectinspector.h"
 #include "objectinspectormodel.h"
@@ -26,6 +30,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 using qdesigner_internal::FormWindow;
 using qdesigner_internal::ObjectInspector;
@@ -43,6 +49,7 @@ struct Figures
     double selection = 0;
     double eventsBare = 0;
     double eventsWatched = 0;
+    bool ok = false;   // the screen held every widget, and the inspector selected all of them
 };
 
 // 20 rounds of an event no widget handles, sent to each widget: what the
@@ -133,7 +140,11 @@ Figures run(QDesignerFormEditorInterface *core, int count)
                 static_cast<long long>(selectedRows), eventsBare, eventsWatched);
     inspector.setFormWindow(nullptr);
     delete fw;
-    return { rebuild, refresh, renamed, added, selection, eventsBare, eventsWatched };
+    const bool ok = widgets.size() == count && selectedRows == count;
+    if (!ok)
+        std::fprintf(stderr, "bench_objectinspector: %lld of %d widgets made, %lld rows selected\n",
+                     static_cast<long long>(widgets.size()), count, static_cast<long long>(selectedRows));
+    return { rebuild, refresh, renamed, added, selection, eventsBare, eventsWatched, ok };
 }
 
 } // namespace
@@ -152,14 +163,24 @@ int main(int argc, char **argv)
     const Figures small = run(core, 2000);
     const Figures large = run(core, 8000);
     delete core;
-    std::printf("at 2000 widgets: one refresh %.3f ms, one rename %.3f ms (goal 1 ms each)\n", small.refresh / 100,
-                small.renamed / 100);
+    if (!small.ok || !large.ok)
+        return 1;
     std::printf("events sent to every widget, watched / bare: %.2f at 2000, %.2f at 8000\n",
                 small.eventsWatched / small.eventsBare, large.eventsWatched / large.eventsBare);
-    std::printf("growth 2000 -> 8000 (goal 4.5 x): rebuild %.2f, refresh %.2f, rename %.2f, select all %.2f\n",
-                large.rebuild / small.rebuild, large.refresh / small.refresh, large.renamed / small.renamed,
-                large.selection / small.selection);
     std::printf("growth 2000 -> 8000 of a refresh after a widget added (a walk and a new tree each): %.2f\n",
                 large.added / small.added);
-    return 0;
+    benchfigures::Goals goals;
+    std::printf("goals\n");
+    for (const auto &[what, figure] : { std::pair<const char *, double>("one refresh", small.refresh / 100),
+                                        std::pair<const char *, double>("one rename", small.renamed / 100) })
+        std::printf("  %-36s %8.3f ms (goal 1 ms: %s)\n", (std::string(what) + " at 2000 widgets").c_str(), figure,
+                    goals.atMost(figure, 1));
+    for (const auto &[what, growth] :
+         { std::pair<const char *, double>("rebuild", large.rebuild / small.rebuild),
+           std::pair<const char *, double>("refresh", large.refresh / small.refresh),
+           std::pair<const char *, double>("rename", large.renamed / small.renamed),
+           std::pair<const char *, double>("select all", large.selection / small.selection) })
+        std::printf("  %-36s %8.2f x  (goal 4.5 x: %s)\n", (std::string("growth 2000 -> 8000, ") + what).c_str(),
+                    growth, goals.atMost(growth, 4.5));
+    return goals.exitCode();
 }

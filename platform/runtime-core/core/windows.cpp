@@ -15,11 +15,11 @@ struct Window {
     bool shown = false;
     int x = 0;
     int y = 0;
-    // The strict form of the record (zq_strict_records), made when first
-    // asked for: the name pointer at the start of its page, the name's text
-    // at the end of it.
-    hmi_window_t *strict = nullptr;
-    zq::Guarded strictPages;
+    // The strict forms of the record (zq_strict_records), one per filling,
+    // each made when first asked for: the name pointer at the start of its
+    // page, the name's text at the end of it.
+    hmi_window_t *strict[2] = {};
+    zq::Guarded strictPages[2];
 };
 
 std::mutex g_mutex;
@@ -41,7 +41,8 @@ Window *get(const char *name)
 
 hmi_window_t *strictRecord(Window *w)
 {
-    if (!w->strict) {
+    const int filling = zq::strictFilling();
+    if (!w->strict[filling]) {
         const size_t text = w->name.size() + 1;
         const size_t head = offsetof(hmi_window_t, name);
         zq::Guarded pages = zq::guardedAlloc(sizeof(hmi_window_t) - head + text);
@@ -51,10 +52,10 @@ hmi_window_t *strictRecord(Window *w)
         std::memcpy(copy, w->name.c_str(), text);
         auto *record = reinterpret_cast<hmi_window_t *>(pages.begin - head);
         record->name = copy;
-        w->strictPages = pages;
-        w->strict = record;
+        w->strictPages[filling] = pages;
+        w->strict[filling] = record;
     }
-    return w->strict;
+    return w->strict[filling];
 }
 
 Window *findExisting(const char *name)

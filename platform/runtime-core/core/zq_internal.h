@@ -53,13 +53,17 @@ private:
     std::lock_guard<std::recursive_mutex> m_lock;
 };
 
-// Strict records (zq_strict_records): whether they are on, the page size,
-// the address of the unreadable page, and readable memory between two
-// unreadable pages, its whole readable part filled with that address.
+// Strict records (zq_strict_records): whether they are on and with which
+// filling (0 the first, 1 the second), the page size, the address of the
+// unreadable page, the word of the filling now in force (that address, or
+// the second one), and readable memory between two unreadable pages, its
+// whole readable part filled with that word.
 bool strictOn();
+int strictFilling();
 size_t pageSize();
 const void *poisonAddress();
-// Fills whole pointer-sized words of [from, from + bytes) with the address.
+const void *fillingWord();
+// Fills whole pointer-sized words of [from, from + bytes) with the word.
 void fillPoison(void *from, size_t bytes);
 struct Guarded {
     unsigned char *begin = nullptr;     // the readable pages, null when none could be had

@@ -8,8 +8,14 @@
 // or any byte of a record besides its value pointer dies of it. The values
 // are those of a fresh widget, then values whose every byte is set (0x01,
 // 0x81, 0xff each: the least and the greatest of every width, signed and
-// not, and numbers that are not): create, draw, changed, a click, a second
-// draw and destroy run through each. The names a block asks for beyond
+// not, and numbers that are not), then the fresh values again: create,
+// draw, changed, a click, a second draw and destroy run through each. The
+// first set gives each text the buffer its class declares, the others a
+// buffer of exactly the text and its zero byte, so that a block reading a
+// text past its zero byte dies of it. The words of a record that a block
+// may not use hold an address that cannot be read, which faults only when
+// followed: each class runs again under the other filling of those words
+// and must draw and call the same. The names a block asks for beyond
 // those the instance has are its class's declared ones, or the few that
 // the blocks read by design without a declaration. And where a plug-in's
 // preview draws through the same routine as its runtime block, the two
@@ -136,15 +142,32 @@ QByteArray boundItem(const zq_declared_prop_t *row, int pattern)
     return item;
 }
 
-// Stores the declared property: pattern 0 the fresh widget's value, 1 to 3
-// a value of the declared width whose every byte is 0x01, 0x81 or 0xff (a
-// text: that many bytes of its buffer, all of it but the zero byte).
+// The value sets of the properties: the fresh widget's values with the
+// texts in their declared buffers, values whose every byte is 0x01, 0x81
+// or 0xff, and the fresh values with each text in a buffer of exactly its
+// bytes.
+enum { FreshDeclared, Bytes01, Bytes81, BytesFF, FreshExact, Patterns };
+
+const char *patternName(int pattern)
+{
+    static const char *const names[Patterns] = {"fresh values", "bytes 0x01", "bytes 0x81", "bytes 0xff",
+                                                 "fresh values, exact texts"};
+    return names[pattern];
+}
+
+// Stores the declared property: a fresh widget's value, or one of the
+// declared width whose every byte is 0x01, 0x81 or 0xff (a text: that many
+// bytes of its buffer, all of it but the zero byte). A text's buffer is
+// the declared one (when the text fits) for FreshDeclared, else exactly
+// the text and its zero byte: in strict records it ends where a page that
+// cannot be read begins.
 bool store(hmi_widget_t *w, const zq_declared_prop_t *row, int pattern)
 {
-    static const unsigned char fill[] = {0, 0x01, 0x81, 0xff};
+    static const unsigned char fill[] = {0, 0x01, 0x81, 0xff, 0};
+    const bool fresh = pattern == FreshDeclared || pattern == FreshExact;
     const int width = zq_type_width(row->type);
     if (width > 0) {
-        if (pattern == 0)
+        if (fresh)
             return zq_widget_set_property(w, row->name, row->type, row->value, 0) != nullptr;
         const QByteArray bytes(width, char(fill[pattern]));
         return zq_widget_set_bytes(w, row->name, row->type, bytes.constData(), width) != nullptr;
@@ -154,13 +177,53 @@ bool store(hmi_widget_t *w, const zq_declared_prop_t *row, int pattern)
         text = boundItem(row, pattern);
     else if (row->kind == 1)
         text = "log";   // a choice held as text: a data log's name
-    else if (pattern == 0)
+    else if (fresh)
         text = row->value;
     else
         text = QByteArray((row->length > 1 ? row->length : 64) - 1, char(fill[pattern]));
-    // The buffer holds the text and its zero byte, and nothing more.
-    const int length = row->length > text.size() ? row->length : int(text.size()) + 1;
+    const int exact = int(text.size()) + 1;
+    const int length = pattern == FreshDeclared && row->length > exact ? row->length : exact;
     return zq_widget_set_property(w, row->name, row->type, text.constData(), length) != nullptr;
+}
+
+// What one run of a block did: its drawing and call logs, and the names
+// it asked for that the instance lacked.
+struct Run {
+    QByteArrayList drawn;
+    QByteArrayList calls;
+    QSet<QByteArray> asked;
+};
+
+// An instance of the class in strict records of the filling, with the
+// pattern's values, through create, draw, changed, a click, a second draw
+// and changed, then freed.
+void exercise(const QByteArray &cls, const QList<const zq_declared_prop_t *> &rows, int pattern, int filling,
+              Run *run)
+{
+    zq_reset();
+    QCOMPARE(zq_strict_records(filling), filling);
+    zq_trace_enable(1);
+    hmi_widget_t *w = zq_widget_new(cls.constData(), "w", zq_window("main"), 0, 0, 119, 79);
+    QVERIFY(w);
+    for (const zq_declared_prop_t *row : rows)
+        QVERIFY2(store(w, row, pattern), row->name);
+    g_asked.clear();
+    zq_trace_clear();
+    zq_set_property_source(recordAsked, nullptr);
+    if (zq_widget_create(w)) {
+        zq_widget_draw(w, nullptr);
+        zq_widget_changed(w);
+        zq_widget_event(w, "click", 5, 5);
+        zq_widget_draw(w, nullptr);
+        zq_widget_changed(w);
+    }
+    zq_set_property_source(nullptr, nullptr);
+    zq_widget_free(w);
+    run->drawn = wptest::trace(ZQ_TRACE_DRAW);
+    run->calls = wptest::trace(ZQ_TRACE_CALL);
+    run->asked = g_asked;
+    zq_trace_enable(0);
+    zq_strict_records(1);
 }
 
 struct Module {
@@ -331,6 +394,7 @@ void TestDeclaredWidths::cleanupTestCase()
 void TestDeclaredWidths::init()
 {
     zq_reset();
+    zq_strict_records(1);
     zq_trace_enable(0);
 }
 
@@ -343,10 +407,9 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths_data()
     for (const Module &m : m_modules) {
         (m.plugin ? plugins : panel) += 1;
         for (const QString &cls : m.classes)
-            for (int pattern = 0; pattern < 4; ++pattern)
+            for (int pattern = 0; pattern < Patterns; ++pattern)
                 QTest::addRow("%s %s, %s", qPrintable(QFileInfo(m.path).baseName()), qPrintable(cls),
-                              pattern == 0 ? "fresh values" : pattern == 1 ? "bytes 0x01" : pattern == 2 ? "bytes 0x81"
-                                                                                                        : "bytes 0xff")
+                              patternName(pattern))
                     << m.path << cls << pattern;
     }
     // Both builds of the blocks are here.
@@ -354,6 +417,8 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths_data()
     QVERIFY(panel > 10);
 }
 
+// Each row runs twice, under each filling of the words a block may not
+// use; what the block draws, calls and asks for must not depend on them.
 void TestDeclaredWidths::blocksReadTheirDeclaredWidths()
 {
     QFETCH(QString, path);
@@ -364,31 +429,23 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths()
     const QList<const zq_declared_prop_t *> rows = declared(cls);
     QVERIFY2(!rows.isEmpty(), "a runtime class whose properties are not known");
 
-    hmi_widget_t *w = zq_widget_new(cls.constData(), "w", zq_window("main"), 0, 0, 119, 79);
-    QVERIFY(w);
-    for (const zq_declared_prop_t *row : rows)
-        QVERIFY2(store(w, row, pattern), row->name);
-    g_asked.clear();
-    zq_set_property_source(recordAsked, nullptr);
-    if (zq_widget_create(w)) {
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-        zq_widget_event(w, "click", 5, 5);
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-    }
-    zq_set_property_source(nullptr, nullptr);
-    zq_widget_free(w);
+    Run first, second;
+    PLUGINTEST_CHECK(exercise(cls, rows, pattern, 1, &first));
+    PLUGINTEST_CHECK(exercise(cls, rows, pattern, 2, &second));
     // The module stays loaded, as in the runtime core: what its blocks
     // leave to the host window (the keyboards' edit boxes) stays its own.
     // Loading it again for the next row registers its classes anew.
 
     QStringList strays;
-    for (const QByteArray &name : g_asked)
+    for (const QByteArray &name : first.asked)
         if (!readByDesign(cls, name))
             strays << QString::fromLatin1(name);
     strays.sort();
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u' ')));
+
+    QCOMPARE(second.drawn, first.drawn);
+    QCOMPARE(second.calls, first.calls);
+    QCOMPARE(second.asked, first.asked);
 }
 
 void TestDeclaredWidths::panelDrawsWhatThePreviewShows_data()
