@@ -134,10 +134,10 @@ Figures measure(CZQPLCDevApp &editor, const QString &small, const QString &large
     return f;
 }
 
-void goal(const char *what, double value, double limit, const char *unit)
+void goal(benchfigures::Goals &goals, const char *what, double value, double limit, const char *unit)
 {
     std::printf("  %-52s %9.2f %-2s (goal <= %g %s: %s)\n", what, value, unit, limit, unit,
-                value <= limit ? "met" : "missed");
+                goals.atMost(value, limit));
 }
 
 } // namespace
@@ -188,9 +188,10 @@ int main(int argc, char *argv[])
     const Figures f1 = measure(editor, small, large1, 1000);
     const Figures f4 = measure(editor, small, large4, 4000);
     std::printf("goals\n");
-    goal("open 4000 rungs with a program open", f4.open, 600, "ms");
-    goal("hand-over of 4000 rungs to the running editor", f4.handOver, 600, "ms");
-    goal("growth 1000 -> 4000 rungs, open", f4.open / std::max(f1.open, 1e-3), 4.5, "x");
-    goal("growth 1000 -> 4000 rungs, hand-over", f4.handOver / std::max(f1.handOver, 1e-3), 4.5, "x");
-    return 0;
+    benchfigures::Goals goals;
+    goal(goals, "open 4000 rungs with a program open", f4.open, 600, "ms");
+    goal(goals, "hand-over of 4000 rungs to the running editor", f4.handOver, 600, "ms");
+    goal(goals, "growth 1000 -> 4000 rungs, open", f4.open / std::max(f1.open, 1e-3), 4.5, "x");
+    goal(goals, "growth 1000 -> 4000 rungs, hand-over", f4.handOver / std::max(f1.handOver, 1e-3), 4.5, "x");
+    return goals.exitCode();
 }

@@ -262,13 +262,14 @@ int main(int argc, char **argv)
     const double growth = large / std::max(small, 1e-3);
     const double deviceGrowth = devicesLarge.steady / std::max(devicesSmall.steady, 1e-3);
     std::printf("goals (medians of three database moves, of seven device moves)\n");
+    benchfigures::Goals goals;
     std::printf("  move at 10000 variables with %d device rows %8.2f ms (goal 150 ms: %s)\n", DeviceRows, small,
-                small <= 150 ? "met" : "missed");
+                goals.atMost(small, 150));
     std::printf("  growth 10000 -> 20000 variables              %8.2f x  (goal 2.2 x: %s)\n", growth,
-                growth <= 2.2 ? "met" : "missed");
+                goals.atMost(growth, 2.2));
     std::printf("  device move at 20000 variables, %d rows     %8.2f ms (goal 150 ms: %s)\n", DeviceRows,
-                devicesLarge.steady, devicesLarge.steady <= 150 ? "met" : "missed");
+                devicesLarge.steady, goals.atMost(devicesLarge.steady, 150));
     std::printf("  device move growth 10000 -> 20000 variables  %8.2f x  (goal 1.3 x: %s)\n", deviceGrowth,
-                deviceGrowth <= 1.3 ? "met" : "missed");
-    return 0;
+                goals.atMost(deviceGrowth, 1.3));
+    return goals.exitCode();
 }

@@ -472,6 +472,8 @@ double figure(const Figures &figures, const std::string &name)
     return 0;
 }
 
+benchfigures::Goals goals;
+
 // One line per goal: what is measured, its figure, the goal, the verdict.
 void goal(const std::string &what, double value, double limit, const char *unit)
 {
@@ -479,7 +481,7 @@ void goal(const std::string &what, double value, double limit, const char *unit)
     std::snprintf(text, sizeof text, "%.2f %s", value, unit);
     char goalText[32];
     std::snprintf(goalText, sizeof goalText, "<= %g %s", limit, unit);
-    std::printf("  %-44s %12s  %-10s %s\n", what.c_str(), text, goalText, value <= limit ? "met" : "missed");
+    std::printf("  %-44s %12s  %-10s %s\n", what.c_str(), text, goalText, goals.atMost(value, limit));
 }
 
 } // namespace
@@ -538,5 +540,5 @@ int main(int argc, char **argv)
         std::printf("  %-20s %9.2f ms -> %9.2f ms  %6.2f x%s\n", entry.first.c_str(), entry.second,
                     figure(large, entry.first), g, g <= 4.5 ? "" : " (over 4.5)");
     }
-    return 0;
+    return goals.exitCode();
 }

@@ -3,6 +3,7 @@
 // median of three runs of each. The goal: no diagonal rectangle kind that
 // used to be slow (40, 42, 44, 45) takes more than twice the slowest of the
 // other rectangle kinds.
+#include "benchfigures.h"
 #include "guibridge.h"
 
 #include <QElapsedTimer>
@@ -72,9 +73,10 @@ int main(int argc, char **argv)
         }
     }
     const double ratio = slowestOther > 0 ? slowestWatched / slowestOther : 0;
+    benchfigures::Goals goals;
     std::printf("goal: rectangle kinds 40, 42, 44, 45 <= 2x the slowest other rectangle kind: "
                 "kind %u %.2f ms against kind %u %.2f ms, %.2fx: %s\n",
                 slowestWatchedKind, slowestWatched, slowestOtherKind, slowestOther, ratio,
-                ratio <= 2.0 ? "met" : "missed");
-    return 0;
+                goals.atMost(ratio, 2.0));
+    return goals.exitCode();
 }

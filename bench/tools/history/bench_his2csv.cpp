@@ -255,7 +255,8 @@ int main(int argc, char *argv[])
     const double copyRate = benchfigures::median(copyRates), csvRate = benchfigures::median(csvRates);
     const double ratio = csvRate / copyRate;
     std::printf("median of three: plain copy %.1f MB/s, CSV %.1f MB/s, ratio %.2f\n", copyRate, csvRate, ratio);
+    benchfigures::Goals goals;
     std::printf("goal: CSV written at >= 0.50 x the plain copy's MB/s: %.2f x, %s\n", ratio,
-                ratio >= 0.5 ? "met" : "missed");
-    return ok ? 0 : 1;
+                goals.atLeast(ratio, 0.5));
+    return ok ? goals.exitCode() : 1;
 }
