@@ -7,7 +7,26 @@
 #include "qhmiproject.h"
 #include "screencheck.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// True unless the project's "download" folder is a link that leads outside
+// the project: files there are not the project's, and the dialog neither
+// moves nor removes them.
+bool downloadFolderInProject(const QString &directory)
+{
+    const QFileInfo download(directory + QStringLiteral("/download"));
+    if (!download.exists() && !download.isSymLink())
+        return true;
+    const QString folder = download.canonicalFilePath();
+    const QString root = QFileInfo(directory).canonicalFilePath();
+    return !folder.isEmpty() && !root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/')));
+}
+
+} // namespace
 
 DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
     : TransferDialog(parent),
@@ -45,19 +64,21 @@ void DownloadDialog::createPkg()
 {
     const QString directory = m_project ? m_project->projectPath() : QString();
     if (!m_project || !QFile::exists(directory + QStringLiteral("/libhmiuserfun.so"))) {
-        warn(tr("Warning"), tr("Please compile project first!"));
+        refusePackage(tr("Please compile project first!"));
         return;
     }
     const QString checked = transfer::checkedDirectory(directory);
     if (checked.isEmpty()) {
-        warn(tr("Warning"), tr("Create package failed!"));
+        refusePackage(tr("Create package failed!"),
+                      tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
         return;
     }
     if (!screensPass(directory))
         return;
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
-    QFile::remove(directory + QStringLiteral("/download/zqupdate.tar.gz"));
+    if (downloadFolderInProject(checked))
+        QFile::remove(directory + QStringLiteral("/download/zqupdate.tar.gz"));
     delete m_packer;
     m_packer = new transfer::ToolProcess(this);
     connect(m_packer, &transfer::ToolProcess::finished, this, &DownloadDialog::createPkgFinished);
@@ -69,12 +90,19 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
     const QString directory = m_project ? m_project->projectPath() : QString();
     const QString archive = directory + QStringLiteral("/download/zqupdate.tar.gz");
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
-    if (m_project && m_packer && m_packer->succeeded() && QFile::exists(archive)) {
+    QString reason;
+    if (!m_project || !m_packer) {
+        reason = tr("No project is open.");
+    } else if (!m_packer->succeeded()) {
+        reason = m_packer->failureReason();
+    } else if (!QFile::exists(archive)) {
+        reason = tr("The packing tool left no archive %1.").arg(QDir::toNativeSeparators(archive));
+    } else {
         QByteArray password = m_project->projectPassword().toUtf8();
         const int mode = password.isEmpty() ? PackageEnciphered : PackageWithPassword;
         const int written = packProjectPackage(QFile::encodeName(archive).constData(),
                                                QFile::encodeName(package).constData(), mode,
-                                               password.constData());
+                                               password.constData(), &reason);
         password.fill('\0');
         if (written == 1) {
             m_stalePackage = false;
@@ -84,7 +112,11 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
             return;
         }
     }
-    warn(tr("Warning"), tr("Create package failed!"), m_packer ? m_packer->failureReason() : QString());
+    // An archive that became no package is of no use, and takes room.
+    const QString checked = transfer::checkedDirectory(directory);
+    if (!checked.isEmpty() && downloadFolderInProject(checked))
+        QFile::remove(archive);
+    refusePackage(tr("Create package failed!"), reason);
     setActionsEnabled(true);
 }
 
@@ -100,21 +132,39 @@ bool DownloadDialog::screensPass(const QString &directory)
     if (lines.isEmpty())
         return true;
 
-    const QString aside = setAsideOldPackage(directory);
-    if (!aside.isEmpty())
-        lines << QString() << aside;
-    warn(tr("Warning"),
-         tr("Create package refused: the screens below hold properties that a panel would misread. "
-            "Open each screen in the designer, check what it says of them and save it."),
-         lines.join(QLatin1Char('\n')));
+    refusePackage(tr("Create package refused: the screens below hold properties that a panel would misread. "
+                     "Open each screen in the designer, check what it says of them and save it."),
+                  lines.join(QLatin1Char('\n')));
     return false;
+}
+
+void DownloadDialog::refusePackage(const QString &text, const QString &reason)
+{
+    // Without a project folder there is no earlier package to set aside.
+    const QString directory = transfer::checkedDirectory(m_project ? m_project->projectPath() : QString());
+    const QString aside = directory.isEmpty() ? QString() : setAsideOldPackage(directory);
+    QStringList details;
+    if (!reason.isEmpty())
+        details << reason;
+    if (!aside.isEmpty()) {
+        if (!details.isEmpty())
+            details << QString();
+        details << aside;
+    }
+    warn(tr("Warning"), text, details.join(QLatin1Char('\n')));
 }
 
 QString DownloadDialog::setAsideOldPackage(const QString &directory)
 {
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
-    if (!QFile::exists(package))
+    if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
+    if (!downloadFolderInProject(directory)) {
+        m_stalePackage = true;
+        return tr("The package made before, download/zqupdate.zqp, lies outside the project (download leads to "
+                  "%1) and is left as it is: this dialog does not download it.")
+            .arg(QDir::toNativeSeparators(QFileInfo(directory + QStringLiteral("/download")).canonicalFilePath()));
+    }
     const QString aside = package + QStringLiteral(".bak");
     QFile::remove(aside);
     if (QFile::rename(package, aside)) {

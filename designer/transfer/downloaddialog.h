@@ -20,12 +20,13 @@ class ToolProcess;
 // Packs the open project and downloads it to a panel. Packing first checks
 // every screen the project lists, as its file stands on disk (what the
 // packing tool packs), against the widget classes: a screen that a panel
-// would misread refuses the package, and the package of an earlier packing
-// is moved aside so that Download cannot send it in its place. Then it runs
-// the installation's "makepkg.bat" with the project directory, which leaves
-// the archive "download/zqupdate.tar.gz"; the dialog wraps it into the
-// package "download/zqupdate.zqp". Downloading runs a DownloadThread in
-// project mode and shows its result.
+// would misread refuses the package. Then it runs the installation's
+// "makepkg.bat" with the project directory, which leaves the archive
+// "download/zqupdate.tar.gz"; the dialog wraps it into the package
+// "download/zqupdate.zqp". A Create Package that makes no package, refused
+// or failed for whatever reason, moves the package of an earlier packing
+// aside, so that Download cannot send it in place of the project on screen.
+// Downloading runs a DownloadThread in project mode and shows its result.
 class DownloadDialog : public TransferDialog
 {
     Q_OBJECT
@@ -44,11 +45,17 @@ protected:
     void retranslate() override;
 
 private:
-    // True when every screen passes; otherwise one warning lists what
-    // does not.
+    // True when every screen passes; otherwise the package is refused
+    // with a list of what does not.
     bool screensPass(const QString &directory);
+    // Where every Create Package that makes no package ends, before the
+    // packing tool runs or after it: sets the package of an earlier packing
+    // aside and shows one warning of `text`, with the reason below it and,
+    // below that, what became of the earlier package.
+    void refusePackage(const QString &text, const QString &reason = QString());
     // Moves the package of an earlier packing to "zqupdate.zqp.bak" (or
-    // removes it); what became of it, for the warning.
+    // removes it); what became of it, for the warning. A "download" folder
+    // that leads outside the project is left alone.
     QString setAsideOldPackage(const QString &directory);
 
     Ui::DownloadDialog *m_ui;
@@ -56,7 +63,7 @@ private:
     QString m_address;
     DownloadThread *m_thread = nullptr;
     transfer::ToolProcess *m_packer = nullptr;
-    // A package of an earlier packing that a refused packing could not
+    // A package of an earlier packing that a failed packing could not
     // move aside: Download does not send it.
     bool m_stalePackage = false;
 };

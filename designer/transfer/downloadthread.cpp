@@ -98,6 +98,18 @@ bool DownloadThread::canSend(const QString &path)
     return false;
 }
 
+QString DownloadThread::modelMismatch(const QString &reported, const PanelModelInfo *model) const
+{
+    const QString panel = QCoreApplication::translate("DownloadThread", "HMI type of the panel: %1")
+                                  .arg(reported.isEmpty() ? QStringLiteral("\"\"") : reported);
+    const QString project = model
+            ? QCoreApplication::translate("DownloadThread", "HMI type of the project: %1, which a panel reports as %2")
+                      .arg(m_panelModel, model->hminame)
+            : QCoreApplication::translate("DownloadThread", "HMI type of the project: %1, which is no known HMI type")
+                      .arg(m_panelModel);
+    return panel + QLatin1Char('\n') + project;
+}
+
 int DownloadThread::putPackage(const QString &path, const char *remoteName, const QByteArray &password)
 {
     if (!canSend(path))
@@ -123,8 +135,10 @@ int DownloadThread::runProjectDownload()
     if (net_query_hmi_type(address.constData(), reported, ModelCapacity) == TransferSuccess) {
         const PanelModelInfo *model = findPanelModel(m_panelModel);
         const QString name = QString::fromLatin1(reported, int(strnlen(reported, sizeof reported)));
-        if (!model || model->hminame != name)
+        if (!model || model->hminame != name) {
+            m_problem = modelMismatch(name, model);
             return TransferWrongPanelModel;
+        }
     }
 
     int result = putPackage(stopPackage, StopPackageName, QByteArray());

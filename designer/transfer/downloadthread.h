@@ -8,6 +8,7 @@
 #include <QtCore/QThread>
 
 class QHmiProject;
+struct PanelModelInfo;
 
 // Sends packages to a panel on a worker thread. Mode 0 downloads the open
 // project (panel-model check, stop package, a newer upgrade package when
@@ -33,7 +34,9 @@ public:
     int result() const { return m_result; }
     // Why a run ended with TransferSystemError over a file it was to send
     // (missing, unreadable or empty), naming the file and the path it was
-    // looked for at; empty otherwise. Valid once finished() was emitted.
+    // looked for at, or with TransferWrongPanelModel, naming the panel's
+    // model and the project's; empty otherwise. Valid once finished() was
+    // emitted.
     QString problem() const { return m_problem; }
 
     // Asks a running transfer to stop: the current exchange and wait end
@@ -65,6 +68,8 @@ private:
     int putPackage(const QString &localPath, const char *remoteName, const QByteArray &password);
     // False, with m_problem set, unless the file can be sent.
     bool canSend(const QString &localPath);
+    // The two models of a panel-model check that failed, one a line.
+    QString modelMismatch(const QString &reported, const PanelModelInfo *model) const;
 
     int m_result = TransferSystemError;
     QString m_problem;

@@ -2,9 +2,11 @@
 
 #include "lebytes.h"
 #include "monitorlink.h"
+#include "savefile.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -308,8 +310,12 @@ int net_put_file(const char *localPath, const char *remoteName, const char *remo
     return statusResult(sock);
 }
 
-int net_get_file(const char *remotePath, const char *localPath, const char *address)
+int net_get_file(const char *remotePath, const char *localPath, const char *address, TransferFailure *failure)
 {
+    TransferFailure ignored;
+    TransferFailure &met = failure ? *failure : ignored;
+    met = TransferFailure();
+
     char path[PanelStringCapacity];
     const int pathSize = net_pack_string(path, PanelStringCapacity, remotePath);
 
@@ -320,31 +326,50 @@ int net_get_file(const char *remotePath, const char *localPath, const char *addr
 
     unsigned char status = 0;
     unsigned char sizeField[4];
-    if (!receiveStatus(sock, &status) || status == 0 || !net_recv_exact(sock, sizeField, 4)) {
+    if (!receiveStatus(sock, &status)) {
         net_close(sock);
         return TransferCommunicationError;
     }
-    LocalFile local;
-    local.file = localPath ? std::fopen(localPath, "wb") : nullptr;
-    if (!local.file) {
+    if (status == 0) {
+        met.refused = true;
+        net_close(sock);
+        return TransferCommunicationError;
+    }
+    if (!net_recv_exact(sock, sizeField, 4)) {
+        net_close(sock);
+        return TransferCommunicationError;
+    }
+    // The file is written whole: a fetch that fails leaves no part of it,
+    // and a file that stood under the name before stays as it was.
+    save_file_t local;
+    if (!localPath || !save_file_open(&local, localPath)) {
+        met.localError = localPath && errno ? errno : EINVAL;
         net_close(sock);
         return TransferSystemError;
     }
     uint32_t remaining = getBE32(sizeField);
+    met.expected = remaining;
     char piece[PanelFilePiece];
     while (remaining > 0) {
         const int want = int(std::min<uint32_t>(remaining, PanelFilePiece));
         if (!net_recv_exact(sock, piece, want)) {
+            save_file_cancel(&local);
             net_close(sock);
             return TransferCommunicationError;
         }
-        if (std::fwrite(piece, 1, size_t(want), local.file) != size_t(want)) {
+        if (!save_file_write(&local, piece, size_t(want))) {
+            met.localError = errno ? errno : EIO;
+            save_file_cancel(&local);
             net_close(sock);
             return TransferSystemError;
         }
         remaining -= uint32_t(want);
+        met.received += uint32_t(want);
     }
-    const bool written = local.close();
+    errno = 0;
+    const bool written = save_file_commit(&local);
+    if (!written)
+        met.localError = errno ? errno : EIO;
     net_close(sock);
     return written ? TransferSuccess : TransferSystemError;
 }

@@ -89,9 +89,25 @@ int net_query_hmi_type(const char *address, char *buffer, int capacity);
 // no connection.
 int net_put_file(const char *localPath, const char *remoteName, const char *remoteFolder,
                  const char *address, int flag, const char *password);
-// Fetches a panel file. A refusal gives 2 and no local file; a failure
-// during the content leaves the part already written.
-int net_get_file(const char *remotePath, const char *localPath, const char *address);
+// What a fetch met when it failed, for the message that reports it.
+struct TransferFailure {
+    // The panel answered that it does not deliver the file (it holds none
+    // of that name).
+    bool refused = false;
+    // The system's error number for the local file that could not be made
+    // or written; 0 when the local side did not fail.
+    int localError = 0;
+    // Bytes of the content received, of those the panel announced.
+    uint32_t received = 0;
+    uint32_t expected = 0;
+};
+
+// Fetches a panel file. The local file is written whole: a refusal, a
+// failure during the content or a full disk leaves no local file of it (a
+// file that stood under the name stays as it was). `failure`, when given,
+// says what a fetch that failed met.
+int net_get_file(const char *remotePath, const char *localPath, const char *address,
+                 TransferFailure *failure = nullptr);
 // 0 when the panel answered the probe with a reply of type 2.
 int net_probe_status(const char *address);
 // One run-monitor poll over the caller's connection (0 = none), which stays

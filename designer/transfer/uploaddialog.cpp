@@ -6,6 +6,7 @@
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -55,21 +56,50 @@ void UploadThread::run()
     TransferCancel::Scope scope(&m_cancel);
     if (!m_hasProject) {
         m_result = TransferSystemError;
+        m_problem = QCoreApplication::translate("UploadThread", "No project is open.");
         return;
     }
     const QString folder = m_uploadDirectory + QStringLiteral("/upload");
     if (!QDir().mkpath(folder)) {
         m_result = TransferSystemError;
+        m_problem = QCoreApplication::translate("UploadThread", "The folder %1 cannot be made.")
+                            .arg(QDir::toNativeSeparators(folder));
         return;
     }
+    bool refused = false;
+    m_result = fetch("/home/app/zqupdate.zqp", folder + QStringLiteral("/zqupdate.zqp"), &refused);
+    if (m_result != TransferSuccess)
+        return;
+    m_result = fetch("/home/app/datafile/rtdbparams.bin", folder + QStringLiteral("/rtdbparams.bin"), &refused);
+    m_parametersMissing = refused;
+}
+
+int UploadThread::fetch(const char *remotePath, const QString &localPath, bool *refused)
+{
     const QByteArray address = m_address.toLatin1();
-    m_result = net_get_file("/home/app/zqupdate.zqp",
-                            QFile::encodeName(folder + QStringLiteral("/zqupdate.zqp")).constData(),
-                            address.constData());
-    if (m_result == TransferSuccess)
-        m_result = net_get_file("/home/app/datafile/rtdbparams.bin",
-                                QFile::encodeName(folder + QStringLiteral("/rtdbparams.bin")).constData(),
-                                address.constData());
+    TransferFailure failure;
+    const int result = net_get_file(remotePath, QFile::encodeName(localPath).constData(), address.constData(),
+                                    &failure);
+    *refused = failure.refused;
+    const QString remote = QString::fromLatin1(remotePath);
+    if (result == TransferSystemError) {
+        m_problem = QCoreApplication::translate("UploadThread", "The file %1 could not be written: %2")
+                            .arg(QDir::toNativeSeparators(localPath), qt_error_string(failure.localError));
+    } else if (result == TransferCommunicationError) {
+        if (failure.refused)
+            m_problem = QCoreApplication::translate("UploadThread", "The panel holds no file %1.").arg(remote);
+        else if (failure.expected > 0)
+            m_problem = QCoreApplication::translate("UploadThread",
+                                                    "The panel stopped sending %1 after %2 of %3 bytes.")
+                                .arg(remote)
+                                .arg(failure.received)
+                                .arg(failure.expected);
+        else
+            m_problem = QCoreApplication::translate("UploadThread",
+                                                    "The panel gave no valid answer when asked for %1.")
+                                .arg(remote);
+    }
+    return result;
 }
 
 // ---- UploadDialog ----
@@ -139,7 +169,8 @@ void UploadDialog::upload()
         return;
     const QString checked = transfer::checkedDirectory(directory);
     if (checked.isEmpty()) {
-        warn(tr("Upload Project"), tr("Upload project failed,system error!"));
+        warn(tr("Upload Project"), tr("Upload project failed,system error!"),
+             tr("The upload directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
         return;
     }
     m_address = address;
@@ -158,7 +189,11 @@ void UploadDialog::uploadThreadFinished()
         QT_TR_NOOP("Upload project failed,system error!"),
     };
     const int result = m_thread->result();
-    showResult(result, tr("Upload Project"), texts);
+    if (m_thread->parametersMissing())
+        warn(tr("Upload Project"), tr("Upload project failed,the HMI holds no saved parameter file!"),
+             m_thread->problem());
+    else
+        showResult(result, tr("Upload Project"), texts, m_thread->problem());
     const bool unpacking = result == TransferSuccess && startUncompress();
     if (!unpacking)
         setActionsEnabled(true);
@@ -166,11 +201,11 @@ void UploadDialog::uploadThreadFinished()
     m_thread = nullptr;
 }
 
-void UploadDialog::failDecompress(const QString &package, const QString &archive)
+void UploadDialog::failDecompress(const QString &package, const QString &archive, const QString &reason)
 {
     QFile::remove(package);
     QFile::remove(archive);
-    warn(tr("Upload Project"), tr("Decompress HMI project file failed!"));
+    warn(tr("Upload Project"), tr("Decompress HMI project file failed!"), reason);
 }
 
 bool UploadDialog::startUncompress()
@@ -178,16 +213,21 @@ bool UploadDialog::startUncompress()
     const QString package = m_uploadDirectory + QStringLiteral("/upload/zqupdate.zqp");
     const QString archive = m_uploadDirectory + QStringLiteral("/upload/zqupdate.tar.gz");
     QByteArray password = m_ui->passwordlineEdit->text().toUtf8();
+    QString reason;
     const int unpacked = unpackProjectPackage(QFile::encodeName(package).constData(),
-                                              QFile::encodeName(archive).constData(), password.constData());
+                                              QFile::encodeName(archive).constData(), password.constData(),
+                                              &reason);
     password.fill('\0');
-    bool gzip = false;
     if (unpacked == 1) {
         QFile file(archive);
-        gzip = file.open(QIODevice::ReadOnly) && file.read(2) == QByteArray("\x1f\x8b", 2);
+        if (!file.open(QIODevice::ReadOnly))
+            reason = tr("The archive %1 cannot be read: %2")
+                             .arg(QDir::toNativeSeparators(archive), file.errorString());
+        else if (file.read(2) != QByteArray("\x1f\x8b", 2))
+            reason = tr("The package holds no project archive: the project password may be wrong.");
     }
-    if (!gzip) {
-        failDecompress(package, archive);
+    if (!reason.isEmpty() || unpacked != 1) {
+        failDecompress(package, archive, reason);
         return false;
     }
     m_projectFileBefore = stampOf(projectFilePath());

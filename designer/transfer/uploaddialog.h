@@ -24,7 +24,8 @@ class ToolProcess;
 // "/home/app/zqupdate.zqp", and then its saved parameters,
 // "/home/app/datafile/rtdbparams.bin", into the "upload" folder of the
 // upload directory. The result is that of the last fetch made; 3 when the
-// dialog has no project or the folder cannot be made.
+// dialog has no project or the folder cannot be made. A fetch that fails
+// leaves no part of its file.
 class UploadThread : public QThread
 {
     Q_OBJECT
@@ -34,14 +35,26 @@ public:
     ~UploadThread() override;
 
     int result() const { return m_result; }
+    // Why the run failed, for the message's details (the file, and the
+    // system's reason where the local side failed); empty when it did not
+    // or nothing more is known. Valid once finished() was emitted.
+    QString problem() const { return m_problem; }
+    // The package was fetched, and the panel said that it holds no saved
+    // parameter file.
+    bool parametersMissing() const { return m_parametersMissing; }
     void cancel();
 
 protected:
     void run() override;
 
 private:
+    // Fetches one panel file into the folder; on failure m_problem says why.
+    int fetch(const char *remotePath, const QString &localPath, bool *refused);
+
     bool m_hasProject;
     int m_result = TransferSystemError;
+    QString m_problem;
+    bool m_parametersMissing = false;
     QString m_address;
     QString m_uploadDirectory;
     TransferCancel m_cancel;
@@ -83,7 +96,7 @@ protected:
 
 private:
     bool startUncompress();
-    void failDecompress(const QString &package, const QString &archive);
+    void failDecompress(const QString &package, const QString &archive, const QString &reason);
 
     // What identifies the project file of the upload directory, so that
     // the one the unpacking leaves is told from one that was there before.

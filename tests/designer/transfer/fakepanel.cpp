@@ -208,6 +208,13 @@ void FakePanel::removePanelFile(const std::string &path)
     m_files.erase(path);
 }
 
+std::string FakePanel::panelFile(const std::string &path) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_files.find(path);
+    return it == m_files.end() ? std::string() : it->second;
+}
+
 void FakePanel::refuseProbes(int n)
 {
     setProbePattern(std::string(size_t(std::max(0, n)), 'n'));

@@ -48,6 +48,8 @@ public:
     void setPutStatus(int status);
     void setPanelFile(const std::string &path, const std::string &content);
     void removePanelFile(const std::string &path);
+    // What the panel delivers for the path (empty when it holds none).
+    std::string panelFile(const std::string &path) const;
     // The next n probes are answered by closing the connection.
     void refuseProbes(int n);
     // The next probes are answered ('y') or refused ('n') in this order;

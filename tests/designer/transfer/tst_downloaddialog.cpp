@@ -8,8 +8,11 @@
 #include "installation.h"
 #include "transferfixture.h"
 #include "upgradedialog.h"
+#include "diskfull.h"
 
 #include <QtGui/QCloseEvent>
+
+#include <optional>
 
 namespace {
 
@@ -24,6 +27,16 @@ void makeUserLibrary(const TransferFixture &fixture)
 void makePackage(const TransferFixture &fixture)
 {
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
+}
+
+// Download asks for a package and sends nothing.
+void downloadSendsNothing(TransferFixture &fixture, DownloadDialog &dialog)
+{
+    fixture.gui->shown.clear();
+    click(&dialog, "downloadButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
+    QVERIFY(!dialog.findChild<DownloadThread *>());
+    QVERIFY(fixture.panel.events().empty());
 }
 
 // A screen of the widgets (each complete) and the window.
@@ -71,6 +84,7 @@ class TestDownloadDialog : public QObject
 private slots:
     void dialogStartsWithProjectAddress();
     void packingNeedsUserFunctionLibrary();
+    void packingRefusesALinkLeadingOutside();
     void packingWrapsArchiveIntoPackage_data();
     void packingWrapsArchiveIntoPackage();
     void packingFailures_data();
@@ -120,14 +134,62 @@ void TestDownloadDialog::packingNeedsUserFunctionLibrary()
 {
     TransferFixture fixture;
     fixture.replaceTool(QStringLiteral("makepkg"), "echo started > \"$1/started\"\n");
+    makePackage(fixture);
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
     QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
+    // The package of an earlier packing is no package of the project as
+    // it stands: it is set aside like after any packing that failed.
+    QCOMPARE(fixture.gui->shown[0].informative,
+             QStringLiteral("The package made before, download/zqupdate.zqp, is now download/zqupdate.zqp.bak: "
+                            "Download sends no package until one is made again."));
     QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     QTest::qWait(0);
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
+    downloadSendsNothing(fixture, dialog);
+}
+
+void TestDownloadDialog::packingRefusesALinkLeadingOutside()
+{
+    TransferFixture fixture;
+    makeUserLibrary(fixture);
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).canonicalPath();
+    TransferFixture::writeFile(outside + QStringLiteral("/modules/pm_kept.so"), "kept");
+    TransferFixture::writeFile(outside + QStringLiteral("/zqupdate.zqp"), "another project's package");
+    TransferFixture::writeFile(outside + QStringLiteral("/zqupdate.tar.gz"), "another project's archive");
+    QVERIFY(QFile::link(outside, fixture.projectFile(QStringLiteral("download"))));
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
+    const QString details = fixture.gui->shown[0].informative;
+    QVERIFY2(details.startsWith(QStringLiteral("The program makepkg.bat ended with exit code 2.\nmakepkg: download is "
+                                               "a link that leads outside the project, to %1: the project is not "
+                                               "packed\n\n")
+                                        .arg(outside)),
+             qPrintable(details));
+    QVERIFY2(details.endsWith(QStringLiteral("The package made before, download/zqupdate.zqp, lies outside the "
+                                             "project (download leads to %1) and is left as it is: this dialog does "
+                                             "not download it.")
+                                      .arg(outside)),
+             qPrintable(details));
+
+    // Nothing outside was touched, and the package there is not sent.
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QCOMPARE(QDir(outside).entryList(all, QDir::Name),
+             (QStringList { "modules", "zqupdate.tar.gz", "zqupdate.zqp" }));
+    QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/zqupdate.tar.gz")),
+             QByteArray("another project's archive"));
+    QCOMPARE(QDir(outside + QStringLiteral("/modules")).entryList(all), QStringList { "pm_kept.so" });
+    QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/modules/pm_kept.so")), QByteArray("kept"));
+    QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/zqupdate.zqp")),
+             QByteArray("another project's package"));
+    downloadSendsNothing(fixture, dialog);
 }
 
 void TestDownloadDialog::packingWrapsArchiveIntoPackage_data()
@@ -171,57 +233,110 @@ void TestDownloadDialog::packingWrapsArchiveIntoPackage()
 
 void TestDownloadDialog::packingFailures_data()
 {
-    QTest::addColumn<QByteArray>("tool");
+    // How the packing fails: a script that stands for the packing tool, or
+    // "missing", "not executable", "no interpreter" for a tool that does
+    // not run, "generator refuses" and "disk full" for the installation's
+    // own tool meeting a project the configuration generator refuses or a
+    // disk on which the package does not fit.
+    QTest::addColumn<QByteArray>("failure");
     // How the reason below the message begins; "*" for the message that
     // the tool is not installed, naming the path it was looked for at.
     QTest::addColumn<QString>("reason");
+    // What the reason holds besides.
+    QTest::addColumn<QString>("holds");
 
-    QTest::newRow("no archive") << QByteArray("exit 0\n") << QString();
+    QTest::newRow("no archive") << QByteArray("exit 0\n") << "The packing tool left no archive " << QString();
     // An archive left by a failing run is not taken for a package.
     QTest::newRow("failing run leaves an archive")
             << QByteArray("printf '\\037\\213partial' > \"$1/download/zqupdate.tar.gz\"\nexit 1\n")
-            << "The program makepkg.bat ended with exit code 1.";
+            << "The program makepkg.bat ended with exit code 1." << QString();
     QTest::newRow("failing run says why") << QByteArray("echo 'no room' >&2\nexit 2\n")
-                                          << "The program makepkg.bat ended with exit code 2.\nno room";
-    QTest::newRow("tool missing") << QByteArray() << "*";
-    QTest::newRow("tool not executable") << QByteArray("-x") << "*";
-    QTest::newRow("tool cannot start") << QByteArray("#!/no/such/interpreter\n") << "*";
+                                          << "The program makepkg.bat ended with exit code 2.\nno room" << QString();
+    QTest::newRow("tool missing") << QByteArray("missing") << "*" << QString();
+    QTest::newRow("tool not executable") << QByteArray("not executable") << "*" << QString();
+    QTest::newRow("tool cannot start") << QByteArray("no interpreter") << "*" << QString();
+    QTest::newRow("generator refuses")
+            << QByteArray("generator refuses")
+            << "The program makepkg.bat ended with exit code 2.\nmakepkg: the configuration generator "
+            << "device.xml line 3: the link L: the period";
+    QTest::newRow("disk full") << QByteArray("disk full") << "The file " << "No space left on device";
 }
 
 void TestDownloadDialog::packingFailures()
 {
-    QFETCH(QByteArray, tool);
+    QFETCH(QByteArray, failure);
     QFETCH(QString, reason);
+    QFETCH(QString, holds);
 
     TransferFixture fixture;
     makeUserLibrary(fixture);
     makePackage(fixture);
     // A stale archive of an earlier run does not count either.
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz")), "\x1f\x8bstale");
-    if (tool.isEmpty()) {
-        QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
-    } else if (tool == "-x") {
+    const QString tool = fixture.toolPath(QStringLiteral("makepkg"));
+    std::optional<diskfull::Scope> fullDisk;
+    if (failure == "missing") {
+        QFile::remove(tool);
+    } else if (failure == "not executable") {
         fixture.makeNotExecutable(QStringLiteral("makepkg"));
-    } else if (tool.startsWith("#!")) {
-        QFile::remove(fixture.toolPath(QStringLiteral("makepkg")));
-        TransferFixture::writeFile(fixture.toolPath(QStringLiteral("makepkg")), tool);
-        QFile(fixture.toolPath(QStringLiteral("makepkg"))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    } else if (failure == "no interpreter") {
+        QFile::remove(tool);
+        TransferFixture::writeFile(tool, "#!/no/such/interpreter\n");
+        QFile(tool).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    } else if (failure == "generator refuses") {
+        TransferFixture::writeFile(fixture.projectFile(QStringLiteral("device.xml")),
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<devices>\n"
+                                   "    <link name=\"L\" driver=\"serial\" period=\"fast\"/>\n</devices>\n");
+    } else if (failure == "disk full") {
+        // The packing tool's own programs write as usual; the package does
+        // not fit.
+        fullDisk.emplace(fixture.projectFile(QStringLiteral("download")), 0);
     } else {
-        fixture.replaceTool(QStringLiteral("makepkg"), tool);
+        fixture.replaceTool(QStringLiteral("makepkg"), failure);
     }
 
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
     QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    fullDisk.reset();
     QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
-    const QString shownReason = fixture.gui->shown[0].informative;
+    QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+
+    // The reason, then what became of the package of an earlier packing.
+    QStringList details = fixture.gui->shown[0].informative.split(QLatin1Char('\n'));
+    QCOMPARE(details.takeLast(), QStringLiteral("The package made before, download/zqupdate.zqp, is now "
+                                                "download/zqupdate.zqp.bak: Download sends no package until one "
+                                                "is made again."));
+    QCOMPARE(details.takeLast(), QString());
+    const QString shownReason = details.join(QLatin1Char('\n'));
     if (reason == QLatin1String("*"))
         reason = fixture.notInstalled(QStringLiteral("makepkg.bat"));
-    QVERIFY2(shownReason.startsWith(reason) && shownReason.isEmpty() == reason.isEmpty(), qPrintable(shownReason));
-    QVERIFY(enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
-    // The package of an earlier packing stays as it was.
-    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))),
+    QVERIFY2(shownReason.startsWith(reason), qPrintable(shownReason));
+    QVERIFY2(shownReason.contains(holds), qPrintable(shownReason));
+
+    // The earlier package is kept aside and no archive is left behind.
+    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak"))),
+             QByteArray("package"));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
+
+    downloadSendsNothing(fixture, dialog);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A second failure finds no package to set aside and leaves the one
+    // kept aside as it is.
+    fixture.gui->shown.clear();
+    if (failure == "disk full")
+        fullDisk.emplace(fixture.projectFile(QStringLiteral("download")), 0);
+    click(&dialog, "packageButton");
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    fullDisk.reset();
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
+    QVERIFY2(!fixture.gui->shown[0].informative.contains(QStringLiteral("The package made before")),
+             qPrintable(fixture.gui->shown[0].informative));
+    QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak"))),
              QByteArray("package"));
 }
 
@@ -343,12 +458,7 @@ void TestDownloadDialog::packingChecksEveryScreen()
     QVERIFY(!QFile::exists(package));
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
 
-    // Nothing is sent.
-    fixture.gui->shown.clear();
-    click(&dialog, "downloadButton");
-    QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
-    QVERIFY(!dialog.findChild<DownloadThread *>());
-    QVERIFY(fixture.panel.events().empty());
+    downloadSendsNothing(fixture, dialog);
 }
 
 void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
@@ -414,22 +524,34 @@ void TestDownloadDialog::downloadChecksInOrder()
 void TestDownloadDialog::downloadResults_data()
 {
     QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("text");
+    // The reason below the text; one ending in "*" is how it begins.
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("0") << 0 << "Download project successful!";
-    QTest::newRow("1") << 1 << "Download project failed,can't connect to HMI!";
-    QTest::newRow("2") << 2 << "Download project failed,communication error!";
-    QTest::newRow("3") << 3 << "Download project failed,system error!";
-    QTest::newRow("4") << 4 << "Download project failed,invalid HMI type!";
+    QTest::newRow("0") << 0 << "T7" << "Download project successful!" << QString();
+    QTest::newRow("1") << 1 << "T7" << "Download project failed,can't connect to HMI!" << QString();
+    QTest::newRow("2") << 2 << "T7" << "Download project failed,communication error!" << QString();
+    QTest::newRow("3") << 3 << "T7" << "Download project failed,system error!"
+                       << "The file killprog.zqp is missing: it was looked for at *";
+    // Both models are named.
+    QTest::newRow("4") << 4 << "T7" << "Download project failed,invalid HMI type!"
+                       << "HMI type of the panel: PF-T8\nHMI type of the project: T7, which a panel reports as PF-T7";
+    QTest::newRow("4, a model no panel reports")
+            << 4 << "T99" << "Download project failed,invalid HMI type!"
+            << "HMI type of the panel: PF-T8\nHMI type of the project: T99, which is no known HMI type";
 }
 
 void TestDownloadDialog::downloadResults()
 {
     QFETCH(int, result);
+    QFETCH(QString, model);
     QFETCH(QString, text);
+    QFETCH(QString, reason);
 
     TransferFixture fixture;
     fixture.project->setProjectPassword(QStringLiteral("pw"));
+    fixture.project->setHmiType(model);
     makePackage(fixture);
     arrangeResult(fixture, result);
     DownloadDialog dialog(fixture.project);
@@ -440,12 +562,19 @@ void TestDownloadDialog::downloadResults()
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Download Project"));
     QCOMPARE(fixture.gui->shown[0].icon, result == 0 ? QMessageBox::Information : QMessageBox::Warning);
     QCOMPARE(fixture.gui->shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const QString shownReason = fixture.gui->shown[0].informative;
+    if (reason.endsWith(QLatin1Char('*')))
+        QVERIFY2(shownReason.startsWith(reason.chopped(1)), qPrintable(shownReason));
+    else
+        QCOMPARE(shownReason, reason);
     QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     QTRY_VERIFY(!dialog.findChild<DownloadThread *>());
     if (result == 0) {
         QCOMPARE(fixture.panel.puts().back().content, std::string("package"));
         QCOMPARE(fixture.panel.puts().back().password, std::string("pw"));
     }
+    if (result == 4)
+        QCOMPARE(fixture.panel.events(), std::vector<std::string> { "model" });
 }
 
 void TestDownloadDialog::busyDialogRefusesToClose()

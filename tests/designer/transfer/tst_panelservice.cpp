@@ -4,12 +4,14 @@
 #include "panelservice.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -232,24 +234,37 @@ void TestPanelService::getFile_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("result");
-    QTest::addColumn<bool>("localFile");
+    // What the local file holds afterwards; "<missing>" for none. A file
+    // "earlier" stands under the name before the fetch when `earlier`.
+    QTest::addColumn<bool>("earlier");
     QTest::addColumn<QByteArray>("local");
+    // What the failure says: refused, bytes received of those announced.
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("received");
+    QTest::addColumn<int>("expected");
 
     QByteArray large;
     for (int i = 0; i < 2500; ++i)
         large.append(char(i));
-    QTest::newRow("file") << true << large << QByteArray() << 0 << true << large;
-    QTest::newRow("size 0") << true << QByteArray() << QByteArray() << 0 << true << QByteArray();
-    QTest::newRow("refused") << false << QByteArray() << QByteArray() << 2 << false << QByteArray();
-    // Content moves in pieces of 1024 bytes: the pieces received stay.
+    const QByteArray none("<missing>");
+    QTest::newRow("file") << true << large << QByteArray() << 0 << false << large << false << 2500 << 2500;
+    QTest::newRow("file over an earlier one") << true << large << QByteArray() << 0 << true << large << false << 2500
+                                              << 2500;
+    QTest::newRow("size 0") << true << QByteArray() << QByteArray() << 0 << false << QByteArray() << false << 0 << 0;
+    QTest::newRow("refused") << false << QByteArray() << QByteArray() << 2 << false << none << true << 0 << 0;
+    // A fetch that breaks off leaves no part of the file, and the file
+    // that stood under the name as it was.
     const std::string piece(1024, 'p');
     const std::string partial = std::string("\x03\0\0\0\x01\x01", 6) + be32(3000) + piece + "0123456789";
-    QTest::newRow("closed mid-content") << true << QByteArray() << QByteArray::fromStdString(partial) << 2 << true
-                                        << QByteArray::fromStdString(piece);
+    QTest::newRow("closed mid-content") << true << QByteArray() << QByteArray::fromStdString(partial) << 2 << false
+                                        << none << false << 1024 << 3000;
+    QTest::newRow("closed mid-content over an earlier one")
+            << true << QByteArray() << QByteArray::fromStdString(partial) << 2 << true << QByteArray("earlier")
+            << false << 1024 << 3000;
     QTest::newRow("closed before the size") << true << QByteArray() << QByteArray("\x03\0\0\0\x01\x01\0", 7) << 2
-                                            << false << QByteArray();
+                                            << false << none << false << 0 << 0;
     QTest::newRow("length 2") << true << QByteArray() << QByteArray("\x03\0\0\0\x02\x01\x01", 7) << 2 << false
-                              << QByteArray();
+                              << none << false << 0 << 0;
 }
 
 void TestPanelService::getFile()
@@ -258,28 +273,43 @@ void TestPanelService::getFile()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, reply);
     QFETCH(int, result);
-    QFETCH(bool, localFile);
+    QFETCH(bool, earlier);
     QFETCH(QByteArray, local);
+    QFETCH(bool, refused);
+    QFETCH(int, received);
+    QFETCH(int, expected);
 
     if (onPanel)
         m_panel->setPanelFile("/home/app/version", content.toStdString());
     if (!reply.isEmpty())
         m_panel->script(FakePanel::FileService, reply.toStdString());
     const QString path = m_dir->filePath(QStringLiteral("version"));
-    QCOMPARE(net_get_file("/home/app/version", path.toUtf8().constData(), "127.0.0.1"), result);
-    QCOMPARE(m_panel->events(), std::vector<std::string> { "get /home/app/version" });
-    QCOMPARE(QFile::exists(path), localFile);
-    if (localFile) {
+    if (earlier) {
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), local);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
     }
+    TransferFailure failure;
+    failure.localError = -1;
+    QCOMPARE(net_get_file("/home/app/version", path.toUtf8().constData(), "127.0.0.1", &failure), result);
+    QCOMPARE(m_panel->events(), std::vector<std::string> { "get /home/app/version" });
+    QFile file(path);
+    QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>"), local);
+    QCOMPARE(failure.refused, refused);
+    QCOMPARE(failure.localError, 0);
+    QCOMPARE(int(failure.received), received);
+    QCOMPARE(int(failure.expected), expected);
+    // Nothing but the file itself is left in the folder.
+    const QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(names.size() == (local == "<missing>" ? 0 : 1), qPrintable(names.join(QLatin1Char(' '))));
 }
 
 void TestPanelService::getIntoUnwritablePlaceIsSystemError()
 {
     m_panel->setPanelFile("/home/app/version", "OrVane V1.0\n20240101\n");
     const QString path = m_dir->filePath(QStringLiteral("no/such/folder/version"));
+    TransferFailure failure;
+    QCOMPARE(net_get_file("/home/app/version", path.toUtf8().constData(), "127.0.0.1", &failure), 3);
+    QCOMPARE(failure.localError, ENOENT);
     QCOMPARE(net_get_file("/home/app/version", path.toUtf8().constData(), "127.0.0.1"), 3);
 }
 

@@ -1,9 +1,13 @@
 // The project upload: fetching from a fake panel, unwrapping with the
 // password typed, unpacking through the stand-in tool.
 
+#include "diskfull.h"
 #include "transferfixture.h"
 #include "uploaddialog.h"
 
+#include <QtCore/QRandomGenerator>
+
+#include <optional>
 
 namespace {
 
@@ -174,30 +178,57 @@ void TestUploadDialog::failures_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("text");
+    // The reason below the text; "%1" stands for the upload directory.
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("fetches");
+    // The files the upload folder holds afterwards.
+    QTest::addColumn<QStringList>("left");
 
-    QTest::newRow("no package on the panel") << "no package" << "Upload project failed,communication error!" << 1;
-    QTest::newRow("no parameters on the panel") << "no parameters" << "Upload project failed,communication error!" << 2;
-    QTest::newRow("no panel") << "no panel" << "Upload project failed,can't connect to HMI!" << 0;
-    QTest::newRow("no project") << "no project" << "Upload project failed,system error!" << 0;
-    QTest::newRow("unusable directory") << "no directory" << "Upload project failed,system error!" << 0;
+    QTest::newRow("no package on the panel")
+            << "no package" << "Upload project failed,communication error!"
+            << "The panel holds no file /home/app/zqupdate.zqp." << 1 << QStringList();
+    QTest::newRow("no parameters on the panel")
+            << "no parameters" << "Upload project failed,the HMI holds no saved parameter file!"
+            << "The panel holds no file /home/app/datafile/rtdbparams.bin." << 2 << QStringList { "zqupdate.zqp" };
+    QTest::newRow("panel stops part way")
+            << "cut" << "Upload project failed,communication error!"
+            << "The panel stopped sending /home/app/zqupdate.zqp after 1024 of 3000 bytes." << 1 << QStringList();
+    QTest::newRow("disk full while fetching")
+            << "disk full" << "Upload project failed,system error!"
+            << "The file %1/upload/zqupdate.zqp could not be written: No space left on device" << 1 << QStringList();
+    QTest::newRow("disk full while unwrapping")
+            << "disk full after fetching" << "Decompress HMI project file failed!"
+            << "The file %1/upload/zqupdate.tar.gz could not be written: No space left on device" << 2
+            << QStringList { "rtdbparams.bin" };
+    QTest::newRow("no panel") << "no panel" << "Upload project failed,can't connect to HMI!" << QString() << 0
+                              << QStringList();
+    QTest::newRow("no project") << "no project" << "Upload project failed,system error!" << "No project is open." << 0
+                                << QStringList();
+    QTest::newRow("unusable directory") << "no directory" << "Upload project failed,system error!"
+                                        << "The upload directory relative/dir is not a folder." << 0 << QStringList();
 }
 
 void TestUploadDialog::failures()
 {
     QFETCH(QString, failure);
     QFETCH(QString, text);
+    QFETCH(QString, reason);
     QFETCH(int, fetches);
+    QFETCH(QStringList, left);
 
     TransferFixture fixture;
     putProjectOnPanel(fixture, QByteArray());
     QTemporaryDir target;
     QString directory = target.path();
     QHmiProject *project = fixture.project;
+    std::optional<diskfull::Scope> fullDisk;
     if (failure == QLatin1String("no package")) {
         fixture.panel.removePanelFile("/home/app/zqupdate.zqp");
     } else if (failure == QLatin1String("no parameters")) {
         fixture.panel.removePanelFile("/home/app/datafile/rtdbparams.bin");
+    } else if (failure == QLatin1String("cut")) {
+        fixture.panel.script(FakePanel::FileService, std::string("\x03\0\0\0\x01\x01\0\0\x0b\xb8", 10)
+                                                             + std::string(1024, 'p') + "0123456789");
     } else if (failure == QLatin1String("no panel")) {
         PanelServiceSettings settings = fixture.panel.settings();
         settings.filePort = FakePanel::unusedPort();
@@ -207,6 +238,22 @@ void TestUploadDialog::failures()
     } else if (failure == QLatin1String("no directory")) {
         directory = QStringLiteral("relative/dir");
     }
+    if (failure.startsWith(QLatin1String("disk full"))) {
+        // A package larger than the room a full disk leaves for it, or
+        // room for the package and the parameters but not for the archive.
+        QTemporaryDir source;
+        TransferFixture::writeFile(source.filePath(QStringLiteral("zqrun.xml")), "<project name=\"uploaded\"/>");
+        QByteArray noise(60000, '\0');
+        QRandomGenerator random(33);
+        for (char &byte : noise)
+            byte = char(random.bounded(256));
+        TransferFixture::writeFile(source.filePath(QStringLiteral("main.xml")), noise);
+        QVERIFY(fixture.putUploadOnPanel(source.path()));
+        const qint64 fetched = qint64(fixture.panel.panelFile("/home/app/zqupdate.zqp").size()
+                                      + fixture.panel.panelFile("/home/app/datafile/rtdbparams.bin").size());
+        QVERIFY(fetched > 20480);
+        fullDisk.emplace(target.path(), failure == QLatin1String("disk full") ? 20480 : fetched);
+    }
     UploadDialog dialog(project);
     child<QLineEdit>(&dialog, "iplineEdit")->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>(&dialog, "pathlineEdit")->setText(directory);
@@ -214,12 +261,17 @@ void TestUploadDialog::failures()
     connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &) { announced = true; });
     click(&dialog, "uploadButton");
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    fullDisk.reset();
     QCOMPARE(fixture.gui->texts(), QStringList { text });
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload Project"));
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(fixture.gui->shown[0].informative, reason.contains(QLatin1String("%1")) ? reason.arg(target.path()) : reason);
     QTRY_VERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton") && enabled(&dialog, "viewButton"));
     QCOMPARE(int(fixture.panel.events().size()), fetches);
     QVERIFY(!announced);
+    // No part of a file is left.
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    QCOMPARE(QDir(target.filePath(QStringLiteral("upload"))).entryList(all, QDir::Name), left);
 }
 
 void TestUploadDialog::wrongPasswordRemovesPackageAndArchive()
