@@ -1,6 +1,7 @@
 #include "downloaddialog.h"
 #include "ui_downloaddialog.h"
 
+#include "bindingcheck.h"
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
@@ -53,7 +54,7 @@ void DownloadDialog::createPkg()
         warn(tr("Warning"), tr("Create package failed!"));
         return;
     }
-    if (!screensPass(directory))
+    if (!screensPass(directory) || !bindingsPass(directory))
         return;
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
@@ -97,16 +98,32 @@ bool DownloadDialog::screensPass(const QString &directory)
         if (finding.refusesPackage())
             lines.append(finding.describe());
     }
-    if (lines.isEmpty())
-        return true;
+    return passes(directory, lines,
+                  tr("Create package refused: the screens below hold properties that a panel would misread. "
+                     "Open each screen in the designer, check what it says of them and save it."));
+}
 
+bool DownloadDialog::bindingsPass(const QString &directory)
+{
+    bindingcheck::BindingChecker checker(screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core));
+    QStringList lines;
+    const QList<bindingcheck::Finding> findings = checker.checkProject(directory, bindingcheck::systemDatabaseFile());
+    for (const bindingcheck::Finding &finding : findings)
+        lines.append(finding.describe());
+    return passes(directory, lines,
+                  tr("Create package refused: the bindings below name variables that no database of the project or "
+                     "of the system holds, so a panel would find nothing there. Bind them to variables that exist, "
+                     "or add the variables, save the project and create the package again."));
+}
+
+bool DownloadDialog::passes(const QString &directory, QStringList findings, const QString &refusal)
+{
+    if (findings.isEmpty())
+        return true;
     const QString aside = setAsideOldPackage(directory);
     if (!aside.isEmpty())
-        lines << QString() << aside;
-    warn(tr("Warning"),
-         tr("Create package refused: the screens below hold properties that a panel would misread. "
-            "Open each screen in the designer, check what it says of them and save it."),
-         lines.join(QLatin1Char('\n')));
+        findings << QString() << aside;
+    warn(tr("Warning"), refusal, findings.join(QLatin1Char('\n')));
     return false;
 }
 

@@ -20,12 +20,13 @@ class ToolProcess;
 // Packs the open project and downloads it to a panel. Packing first checks
 // every screen the project lists, as its file stands on disk (what the
 // packing tool packs), against the widget classes: a screen that a panel
-// would misread refuses the package, and the package of an earlier packing
-// is moved aside so that Download cannot send it in its place. Then it runs
-// the installation's "makepkg.bat" with the project directory, which leaves
-// the archive "download/zqupdate.tar.gz"; the dialog wraps it into the
-// package "download/zqupdate.zqp". Downloading runs a DownloadThread in
-// project mode and shows its result.
+// would misread refuses the package, and so does a binding that names a
+// variable no database holds (bindingcheck.h); either way the package of an
+// earlier packing is moved aside so that Download cannot send it in its
+// place. Then it runs the installation's "makepkg.bat" with the project
+// directory, which leaves the archive "download/zqupdate.tar.gz"; the dialog
+// wraps it into the package "download/zqupdate.zqp". Downloading runs a
+// DownloadThread in project mode and shows its result.
 class DownloadDialog : public TransferDialog
 {
     Q_OBJECT
@@ -47,6 +48,13 @@ private:
     // True when every screen passes; otherwise one warning lists what
     // does not.
     bool screensPass(const QString &directory);
+    // True when every variable the project's files name is one of its
+    // databases or the system's; otherwise one warning lists every name
+    // that is not, with its file and place.
+    bool bindingsPass(const QString &directory);
+    // True without findings; otherwise the earlier package is set aside and
+    // one warning says `refusal` and lists the findings.
+    bool passes(const QString &directory, QStringList findings, const QString &refusal);
     // Moves the package of an earlier packing to "zqupdate.zqp.bak" (or
     // removes it); what became of it, for the warning.
     QString setAsideOldPackage(const QString &directory);
