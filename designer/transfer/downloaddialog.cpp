@@ -1,6 +1,7 @@
 #include "downloaddialog.h"
 #include "ui_downloaddialog.h"
 
+#include "bindingcheck.h"
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
@@ -73,7 +74,7 @@ void DownloadDialog::createPkg()
                       tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
         return;
     }
-    if (!screensPass(directory))
+    if (!screensPass(directory) || !bindingsPass(directory))
         return;
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
@@ -129,12 +130,29 @@ bool DownloadDialog::screensPass(const QString &directory)
         if (finding.refusesPackage())
             lines.append(finding.describe());
     }
-    if (lines.isEmpty())
-        return true;
+    return passes(lines,
+                  tr("Create package refused: the screens below hold properties that a panel would misread. "
+                     "Open each screen in the designer, check what it says of them and save it."));
+}
 
-    refusePackage(tr("Create package refused: the screens below hold properties that a panel would misread. "
-                     "Open each screen in the designer, check what it says of them and save it."),
-                  lines.join(QLatin1Char('\n')));
+bool DownloadDialog::bindingsPass(const QString &directory)
+{
+    bindingcheck::BindingChecker checker(screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core));
+    QStringList lines;
+    const QList<bindingcheck::Finding> findings = checker.checkProject(directory, bindingcheck::systemDatabaseFile());
+    for (const bindingcheck::Finding &finding : findings)
+        lines.append(finding.describe());
+    return passes(lines,
+                  tr("Create package refused: the bindings below name variables that no database of the project or "
+                     "of the system holds, so a panel would find nothing there. Bind them to variables that exist, "
+                     "or add the variables, save the project and create the package again."));
+}
+
+bool DownloadDialog::passes(const QStringList &findings, const QString &refusal)
+{
+    if (findings.isEmpty())
+        return true;
+    refusePackage(refusal, findings.join(QLatin1Char('\n')));
     return false;
 }
 

@@ -20,9 +20,10 @@ class ToolProcess;
 // Packs the open project and downloads it to a panel. Packing first checks
 // every screen the project lists, as its file stands on disk (what the
 // packing tool packs), against the widget classes: a screen that a panel
-// would misread refuses the package. Then it runs the installation's
-// "makepkg.bat" with the project directory, which leaves the archive
-// "download/zqupdate.tar.gz"; the dialog wraps it into the package
+// would misread refuses the package, and so does a binding that names a
+// variable no database holds (bindingcheck.h). Then it runs the
+// installation's "makepkg.bat" with the project directory, which leaves the
+// archive "download/zqupdate.tar.gz"; the dialog wraps it into the package
 // "download/zqupdate.zqp". A Create Package that makes no package, refused
 // or failed for whatever reason, moves the package of an earlier packing
 // aside, so that Download cannot send it in place of the project on screen.
@@ -48,6 +49,13 @@ private:
     // True when every screen passes; otherwise the package is refused
     // with a list of what does not.
     bool screensPass(const QString &directory);
+    // True when every variable the project's files name is one of its
+    // databases or the system's; otherwise the package is refused with a
+    // list of every name that is not, with its file and place.
+    bool bindingsPass(const QString &directory);
+    // True without findings; otherwise the package is refused with
+    // `refusal` and the findings below it.
+    bool passes(const QStringList &findings, const QString &refusal);
     // Where every Create Package that makes no package ends, before the
     // packing tool runs or after it: sets the package of an earlier packing
     // aside and shows one warning of `text`, with the reason below it and,

@@ -229,3 +229,56 @@ nested = (b' <widget name="group" class="group">\n  <properties>\n   <property n
           b'   <widget name="inner" class="button">\n    <properties>\n'
           b'     <property name="top" type="short" value="2"/>\n    </properties>\n   </widget>\n  </properties>\n </widget>\n')
 put("cfggen_project", "nested-widget", cfggen_project(b"", demo_screens, cfggen_screen(nested)))
+
+# The look-up of bindings: the project's databases, the screen, device.xml,
+# alarm.xml, history.xml, datalog.xml and the system's databases.
+def binding_check(rtdb=b"", screen=b"", devices=b"", alarms=b"", history=b"", datalog=b"", system=b""):
+    return NEXT.join([rtdb, screen, devices, alarms, history, datalog, system])
+
+
+demo = [read("samples/demo/" + name) for name in
+        ("rtdb.xml", "main.xml", "device.xml", "alarm.xml", "history.xml", "datalog.xml")]
+system_rtdb = (b'<?xml version="1.0" encoding="UTF-8"?>\n<rtdbs>\n    <rtdb name="system" sync="0">\n'
+               b'        <data name="LanguageID" type="ulong" length="4" init="0" description=""/>\n'
+               b'    </rtdb>\n</rtdbs>')
+put("binding_check", "demo", binding_check(*demo, system=system_rtdb))
+put("binding_check", "renamed-database",
+    binding_check(demo[0].replace(b'name="plant"', b'name="works"'), *demo[1:]))
+gauges = (b' <widget name="g" class="Gauge">\n  <properties>\n'
+          b'   <property name="varname" type="string" value="plant.gone"/>\n'
+          b'   <property name="caption" type="string" value="x"/>\n  </properties>\n  <dynamics>\n'
+          b'   <dynamic propname="caption" expression="(long2str2(($plant.level),4))" type="text_int">\n'
+          b'    <type_params expression="$plant.level" int_width="4"/>\n   </dynamic>\n'
+          b'   <dynamic propname="varname" expression="code" type="script">\n'
+          b'    <code><![CDATA[return $system.LanguageID; // $plant.x\n]]></code>\n   </dynamic>\n  </dynamics>\n'
+          b'  <events>\n   <event name="click"><![CDATA[$plant.gone = 1; msgbox("$plant.text", "", 0); '
+          b'/* $plant.y */ $plant.tank.level = $\xe6\xb3\xb5.a;]]></event>\n  </events>\n </widget>\n')
+analog = (b' <widget name="window" class="window">\n  <properties>\n'
+          b'   <property name="bkcolor" type="ulong" value="255"/>\n'
+          b'   <property name="statusvar" type="string" value="plant.pump"/>\n  </properties>\n  <dynamics>\n'
+          b'   <dynamic propname="bkcolor" expression="" type="color_analog">\n'
+          b'    <type_params expression="$plant.level" count="1" defaultcolor="0x0" limit_value0="$plant.limit" '
+          b'color0="0xff"/>\n   </dynamic>\n  </dynamics>\n  <events/>\n </widget>\n')
+every_kind_devices = demo[2].replace(b'status_var="" control_var="" enable="1" redundtype',
+                                     b'status_var="system.LanguageID" control_var="plant.gone" enable="1" redundtype')
+every_kind_devices = every_kind_devices.replace(b'dataname="plant.pump" status_var=""',
+                                                b'dataname="plant.off" status_var="" enable="0"')
+every_kind_alarms = demo[3].replace(
+    b'</alarmgroup>',
+    b'    <data dbname="plant" dataname="pump" priority="1" status_var="plant.ack">\n'
+    b'            <Open enable_var="plant.on" value_var="" info="on" restore_info=""/>\n'
+    b'            <Low enable_var="" value_var="plant.low" info="low" restore_info=""/>\n        </data>\n'
+    b'        <data dbname="plant" dataname="unread"/>\n    </alarmgroup>')
+every_kind_history = demo[4].replace(
+    b'</logdata>',
+    b'    <data dbname="plant" dataname="pump" type="vartrigger" trigvarname="plant.trigger" '
+    b'queryvarname="system.LanguageID" description=""/>\n        </logdata>')
+every_kind_logs = (b'<?xml version="1.0" encoding="UTF-8"?>\n<datalog>\n'
+                   b'    <log name="L1" period="1000" period_var="" control_var="plant.pump" size="100" source="rtdb" '
+                   b'dbname="plant"/>\n'
+                   b'    <log name="L2" period="" period_var="plant.period" control_var="" size="50" '
+                   b'source="rtdb_data">\n        <data dbname="plant" dataname="level"/>\n'
+                   b'        <data dbname="works" dataname="level"/>\n    </log>\n</datalog>')
+put("binding_check", "every-kind",
+    binding_check(demo[0], b'<?xml version="1.0" encoding="UTF-8"?>\n<hmiwidget>\n' + gauges + analog + b'</hmiwidget>\n',
+                  every_kind_devices, every_kind_alarms, every_kind_history, every_kind_logs, system_rtdb))

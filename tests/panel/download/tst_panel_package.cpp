@@ -25,6 +25,11 @@ void writeProject(const QString &dir)
               "    <slaveip addr=\"127.0.0.1\"/>\n    <compile defines=\"\" libs=\"\" libs_linux=\"\" include=\"\"/>\n"
               "    <display mode=\"0\"/>\n</zqrun>");
     writeFile(dir + QStringLiteral("/libhmiuserfun.so"), "user functions");
+    // The variable the device data binds.
+    writeFile(dir + QStringLiteral("/rtdb.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rtdbs>\n    <rtdb name=\"plant\" sync=\"0\">\n"
+              "        <data name=\"run\" type=\"bit\" length=\"1\" init=\"0\" description=\"\"/>\n"
+              "    </rtdb>\n</rtdbs>");
     writeFile(dir + QStringLiteral("/device.xml"), twoDriverDevices());
     writeFile(dir + QStringLiteral("/hmiwindow.xml"),
               screenList({ { "main", "Main screen", "main.xml", true, true },

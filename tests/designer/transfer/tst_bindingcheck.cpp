@@ -1,0 +1,433 @@
+// The check before a package that every variable the project's files name
+// is held by a database of the project or of the system: the names of each
+// kind of file, what legitimately names nothing, and how a name is looked up.
+
+#include "bindingcheck.h"
+#include "bindingwidgets.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char projectDatabases[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rtdbs>
+    <rtdb name="plant" sync="0">
+        <datagroup name="tank">
+            <data name="level" type="ushort" length="2" init="0" description=""/>
+            <datagroup name="inner">
+                <data name="deep" type="bit" length="1" init="0" description=""/>
+            </datagroup>
+        </datagroup>
+        <data name="a.b" type="bit" length="1" init="0" description=""/>
+        <data name="泵" type="bit" length="1" init="0" description=""/>
+    </rtdb>
+    <rtdb name="line" sync="0">
+        <data name="speed" type="float" length="4" init="0" description=""/>
+    </rtdb>
+</rtdbs>)";
+
+// The system's databases; its "plant" is hidden by the project's.
+const char systemDatabases[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rtdbs>
+    <rtdb name="system" sync="0">
+        <data name="LanguageID" type="ulong" length="4" init="0" description=""/>
+    </rtdb>
+    <rtdb name="plant" sync="0">
+        <data name="sysonly" type="bit" length="1" init="0" description=""/>
+    </rtdb>
+</rtdbs>)";
+
+QString file(const char *name, const QString &content)
+{
+    return QLatin1String(name) + QLatin1Char('=') + content;
+}
+
+// A screen "main" of the widgets (each complete) and a window.
+QStringList screen(const QString &widgets, const QString &windowProperties = QString())
+{
+    return { file("hmiwindow.xml",
+                  QStringLiteral("<hmiwindow><window name=\"main\" filename=\"main.xml\"/></hmiwindow>")),
+             file("main.xml", QStringLiteral("<hmiwidget>%1<widget name=\"window\" class=\"window\"><properties>%2"
+                                             "</properties><dynamics/><events/></widget></hmiwidget>")
+                                  .arg(widgets, windowProperties)) };
+}
+
+QString widget(const QString &name, const QString &className, const QString &properties,
+               const QString &dynamics = QString(), const QString &events = QString())
+{
+    return QStringLiteral("<widget name=\"%1\" class=\"%2\"><properties>%3</properties><dynamics>%4</dynamics>"
+                          "<events>%5</events></widget>")
+        .arg(name, className, properties, dynamics, events);
+}
+
+QString element(const QString &name, const QString &value)
+{
+    return QStringLiteral("<property name=\"%1\" type=\"string\" value=\"%2\"/>").arg(name, value);
+}
+
+QString script(const QString &name, const QString &text)
+{
+    return QStringLiteral("<event name=\"%1\"><![CDATA[%2]]></event>").arg(name, text);
+}
+
+QString devices(const QString &links)
+{
+    return QStringLiteral("<devices>%1</devices>").arg(links);
+}
+
+QString link(const QString &attributes, const QString &devices)
+{
+    return QStringLiteral("<link name=\"plc\" period=\"200\" %1 enable=\"1\" driver=\"tcpclient\" "
+                          "server_ip=\"1.2.3.4\" server_port=\"502\">%2</link>")
+        .arg(attributes, devices);
+}
+
+QString device(const QString &attributes, const QString &rows)
+{
+    return QStringLiteral("<device name=\"tankplc\" address=\"1\" driver=\"vorda\" %1>%2</device>")
+        .arg(attributes, rows);
+}
+
+QString row(const QString &address, const QString &attributes)
+{
+    return QStringLiteral("<data type=\"MW\" address=\"%1\" group=\"0\" mode=\"read\" %2/>").arg(address, attributes);
+}
+
+QString alarms(const QString &alarms)
+{
+    return QStringLiteral("<alarm><alarmlog size=\"100\"/><alarmgroup name=\"tank\">%1</alarmgroup></alarm>")
+        .arg(alarms);
+}
+
+QString history(const QString &entries)
+{
+    return QStringLiteral("<zqhistory><historydb name=\"levels\" period=\"1000\"><logdata>%1</logdata></historydb>"
+                          "</zqhistory>")
+        .arg(entries);
+}
+
+QString dataLogs(const QString &logs)
+{
+    return QStringLiteral("<datalog>%1</datalog>").arg(logs);
+}
+
+} // namespace
+
+class TestBindingCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findings_data();
+    void findings();
+    void scriptReferences_data();
+    void scriptReferences();
+};
+
+void TestBindingCheck::findings_data()
+{
+    // The project's files (name=content; a "rtdb.xml" replaces the
+    // project's databases above), whether the installation has its system
+    // databases, and the findings in order.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("system");
+    QTest::addColumn<QStringList>("findings");
+
+    const QString gone = QStringLiteral(R"("plant.gone": the database "plant" holds no variable "gone")");
+    const QString main = QStringLiteral(R"(main.xml (screen "main"): )");
+
+    QTest::newRow("a project without files") << QStringList() << true << QStringList();
+
+    QTest::newRow("screen properties")
+        << screen(widget("g1", "Gauge", element("varname", "plant.gone") + element("caption", "plant.gone"))
+                      + widget("g2", "Gauge", element("varname", "plant.level"))
+                      + widget("g3", "Gauge", element("varname", ""))
+                      + widget("old", "LegacyMeter", element("varname", "plant.gone")),
+                  element("statusvar", "line.gone"))
+        << true
+        << QStringList { main + R"(widget "g1" (class Gauge), property "varname": )" + gone,
+                         main + R"(widget "window" (class window), property "statusvar": "line.gone": the database )"
+                                R"("line" holds no variable "gone")" };
+
+    QTest::newRow("event scripts")
+        << screen(widget("g", "Gauge", QString(), QString(),
+                         script("click", "$plant.gone = $line.speed + $system.LanguageID; // $plant.comment\n"
+                                        "msgbox(\"$plant.text\", '$', 0); /* $plant.block\n */ $plant.gone = 0;\n"
+                                        "$plant.tank.level = $plant.a.b + $plant.泵;")
+                             + script("buttonup", "$ $plant.level = 1;")))
+        << true
+        << QStringList { main + R"(widget "g" (class Gauge), event "click": )" + gone,
+                         main + R"(widget "g" (class Gauge), event "click": "plant.tank.level": the database )"
+                                R"("plant" holds no variable "tank.level")" };
+
+    QTest::newRow("dynamic properties")
+        << screen(widget("g", "Gauge", element("caption", "x") + element("varname", "plant.level"),
+                         QStringLiteral(R"x(<dynamic propname="caption" expression="(float2str3(($plant.gone),5,2))" )x"
+                                        R"(type="text_float"><type_params expression="$plant.gone" int_width="5" )"
+                                        R"(dec_width="2"/></dynamic>)"
+                                        R"(<dynamic propname="varname" expression="code" type="script">)"
+                                        R"(<code><![CDATA[return $line.gone;]]></code></dynamic>)")),
+                  QStringLiteral(R"(<property name="bkcolor" type="ulong" value="255"/>)"
+                                 R"(<property name="security_level" type="ushort" value="0"/>)"))
+              .replaceInStrings(QStringLiteral("<dynamics/>"),
+                                QStringLiteral(R"(<dynamics><dynamic propname="bkcolor" expression="" )"
+                                               R"(type="color_analog"><type_params expression="$plant.level" )"
+                                               R"(count="1" defaultcolor="0x0" limit_value0="$plant.limit" )"
+                                               R"(color0="0xff"/></dynamic><dynamic propname="security_level" )"
+                                               R"(expression="$system.LanguageID*2"/></dynamics>)"))
+        << true
+        << QStringList { main + R"(widget "g" (class Gauge), dynamic property of "caption": )" + gone,
+                         main + R"(widget "g" (class Gauge), dynamic property of "varname": "line.gone": the )"
+                                R"(database "line" holds no variable "gone")",
+                         main + R"(widget "window" (class window), dynamic property of "bkcolor": "plant.limit": )"
+                                R"(the database "plant" holds no variable "limit")" };
+
+    QTest::newRow("device rows")
+        << QStringList { file("device.xml",
+                              devices(link(R"(status_var="plant.linkstate" control_var="")",
+                                           device(R"(status_var="" control_var="line.gone" enable="1")",
+                                                  row("1", R"(dataname="plant.level" status_var="")")
+                                                      + row("2", R"(dataname="plant.gone" status_var="plant.level")")
+                                                      + row("3", R"(dataname="plant.off" status_var="" enable="0")")
+                                                      + row("4", R"(dataname="" status_var="plant.rowstate")"))
+                                               + device(R"(status_var="plant.off" enable="0")",
+                                                        row("5", R"(dataname="plant.off")"))))) }
+        << true
+        << QStringList { R"(device.xml: link "plc", status variable: "plant.linkstate": the database "plant" holds )"
+                         R"(no variable "linkstate")",
+                         R"(device.xml: link "plc", device "tankplc", control variable: "line.gone": the database )"
+                         R"("line" holds no variable "gone")",
+                         R"(device.xml: link "plc", device "tankplc", data row 2 (MW2): )" + gone,
+                         R"(device.xml: link "plc", device "tankplc", data row 4 (MW4), status variable: )"
+                         R"("plant.rowstate": the database "plant" holds no variable "rowstate")" };
+
+    QTest::newRow("alarms")
+        << QStringList { file("alarm.xml",
+                              alarms(R"(<data dbname="plant" dataname="gone" priority="1" status_var="line.ack">)"
+                                     R"(<High enable_var="" value_var="plant.limit" info="high" restore_info=""/>)"
+                                     R"(<LowLow enable_var="plant.level" value_var="line.speed" info="" )"
+                                     R"(restore_info=""/></data>)"
+                                     R"(<data dbname="plant" dataname="level" status_var="">)"
+                                     R"(<Open enable_var="plant.on" value_var="plant.never" info="on"/></data>)"
+                                     // Read as an analog alarm: what the switch part names goes.
+                                     R"(<data dbname="plant" dataname="level" status_var="">)"
+                                     R"(<Open enable_var="plant.dropped" info="on"/>)"
+                                     R"(<Low enable_var="" value_var="plant.low" info="low"/></data>)"
+                                     // No part: the designer does not read it.
+                                     R"(<data dbname="plant" dataname="unread" status_var="plant.unread"/>)")) }
+        << true
+        << QStringList { R"(alarm.xml: alarm group "tank", alarm 1, data: )" + gone,
+                         R"(alarm.xml: alarm group "tank", alarm 1, status variable: "line.ack": the database "line" )"
+                         R"(holds no variable "ack")",
+                         R"(alarm.xml: alarm group "tank", alarm 1, "High" limit variable: "plant.limit": the )"
+                         R"(database "plant" holds no variable "limit")",
+                         R"(alarm.xml: alarm group "tank", alarm 2, "Open" enable variable: "plant.on": the )"
+                         R"(database "plant" holds no variable "on")",
+                         R"(alarm.xml: alarm group "tank", alarm 3, "Low" limit variable: "plant.low": the )"
+                         R"(database "plant" holds no variable "low")" };
+
+    QTest::newRow("history records")
+        << QStringList { file("history.xml",
+                              history(R"(<data dbname="plant" dataname="gone" type="period" periodvalue="1000" )"
+                                      R"(queryvarname="" description=""/>)"
+                                      R"(<data dbname="plant" dataname="level" type="vartrigger" )"
+                                      R"(trigvarname="plant.trigger" queryvarname="line.query" description=""/>)"
+                                      R"(<DATA dbname="line" dataname="speed" type="change" changevalue="1" )"
+                                      R"(trigvarname="plant.unused" description=""/>)")) }
+        << true
+        << QStringList { R"(history.xml: history record "levels", data 1: )" + gone,
+                         R"(history.xml: history record "levels", data 2, trigger variable: "plant.trigger": the )"
+                         R"(database "plant" holds no variable "trigger")",
+                         R"(history.xml: history record "levels", data 2, query variable: "line.query": the )"
+                         R"(database "line" holds no variable "query")" };
+
+    QTest::newRow("data logs")
+        << QStringList { file("datalog.xml",
+                              dataLogs(R"(<log name="L1" period="1000" period_var="" control_var="plant.gone" )"
+                                       R"(size="100" source="rtdb" dbname="plants"/>)"
+                                       R"(<log name="L2" period="" period_var="line.period" control_var="" )"
+                                       R"(size="50" source="rtdb_data"><data dbname="plant" dataname="level"/>)"
+                                       R"(<data dbname="plant" dataname="gone"/></log>)"
+                                       R"(<log name="L3" source="other" period_var="plant.skipped"/>)")) }
+        << true
+        << QStringList { R"(datalog.xml: data log "L1", control variable: )" + gone,
+                         R"(datalog.xml: data log "L1", database: no database "plants" in the project or the system)",
+                         R"(datalog.xml: data log "L2", period variable: "line.period": the database "line" holds no )"
+                         R"(variable "period")",
+                         R"(datalog.xml: data log "L2", data 2: )" + gone };
+
+    // The names of a file stand in the places as they are.
+    QTest::newRow("names that look like markers")
+        << QStringList { file("history.xml",
+                              QStringLiteral(R"(<zqhistory><historydb name="100%2 %1"><logdata><data dbname="plant" )"
+                                             R"(dataname="%1" type="period"/></logdata></historydb></zqhistory>)")) }
+        << true
+        << QStringList { R"(history.xml: history record "100%2 %1", data 1: "plant.%1": the database "plant" holds )"
+                         R"(no variable "%1")" };
+
+    // Every kind of file naming the system's variables only.
+    const QStringList systemNames {
+        screen(widget("g", "Gauge", element("varname", "system.LanguageID"), QString(),
+                      script("click", "$system.LanguageID = 1;")))
+            + QStringList {
+                  file("device.xml", devices(link(R"(status_var="system.LanguageID")",
+                                                  device(QString(), row("1", R"(dataname="system.LanguageID")"))))),
+                  file("alarm.xml", alarms(R"(<data dbname="system" dataname="LanguageID" status_var="">)"
+                                           R"(<High value_var="system.LanguageID"/></data>)")),
+                  file("history.xml", history(R"(<data dbname="system" dataname="LanguageID" type="period"/>)")),
+                  file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="system"/>)")) }
+    };
+    QTest::newRow("names of the system's databases") << systemNames << true << QStringList();
+    QTest::newRow("names of the system's databases, none installed")
+        << systemNames << false
+        << QStringList {
+               main + R"(widget "g" (class Gauge), property "varname": "system.LanguageID": no database "system" in )"
+                      R"(the project or the system)",
+               main + R"(widget "g" (class Gauge), event "click": "system.LanguageID": no database "system" in the )"
+                      R"(project or the system)",
+               R"(device.xml: link "plc", status variable: "system.LanguageID": no database "system" in the project )"
+               R"(or the system)",
+               R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): "system.LanguageID": no database )"
+               R"("system" in the project or the system)",
+               R"(alarm.xml: alarm group "tank", alarm 1, data: "system.LanguageID": no database "system" in the )"
+               R"(project or the system)",
+               R"(alarm.xml: alarm group "tank", alarm 1, "High" limit variable: "system.LanguageID": no database )"
+               R"("system" in the project or the system)",
+               R"(history.xml: history record "levels", data 1: "system.LanguageID": no database "system" in the )"
+               R"(project or the system)",
+               R"(datalog.xml: data log "L", database: no database "system" in the project or the system)" };
+
+    QTest::newRow("a project database hides the system's of its name")
+        << QStringList { file("device.xml", devices(link(R"(status_var="plant.sysonly")", QString()))) } << true
+        << QStringList { R"(device.xml: link "plc", status variable: "plant.sysonly": the database "plant" holds no )"
+                         R"(variable "sysonly")" };
+
+    QTest::newRow("a renamed database")
+        << QStringList { file("rtdb.xml", QString::fromUtf8(projectDatabases).replace(QStringLiteral("\"plant\""),
+                                                                                     QStringLiteral("\"works\""))),
+                         file("device.xml",
+                              devices(link(QString(), device(QString(), row("1", R"(dataname="plant.level")"))))),
+                         file("history.xml", history(R"(<data dbname="works" dataname="level" type="period"/>)")) }
+        << false
+        << QStringList { R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): "plant.level": no database )"
+                         R"("plant" in the project or the system)" };
+
+    QTest::newRow("empty bindings")
+        << screen(widget("g", "Gauge", element("varname", ""), QString(), script("click", "$ = 1;")))
+               + QStringList {
+                     file("device.xml", devices(link(R"(status_var="" control_var="")",
+                                                     device(R"(status_var="" control_var="")",
+                                                            row("1", R"(dataname="" status_var="")"))))),
+                     file("alarm.xml", alarms(R"(<data dbname="" dataname="" status_var="">)"
+                                              R"(<Close enable_var="" info="off"/></data>)")),
+                     file("history.xml", history(R"(<data dbname="" dataname="" type="vartrigger" trigvarname=""/>)")),
+                     file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="" period_var=""/>)")) }
+        << true << QStringList();
+
+    // No name can be looked up: that is the one finding.
+    QTest::newRow("project databases that cannot be read")
+        << QStringList { file("rtdb.xml", QStringLiteral("<rtdbs><rtdb name=\"plant\">")),
+                         file("device.xml", devices(link(R"(status_var="plant.gone")", QString()))) }
+        << true << QStringList { "rtdb.xml: An error has occurred while reading the xml file at line 1, *" };
+
+    // A pipe would hold the reading until someone writes to it: it is not read.
+    QTest::newRow("pipes in place of files")
+        << QStringList { file("device.xml", QStringLiteral("|pipe|")), file("alarm.xml", QStringLiteral("|pipe|")),
+                         file("history.xml", history(R"(<data dbname="plant" dataname="gone" type="period"/>)")) }
+        << true
+        << QStringList { "device.xml: the file cannot be read: it is not a plain file",
+                         "alarm.xml: the file cannot be read: it is not a plain file",
+                         R"(history.xml: history record "levels", data 1: )" + gone };
+    QTest::newRow("a pipe in place of the project's databases")
+        << QStringList { file("rtdb.xml", QStringLiteral("|pipe|")) } << true
+        << QStringList { "rtdb.xml: the file cannot be read: it is not a plain file" };
+
+    QTest::newRow("a file that cannot be read")
+        << QStringList { file("alarm.xml", QStringLiteral("<alarm><alarmgroup name=\"tank\">")),
+                         file("history.xml", QStringLiteral("<history/>")),
+                         file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="gone"/>)")) }
+        << true
+        << QStringList { "alarm.xml: the file cannot be read: *", "history.xml: the file cannot be read: the root "
+                                                                  "element is not <zqhistory>",
+                         R"(datalog.xml: data log "L", database: no database "gone" in the project or the system)" };
+}
+
+void TestBindingCheck::findings()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, system);
+    QFETCH(QStringList, findings);
+
+    QTemporaryDir project;
+    QTemporaryDir installation;
+    const auto write = [](const QString &path, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+    };
+    write(project.filePath(QStringLiteral("rtdb.xml")), projectDatabases);
+    const QString systemFile = installation.filePath(QStringLiteral("conffile/rtdb.xml"));
+    if (system)
+        write(systemFile, systemDatabases);
+    for (const QString &entry : std::as_const(files)) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString path = project.filePath(entry.left(eq));
+        if (entry.mid(eq + 1) == QLatin1String("|pipe|")) {
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            write(path, entry.mid(eq + 1).toUtf8());
+        }
+    }
+
+    bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);
+    QStringList described;
+    for (const bindingcheck::Finding &finding : checker.checkProject(project.path(), systemFile))
+        described << finding.describe();
+    QCOMPARE(described.size(), findings.size());
+    for (qsizetype i = 0; i < described.size(); ++i) {
+        const QString &want = findings.at(i);
+        if (want.endsWith(QLatin1Char('*')))
+            QVERIFY2(described.at(i).startsWith(want.chopped(1)), qPrintable(described.at(i)));
+        else
+            QCOMPARE(described.at(i), want);
+    }
+}
+
+void TestBindingCheck::scriptReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("references");
+
+    QTest::newRow("expression") << QStringLiteral("($plant.level>=90)?$line.speed*1.5:0")
+                                << QStringList { "plant.level", "line.speed" };
+    QTest::newRow("repeats kept") << QStringLiteral("$a.b=$a.b+1;") << QStringList { "a.b", "a.b" };
+    QTest::newRow("dots and ideographs in names") << QStringLiteral("$plant.tank.泵_1;")
+                                                  << QStringList { QStringLiteral("plant.tank.泵_1") };
+    QTest::newRow("a $ without a name") << QStringLiteral("$ + $; $-1") << QStringList();
+    QTest::newRow("comments") << QStringLiteral("// $a.x\n$a.y /* $a.z\n $a.w */ $a.v // $a.u")
+                              << QStringList { "a.y", "a.v" };
+    QTest::newRow("an open block comment") << QStringLiteral("$a.y /* $a.z") << QStringList { "a.y" };
+    QTest::newRow("string and character literals")
+        << QStringLiteral(R"(msgbox("$a.x \"$a.y\" \\", "$a.z"); c = '$'; d = '\''; $a.v)")
+        << QStringList { "a.v" };
+    QTest::newRow("a literal ends with its line") << QStringLiteral("s = \"$a.x\n$a.y") << QStringList { "a.y" };
+    QTest::newRow("division is no comment") << QStringLiteral("$a.x/$a.y") << QStringList { "a.x", "a.y" };
+}
+
+void TestBindingCheck::scriptReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, references);
+    QCOMPARE(bindingcheck::scriptReferences(text), references);
+}
+
+QTEST_MAIN(TestBindingCheck)
+#include "tst_bindingcheck.moc"
