@@ -112,8 +112,10 @@ public:
     // Requests the block of db into its receive buffer; a Result.
     int readDatabaseBlock(int timeout, rtdb_database_t &db);
     // Requests the state of a rung; the cells (6 bytes each) go to cells.
-    // A good reply is taken once its status byte and its cells have
-    // arrived. A Result.
+    // The status comes before the length: a status other than 0 gives its
+    // result whatever the length counts, and only a status of 0 needs the
+    // full length. A good reply is taken once its status byte and its cells
+    // have arrived. A Result.
     int readRungState(const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout);
     // Sets one variable: qualified name ("database.variable") and value
     // bytes; the words of a double (type 10) are swapped into the panel's

@@ -236,6 +236,43 @@ private slots:
             QTRY_VERIFY(panel.connections() >= 2);
     }
 
+    // A rung that goes missing on a panel that says so with a length above
+    // the cells' (09 00000064 01), after a good reply with the five more
+    // bytes its length counts and after one that stops after the cells:
+    // the banner shows it at once, cycle after cycle.
+    void missingRungShownAtOnce_data()
+    {
+        QTest::addColumn<bool>("withTail");
+        QTest::newRow("five more bytes sent") << true;
+        QTest::newRow("status and cells only") << false;
+    }
+
+    void missingRungShownAtOnce()
+    {
+        QFETCH(bool, withTail);
+        std::atomic<int> replies { 0 };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (++replies > 1)
+                return FakeReply { FakePanel::frame(9, QByteArray(1, '\1'), 0x64) };
+            const QPair<int, int> size = requestSize(r.payload);
+            const QByteArray cells = cellData(size.first, size.second, {});
+            const QByteArray five = withTail ? QByteArray(5, '\0') : QByteArray();
+            return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + cells + five, int(cells.size()) + 6) };
+        });
+        Monitored m(panel.port());
+        // Its cells count 36 bytes, fewer than the status reply's length.
+        m.rung->rows = 2;
+        m.rung->columns = 3;
+        m.doc.Monitor()->rungTimeout = 20;
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 3, 15000);
+        QCOMPARE(cycles.at(0).at(0).toInt(), int(monitor::Success));
+        QCOMPARE(cycles.at(1).at(0).toInt(), int(monitor::RungMissing));
+        QCOMPARE(cycles.at(2).at(0).toInt(), int(monitor::RungMissing));
+        QCOMPARE(m.view.MonitorStatus(), int(monitor::RungMissing));
+    }
+
     void stoppingEndsWithTheSecondMessage()
     {
         Monitored m(closedPort());
