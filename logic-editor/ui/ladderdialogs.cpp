@@ -156,6 +156,8 @@ VariableSettingDialog::VariableSettingDialog(const std::string &variable, bool m
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
+    // What is typed first goes to the variable.
+    m_edit->setFocus();
 }
 
 std::string VariableSettingDialog::variable() const
