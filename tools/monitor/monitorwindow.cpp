@@ -440,8 +440,12 @@ QString MonitorWindow::refusal(const rtdb_data_t &data, const std::string &text)
         return QString();
     case RTDB_TEXT_NOT_A_NUMBER:
         return QString::fromLatin1(data.type == RTDB_FLOAT || data.type == RTDB_DOUBLE ? kNotANumber : kNotAnInteger);
-    case RTDB_TEXT_OUT_OF_RANGE:
+    case RTDB_TEXT_OUT_OF_RANGE: {
+        long long low, high;
+        if (rtdb_integer_range(data, low, high))
+            return QStringLiteral("value out of range, must be from %1 to %2!").arg(low).arg(high);
         return QString::fromLatin1(kOutOfRange);
+    }
     case RTDB_TEXT_TOO_LONG:
         return QString::fromLatin1(data.type == RTDB_STRING ? kTooLong : kTooManyBytes);
     case RTDB_TEXT_NOT_BYTES:

@@ -105,14 +105,15 @@ class TestZqMonitor : public QObject
     QTemporaryDir m_work;
     QString m_project;
 
-    // A window that monitors the fake panel from the command line and has
-    // finished one good cycle.
-    void startOn(MonitorWindow &w, FakePanel &panel)
+    // A window that monitors the fake panel from the command line, with
+    // the databases of the project folder (the test's project by default),
+    // and has finished one cycle.
+    void startOn(MonitorWindow &w, FakePanel &panel, const QString &project = QString())
     {
         w.link().port = panel.port();
         w.setReceiveTimeout(5);
         QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
-        w.openWith({ m_project, "127.0.0.1", "20" });
+        w.openWith({ project.isEmpty() ? m_project : project, "127.0.0.1", "20" });
         QVERIFY(w.isMonitoring());
         QVERIFY(cycles.wait(10000));
     }
@@ -292,9 +293,11 @@ private slots:
         QTest::newRow("string keeps its length") << "db1" << "t" << "hi" << QByteArray("db1.t\0hi\0\0", 10) << "";
         QTest::newRow("uchar at its top") << "db1" << "c" << "255" << QByteArray("db1.c\0\xff", 7) << "";
         QTest::newRow("long") << "db2" << "l" << "100000" << QByteArray("db2.l\0\xa0\x86\x01\0", 10) << "";
-        QTest::newRow("uchar too large") << "db1" << "c" << "256" << QByteArray() << "value out of range!";
-        QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range!";
-        QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray() << "value out of range!";
+        QTest::newRow("uchar too large") << "db1" << "c" << "256" << QByteArray()
+                                         << "value out of range, must be from 0 to 255!";
+        QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range, must be from 0 to 1!";
+        QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray()
+                                         << "value out of range, must be from -32768 to 32767!";
         QTest::newRow("string as long as the variable") << "db1" << "t" << "abcd" << QByteArray() << "string too long!";
         // Text that is not a value of the type is refused with a message and
         // nothing is sent: the image would have read it in part.
@@ -306,10 +309,11 @@ private slots:
         QTest::newRow("short, hexadecimal without 0x") << "db1" << "s" << "1F" << QByteArray() << integer;
         QTest::newRow("short, blanks around") << "db1" << "s" << " 12 " << QByteArray("db1.s\0\x0c\0", 8) << "";
         QTest::newRow("bit, letters") << "db1" << "b" << "on" << QByteArray() << integer;
-        QTest::newRow("bit, negative") << "db1" << "b" << "-1" << QByteArray() << "value out of range!";
+        QTest::newRow("bit, negative") << "db1" << "b" << "-1" << QByteArray() << "value out of range, must be from 0 to 1!";
         QTest::newRow("uchar, a sign alone") << "db1" << "c" << "-" << QByteArray() << integer;
-        QTest::newRow("long, too large") << "db2" << "l" << "4294967296" << QByteArray() << "value out of range!";
-        QTest::newRow("long, hexadecimal") << "db2" << "l" << "0xFFFFFFFF" << QByteArray("db2.l\0\xff\xff\xff\xff", 10) << "";
+        QTest::newRow("long, too large") << "db2" << "l" << "4294967296" << QByteArray()
+                                         << "value out of range, must be from -2147483648 to 2147483647!";
+        QTest::newRow("long, hexadecimal") << "db2" << "l" << "0x7FFFFFFF" << QByteArray("db2.l\0\xff\xff\xff\x7f", 10) << "";
         QTest::newRow("double, trailing garbage") << "db1" << "d" << "2.5x" << QByteArray() << number;
         QTest::newRow("double, empty") << "db1" << "d" << "" << QByteArray() << number;
         QTest::newRow("double, hexadecimal") << "db1" << "d" << "0x10" << QByteArray() << number;
@@ -348,6 +352,85 @@ private slots:
             QVERIFY(writes(panel).isEmpty());
         }
         QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
+        w.stopMonitoring();
+    }
+
+    // Every integer type takes the whole numbers of its own range, typed
+    // in decimal or in hexadecimal ("0x" or "0X"); a number outside it is
+    // refused with a message that names the range, and nothing is sent.
+    void integerRangesOfEveryType_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("sent"); // the value bytes, hexadecimal
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char *variable, *value, *sent, *range;
+        } rows[] = {
+            { "b", "1", "01", nullptr },          { "b", "2", nullptr, "0 to 1" },
+            { "b", "-1", nullptr, "0 to 1" },     { "b3", "0X7", "07", nullptr },
+            { "b3", "8", nullptr, "0 to 7" },     { "c", "-128", "80", nullptr },
+            { "c", "127", "7f", nullptr },        { "c", "128", nullptr, "-128 to 127" },
+            { "c", "255", nullptr, "-128 to 127" }, { "c", "-129", nullptr, "-128 to 127" },
+            { "uc", "255", "ff", nullptr },       { "uc", "0X10", "10", nullptr },
+            { "uc", "-1", nullptr, "0 to 255" },  { "uc", "256", nullptr, "0 to 255" },
+            { "s", "-32768", "0080", nullptr },   { "s", "32767", "ff7f", nullptr },
+            { "s", "0X10", "1000", nullptr },     { "s", "-0x10", "f0ff", nullptr },
+            { "s", "65535", nullptr, "-32768 to 32767" }, { "s", "32768", nullptr, "-32768 to 32767" },
+            { "us", "65535", "ffff", nullptr },   { "us", "0XFFFF", "ffff", nullptr },
+            { "us", "-1", nullptr, "0 to 65535" }, { "us", "65536", nullptr, "0 to 65535" },
+            { "l", "-2147483648", "00000080", nullptr }, { "l", "2147483647", "ffffff7f", nullptr },
+            { "l", "-0X10", "f0ffffff", nullptr }, { "l", "4294967295", nullptr, "-2147483648 to 2147483647" },
+            { "l", "0xFFFFFFFF", nullptr, "-2147483648 to 2147483647" },
+            { "l", "-2147483649", nullptr, "-2147483648 to 2147483647" },
+            { "ul", "4294967295", "ffffffff", nullptr }, { "ul", "0X10", "10000000", nullptr },
+            { "ul", "-1", nullptr, "0 to 4294967295" }, { "ul", "4294967296", nullptr, "0 to 4294967295" },
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s \"%s\"", r.variable, r.value)
+                << QString::fromLatin1(r.variable) << QString::fromLatin1(r.value)
+                << (r.sent ? QByteArray::fromHex(r.sent) : QByteArray())
+                << (r.range ? QStringLiteral("value out of range, must be from %1!").arg(QLatin1String(r.range))
+                            : QString());
+    }
+
+    void integerRangesOfEveryType()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, message);
+        const QString dir = m_work.filePath("integers");
+        QVERIFY(writeFile(dir + "/rtdb.xml",
+                          rtdbXml(R"(<rtdb name="n"><data name="b" type="bit" length="1"/>)"
+                                  R"(<data name="b3" type="bit" length="3"/><data name="c" type="char"/>)"
+                                  R"(<data name="uc" type="uchar"/><data name="s" type="short"/>)"
+                                  R"(<data name="us" type="ushort"/><data name="l" type="long"/>)"
+                                  R"(<data name="ul" type="ulong"/></rtdb>)")));
+        FakePanel panel([](const FakeRequest &r) -> FakeReply {
+            if (r.type == 1)
+                return { FakePanel::frame(1, QByteArray(16, '\0')) };
+            return serveBlocks(r);
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        startOn(w, panel, dir);
+        child<QLineEdit>(w, "databaseEdit")->setText("n");
+        child<QLineEdit>(w, "variableEdit")->setText(variable);
+        child<QLineEdit>(w, "valueEdit")->setText(value);
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY(written.wait(10000));
+            QCOMPARE(written.first().first().toBool(), true);
+            QCOMPARE(writes(panel).size(), 1);
+            QCOMPARE(writes(panel).first().payload, "n." + variable.toLatin1() + '\0' + sent);
+            QCOMPARE(answers.messages, QStringList());
+        } else {
+            QCOMPARE(answers.messages, QStringList { message });
+            QCOMPARE(written.count(), 0);
+            QVERIFY(writes(panel).isEmpty());
+        }
         w.stopMonitoring();
     }
 
@@ -423,11 +506,7 @@ private slots:
         });
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
-        w.link().port = panel.port();
-        w.setReceiveTimeout(5);
-        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
-        w.openWith({ dir, "127.0.0.1", "20" });
-        QVERIFY(cycles.wait(10000));
+        startOn(w, panel, dir);
         const QString name = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6");
         QCOMPARE(rows(w), QStringList { "db/" + name + "=0" });
         child<QLineEdit>(w, "databaseEdit")->setText("db");
