@@ -506,12 +506,12 @@ void Link::wait()
         m_thread.join();
 }
 
-void Link::pause(int32_t milliseconds)
+void Link::pause(int32_t scanPeriod)
 {
-    if (milliseconds <= 0)
-        return;
+    // However short the period in the settings, the panel gets a rest
+    // between two cycles.
     std::unique_lock<std::mutex> g(m_settingsLock);
-    m_wake.wait_for(g, std::chrono::milliseconds(milliseconds), [this] { return m_settings.running == 0; });
+    m_wake.wait_for(g, std::chrono::milliseconds(scanPause(scanPeriod)), [this] { return m_settings.running == 0; });
 }
 
 int Link::exchange(const std::function<int(Connection &)> &f, int none)

@@ -47,6 +47,19 @@ constexpr size_t kRungNameMax = 199;
 // Largest cell buffer of a rung-state reply.
 constexpr uint64_t kRungCellsMax = 16u * 1024 * 1024;
 
+// Scan periods, in milliseconds: what both tools start with, and the
+// shortest pause between two polling cycles (a shorter one would flood the
+// panel with requests).
+constexpr int32_t kDefaultScanPeriod = 1000;
+constexpr int32_t kMinScanPeriod = 100;
+// The pause a scan period gives: never below the shortest one.
+constexpr int32_t scanPause(int32_t period)
+{
+    return period < kMinScanPeriod ? kMinScanPeriod : period;
+}
+// What both tools say of a scan period below the shortest one.
+constexpr char kScanPeriodTooShort[] = "Scanning period is too short, must be at least 100 ms!";
+
 // A TCP connection to the dotted IPv4 address, or -1 (with a message on the
 // standard error stream). connectTimeout bounds the wait for the panel; the
 // wait also ends, without a connection, once cancel (when given) is
@@ -150,7 +163,7 @@ private:
 // Link settings shared by the window and the worker thread.
 struct LinkSettings {
     char address[16] = {};  // dotted IPv4 address
-    int32_t scanPeriod = 0;  // milliseconds between polling cycles
+    int32_t scanPeriod = kDefaultScanPeriod; // milliseconds between polling cycles
     int32_t receiveTimeout = kDatabaseTimeout; // seconds, database reads
     uint8_t running = 0;
 };
@@ -158,7 +171,8 @@ struct LinkSettings {
 // One monitoring link: its settings, the shared connection and the worker
 // thread that runs the connection loop. A request and its reply form one
 // exchange; exchanges of the worker and of set-variable requests never
-// interleave on the connection.
+// interleave on the connection. After every cycle the worker pauses for the
+// scan period, and never less than kMinScanPeriod.
 class Link
 {
 public:
@@ -212,7 +226,9 @@ public:
 private:
     void loop(Cycle cycle, CycleFinished finished, LoopEnded ended);
     void setConnection(int sock);
-    void pause(int32_t milliseconds);
+    // Waits the scan period (at least the shortest pause) or until running
+    // is cleared.
+    void pause(int32_t scanPeriod);
 
     mutable std::mutex m_settingsLock;
     LinkSettings m_settings;

@@ -5,6 +5,7 @@
 #include "ladderfile.h"
 #include "ladderresources.h"
 #include "messages.h"
+#include "monitorlink.h"
 #include "plcelement.h"
 #include "programdialogs.h"
 
@@ -544,6 +545,12 @@ void MonitorSettingDialog::accept()
     int32_t period;
     if (!readInteger(m_periodEdit, period))
         return;
+    if (period < monitor::kMinScanPeriod) {
+        Messages().error(QString::fromLatin1(monitor::kScanPeriodTooShort));
+        m_periodEdit->setFocus();
+        m_periodEdit->selectAll();
+        return;
+    }
     m_period = period;
     QDialog::accept();
 }

@@ -273,6 +273,36 @@ private slots:
         QCOMPARE(m.view.MonitorStatus(), int(monitor::RungMissing));
     }
 
+    // However short the stored period, the rung is asked for no more than
+    // once per shortest pause; by default once a second.
+    void scanPeriodBoundsTheRequests_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("pause");
+        QTest::newRow("default") << int(MonitorSettings().scanPeriod) << 1000;
+        QTest::newRow("below the shortest") << 10 << 100;
+        QTest::newRow("zero") << 0 << 100;
+        QTest::newRow("negative") << -5 << 100;
+    }
+
+    void scanPeriodBoundsTheRequests()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, pause);
+        FakePanel panel([](const FakeRequest &r) {
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, {})) };
+        });
+        Monitored m(panel.port());
+        MonitorConfig().scanPeriod = stored;
+        m.doc.OnStartMonitor();
+        QVERIFY(panel.waitUntil([&] { return panel.requests().size() >= 3; }));
+        m.doc.OnStopMonitor();
+        const QList<FakeRequest> asked = panel.requests();
+        for (qsizetype i = 1; i < asked.size(); ++i)
+            QVERIFY2(asked[i].at - asked[i - 1].at >= pause, qPrintable(QString::number(asked[i].at - asked[i - 1].at)));
+    }
+
     void stoppingEndsWithTheSecondMessage()
     {
         Monitored m(closedPort());
@@ -498,6 +528,41 @@ private slots:
         doc.OnMonitorSetting();
         QCOMPARE(messages.errors, QStringList { "Please enter an integer." });
         QCOMPARE(PanelAddress(), std::string("192.168.100.200"));
+    }
+
+    // The period typed into "Monitor Setting": a whole number of at least
+    // the shortest pause is taken; anything else is refused with a message
+    // and changes nothing.
+    void monitorSettingPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::addColumn<QString>("message");
+        const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        QTest::newRow("shortest") << "100" << 100 << QString();
+        QTest::newRow("blanks around") << " 250 " << 250 << QString();
+        QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
+        QTest::newRow("zero") << "0" << -1 << tooShort;
+        QTest::newRow("negative") << "-1000" << -1 << tooShort;
+        QTest::newRow("no number") << "1e3" << -1 << "Please enter an integer.";
+    }
+
+    void monitorSettingPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, taken);
+        QFETCH(QString, message);
+        RecordingMessages messages;
+        DialogScript script;
+        CZQPLCDevDoc doc;
+        MonitorConfig().scanPeriod = 700;
+        script.on("Monitor Setting", [&](QDialog &d) {
+            d.findChild<QLineEdit *>("ctl_1023")->setText(typed);
+            d.accept();
+        });
+        doc.OnMonitorSetting();
+        QCOMPARE(MonitorConfig().scanPeriod, taken < 0 ? 700 : taken);
+        QCOMPARE(messages.errors, message.isEmpty() ? QStringList() : QStringList { message });
     }
 };
 

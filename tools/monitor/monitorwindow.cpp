@@ -286,7 +286,9 @@ void MonitorWindow::openWith(const QStringList &arguments)
         return;
     m_projectDir = arguments[0];
     m_address = arguments[1];
-    m_scanPeriod = std::max(0, std::atoi(arguments[2].toLatin1().constData()));
+    // A period too short for the panel is taken as the shortest one, so
+    // that the settings show the pause the worker keeps.
+    m_scanPeriod = monitor::scanPause(std::atoi(arguments[2].toLatin1().constData()));
     applyLinkSettings();
     if (loadDatabases())
         beginMonitoring();

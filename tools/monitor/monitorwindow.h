@@ -139,7 +139,7 @@ private:
     MonitorServices m_services;
     QString m_projectDir;
     QString m_address;
-    int m_scanPeriod = 0;
+    int m_scanPeriod = monitor::kDefaultScanPeriod;
     int m_receiveTimeout = monitor::kDatabaseTimeout;
     bool m_monitoring = false;
     // Set once closing ended the work, until the window is used again.

@@ -434,6 +434,101 @@ private slots:
         w.stopMonitoring();
     }
 
+    // The scan period with which monitoring starts bounds the requests: by
+    // default (no arguments, the settings left as they open) one round of
+    // the databases a second; a period passed below the shortest pause is
+    // taken as the shortest.
+    void scanPeriodBoundsTheRequests_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("period");
+        QTest::newRow("no arguments") << QStringList() << 1000;
+        QTest::newRow("passed 0") << QStringList { "0" } << 100;
+        QTest::newRow("passed below the shortest") << QStringList { "99" } << 100;
+        QTest::newRow("passed negative") << QStringList { "-50" } << 100;
+    }
+
+    void scanPeriodBoundsTheRequests()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, period);
+        FakePanel panel(serveBlocks);
+        // When each round of the databases began.
+        const auto rounds = [&panel] {
+            QList<qint64> at;
+            for (const FakeRequest &r : panel.requests())
+                if (r.payload == QByteArray("db1", 4))
+                    at << r.at;
+            return at;
+        };
+        Answers answers;
+        QString shownPeriod;
+        answers.dialog = [&](QDialog &d) {
+            shownPeriod = child<QLineEdit>(d, "scanPeriodEdit")->text();
+            child<QLineEdit>(d, "projectPathEdit")->setText(m_project);
+            child<QLineEdit>(d, "addressEdit")->setText("127.0.0.1");
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        if (arguments.isEmpty()) {
+            w.openWith(arguments);
+            w.editSettings();
+            QCOMPARE(shownPeriod, QString::number(period));
+            QTest::mouseClick(child<QPushButton>(w, "beginButton"), Qt::LeftButton);
+        } else {
+            w.openWith({ m_project, "127.0.0.1", arguments.first() });
+        }
+        QCOMPARE(w.scanPeriod(), period);
+        QVERIFY(w.isMonitoring());
+        QVERIFY(panel.waitUntil([&] { return rounds().size() >= 3; }));
+        w.stopMonitoring();
+        QVERIFY(w.finishWork(10000));
+        const QList<qint64> asked = rounds();
+        for (qsizetype i = 1; i < asked.size(); ++i)
+            QVERIFY2(asked[i] - asked[i - 1] >= period, qPrintable(QString::number(asked[i] - asked[i - 1])));
+        // The settings show the period in use.
+        w.editSettings();
+        QCOMPARE(shownPeriod, QString::number(period));
+        QCOMPARE(answers.messages, QStringList());
+    }
+
+    // The period typed into the settings: a whole number of at least the
+    // shortest pause is taken; anything else keeps the dialog open with a
+    // message.
+    void settingsPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::addColumn<QString>("message");
+        const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        QTest::newRow("shortest") << "100" << 100 << QString();
+        QTest::newRow("long") << "60000" << 60000 << QString();
+        QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
+        QTest::newRow("zero") << "0" << -1 << tooShort;
+        QTest::newRow("empty") << "" << -1 << "Please enter an integer.";
+    }
+
+    void settingsPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, taken);
+        QFETCH(QString, message);
+        Answers answers;
+        answers.dialog = [&](QDialog &d) {
+            child<QLineEdit>(d, "scanPeriodEdit")->setText(typed);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        w.editSettings();
+        QCOMPARE(w.scanPeriod(), taken < 0 ? 1000 : taken);
+        QCOMPARE(w.link().settings().scanPeriod, taken < 0 ? 1000 : taken);
+        QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
+    }
+
     // Closing the window while the poll waits on a panel that never answers
     // (the database read waits 500 seconds), and while a write waits for
     // its turn: the window goes at once, the worker and the writer end
@@ -603,7 +698,7 @@ private slots:
         const QString other = m_work.filePath("other");
         QVERIFY(writeFile(other + "/rtdb.xml", rtdbXml(R"(<rtdb name="x"><data name="v" type="char"/></rtdb>)")));
         Answers answers;
-        QString path = m_project, address = "10.0.0.12345678901", period = "40";
+        QString path = m_project, address = "10.0.0.12345678901", period = "400";
         int result = QDialog::Accepted;
         QStringList shown;
         answers.dialog = [&](QDialog &d) {
@@ -622,22 +717,22 @@ private slots:
         QCOMPARE(w.model()->rowCount(), 7);
         QCOMPARE(w.address(), QString("10.0.0.12345678901"));
         QCOMPARE(QByteArray(w.link().settings().address), QByteArray("10.0.0.12345678"));
-        QCOMPARE(w.link().settings().scanPeriod, 40);
+        QCOMPARE(w.link().settings().scanPeriod, 400);
         QCOMPARE(w.link().settings().receiveTimeout, 500);
         QCOMPARE(w.link().settings().running, quint8(0));
         resets.clear();
 
         address = "127.0.0.1";
-        period = "15";
+        period = "150";
         w.editSettings();
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
 
         path = other;
         result = QDialog::Rejected;
         w.editSettings();
         QCOMPARE(w.projectDirectory(), m_project);
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
         QCOMPARE(resets.count(), 0);
 
         result = QDialog::Accepted;
@@ -647,14 +742,15 @@ private slots:
         // A period that is no integer keeps the dialog open.
         period = "";
         w.editSettings();
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
         QCOMPARE(answers.messages, QStringList { "Please enter an integer." });
-        QCOMPARE(shown.first(), QString("||0"));
-        QCOMPARE(shown.last(), other + "|127.0.0.1|15");
+        // Started without arguments, the period is the logic editor's.
+        QCOMPARE(shown.first(), QString("||1000"));
+        QCOMPARE(shown.last(), other + "|127.0.0.1|150");
 
         // A folder without databases empties the list.
         path = m_work.filePath("empty");
-        period = "15";
+        period = "150";
         answers.messages.clear();
         w.editSettings();
         QCOMPARE(answers.messages, QStringList { "Open Real Database file failed!" });
