@@ -57,8 +57,10 @@ constexpr int32_t scanPause(int32_t period)
 {
     return period < kMinScanPeriod ? kMinScanPeriod : period;
 }
-// What both tools say of a scan period below the shortest one.
+// What both tools say of a scan period below the shortest one, and of
+// values that stand still while a write waits for the panel.
 constexpr char kScanPeriodTooShort[] = "Scanning period is too short, must be at least 100 ms!";
+constexpr char kWriteWaiting[] = "Write waiting, values are not current!";
 
 // A TCP connection to the dotted IPv4 address, or -1 (with a message on the
 // standard error stream). connectTimeout bounds the wait for the panel; the

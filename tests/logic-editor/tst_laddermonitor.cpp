@@ -303,6 +303,76 @@ private slots:
             QVERIFY2(asked[i].at - asked[i - 1].at >= pause, qPrintable(QString::number(asked[i].at - asked[i - 1].at)));
     }
 
+    // While a force waits for a panel that does not answer, the rung is
+    // not polled: the banner says so until the force ends, and shows the
+    // monitor's status again after.
+    void forceWaitingIsShown_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("panel answers late") << true;
+        QTest::newRow("panel never answers") << false;
+    }
+
+    void forceWaitingIsShown()
+    {
+        QFETCH(bool, answers);
+        RecordingMessages messages;
+        Gate gate;
+        std::atomic<bool> arrived { false };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type == 3) {
+                arrived = true;
+                if (!answers)
+                    return FakeReply();
+                gate.wait();
+                return FakeReply { FakePanel::frame(3, "\x01") };
+            }
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, { { 0, 0, 1, 1, 1 } })) };
+        });
+        const auto freeBanner = [](const QImage &img) {
+            for (int y = 10; y < 40; ++y)
+                for (int x = 0; x < 310; ++x)
+                    if (img.pixelColor(x, y) == QColor(255, 0, 0))
+                        return false;
+            return true;
+        };
+        Monitored m(panel.port());
+        m.doc.Monitor()->rungTimeout = 20;
+        m.doc.Monitor()->forceTimeout = 2;
+        auto *contact = static_cast<CPLCElementInput *>(place(m.doc, 0, 0, "input"));
+        contact->variable = "db.X";
+        m.view.SelectElement(contact, false);
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy forced(m.doc.Monitor(), &LadderMonitor::forceFinished);
+        m.doc.OnStartMonitor();
+        QVERIFY(cycles.wait(5000));
+        QCOMPARE(m.view.BannerText(), QString());
+        QVERIFY(freeBanner(m.view.RenderViewport()));
+
+        m.view.OnForce(1);
+        const QString waiting = QStringLiteral("Write waiting, values are not current!");
+        QCOMPARE(m.view.BannerText(), waiting);
+        QVERIFY(panel.waitUntil([&] { return arrived.load(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(m.view.BannerText(), waiting);
+        QVERIFY(!freeBanner(m.view.RenderViewport()));
+        // The whole text fits the banner.
+        QVERIFY(QFontMetrics(PlcDC::DefaultGuiFont()).horizontalAdvance(waiting) <= 300);
+        if (answers)
+            gate.open();
+        QVERIFY(forced.wait(10000));
+        QCOMPARE(forced.last().at(0).toBool(), answers);
+        QCOMPARE(messages.errors, answers ? QStringList() : QStringList { "force variable failed!" });
+        QVERIFY(m.view.BannerText() != waiting);
+        // Live again: the next cycles succeed and the banner goes.
+        const qsizetype ended = cycles.count();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() > ended && cycles.last().at(0).toInt() == 0, 10000);
+        QCOMPARE(m.view.BannerText(), QString());
+        QVERIFY(freeBanner(m.view.RenderViewport()));
+        QVERIFY(m.doc.GetCellMonitorState(0, 0, false).has_value());
+    }
+
     void stoppingEndsWithTheSecondMessage()
     {
         Monitored m(closedPort());

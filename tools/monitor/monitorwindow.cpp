@@ -364,7 +364,8 @@ void MonitorWindow::beginMonitoring()
             }
             m_busyChanged.notify_all();
             QMetaObject::invokeMethod(this, [this] {
-                m_status->clear();
+                m_cycleResult = monitor::Success;
+                showStatus();
                 emit loopEnded();
             }, Qt::QueuedConnection);
         });
@@ -385,7 +386,21 @@ void MonitorWindow::stopMonitoring()
 
 void MonitorWindow::showCycleResult(int result)
 {
-    switch (result) {
+    m_cycleResult = result;
+    showStatus();
+    emit cycleFinished(result);
+}
+
+void MonitorWindow::showStatus()
+{
+    // While a write waits for the panel no cycle runs on the connection:
+    // the list shows values that are not polled, and says so until the
+    // write ends.
+    if (m_writing) {
+        m_status->setText(QString::fromLatin1(monitor::kWriteWaiting));
+        return;
+    }
+    switch (m_cycleResult) {
     case monitor::NoConnection:
         m_status->setText(QStringLiteral("Can't connect to HMI!"));
         break;
@@ -399,7 +414,6 @@ void MonitorWindow::showCycleResult(int result)
         m_status->clear();
         break;
     }
-    emit cycleFinished(result);
 }
 
 void MonitorWindow::refreshValues()
@@ -501,6 +515,7 @@ void MonitorWindow::writeVariable()
         m_writer.join();
     m_writing = true;
     m_settingButton->setEnabled(false);
+    showStatus();
     {
         std::lock_guard<std::mutex> g(m_busyLock);
         m_writerBusy = true;
@@ -520,6 +535,7 @@ void MonitorWindow::writeDone(bool ok)
 {
     m_writing = false;
     m_settingButton->setEnabled(true);
+    showStatus();
     if (m_writer.joinable())
         m_writer.join();
     // A write cut short by closing the window is not reported.

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,31 @@ struct FakeReply {
     bool close = false;
     QByteArray before = QByteArray();
     QList<QByteArray> parts = QList<QByteArray>();
+};
+
+// Where a handler holds its reply back until the test opens the gate (or
+// ten seconds pass, so that a failed test does not hang the panel).
+class Gate
+{
+public:
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> g(m_lock);
+        m_changed.wait_for(g, std::chrono::seconds(10), [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
 };
 
 class FakePanel

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <atomic>
 #include <cstring>
 
 using namespace rtdbfixture;
@@ -431,6 +432,63 @@ private slots:
             QCOMPARE(written.count(), 0);
             QVERIFY(writes(panel).isEmpty());
         }
+        w.stopMonitoring();
+    }
+
+    // While a write waits for a panel that does not answer, no cycle runs:
+    // the window says that the values are not current until the write
+    // ends, and shows the cycles' status again after.
+    void writeWaitingIsShown_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("panel answers late") << true;
+        QTest::newRow("panel never answers") << false;
+    }
+
+    void writeWaitingIsShown()
+    {
+        QFETCH(bool, answers);
+        Gate gate;
+        std::atomic<bool> arrived { false };
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.type != 3)
+                return serveBlocks(r);
+            arrived = true;
+            if (!answers)
+                return {};
+            gate.wait();
+            return { FakePanel::frame(3, QByteArray(1, '\1')) };
+        });
+        Answers messages;
+        MonitorWindow w(nullptr, messages.services());
+        w.link().setVariableTimeout = 2;
+        startOn(w, panel);
+        QCOMPARE(w.statusText(), QString());
+        child<QLineEdit>(w, "databaseEdit")->setText("db1");
+        child<QLineEdit>(w, "variableEdit")->setText("c");
+        child<QLineEdit>(w, "valueEdit")->setText("9");
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        const QString waiting = QStringLiteral("Write waiting, values are not current!");
+        QCOMPARE(w.statusText(), waiting);
+        QVERIFY(panel.waitUntil([&] { return arrived.load(); }));
+        // A cycle that ended before the write took the connection does not
+        // hide the text.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.statusText(), waiting);
+        if (answers)
+            gate.open();
+        QVERIFY(written.wait(10000));
+        QCOMPARE(written.first().first().toBool(), answers);
+        QCOMPARE(messages.messages, answers ? QStringList() : QStringList { "set variable failed!" });
+        QVERIFY(w.statusText() != waiting);
+        // Live again: the next cycles succeed, the text goes and the list
+        // shows the panel's values.
+        cycles.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!cycles.isEmpty() && cycles.last().first().toInt() == 0, 10000);
+        QCOMPARE(w.statusText(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(rows(w).contains("db1/c=7"), 5000);
         w.stopMonitoring();
     }
 
