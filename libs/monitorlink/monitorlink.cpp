@@ -240,11 +240,14 @@ bool Connection::begin(const std::vector<uint8_t> &request)
 // Receives the head of the reply. The bytes the last reply still owes may
 // come first, all of them, some or none. The places where they may end are
 // tried nearest first, each with only the bytes it needs: a head there must
-// have the type and length expected, or be a status reply (a status other
-// than 0, a length no larger than the full reply's). After the last owed
-// byte the head is taken as it comes. So the bytes waited for are always
-// bytes the panel sends: those in front of the true head, and the head with
-// its status.
+// have the type and length expected or, for a rung state, be read as the
+// client reads one, the status before the length: a status other than 0
+// makes a status reply whatever its length, and a 0 with a length of 1 a
+// reply that ends with its status. Such a head counts no more than the
+// connection can owe, so that bytes that only look like a head are not
+// taken for one. After the last owed byte the head is taken as it comes.
+// So the bytes waited for are always bytes the panel sends: those in front
+// of the true head, and the head with its status.
 bool Connection::receiveHead(int timeout, const Expected &expected, uint8_t &type, uint32_t &length)
 {
     const size_t late = m_owed;
@@ -268,10 +271,10 @@ bool Connection::receiveHead(int timeout, const Expected &expected, uint8_t &typ
         if (!head && t == expected.type) {
             if (n == expected.length) {
                 head = true;
-            } else if (expected.statusReplies && n >= 1 && n <= expected.length) {
+            } else if (expected.statusReplies && n >= 1 && n - 1 <= kOwedMax) {
                 if (!fill(at + 6))
                     return false;
-                head = w[at + 5] != 0;
+                head = w[at + 5] != 0 || n == 1;
             }
         }
         if (head) {
@@ -364,7 +367,11 @@ int Connection::readRungState(const RungRequest &request, std::vector<uint8_t> &
         return status == 1 ? RungMissing : status == 2 ? RungNotRunning : SystemError;
     }
     if (uint64_t(length) != cellBytes + 6) {
-        lose();
+        // No rung state of the size asked for. A reply that ends with its
+        // status leaves the stream in step; the rest of a longer one cannot
+        // be trusted.
+        if (length > 1)
+            lose();
         return CommunicationError;
     }
     bool allocated = cellBytes <= kRungCellsMax;
@@ -499,12 +506,12 @@ void Link::wait()
         m_thread.join();
 }
 
-void Link::pause(int32_t milliseconds)
+void Link::pause(int32_t scanPeriod)
 {
-    if (milliseconds <= 0)
-        return;
+    // However short the period in the settings, the panel gets a rest
+    // between two cycles.
     std::unique_lock<std::mutex> g(m_settingsLock);
-    m_wake.wait_for(g, std::chrono::milliseconds(milliseconds), [this] { return m_settings.running == 0; });
+    m_wake.wait_for(g, std::chrono::milliseconds(scanPause(scanPeriod)), [this] { return m_settings.running == 0; });
 }
 
 int Link::exchange(const std::function<int(Connection &)> &f, int none)

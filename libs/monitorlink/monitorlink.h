@@ -47,6 +47,21 @@ constexpr size_t kRungNameMax = 199;
 // Largest cell buffer of a rung-state reply.
 constexpr uint64_t kRungCellsMax = 16u * 1024 * 1024;
 
+// Scan periods, in milliseconds: what both tools start with, and the
+// shortest pause between two polling cycles (a shorter one would flood the
+// panel with requests).
+constexpr int32_t kDefaultScanPeriod = 1000;
+constexpr int32_t kMinScanPeriod = 100;
+// The pause a scan period gives: never below the shortest one.
+constexpr int32_t scanPause(int32_t period)
+{
+    return period < kMinScanPeriod ? kMinScanPeriod : period;
+}
+// What both tools say of a scan period below the shortest one, and of
+// values that stand still while a write waits for the panel.
+constexpr char kScanPeriodTooShort[] = "Scanning period is too short, must be at least 100 ms!";
+constexpr char kWriteWaiting[] = "Write waiting, values are not current!";
+
 // A TCP connection to the dotted IPv4 address, or -1 (with a message on the
 // standard error stream). connectTimeout bounds the wait for the panel; the
 // wait also ends, without a connection, once cancel (when given) is
@@ -112,8 +127,10 @@ public:
     // Requests the block of db into its receive buffer; a Result.
     int readDatabaseBlock(int timeout, rtdb_database_t &db);
     // Requests the state of a rung; the cells (6 bytes each) go to cells.
-    // A good reply is taken once its status byte and its cells have
-    // arrived. A Result.
+    // The status comes before the length: a status other than 0 gives its
+    // result whatever the length counts, and only a status of 0 needs the
+    // full length. A good reply is taken once its status byte and its cells
+    // have arrived. A Result.
     int readRungState(const RungRequest &request, std::vector<uint8_t> &cells, int timeout = kRungTimeout);
     // Sets one variable: qualified name ("database.variable") and value
     // bytes; the words of a double (type 10) are swapped into the panel's
@@ -148,7 +165,7 @@ private:
 // Link settings shared by the window and the worker thread.
 struct LinkSettings {
     char address[16] = {};  // dotted IPv4 address
-    int32_t scanPeriod = 0;  // milliseconds between polling cycles
+    int32_t scanPeriod = kDefaultScanPeriod; // milliseconds between polling cycles
     int32_t receiveTimeout = kDatabaseTimeout; // seconds, database reads
     uint8_t running = 0;
 };
@@ -156,7 +173,8 @@ struct LinkSettings {
 // One monitoring link: its settings, the shared connection and the worker
 // thread that runs the connection loop. A request and its reply form one
 // exchange; exchanges of the worker and of set-variable requests never
-// interleave on the connection.
+// interleave on the connection. After every cycle the worker pauses for the
+// scan period, and never less than kMinScanPeriod.
 class Link
 {
 public:
@@ -210,7 +228,9 @@ public:
 private:
     void loop(Cycle cycle, CycleFinished finished, LoopEnded ended);
     void setConnection(int sock);
-    void pause(int32_t milliseconds);
+    // Waits the scan period (at least the shortest pause) or until running
+    // is cleared.
+    void pause(int32_t scanPeriod);
 
     mutable std::mutex m_settingsLock;
     LinkSettings m_settings;

@@ -189,10 +189,11 @@ bool rtdb_read_value(const rtdb_data_t &data, std::vector<uint8_t> &out)
 
 namespace {
 
-// An integer text: hexadecimal when it holds "0x" anywhere, else decimal.
+// An integer text: hexadecimal when it holds "0x" (or "0X") anywhere, else
+// decimal.
 int integerBase(const char *text)
 {
-    return std::strstr(text, "0x") ? 16 : 10;
+    return std::strstr(text, "0x") || std::strstr(text, "0X") ? 16 : 10;
 }
 
 long long integerText(const char *text)
@@ -222,6 +223,40 @@ Scan wholeNumber(const char *text, long long low, long long high)
 
 } // namespace
 
+bool rtdb_integer_range(const rtdb_data_t &data, long long &low, long long &high)
+{
+    low = 0;
+    if (data.bitAddr) {
+        high = (1ll << std::min<uint32_t>(data.bitAddr->bits, 8)) - 1;
+        return true;
+    }
+    switch (data.type) {
+    case RTDB_CHAR:
+        low = INT8_MIN;
+        high = INT8_MAX;
+        return true;
+    case RTDB_UCHAR:
+        high = UINT8_MAX;
+        return true;
+    case RTDB_SHORT:
+        low = INT16_MIN;
+        high = INT16_MAX;
+        return true;
+    case RTDB_USHORT:
+        high = UINT16_MAX;
+        return true;
+    case RTDB_LONG:
+        low = INT32_MIN;
+        high = INT32_MAX;
+        return true;
+    case RTDB_ULONG:
+        high = UINT32_MAX;
+        return true;
+    default:
+        return false;
+    }
+}
+
 rtdb_text_verdict rtdb_check_value_text(const rtdb_data_t &data, const char *text)
 {
     if (!text || !data.hasAddress() || !data.db)
@@ -230,19 +265,10 @@ rtdb_text_verdict rtdb_check_value_text(const rtdb_data_t &data, const char *tex
         return scan == Scan::Value ? RTDB_TEXT_VALUE
             : scan == Scan::OutOfRange ? RTDB_TEXT_OUT_OF_RANGE : RTDB_TEXT_NOT_A_NUMBER;
     };
-    if (data.bitAddr)
-        return verdict(wholeNumber(text, 0, (1ll << std::min<uint32_t>(data.bitAddr->bits, 8)) - 1));
+    long long low, high;
+    if (rtdb_integer_range(data, low, high))
+        return verdict(wholeNumber(text, low, high));
     switch (data.type) {
-    case RTDB_CHAR:
-    case RTDB_UCHAR:
-    case RTDB_SHORT:
-    case RTDB_USHORT:
-    case RTDB_LONG:
-    case RTDB_ULONG: {
-        // What the width holds, as a signed or as an unsigned number.
-        const int bits = 8 * int(rtdb_type_size(data.type));
-        return verdict(wholeNumber(text, -(1ll << (bits - 1)), (1ll << bits) - 1));
-    }
     case RTDB_FLOAT: {
         float f;
         return verdict(decimalReal(text, f));

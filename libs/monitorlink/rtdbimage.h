@@ -135,12 +135,18 @@ enum rtdb_text_verdict : uint8_t {
     RTDB_TEXT_NOT_WRITABLE, // no address, or a type without a text form
 };
 // Integers (bit to ulong) are whole numbers, hexadecimal when the text holds
-// "0x", in the range the variable's width holds (signed or not); reals are
+// "0x" or "0X", in the range of the variable's type; reals are
 // decimal numbers (no hexadecimal, infinity or NaN) the type holds; an
 // array's text has one group per byte, as the display form writes them.
 // Blanks around a number are allowed; an empty text is no value, except
 // for a string.
 rtdb_text_verdict rtdb_check_value_text(const rtdb_data_t &data, const char *text);
+
+// The whole numbers a variable of an integer type holds, low to high: a bit
+// variable 0 to 2^bits - 1, "char" and "uchar" those of a signed and an
+// unsigned byte, "short" and "ushort" of 16 bits, "long" and "ulong" of 32
+// bits. False for the other types.
+bool rtdb_integer_range(const rtdb_data_t &data, long long &low, long long &high);
 
 // Gives every database a receive buffer of its block size.
 void rtdb_alloc_receive_buffers();

@@ -24,7 +24,7 @@ class CZQPLCDevDoc;
 // zero-filled) and the pause after each polling cycle.
 struct MonitorSettings {
     char address[16] = {};
-    int32_t scanPeriod = 1000;
+    int32_t scanPeriod = monitor::kDefaultScanPeriod;
 };
 MonitorSettings &MonitorConfig();
 // Stores the first 15 characters of the address.

@@ -5,6 +5,7 @@
 #include "ladderfile.h"
 #include "ladderresources.h"
 #include "messages.h"
+#include "monitorlink.h"
 #include "plcelement.h"
 #include "programdialogs.h"
 
@@ -156,6 +157,8 @@ VariableSettingDialog::VariableSettingDialog(const std::string &variable, bool m
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
+    // What is typed first goes to the variable.
+    m_edit->setFocus();
 }
 
 std::string VariableSettingDialog::variable() const
@@ -542,6 +545,12 @@ void MonitorSettingDialog::accept()
     int32_t period;
     if (!readInteger(m_periodEdit, period))
         return;
+    if (period < monitor::kMinScanPeriod) {
+        Messages().error(QString::fromLatin1(monitor::kScanPeriodTooShort));
+        m_periodEdit->setFocus();
+        m_periodEdit->selectAll();
+        return;
+    }
     m_period = period;
     QDialog::accept();
 }

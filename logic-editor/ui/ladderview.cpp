@@ -71,7 +71,10 @@ CZQPLCDevView::CZQPLCDevView(CZQPLCDevDoc *doc, QWidget *parent)
     connect(doc, &CZQPLCDevDoc::programCleared, this, &CZQPLCDevView::dropSelection);
     connect(doc->Monitor(), &LadderMonitor::cycleFinished, this, &CZQPLCDevView::OnMonitorStatus);
     connect(doc->Monitor(), &LadderMonitor::monitorEnded, this, &CZQPLCDevView::OnMonitorEnded);
-    connect(doc->Monitor(), &LadderMonitor::forceFinished, this, [](bool ok) {
+    connect(doc->Monitor(), &LadderMonitor::forceFinished, this, [this](bool ok) {
+        // The rung's states are polled again: the banner goes back to the
+        // monitor's status.
+        viewport()->update();
         if (!ok)
             Messages().error(QStringLiteral("force variable failed!"));
     });
@@ -224,7 +227,8 @@ void CZQPLCDevView::Render(QPainter &painter, const QRect &clip, bool printing)
     painter.fillRect(clip, Qt::white);
     PlcDC dc(&painter, printing);
     DrawRung(dc);
-    if (m_monitorStatus != 0) {
+    const QString banner = BannerText();
+    if (!banner.isEmpty()) {
         const QPoint s = ScrollPosition();
         const QColor oldText = dc.TextColor(), oldBk = dc.BkColor();
         const bool oldMode = dc.BkOpaque();
@@ -232,7 +236,7 @@ void CZQPLCDevView::Render(QPainter &painter, const QRect &clip, bool printing)
         dc.SetBkColor(QColor(255, 0, 0));
         dc.SetBkOpaque(true);
         dc.SelectDefaultFont();
-        dc.DrawText(MonitorStatusText(m_monitorStatus), s.x(), s.y() + 10, s.x() + 300, s.y() + 110, PlcDC::CenterTop);
+        dc.DrawText(banner, s.x(), s.y() + 10, s.x() + 300, s.y() + 110, PlcDC::CenterTop);
         dc.SetTextColor(oldText);
         dc.SetBkColor(oldBk);
         dc.SetBkOpaque(oldMode);
@@ -410,6 +414,17 @@ void CZQPLCDevView::OnForce(uint8_t value)
         return;
     const auto *contact = static_cast<const CPLCElementInput *>(m_selection.front());
     m_doc->Monitor()->ForceBit(contact->variable, value);
+    // The banner says that the force waits.
+    viewport()->update();
+}
+
+QString CZQPLCDevView::BannerText() const
+{
+    // While a force waits for the panel, the rung is not polled: the states
+    // drawn are no longer current.
+    if (m_doc->Monitor()->IsForcing())
+        return QString::fromLatin1(monitor::kWriteWaiting);
+    return MonitorStatusText(m_monitorStatus);
 }
 
 void CZQPLCDevView::OnGridSetting()

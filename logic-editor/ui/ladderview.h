@@ -30,6 +30,9 @@ public:
     bool IsActive() const { return m_active; }
     void SetActive(bool active);
     int MonitorStatus() const { return m_monitorStatus; }
+    // What the banner shows: that a force waits for the panel, or the text
+    // of the monitor status; empty for none.
+    QString BannerText() const;
     QPoint ContextPoint() const { return m_contextPoint; }
     // The cell from which Paste looks for free cells: the cell last clicked
     // or where the context menu was opened, (0, 0) for a rung just shown.

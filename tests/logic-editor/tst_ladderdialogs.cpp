@@ -229,6 +229,38 @@ private slots:
         QCOMPARE(v, std::string("db1.T1"));
     }
 
+    // The dialog opens with the focus on its field: what is typed first
+    // goes there, while monitoring (OK locked) as well.
+    void variableSettingTakesTheFirstTypedText_data()
+    {
+        QTest::addColumn<bool>("monitoring");
+        QTest::newRow("editing") << false;
+        QTest::newRow("monitoring") << true;
+    }
+
+    void variableSettingTakesTheFirstTypedText()
+    {
+        QFETCH(bool, monitoring);
+        DialogScript script;
+        QString typed;
+        script.on("Variable Setting", [&typed](QDialog &d) {
+            child<QLineEdit>(d, 1004)->clear();
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            for (char c : QByteArray("db1.X2"))
+                QTest::keyClick(d.windowHandle(), c);
+            typed = child<QLineEdit>(d, 1004)->text();
+            // Return takes the text with OK, which monitoring locks.
+            QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            if (d.isVisible())
+                d.reject();
+        });
+        std::string v = "old";
+        QCOMPARE(RunVariableSetting(v, monitoring), !monitoring);
+        QCOMPARE(typed, QStringLiteral("db1.X2"));
+        QCOMPARE(v, std::string(monitoring ? "old" : "db1.X2"));
+    }
+
     void textsWithoutGb2312FormAreRefused()
     {
         RecordingMessages messages;

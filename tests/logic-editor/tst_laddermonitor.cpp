@@ -236,6 +236,143 @@ private slots:
             QTRY_VERIFY(panel.connections() >= 2);
     }
 
+    // A rung that goes missing on a panel that says so with a length above
+    // the cells' (09 00000064 01), after a good reply with the five more
+    // bytes its length counts and after one that stops after the cells:
+    // the banner shows it at once, cycle after cycle.
+    void missingRungShownAtOnce_data()
+    {
+        QTest::addColumn<bool>("withTail");
+        QTest::newRow("five more bytes sent") << true;
+        QTest::newRow("status and cells only") << false;
+    }
+
+    void missingRungShownAtOnce()
+    {
+        QFETCH(bool, withTail);
+        std::atomic<int> replies { 0 };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (++replies > 1)
+                return FakeReply { FakePanel::frame(9, QByteArray(1, '\1'), 0x64) };
+            const QPair<int, int> size = requestSize(r.payload);
+            const QByteArray cells = cellData(size.first, size.second, {});
+            const QByteArray five = withTail ? QByteArray(5, '\0') : QByteArray();
+            return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + cells + five, int(cells.size()) + 6) };
+        });
+        Monitored m(panel.port());
+        // Its cells count 36 bytes, fewer than the status reply's length.
+        m.rung->rows = 2;
+        m.rung->columns = 3;
+        m.doc.Monitor()->rungTimeout = 20;
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        m.doc.OnStartMonitor();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 3, 15000);
+        QCOMPARE(cycles.at(0).at(0).toInt(), int(monitor::Success));
+        QCOMPARE(cycles.at(1).at(0).toInt(), int(monitor::RungMissing));
+        QCOMPARE(cycles.at(2).at(0).toInt(), int(monitor::RungMissing));
+        QCOMPARE(m.view.MonitorStatus(), int(monitor::RungMissing));
+    }
+
+    // However short the stored period, the rung is asked for no more than
+    // once per shortest pause; by default once a second.
+    void scanPeriodBoundsTheRequests_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("pause");
+        QTest::newRow("default") << int(MonitorSettings().scanPeriod) << 1000;
+        QTest::newRow("below the shortest") << 10 << 100;
+        QTest::newRow("zero") << 0 << 100;
+        QTest::newRow("negative") << -5 << 100;
+    }
+
+    void scanPeriodBoundsTheRequests()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, pause);
+        FakePanel panel([](const FakeRequest &r) {
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, {})) };
+        });
+        Monitored m(panel.port());
+        MonitorConfig().scanPeriod = stored;
+        m.doc.OnStartMonitor();
+        QVERIFY(panel.waitUntil([&] { return panel.requests().size() >= 3; }));
+        m.doc.OnStopMonitor();
+        const QList<FakeRequest> asked = panel.requests();
+        for (qsizetype i = 1; i < asked.size(); ++i)
+            QVERIFY2(asked[i].at - asked[i - 1].at >= pause, qPrintable(QString::number(asked[i].at - asked[i - 1].at)));
+    }
+
+    // While a force waits for a panel that does not answer, the rung is
+    // not polled: the banner says so until the force ends, and shows the
+    // monitor's status again after.
+    void forceWaitingIsShown_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("panel answers late") << true;
+        QTest::newRow("panel never answers") << false;
+    }
+
+    void forceWaitingIsShown()
+    {
+        QFETCH(bool, answers);
+        RecordingMessages messages;
+        Gate gate;
+        std::atomic<bool> arrived { false };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type == 3) {
+                arrived = true;
+                if (!answers)
+                    return FakeReply();
+                gate.wait();
+                return FakeReply { FakePanel::frame(3, "\x01") };
+            }
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, { { 0, 0, 1, 1, 1 } })) };
+        });
+        const auto freeBanner = [](const QImage &img) {
+            for (int y = 10; y < 40; ++y)
+                for (int x = 0; x < 310; ++x)
+                    if (img.pixelColor(x, y) == QColor(255, 0, 0))
+                        return false;
+            return true;
+        };
+        Monitored m(panel.port());
+        m.doc.Monitor()->rungTimeout = 20;
+        m.doc.Monitor()->forceTimeout = 2;
+        auto *contact = static_cast<CPLCElementInput *>(place(m.doc, 0, 0, "input"));
+        contact->variable = "db.X";
+        m.view.SelectElement(contact, false);
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy forced(m.doc.Monitor(), &LadderMonitor::forceFinished);
+        m.doc.OnStartMonitor();
+        QVERIFY(cycles.wait(5000));
+        QCOMPARE(m.view.BannerText(), QString());
+        QVERIFY(freeBanner(m.view.RenderViewport()));
+
+        m.view.OnForce(1);
+        const QString waiting = QStringLiteral("Write waiting, values are not current!");
+        QCOMPARE(m.view.BannerText(), waiting);
+        QVERIFY(panel.waitUntil([&] { return arrived.load(); }));
+        QCoreApplication::processEvents();
+        QCOMPARE(m.view.BannerText(), waiting);
+        QVERIFY(!freeBanner(m.view.RenderViewport()));
+        // The whole text fits the banner.
+        QVERIFY(QFontMetrics(PlcDC::DefaultGuiFont()).horizontalAdvance(waiting) <= 300);
+        if (answers)
+            gate.open();
+        QVERIFY(forced.wait(10000));
+        QCOMPARE(forced.last().at(0).toBool(), answers);
+        QCOMPARE(messages.errors, answers ? QStringList() : QStringList { "force variable failed!" });
+        QVERIFY(m.view.BannerText() != waiting);
+        // Live again: the next cycles succeed and the banner goes.
+        const qsizetype ended = cycles.count();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() > ended && cycles.last().at(0).toInt() == 0, 10000);
+        QCOMPARE(m.view.BannerText(), QString());
+        QVERIFY(freeBanner(m.view.RenderViewport()));
+        QVERIFY(m.doc.GetCellMonitorState(0, 0, false).has_value());
+    }
+
     void stoppingEndsWithTheSecondMessage()
     {
         Monitored m(closedPort());
@@ -461,6 +598,41 @@ private slots:
         doc.OnMonitorSetting();
         QCOMPARE(messages.errors, QStringList { "Please enter an integer." });
         QCOMPARE(PanelAddress(), std::string("192.168.100.200"));
+    }
+
+    // The period typed into "Monitor Setting": a whole number of at least
+    // the shortest pause is taken; anything else is refused with a message
+    // and changes nothing.
+    void monitorSettingPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::addColumn<QString>("message");
+        const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        QTest::newRow("shortest") << "100" << 100 << QString();
+        QTest::newRow("blanks around") << " 250 " << 250 << QString();
+        QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
+        QTest::newRow("zero") << "0" << -1 << tooShort;
+        QTest::newRow("negative") << "-1000" << -1 << tooShort;
+        QTest::newRow("no number") << "1e3" << -1 << "Please enter an integer.";
+    }
+
+    void monitorSettingPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, taken);
+        QFETCH(QString, message);
+        RecordingMessages messages;
+        DialogScript script;
+        CZQPLCDevDoc doc;
+        MonitorConfig().scanPeriod = 700;
+        script.on("Monitor Setting", [&](QDialog &d) {
+            d.findChild<QLineEdit *>("ctl_1023")->setText(typed);
+            d.accept();
+        });
+        doc.OnMonitorSetting();
+        QCOMPARE(MonitorConfig().scanPeriod, taken < 0 ? 700 : taken);
+        QCOMPARE(messages.errors, message.isEmpty() ? QStringList() : QStringList { message });
     }
 };
 

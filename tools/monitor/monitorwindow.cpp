@@ -286,7 +286,9 @@ void MonitorWindow::openWith(const QStringList &arguments)
         return;
     m_projectDir = arguments[0];
     m_address = arguments[1];
-    m_scanPeriod = std::max(0, std::atoi(arguments[2].toLatin1().constData()));
+    // A period too short for the panel is taken as the shortest one, so
+    // that the settings show the pause the worker keeps.
+    m_scanPeriod = monitor::scanPause(std::atoi(arguments[2].toLatin1().constData()));
     applyLinkSettings();
     if (loadDatabases())
         beginMonitoring();
@@ -362,7 +364,8 @@ void MonitorWindow::beginMonitoring()
             }
             m_busyChanged.notify_all();
             QMetaObject::invokeMethod(this, [this] {
-                m_status->clear();
+                m_cycleResult = monitor::Success;
+                showStatus();
                 emit loopEnded();
             }, Qt::QueuedConnection);
         });
@@ -383,7 +386,21 @@ void MonitorWindow::stopMonitoring()
 
 void MonitorWindow::showCycleResult(int result)
 {
-    switch (result) {
+    m_cycleResult = result;
+    showStatus();
+    emit cycleFinished(result);
+}
+
+void MonitorWindow::showStatus()
+{
+    // While a write waits for the panel no cycle runs on the connection:
+    // the list shows values that are not polled, and says so until the
+    // write ends.
+    if (m_writing) {
+        m_status->setText(QString::fromLatin1(monitor::kWriteWaiting));
+        return;
+    }
+    switch (m_cycleResult) {
     case monitor::NoConnection:
         m_status->setText(QStringLiteral("Can't connect to HMI!"));
         break;
@@ -397,7 +414,6 @@ void MonitorWindow::showCycleResult(int result)
         m_status->clear();
         break;
     }
-    emit cycleFinished(result);
 }
 
 void MonitorWindow::refreshValues()
@@ -440,8 +456,12 @@ QString MonitorWindow::refusal(const rtdb_data_t &data, const std::string &text)
         return QString();
     case RTDB_TEXT_NOT_A_NUMBER:
         return QString::fromLatin1(data.type == RTDB_FLOAT || data.type == RTDB_DOUBLE ? kNotANumber : kNotAnInteger);
-    case RTDB_TEXT_OUT_OF_RANGE:
+    case RTDB_TEXT_OUT_OF_RANGE: {
+        long long low, high;
+        if (rtdb_integer_range(data, low, high))
+            return QStringLiteral("value out of range, must be from %1 to %2!").arg(low).arg(high);
         return QString::fromLatin1(kOutOfRange);
+    }
     case RTDB_TEXT_TOO_LONG:
         return QString::fromLatin1(data.type == RTDB_STRING ? kTooLong : kTooManyBytes);
     case RTDB_TEXT_NOT_BYTES:
@@ -495,6 +515,7 @@ void MonitorWindow::writeVariable()
         m_writer.join();
     m_writing = true;
     m_settingButton->setEnabled(false);
+    showStatus();
     {
         std::lock_guard<std::mutex> g(m_busyLock);
         m_writerBusy = true;
@@ -514,6 +535,7 @@ void MonitorWindow::writeDone(bool ok)
 {
     m_writing = false;
     m_settingButton->setEnabled(true);
+    showStatus();
     if (m_writer.joinable())
         m_writer.join();
     // A write cut short by closing the window is not reported.

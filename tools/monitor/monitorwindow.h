@@ -130,6 +130,8 @@ private:
     void freeDatabases();
     void applyLinkSettings();
     void showCycleResult(int result);
+    // The status text: a write waiting, or the last cycle's result.
+    void showStatus();
     void listClicked(const QModelIndex &index);
     void writeDone(bool ok);
     rtdb_data_t *findVariable(const QString &database, const QString &name) const;
@@ -139,7 +141,7 @@ private:
     MonitorServices m_services;
     QString m_projectDir;
     QString m_address;
-    int m_scanPeriod = 0;
+    int m_scanPeriod = monitor::kDefaultScanPeriod;
     int m_receiveTimeout = monitor::kDatabaseTimeout;
     bool m_monitoring = false;
     // Set once closing ended the work, until the window is used again.
@@ -162,6 +164,7 @@ private:
     // One write at a time runs on its own thread, off the window's.
     std::thread m_writer;
     bool m_writing = false;
+    int m_cycleResult = monitor::Success;
     std::mutex m_busyLock;
     std::condition_variable m_busyChanged;
     bool m_loopBusy = false;

@@ -96,7 +96,8 @@ MonitorSettingsDialog::MonitorSettingsDialog(MonitorServices services, QWidget *
     m_addressEdit->setObjectName(QStringLiteral("addressEdit"));
     m_periodEdit = new QLineEdit(group);
     m_periodEdit->setObjectName(QStringLiteral("scanPeriodEdit"));
-    // A negative period would stall the worker thread.
+    // Only digits can be typed; a period below the shortest one is refused
+    // on "OK".
     m_periodEdit->setValidator(new QIntValidator(0, INT_MAX, m_periodEdit));
 
     auto *grid = new QGridLayout(group);
@@ -175,6 +176,11 @@ void MonitorSettingsDialog::accept()
     QString period = m_periodEdit->text();
     if (m_periodEdit->validator()->validate(period, pos) != QValidator::Acceptable) {
         m_services.message(this, QStringLiteral("Please enter an integer."));
+        m_periodEdit->setFocus();
+        return;
+    }
+    if (scanPeriod() < monitor::kMinScanPeriod) {
+        m_services.message(this, QString::fromLatin1(monitor::kScanPeriodTooShort));
         m_periodEdit->setFocus();
         return;
     }

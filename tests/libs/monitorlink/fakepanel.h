@@ -5,10 +5,12 @@
 #define FAKEPANEL_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -22,6 +24,8 @@
 struct FakeRequest {
     quint8 type;
     QByteArray payload;
+    // When it had come whole: milliseconds since the panel started.
+    qint64 at;
 };
 
 // What the handler answers: bytes to send, then whether to close. Bytes
@@ -35,6 +39,31 @@ struct FakeReply {
     QList<QByteArray> parts = QList<QByteArray>();
 };
 
+// Where a handler holds its reply back until the test opens the gate (or
+// ten seconds pass, so that a failed test does not hang the panel).
+class Gate
+{
+public:
+    void open()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> g(m_lock);
+        m_changed.wait_for(g, std::chrono::seconds(10), [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
 class FakePanel
 {
 public:
@@ -42,6 +71,7 @@ public:
 
     explicit FakePanel(Handler handler) : m_handler(std::move(handler))
     {
+        m_clock.start();
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
         setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -72,7 +102,7 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         QList<FakeRequest> out;
         for (const FakeRequest &r : m_requests)
-            out.append({ r.type, QByteArray(r.payload.constData(), r.payload.size()) });
+            out.append({ r.type, QByteArray(r.payload.constData(), r.payload.size()), r.at });
         return out;
     }
 
@@ -154,7 +184,7 @@ private:
             QByteArray payload(int(n), '\0');
             if (n > 1 << 20 || !readExactly(fd, payload.data(), n))
                 return;
-            FakeRequest req { quint8(head[0]), payload };
+            FakeRequest req { quint8(head[0]), payload, m_clock.elapsed() };
             FakeReply reply = m_handler(req);
             {
                 std::lock_guard<std::mutex> g(m_lock);
@@ -210,6 +240,7 @@ private:
     }
 
     Handler m_handler;
+    QElapsedTimer m_clock;
     std::function<bool()> m_delivered;
     int m_listen = -1;
     int m_port = 0;

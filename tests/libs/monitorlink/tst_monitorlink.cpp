@@ -441,30 +441,66 @@ private slots:
         QCOMPARE(sets, 1);
     }
 
-    // A panel that stops after the cells and answers "no such rung" with a
-    // short length on the same connection: the status is taken as it comes.
-    void statusReplyAfterOwedBytes()
+    // A status reply is read as the client reads any rung state, its status
+    // before its length: after a good reply of a panel that sends the five
+    // more bytes its length counts, and of one that stops after the cells
+    // (so that five bytes are owed), a status other than 0 gives its result
+    // at once whatever the length counts, and a reply that ends with its
+    // status gives its result at once as well. Either way the connection
+    // stays in step: the next exchange gets its own reply.
+    void statusRepliesAtOnce_data()
     {
-        int n = 0;
-        FakePanel panel([&](const FakeRequest &) {
-            if (++n == 1)
-                return FakeReply { FakePanel::frame(9, QByteArray(1, '\0') + QByteArray(36, '\0'), 42) };
-            return FakeReply { FakePanel::frame(9, QByteArray(1, '\1')) };
-        });
+        QTest::addColumn<bool>("withTail"); // the good reply before: five more bytes sent
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("rows");      // of the rung asked for, columns alike
+        QTest::addColumn<int>("result");
+        const struct {
+            const char *name;
+            QByteArray reply;
+            int rows, result;
+        } rows[] = {
+            { "no such rung, length 1", FakePanel::frame(9, QByteArray(1, '\1')), 2, monitor::RungMissing },
+            { "no such rung, length above the cells'", FakePanel::frame(9, QByteArray(1, '\1'), 0x64), 2,
+              monitor::RungMissing },
+            { "not running, length of another rung", FakePanel::frame(9, QByteArray(1, '\2'), 366), 2,
+              monitor::RungNotRunning },
+            { "other status, length 2", FakePanel::frame(9, QByteArray(1, '\7'), 2), 2, monitor::SystemError },
+            { "0x0 rung, status 0 and length 1", FakePanel::frame(9, QByteArray(1, '\0')), 0,
+              monitor::CommunicationError },
+        };
+        for (const auto &r : rows)
+            for (bool withTail : { true, false })
+                QTest::addRow("%s, %s", r.name, withTail ? "after five more bytes" : "after owed bytes")
+                    << withTail << r.reply << r.rows << r.result;
+    }
+
+    void statusRepliesAtOnce()
+    {
+        QFETCH(bool, withTail);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, rows);
+        QFETCH(int, result);
+        Script script;
+        FakePanel panel([&](const FakeRequest &) { return script.next(); });
         monitor::Connection connection;
         connection.adopt(monitor::connectTo("127.0.0.1", panel.port()));
         QVERIFY(connection.isOpen());
-        monitor::RungRequest req;
-        req.section = "S";
-        req.rung = "R";
-        req.rows = 2;
-        req.columns = 3;
+        const monitor::RungRequest good = rungRequest();
+        monitor::RungRequest asked = good;
+        asked.rows = asked.columns = rows;
         std::vector<uint8_t> cells;
-        QCOMPARE(connection.readRungState(req, cells, 20), int(monitor::Success));
-        QCOMPARE(connection.owed(), size_t(5));
+        script.push({ rungReply(1, withTail) });
+        QCOMPARE(connection.readRungState(good, cells, 20), int(monitor::Success));
+        QCOMPARE(connection.owed(), size_t(withTail ? 0 : 5));
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(connection.readRungState(req, cells, 20), int(monitor::RungMissing));
+        script.push({ reply });
+        QCOMPARE(connection.readRungState(asked, cells, 20), result);
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(connection.inStep());
+        script.push({ rungReply(2, withTail) });
+        QCOMPARE(connection.readRungState(good, cells, 20), int(monitor::Success));
+        QCOMPARE(monitor::rungCell(cells, 2, 0, 0).value, 2);
         QVERIFY(clock.elapsed() < 10000);
     }
 
@@ -479,7 +515,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("owed"); // 0 nothing, 1 never sent, 2 sent in front
         for (const char *kind : { "cells and the five more bytes", "cells only", "no such rung, length 1",
-                                  "not running, full length", "other status, length 6", "set variable",
+                                  "no such rung, length above the cells'", "not running, full length",
+                                  "other status, length 6", "status only of a 0x0 rung", "set variable",
                                   "database block" })
             for (int owed : { 0, 1, 2 })
                 QTest::addRow("%s, %s", kind, owed == 0 ? "nothing owed" : owed == 1 ? "owed bytes never sent"
@@ -498,6 +535,8 @@ private slots:
         QVERIFY(c.isOpen());
         panel.setDelivered([&] { return unread(c.socket()) == 0; });
         const monitor::RungRequest req = rungRequest();
+        monitor::RungRequest empty = req;
+        empty.rows = empty.columns = 0;
         rtdb_database_t db;
         db.name = "db1";
         db.block.assign(4, 0);
@@ -519,9 +558,19 @@ private slots:
             int expected = monitor::Success;
             if (kind.startsWith("cells")) {
                 reply = rungReply(value, kind.contains("five"));
-            } else if (kind.startsWith("no such rung")) {
+            } else if (kind == "no such rung, length 1") {
                 reply = FakePanel::frame(9, QByteArray(1, '\1'));
                 expected = monitor::RungMissing;
+            } else if (kind.startsWith("no such rung")) {
+                // The status comes before the length: what the length
+                // counts beyond the cells is never waited for.
+                reply = FakePanel::frame(9, QByteArray(1, '\1'), 0x64);
+                expected = monitor::RungMissing;
+            } else if (kind.startsWith("status only")) {
+                // Of a 0x0 rung the length must count six bytes: a reply
+                // that ends with its status is no rung state.
+                reply = FakePanel::frame(9, QByteArray(1, '\0'));
+                expected = monitor::CommunicationError;
             } else if (kind.startsWith("not running")) {
                 reply = FakePanel::frame(9, QByteArray(1, '\2'), 42);
                 expected = monitor::RungNotRunning;
@@ -545,6 +594,8 @@ private slots:
             } else if (kind == "database block") {
                 result = c.readDatabaseBlock(20, db);
                 QCOMPARE(db.receive, std::vector<uint8_t>(reply.end() - 4, reply.end()));
+            } else if (kind.startsWith("status only")) {
+                result = c.readRungState(empty, cells, 20);
             } else {
                 cells.clear();
                 result = c.readRungState(req, cells, 20);

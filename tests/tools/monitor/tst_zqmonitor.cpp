@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <atomic>
 #include <cstring>
 
 using namespace rtdbfixture;
@@ -105,14 +106,15 @@ class TestZqMonitor : public QObject
     QTemporaryDir m_work;
     QString m_project;
 
-    // A window that monitors the fake panel from the command line and has
-    // finished one good cycle.
-    void startOn(MonitorWindow &w, FakePanel &panel)
+    // A window that monitors the fake panel from the command line, with
+    // the databases of the project folder (the test's project by default),
+    // and has finished one cycle.
+    void startOn(MonitorWindow &w, FakePanel &panel, const QString &project = QString())
     {
         w.link().port = panel.port();
         w.setReceiveTimeout(5);
         QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
-        w.openWith({ m_project, "127.0.0.1", "20" });
+        w.openWith({ project.isEmpty() ? m_project : project, "127.0.0.1", "20" });
         QVERIFY(w.isMonitoring());
         QVERIFY(cycles.wait(10000));
     }
@@ -292,9 +294,11 @@ private slots:
         QTest::newRow("string keeps its length") << "db1" << "t" << "hi" << QByteArray("db1.t\0hi\0\0", 10) << "";
         QTest::newRow("uchar at its top") << "db1" << "c" << "255" << QByteArray("db1.c\0\xff", 7) << "";
         QTest::newRow("long") << "db2" << "l" << "100000" << QByteArray("db2.l\0\xa0\x86\x01\0", 10) << "";
-        QTest::newRow("uchar too large") << "db1" << "c" << "256" << QByteArray() << "value out of range!";
-        QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range!";
-        QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray() << "value out of range!";
+        QTest::newRow("uchar too large") << "db1" << "c" << "256" << QByteArray()
+                                         << "value out of range, must be from 0 to 255!";
+        QTest::newRow("bit too large") << "db1" << "b" << "2" << QByteArray() << "value out of range, must be from 0 to 1!";
+        QTest::newRow("short too small") << "db1" << "s" << "-32769" << QByteArray()
+                                         << "value out of range, must be from -32768 to 32767!";
         QTest::newRow("string as long as the variable") << "db1" << "t" << "abcd" << QByteArray() << "string too long!";
         // Text that is not a value of the type is refused with a message and
         // nothing is sent: the image would have read it in part.
@@ -306,10 +310,11 @@ private slots:
         QTest::newRow("short, hexadecimal without 0x") << "db1" << "s" << "1F" << QByteArray() << integer;
         QTest::newRow("short, blanks around") << "db1" << "s" << " 12 " << QByteArray("db1.s\0\x0c\0", 8) << "";
         QTest::newRow("bit, letters") << "db1" << "b" << "on" << QByteArray() << integer;
-        QTest::newRow("bit, negative") << "db1" << "b" << "-1" << QByteArray() << "value out of range!";
+        QTest::newRow("bit, negative") << "db1" << "b" << "-1" << QByteArray() << "value out of range, must be from 0 to 1!";
         QTest::newRow("uchar, a sign alone") << "db1" << "c" << "-" << QByteArray() << integer;
-        QTest::newRow("long, too large") << "db2" << "l" << "4294967296" << QByteArray() << "value out of range!";
-        QTest::newRow("long, hexadecimal") << "db2" << "l" << "0xFFFFFFFF" << QByteArray("db2.l\0\xff\xff\xff\xff", 10) << "";
+        QTest::newRow("long, too large") << "db2" << "l" << "4294967296" << QByteArray()
+                                         << "value out of range, must be from -2147483648 to 2147483647!";
+        QTest::newRow("long, hexadecimal") << "db2" << "l" << "0x7FFFFFFF" << QByteArray("db2.l\0\xff\xff\xff\x7f", 10) << "";
         QTest::newRow("double, trailing garbage") << "db1" << "d" << "2.5x" << QByteArray() << number;
         QTest::newRow("double, empty") << "db1" << "d" << "" << QByteArray() << number;
         QTest::newRow("double, hexadecimal") << "db1" << "d" << "0x10" << QByteArray() << number;
@@ -349,6 +354,237 @@ private slots:
         }
         QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
         w.stopMonitoring();
+    }
+
+    // Every integer type takes the whole numbers of its own range, typed
+    // in decimal or in hexadecimal ("0x" or "0X"); a number outside it is
+    // refused with a message that names the range, and nothing is sent.
+    void integerRangesOfEveryType_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("sent"); // the value bytes, hexadecimal
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char *variable, *value, *sent, *range;
+        } rows[] = {
+            { "b", "1", "01", nullptr },          { "b", "2", nullptr, "0 to 1" },
+            { "b", "-1", nullptr, "0 to 1" },     { "b3", "0X7", "07", nullptr },
+            { "b3", "8", nullptr, "0 to 7" },     { "c", "-128", "80", nullptr },
+            { "c", "127", "7f", nullptr },        { "c", "128", nullptr, "-128 to 127" },
+            { "c", "255", nullptr, "-128 to 127" }, { "c", "-129", nullptr, "-128 to 127" },
+            { "uc", "255", "ff", nullptr },       { "uc", "0X10", "10", nullptr },
+            { "uc", "-1", nullptr, "0 to 255" },  { "uc", "256", nullptr, "0 to 255" },
+            { "s", "-32768", "0080", nullptr },   { "s", "32767", "ff7f", nullptr },
+            { "s", "0X10", "1000", nullptr },     { "s", "-0x10", "f0ff", nullptr },
+            { "s", "65535", nullptr, "-32768 to 32767" }, { "s", "32768", nullptr, "-32768 to 32767" },
+            { "us", "65535", "ffff", nullptr },   { "us", "0XFFFF", "ffff", nullptr },
+            { "us", "-1", nullptr, "0 to 65535" }, { "us", "65536", nullptr, "0 to 65535" },
+            { "l", "-2147483648", "00000080", nullptr }, { "l", "2147483647", "ffffff7f", nullptr },
+            { "l", "-0X10", "f0ffffff", nullptr }, { "l", "4294967295", nullptr, "-2147483648 to 2147483647" },
+            { "l", "0xFFFFFFFF", nullptr, "-2147483648 to 2147483647" },
+            { "l", "-2147483649", nullptr, "-2147483648 to 2147483647" },
+            { "ul", "4294967295", "ffffffff", nullptr }, { "ul", "0X10", "10000000", nullptr },
+            { "ul", "-1", nullptr, "0 to 4294967295" }, { "ul", "4294967296", nullptr, "0 to 4294967295" },
+        };
+        for (const auto &r : rows)
+            QTest::addRow("%s \"%s\"", r.variable, r.value)
+                << QString::fromLatin1(r.variable) << QString::fromLatin1(r.value)
+                << (r.sent ? QByteArray::fromHex(r.sent) : QByteArray())
+                << (r.range ? QStringLiteral("value out of range, must be from %1!").arg(QLatin1String(r.range))
+                            : QString());
+    }
+
+    void integerRangesOfEveryType()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, message);
+        const QString dir = m_work.filePath("integers");
+        QVERIFY(writeFile(dir + "/rtdb.xml",
+                          rtdbXml(R"(<rtdb name="n"><data name="b" type="bit" length="1"/>)"
+                                  R"(<data name="b3" type="bit" length="3"/><data name="c" type="char"/>)"
+                                  R"(<data name="uc" type="uchar"/><data name="s" type="short"/>)"
+                                  R"(<data name="us" type="ushort"/><data name="l" type="long"/>)"
+                                  R"(<data name="ul" type="ulong"/></rtdb>)")));
+        FakePanel panel([](const FakeRequest &r) -> FakeReply {
+            if (r.type == 1)
+                return { FakePanel::frame(1, QByteArray(16, '\0')) };
+            return serveBlocks(r);
+        });
+        Answers answers;
+        MonitorWindow w(nullptr, answers.services());
+        startOn(w, panel, dir);
+        child<QLineEdit>(w, "databaseEdit")->setText("n");
+        child<QLineEdit>(w, "variableEdit")->setText(variable);
+        child<QLineEdit>(w, "valueEdit")->setText(value);
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        if (message.isEmpty()) {
+            QVERIFY(written.wait(10000));
+            QCOMPARE(written.first().first().toBool(), true);
+            QCOMPARE(writes(panel).size(), 1);
+            QCOMPARE(writes(panel).first().payload, "n." + variable.toLatin1() + '\0' + sent);
+            QCOMPARE(answers.messages, QStringList());
+        } else {
+            QCOMPARE(answers.messages, QStringList { message });
+            QCOMPARE(written.count(), 0);
+            QVERIFY(writes(panel).isEmpty());
+        }
+        w.stopMonitoring();
+    }
+
+    // While a write waits for a panel that does not answer, no cycle runs:
+    // the window says that the values are not current until the write
+    // ends, and shows the cycles' status again after.
+    void writeWaitingIsShown_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("panel answers late") << true;
+        QTest::newRow("panel never answers") << false;
+    }
+
+    void writeWaitingIsShown()
+    {
+        QFETCH(bool, answers);
+        Gate gate;
+        std::atomic<bool> arrived { false };
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.type != 3)
+                return serveBlocks(r);
+            arrived = true;
+            if (!answers)
+                return {};
+            gate.wait();
+            return { FakePanel::frame(3, QByteArray(1, '\1')) };
+        });
+        Answers messages;
+        MonitorWindow w(nullptr, messages.services());
+        w.link().setVariableTimeout = 2;
+        startOn(w, panel);
+        QCOMPARE(w.statusText(), QString());
+        child<QLineEdit>(w, "databaseEdit")->setText("db1");
+        child<QLineEdit>(w, "variableEdit")->setText("c");
+        child<QLineEdit>(w, "valueEdit")->setText("9");
+        QSignalSpy written(&w, &MonitorWindow::writeFinished);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+        QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
+        const QString waiting = QStringLiteral("Write waiting, values are not current!");
+        QCOMPARE(w.statusText(), waiting);
+        QVERIFY(panel.waitUntil([&] { return arrived.load(); }));
+        // A cycle that ended before the write took the connection does not
+        // hide the text.
+        QCoreApplication::processEvents();
+        QCOMPARE(w.statusText(), waiting);
+        if (answers)
+            gate.open();
+        QVERIFY(written.wait(10000));
+        QCOMPARE(written.first().first().toBool(), answers);
+        QCOMPARE(messages.messages, answers ? QStringList() : QStringList { "set variable failed!" });
+        QVERIFY(w.statusText() != waiting);
+        // Live again: the next cycles succeed, the text goes and the list
+        // shows the panel's values.
+        cycles.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!cycles.isEmpty() && cycles.last().first().toInt() == 0, 10000);
+        QCOMPARE(w.statusText(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(rows(w).contains("db1/c=7"), 5000);
+        w.stopMonitoring();
+    }
+
+    // The scan period with which monitoring starts bounds the requests: by
+    // default (no arguments, the settings left as they open) one round of
+    // the databases a second; a period passed below the shortest pause is
+    // taken as the shortest.
+    void scanPeriodBoundsTheRequests_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("period");
+        QTest::newRow("no arguments") << QStringList() << 1000;
+        QTest::newRow("passed 0") << QStringList { "0" } << 100;
+        QTest::newRow("passed below the shortest") << QStringList { "99" } << 100;
+        QTest::newRow("passed negative") << QStringList { "-50" } << 100;
+    }
+
+    void scanPeriodBoundsTheRequests()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, period);
+        FakePanel panel(serveBlocks);
+        // When each round of the databases began.
+        const auto rounds = [&panel] {
+            QList<qint64> at;
+            for (const FakeRequest &r : panel.requests())
+                if (r.payload == QByteArray("db1", 4))
+                    at << r.at;
+            return at;
+        };
+        Answers answers;
+        QString shownPeriod;
+        answers.dialog = [&](QDialog &d) {
+            shownPeriod = child<QLineEdit>(d, "scanPeriodEdit")->text();
+            child<QLineEdit>(d, "projectPathEdit")->setText(m_project);
+            child<QLineEdit>(d, "addressEdit")->setText("127.0.0.1");
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        w.link().port = panel.port();
+        w.setReceiveTimeout(5);
+        if (arguments.isEmpty()) {
+            w.openWith(arguments);
+            w.editSettings();
+            QCOMPARE(shownPeriod, QString::number(period));
+            QTest::mouseClick(child<QPushButton>(w, "beginButton"), Qt::LeftButton);
+        } else {
+            w.openWith({ m_project, "127.0.0.1", arguments.first() });
+        }
+        QCOMPARE(w.scanPeriod(), period);
+        QVERIFY(w.isMonitoring());
+        QVERIFY(panel.waitUntil([&] { return rounds().size() >= 3; }));
+        w.stopMonitoring();
+        QVERIFY(w.finishWork(10000));
+        const QList<qint64> asked = rounds();
+        for (qsizetype i = 1; i < asked.size(); ++i)
+            QVERIFY2(asked[i] - asked[i - 1] >= period, qPrintable(QString::number(asked[i] - asked[i - 1])));
+        // The settings show the period in use.
+        w.editSettings();
+        QCOMPARE(shownPeriod, QString::number(period));
+        QCOMPARE(answers.messages, QStringList());
+    }
+
+    // The period typed into the settings: a whole number of at least the
+    // shortest pause is taken; anything else keeps the dialog open with a
+    // message.
+    void settingsPeriod_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::addColumn<QString>("message");
+        const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        QTest::newRow("shortest") << "100" << 100 << QString();
+        QTest::newRow("long") << "60000" << 60000 << QString();
+        QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
+        QTest::newRow("zero") << "0" << -1 << tooShort;
+        QTest::newRow("empty") << "" << -1 << "Please enter an integer.";
+    }
+
+    void settingsPeriod()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, taken);
+        QFETCH(QString, message);
+        Answers answers;
+        answers.dialog = [&](QDialog &d) {
+            child<QLineEdit>(d, "scanPeriodEdit")->setText(typed);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        w.editSettings();
+        QCOMPARE(w.scanPeriod(), taken < 0 ? 1000 : taken);
+        QCOMPARE(w.link().settings().scanPeriod, taken < 0 ? 1000 : taken);
+        QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
     }
 
     // Closing the window while the poll waits on a panel that never answers
@@ -423,11 +659,7 @@ private slots:
         });
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
-        w.link().port = panel.port();
-        w.setReceiveTimeout(5);
-        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
-        w.openWith({ dir, "127.0.0.1", "20" });
-        QVERIFY(cycles.wait(10000));
+        startOn(w, panel, dir);
         const QString name = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6");
         QCOMPARE(rows(w), QStringList { "db/" + name + "=0" });
         child<QLineEdit>(w, "databaseEdit")->setText("db");
@@ -524,7 +756,7 @@ private slots:
         const QString other = m_work.filePath("other");
         QVERIFY(writeFile(other + "/rtdb.xml", rtdbXml(R"(<rtdb name="x"><data name="v" type="char"/></rtdb>)")));
         Answers answers;
-        QString path = m_project, address = "10.0.0.12345678901", period = "40";
+        QString path = m_project, address = "10.0.0.12345678901", period = "400";
         int result = QDialog::Accepted;
         QStringList shown;
         answers.dialog = [&](QDialog &d) {
@@ -543,22 +775,22 @@ private slots:
         QCOMPARE(w.model()->rowCount(), 7);
         QCOMPARE(w.address(), QString("10.0.0.12345678901"));
         QCOMPARE(QByteArray(w.link().settings().address), QByteArray("10.0.0.12345678"));
-        QCOMPARE(w.link().settings().scanPeriod, 40);
+        QCOMPARE(w.link().settings().scanPeriod, 400);
         QCOMPARE(w.link().settings().receiveTimeout, 500);
         QCOMPARE(w.link().settings().running, quint8(0));
         resets.clear();
 
         address = "127.0.0.1";
-        period = "15";
+        period = "150";
         w.editSettings();
         QCOMPARE(resets.count(), 0);
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
 
         path = other;
         result = QDialog::Rejected;
         w.editSettings();
         QCOMPARE(w.projectDirectory(), m_project);
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
         QCOMPARE(resets.count(), 0);
 
         result = QDialog::Accepted;
@@ -568,14 +800,15 @@ private slots:
         // A period that is no integer keeps the dialog open.
         period = "";
         w.editSettings();
-        QCOMPARE(w.scanPeriod(), 15);
+        QCOMPARE(w.scanPeriod(), 150);
         QCOMPARE(answers.messages, QStringList { "Please enter an integer." });
-        QCOMPARE(shown.first(), QString("||0"));
-        QCOMPARE(shown.last(), other + "|127.0.0.1|15");
+        // Started without arguments, the period is the logic editor's.
+        QCOMPARE(shown.first(), QString("||1000"));
+        QCOMPARE(shown.last(), other + "|127.0.0.1|150");
 
         // A folder without databases empties the list.
         path = m_work.filePath("empty");
-        period = "15";
+        period = "150";
         answers.messages.clear();
         w.editSettings();
         QCOMPARE(answers.messages, QStringList { "Open Real Database file failed!" });
