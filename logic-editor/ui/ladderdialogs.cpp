@@ -202,6 +202,8 @@ ExpressionDialog::ExpressionDialog(const std::string &expression, int typeIndex,
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
+    // What is typed first goes to the expression.
+    m_edit->setFocus();
 }
 
 std::string ExpressionDialog::expression() const
@@ -274,6 +276,8 @@ TimingDialog::TimingDialog(const std::string &preset, const std::string &elapsed
         browsePreset->setEnabled(false);
         browseElapsed->setEnabled(false);
     }
+    // What is typed first goes to the first variable.
+    m_preset->setFocus();
 }
 
 std::string TimingDialog::preset() const
@@ -442,6 +446,7 @@ GridDialog::GridDialog(int length, int width, QWidget *parent)
     m_widthEdit = new QLineEdit(QString::number(width), this);
     m_widthEdit->setObjectName(ControlName(1016));
     grid->addWidget(m_widthEdit, 1, 1);
+    m_lengthEdit->setFocus();
 }
 
 void GridDialog::accept()

@@ -229,35 +229,88 @@ private slots:
         QCOMPARE(v, std::string("db1.T1"));
     }
 
-    // The dialog opens with the focus on its field: what is typed first
-    // goes there, while monitoring (OK locked) as well.
-    void variableSettingTakesTheFirstTypedText_data()
+    // Each dialog with text fields opens with the focus on its first one:
+    // what is typed first goes there, while monitoring (OK locked) as well.
+    void dialogsTakeTheFirstTypedText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("monitoring");
+        QTest::newRow("variable, editing") << "Variable Setting" << 1004 << false;
+        QTest::newRow("variable, monitoring") << "Variable Setting" << 1004 << true;
+        QTest::newRow("expression, editing") << "Setting Expression" << 1012 << false;
+        QTest::newRow("expression, monitoring") << "Setting Expression" << 1012 << true;
+        QTest::newRow("timing, editing") << "Timing Module Parameter Setting" << 1005 << false;
+        QTest::newRow("timing, monitoring") << "Timing Module Parameter Setting" << 1005 << true;
+        QTest::newRow("grid size") << "Setting Grid Size" << 1015 << false;
+    }
+
+    void dialogsTakeTheFirstTypedText()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, field);
+        QFETCH(bool, monitoring);
+        DialogScript script;
+        QString typed;
+        script.on(title, [&typed, field](QDialog &d) {
+            QWidget *edit = d.findChild<QWidget *>(ControlName(field));
+            QVERIFY(edit);
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                line->clear();
+            else
+                qobject_cast<QPlainTextEdit *>(edit)->clear();
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            for (char c : QByteArray("db1.X2"))
+                QTest::keyClick(d.windowHandle(), c);
+            if (auto *line = qobject_cast<QLineEdit *>(edit))
+                typed = line->text();
+            else
+                typed = qobject_cast<QPlainTextEdit *>(edit)->toPlainText();
+            d.reject();
+        });
+        if (title == QLatin1String("Variable Setting")) {
+            std::string v = "old";
+            QVERIFY(!RunVariableSetting(v, monitoring));
+        } else if (title == QLatin1String("Setting Expression")) {
+            std::string e = "old";
+            int type = 0;
+            QVERIFY(!RunSettingExpression(e, type, monitoring));
+        } else if (title == QLatin1String("Timing Module Parameter Setting")) {
+            std::string preset = "old", elapsed = "old";
+            int selected = 0;
+            QVERIFY(!RunTimingSetting(preset, elapsed, 1, selected, monitoring));
+        } else {
+            GridDialog d(40, 40);
+            QCOMPARE(RunDialog(d), int(QDialog::Rejected));
+        }
+        QCOMPARE(typed, QStringLiteral("db1.X2"));
+    }
+
+    // Return takes the typed variable with OK, which monitoring locks.
+    void variableSettingTakesTypedTextWithReturn_data()
     {
         QTest::addColumn<bool>("monitoring");
         QTest::newRow("editing") << false;
         QTest::newRow("monitoring") << true;
     }
 
-    void variableSettingTakesTheFirstTypedText()
+    void variableSettingTakesTypedTextWithReturn()
     {
         QFETCH(bool, monitoring);
         DialogScript script;
-        QString typed;
-        script.on("Variable Setting", [&typed](QDialog &d) {
+        script.on("Variable Setting", [](QDialog &d) {
             child<QLineEdit>(d, 1004)->clear();
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             for (char c : QByteArray("db1.X2"))
                 QTest::keyClick(d.windowHandle(), c);
-            typed = child<QLineEdit>(d, 1004)->text();
-            // Return takes the text with OK, which monitoring locks.
             QTest::keyClick(d.windowHandle(), Qt::Key_Return);
             if (d.isVisible())
                 d.reject();
         });
         std::string v = "old";
         QCOMPARE(RunVariableSetting(v, monitoring), !monitoring);
-        QCOMPARE(typed, QStringLiteral("db1.X2"));
         QCOMPARE(v, std::string(monitoring ? "old" : "db1.X2"));
     }
 

@@ -401,7 +401,9 @@ void TestPanelService::setTimeSendsLittleEndianSeconds()
     QCOMPARE(std::vector<uint8_t>(frame.begin(), frame.begin() + 5), (std::vector<uint8_t> { 7, 0, 0, 0, 4 }));
     const qint64 sent = qint64(frame[5]) | (qint64(frame[6]) << 8) | (qint64(frame[7]) << 16)
             | (qint64(frame[8]) << 24);
-    QVERIFY(sent >= before && sent <= after);
+    // The client reads the clock with time(), which glibc serves from the
+    // coarse clock: at a second's turn it may still give the one before.
+    QVERIFY(sent >= before - 1 && sent <= after);
 }
 
 void TestPanelService::setTimeRefusal_data()
