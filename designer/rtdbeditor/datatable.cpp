@@ -12,6 +12,7 @@
 #include "rtdbmodel.h"
 #include "rtdbvalidator.h"
 #include "rowsource.h"
+#include "tableheadings.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSignalBlocker>
@@ -53,6 +54,7 @@ DataTable::DataTable(QWidget *parent, RtdbManager *manager)
     setHorizontalHeaderLabels({ tr("Data Name"), tr("Data Type"), tr("Length"), tr("Initial Value"),
                                 tr("Description"), tr("IO") });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);

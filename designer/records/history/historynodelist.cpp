@@ -5,6 +5,7 @@
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "rowsource.h"
+#include "tableheadings.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -124,6 +125,7 @@ HistoryNodeList::HistoryNodeList(HistoryDialog *manager, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     for (int column = DatabaseColumn; column <= QueryColumn; ++column)
         setItemDelegateForColumn(column, new TableLineEditDelegate(column, this));
 
