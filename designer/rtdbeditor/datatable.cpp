@@ -1,5 +1,6 @@
 #include "datatable.h"
 
+#include "celltyping.h"
 #include "databasetree.h"
 #include "devicedialog.h"
 #include "ioinformation.h"
@@ -386,6 +387,24 @@ QString DataTable::cellText(int row, int column) const
 QString DataTable::typeKeywordAt(int row) const
 {
     return factory()->keywordOf(cellText(row, TypeColumn));
+}
+
+QString DataTable::typingRefusal(int row, int column) const
+{
+    if (column == IoColumn)
+        return tr("IO is set in the binding dialog: double-click the cell.");
+    const RtdbDataType *type = factory()->dataType(typeKeywordAt(row));
+    if (column == LengthColumn && type && type->isLengthFixed())
+        return tr("Length of %1 is always %2.").arg(cellText(row, TypeColumn), type->defaultLength());
+    return QString();
+}
+
+bool DataTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (managersupport::refuseTyping(this, index, trigger, event, tr("Error"),
+                                     typingRefusal(index.row(), index.column())))
+        return true;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void DataTable::setCellText(int row, int column, const QString &text)

@@ -77,6 +77,8 @@ private slots:
     void showsTheItemsVariables();
     void checkRows_data();
     void checkRows();
+    void typingIntoCells_data();
+    void typingIntoCells();
     void failedCheckPutsThePreviousItemBack();
     void storeReplacesTheVariables();
     void addsRows();
@@ -195,6 +197,67 @@ void TestRtdbTable::checkRows()
         QCOMPARE(fixture.table()->currentRow(), row);
         QCOMPARE(fixture.table()->currentColumn(), column);
     }
+}
+
+void TestRtdbTable::typingIntoCells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("leaving");
+
+    // db1 shows a (bit), n (long), un (ulong), s (short).
+    QTest::newRow("letters for a short") << 3 << 3 << "abc" << QString() << "abc"
+                                         << "Initial value field is invalid in 4 row. Please check!";
+    QTest::newRow("value above the range") << 1 << 3 << "0x100000000" << QString() << "0x100000000"
+                                           << "Initial value field is invalid in 2 row. Please check!";
+    QTest::newRow("name with a space") << 1 << 0 << "n 2" << QString() << "n 2"
+                                       << "Name field is invalid in 2 row. Please check!";
+    QTest::newRow("bit length 8") << 0 << 2 << "81" << QString() << "81"
+                                  << "Length field is invalid in 1 row. Please check!";
+    QTest::newRow("valid value") << 3 << 3 << "-12" << QString() << "-12" << QString();
+    QTest::newRow("description") << 2 << 4 << "any text" << QString() << "any text" << QString();
+    QTest::newRow("fixed length") << 1 << 2 << "8" << "Length of Long is always 4." << "4" << QString();
+    QTest::newRow("io") << 0 << 5 << "x" << "IO is set in the binding dialog: double-click the cell." << ""
+                        << QString();
+}
+
+// Keys typed into a cell's editor stay in the cell as typed, and leaving
+// the database refuses a text that breaks a rule; a cell that takes no
+// typing says why, once per key, and keeps its text.
+void TestRtdbTable::typingIntoCells()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cellText);
+    QFETCH(QString, leaving);
+
+    RtdbFixture fixture;
+    QVERIFY(fixture.loadProject());
+    QTreeWidgetItem *db1 = fixture.show({ "db1" });
+    DataTable *table = fixture.table();
+    QVERIFY(showActive(fixture.window.get()));
+    // The table starts editing on a double click, not on a key.
+    typeIntoCell(table, row, column, true, keys);
+    QTRY_COMPARE(table->cellText(row, column), cellText);
+    QCOMPARE(fixture.gui->texts(), oncePerKey(refusal, keys));
+    for (const ShownMessage &shown : std::as_const(fixture.gui->shown)) {
+        QCOMPARE(shown.title, QStringLiteral("Error"));
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+    }
+
+    fixture.gui->shown.clear();
+    fixture.show({ "db2" });
+    QCOMPARE(fixture.gui->texts(), leaving.isEmpty() ? QStringList() : QStringList{ leaving });
+    if (!leaving.isEmpty()) {
+        QTRY_COMPARE(fixture.tree()->currentItem(), db1);
+        QCOMPARE(table->cellText(row, column), cellText);
+    }
+    fixture.window->hide();
 }
 
 void TestRtdbTable::failedCheckPutsThePreviousItemBack()
