@@ -229,8 +229,10 @@ void HistoryNodeList::fillDataRow(int row, const QStringList &texts)
 
 void HistoryNodeList::clearTable()
 {
-    setRowCount(0);
+    // The item may be on its way out: whatever the removal of the rows
+    // runs sees no item.
     m_shownItem = nullptr;
+    setRowCount(0);
 }
 
 void HistoryNodeList::addRow(const QString &keyword)

@@ -106,6 +106,7 @@ private slots:
     void typingIntoCells();
     void pickersFillCells();
     void deletesSelectedRows();
+    void deleteDataRecordFollowsTheSelection();
     void menus();
 };
 
@@ -863,6 +864,51 @@ void TestHistoryManager::deletesSelectedRows()
     table->deleteData();
     QVERIFY(fixture.gui->shown.isEmpty());
     QCOMPARE(table->rowCount(), 3);
+}
+
+// "Delete data record" follows the table's selection, not only the change
+// of record.
+void TestHistoryManager::deleteDataRecordFollowsTheSelection()
+{
+    ManagerFixture fixture;
+    HistoryWindow w(fixture);
+    addRecord(w.window, QStringLiteral("full"), { { "db", "a", "period", "1" }, { "db", "b", "period", "1" } });
+    addRecord(w.window, QStringLiteral("empty"));
+    HistoryNodeList *table = w.table();
+    const auto deleteEnabled = [&] { return enabledActions(w.window.toolBar()).contains(QStringLiteral("Delete data record")); };
+
+    // A record with entries selects its last row.
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    QVERIFY(deleteEnabled());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+    table->selectRow(0);
+    QVERIFY(deleteEnabled());
+    fixture.gui->answer = QMessageBox::Ok;
+    table->deleteData();
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(deleteEnabled(), !table->selectionModel()->selectedRows().isEmpty());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+    table->setCurrentCell(0, HistoryNodeList::DescriptionColumn);
+    QVERIFY(deleteEnabled());
+
+    // A record without entries: nothing to delete until a row is added.
+    w.tree()->setCurrentItem(recordItem(w.window, 1));
+    QVERIFY(!deleteEnabled());
+    table->addChangeRecord();
+    QVERIFY(deleteEnabled());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+
+    // The root shows no record: a selection there enables nothing.
+    table->selectRow(0);
+    table->item(0, 0)->setText(QStringLiteral("db"));
+    table->item(0, 1)->setText(QStringLiteral("x"));
+    table->item(0, 4)->setText(QStringLiteral("1"));
+    w.tree()->setCurrentItem(w.tree()->rootItem());
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!deleteEnabled());
 }
 
 void TestHistoryManager::menus()
