@@ -391,8 +391,11 @@ QString DataTable::typeKeywordAt(int row) const
 
 QString DataTable::typingRefusal(int row, int column) const
 {
+    // While the window picks a variable a double-click picks it instead of
+    // opening the binding dialog.
     if (column == IoColumn)
-        return tr("IO is set in the binding dialog: double-click the cell.");
+        return m_manager->mode() == 0 ? tr("IO is set in the binding dialog: double-click the cell.")
+                                      : tr("IO can't be changed while a variable is picked.");
     const RtdbDataType *type = factory()->dataType(typeKeywordAt(row));
     if (column == LengthColumn && type && type->isLengthFixed())
         return tr("Length of %1 is always %2.").arg(cellText(row, TypeColumn), type->defaultLength());
