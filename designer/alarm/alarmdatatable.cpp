@@ -3,6 +3,7 @@
 #include "analogconfigdialog.h"
 #include "managersupport.h"
 #include "switchconfigdialog.h"
+#include "tableheadings.h"
 #include "ui_analogconfigdialog.h"
 #include "ui_switchconfigdialog.h"
 
@@ -117,6 +118,7 @@ AlarmDataTable::AlarmDataTable(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setDefaultSectionSize(100);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setWordWrap(false);
 
     connect(m_menu, &QMenu::aboutToShow, this, &AlarmDataTable::rightMenuAboutToShow);

@@ -3,6 +3,7 @@
 #include "block.h"
 #include "blockrecord.h"
 #include "managersupport.h"
+#include "tableheadings.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QContextMenuEvent>
@@ -211,6 +212,7 @@ ParamerNodeTable::ParamerNodeTable(blockDialog *manager)
     setColumnCount(3);
     setHorizontalHeaderLabels({ tr("Param Name"), tr("DataBase Name"), tr("Data Name") });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "managertable.h"
 
 #include "managersupport.h"
+#include "tableheadings.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
@@ -18,6 +19,7 @@ ManagerTable::ManagerTable(const QStringList &headers, const QString &addText, c
     setColumnCount(int(headers.size()));
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
 

@@ -4,6 +4,7 @@
 #include "newform.h"
 #include "projecthost.h"
 #include "screenfilename.h"
+#include "tableheadings.h"
 
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowinterface.h"
@@ -131,6 +132,7 @@ QHmiScreenMgr::QHmiScreenMgr(ProjectHost *host, QWidget *parent) : QDialog(paren
     m_table->setColumnCount(5);
     m_table->setHorizontalHeaderLabels({ tr("Name"), tr("Caption"), tr("FileName"),
                                          tr("DisplayOnStartup"), tr("Enable") });
+    managersupport::keepHeadingsWhole(m_table->horizontalHeader());
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed

@@ -1,5 +1,6 @@
 #include "datatable.h"
 
+#include "celltyping.h"
 #include "databasetree.h"
 #include "devicedialog.h"
 #include "ioinformation.h"
@@ -12,6 +13,7 @@
 #include "rtdbmodel.h"
 #include "rtdbvalidator.h"
 #include "rowsource.h"
+#include "tableheadings.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSignalBlocker>
@@ -53,6 +55,7 @@ DataTable::DataTable(QWidget *parent, RtdbManager *manager)
     setHorizontalHeaderLabels({ tr("Data Name"), tr("Data Type"), tr("Length"), tr("Initial Value"),
                                 tr("Description"), tr("IO") });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);
@@ -384,6 +387,27 @@ QString DataTable::cellText(int row, int column) const
 QString DataTable::typeKeywordAt(int row) const
 {
     return factory()->keywordOf(cellText(row, TypeColumn));
+}
+
+QString DataTable::typingRefusal(int row, int column) const
+{
+    // While the window picks a variable a double-click picks it instead of
+    // opening the binding dialog.
+    if (column == IoColumn)
+        return m_manager->mode() == 0 ? tr("IO is set in the binding dialog: double-click the cell.")
+                                      : tr("IO can't be changed while a variable is picked.");
+    const RtdbDataType *type = factory()->dataType(typeKeywordAt(row));
+    if (column == LengthColumn && type && type->isLengthFixed())
+        return tr("Length of %1 is always %2.").arg(cellText(row, TypeColumn), type->defaultLength());
+    return QString();
+}
+
+bool DataTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (managersupport::refuseTyping(this, index, trigger, event, tr("Error"),
+                                     typingRefusal(index.row(), index.column())))
+        return true;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void DataTable::setCellText(int row, int column, const QString &text)

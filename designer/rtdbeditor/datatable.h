@@ -33,6 +33,8 @@ public:
     static constexpr int MaxBatchCount = 10000;
 
     DataTable(QWidget *parent, RtdbManager *manager);
+    // The view's edit slot, beside the edit() below that refuses typing.
+    using QTableWidget::edit;
 
     QTreeWidgetItem *treeItem() const { return m_treeItem; }
     QMenu *contextMenu() const { return m_menu; }
@@ -73,6 +75,9 @@ public:
     // Used by an earlier row, or by a variable of the same database outside
     // the shown object's own variables.
     bool isNameTaken(const QString &name) const;
+    // Why the cell takes no typing (a binding is set in the binding dialog,
+    // a fixed length is the type's); empty for a cell that takes it.
+    QString typingRefusal(int row, int column) const;
 
 signals:
     void rtdbDataCheckInvalid(QTreeWidgetItem *previous);
@@ -91,6 +96,8 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Typing into a cell that takes none is refused with a message.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private slots:
     void rightMenuAboutToShow();

@@ -1,7 +1,6 @@
 #include "rtdbcelleditors.h"
 
 #include "rtdbdatatype.h"
-#include "rtdbvalidator.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QTableWidget>
@@ -27,7 +26,6 @@ RtdbDataType *typeAt(int index)
 DataNameEdit::DataNameEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setValidator(dataNameValidator());
     setEnabled(true);
 }
 
@@ -42,7 +40,6 @@ DataLengthEdit::DataLengthEdit(QWidget *parent, const QString &typeKeyword)
     : QLineEdit(parent)
 {
     RtdbDataType *type = typeOf(typeKeyword);
-    setValidator(type ? type->lengthValidator() : nullptr);
     if (type && type->isLengthFixed()) {
         setText(type->defaultLength());
         setEnabled(false);
@@ -57,21 +54,12 @@ void DataLengthEdit::adjustLength(int typeIndex)
     if (!type)
         return;
     setText(type->defaultLength());
-    setValidator(type->lengthValidator());
     setEnabled(!type->isLengthFixed());
 }
 
-DataInitValEdit::DataInitValEdit(QWidget *parent, const QString &typeKeyword)
+DataInitValEdit::DataInitValEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    RtdbDataType *type = typeOf(typeKeyword);
-    setValidator(type ? type->valueValidator() : nullptr);
-}
-
-void DataInitValEdit::adjustInitVal(int typeIndex)
-{
-    RtdbDataType *type = typeAt(typeIndex);
-    setValidator(type ? type->valueValidator() : nullptr);
 }
 
 IOLineEdit::IOLineEdit(QWidget *parent)
@@ -100,12 +88,12 @@ QWidget *DataTableLineEditDelegate::createEditor(QWidget *parent, const QStyleOp
     case 3: {
         if (!qobject_cast<QTableWidget *>(this->parent()))
             return nullptr;
+        if (m_column == 3) {
+            editor = new DataInitValEdit(parent);
+            break;
+        }
         const QString displayName = index.sibling(index.row(), TypeColumn).data(Qt::DisplayRole).toString();
-        const QString keyword = RtdbDataTypeFactory::instance()->keywordOf(displayName);
-        if (m_column == 2)
-            editor = new DataLengthEdit(parent, keyword);
-        else
-            editor = new DataInitValEdit(parent, keyword);
+        editor = new DataLengthEdit(parent, RtdbDataTypeFactory::instance()->keywordOf(displayName));
         break;
     }
     default:

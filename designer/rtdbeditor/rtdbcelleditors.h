@@ -5,10 +5,11 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
 
-// In-place editors of the variable table's cells. Each one holds typing to
-// the rules of its field: the name rule, the row type's length rule and the
-// row type's initial-value rule; the type is chosen from the display names.
-// A type keyword outside the type table gives an editor without any rule.
+// In-place editors of the variable table's cells. The name, length and
+// initial value keep what is typed, as typed: the table's check of its rows
+// refuses a text that breaks the name rule or the row type's length or
+// initial-value rule, with its message, before the rows are stored. The type
+// is chosen from the display names.
 
 class DataNameEdit : public QLineEdit
 {
@@ -26,7 +27,7 @@ public:
 };
 
 // A fixed-length type shows its default length, disabled; the others keep
-// their text and hold it to their length rule.
+// their text. A keyword outside the type table gives an enabled editor.
 class DataLengthEdit : public QLineEdit
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
 
 public slots:
     // Follows a new type (by index): its default length (empty for "string"
-    // and "array"), its length rule, enabled when the length is not fixed.
+    // and "array"), enabled when the length is not fixed.
     void adjustLength(int typeIndex);
 };
 
@@ -43,11 +44,7 @@ class DataInitValEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    DataInitValEdit(QWidget *parent, const QString &typeKeyword);
-
-public slots:
-    // Takes the initial-value rule of a new type (by index); keeps the text.
-    void adjustInitVal(int typeIndex);
+    explicit DataInitValEdit(QWidget *parent);
 };
 
 // The editor of the IO cell; the delegate makes it read-only: a binding is

@@ -14,6 +14,7 @@
 #include "qhmiproject.h"
 #include "rowsource.h"
 #include "systemdeviceinfo.h"
+#include "tableheadings.h"
 #include "ui_newdivicedatas.h"
 
 #include <QtCore/QScopeGuard>
@@ -55,6 +56,8 @@ DeviceDataTable::DeviceDataTable(QWidget *parent, DeviceDialog *owner)
     setColumnWidth(DataNameColumn, 100);
     setColumnWidth(StatusColumn, 100);
     setColumnWidth(ModeColumn, 150);
+    // Wider where a heading needs more than those widths.
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);

@@ -4,6 +4,7 @@
 #include "managersupport.h"
 #include "realtimedataconfigdialog.h"
 #include "recordsupport.h"
+#include "tableheadings.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QContextMenuEvent>
@@ -159,6 +160,7 @@ RealTimeRecordTable::RealTimeRecordTable(QWidget *parent)
       m_rtdbManager(QHmiProject::m_rtdbManager)
 {
     setHorizontalHeaderLabels({ tr("Database name"), tr("Data name") });
+    managersupport::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);

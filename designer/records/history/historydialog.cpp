@@ -214,6 +214,8 @@ HistoryDialog::HistoryDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &HistoryDialog::updateMenubarAction);
     connect(m_table, &HistoryNodeList::historyDataCheckInvalid, m_tree, &HistoryRecordTree::setTreeItem,
             Qt::QueuedConnection);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &HistoryDialog::updateDeleteDataAction);
     updateMenubarAction(m_tree->rootItem(), nullptr);
 }
 
@@ -358,11 +360,18 @@ void HistoryDialog::updateMenubarAction(QTreeWidgetItem *current, QTreeWidgetIte
                                  m_addPeriodAction, m_addChangeAction })
             action->setEnabled(true);
         m_addRecordAction->setEnabled(haveRecords);
-        m_deleteDataAction->setEnabled(!m_table->selectionModel()->selectedRows().isEmpty());
+        updateDeleteDataAction();
     } else if (item->itemKind() == 0) {
         m_addRecordAction->setEnabled(haveRecords);
         for (QAction *action : { m_deleteRecordAction, m_modifyRecordAction, m_addTriggerAction,
                                  m_addPeriodAction, m_addChangeAction, m_deleteDataAction })
             action->setEnabled(false);
     }
+}
+
+void HistoryDialog::updateDeleteDataAction()
+{
+    const HistoryTreeItem *shown = m_table->shownItem();
+    m_deleteDataAction->setEnabled(shown && shown->itemKind() == 1
+                                   && !m_table->selectionModel()->selectedRows().isEmpty());
 }

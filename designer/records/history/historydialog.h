@@ -133,6 +133,9 @@ protected:
 
 private slots:
     void updateMenubarAction(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    // "Delete data record" is enabled while the table shows a record and
+    // rows of it are selected.
+    void updateDeleteDataAction();
     void Dialogclose();
 
 private:

@@ -1,10 +1,12 @@
 #include "historynodelist.h"
 
+#include "celltyping.h"
 #include "historydialog.h"
 #include "historymodel.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "rowsource.h"
+#include "tableheadings.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -12,7 +14,6 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
 #include <QtGui/QDoubleValidator>
-#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 
@@ -35,24 +36,12 @@ RecordNameEdit::RecordNameEdit(QWidget *parent) : QLineEdit(parent)
 
 RecordPeriodEdit::RecordPeriodEdit(QWidget *parent, const QString &typeKeyword) : QLineEdit(parent)
 {
-    if (typeKeyword != QLatin1String(period)) {
-        setEnabled(false);
-        return;
-    }
-    setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("(^\\d+$)|(^0[xX]?[\\da-fA-F]+$)")), this));
+    setEnabled(typeKeyword == QLatin1String(period));
 }
 
 RecordValueEdit::RecordValueEdit(QWidget *parent, const QString &typeKeyword) : QLineEdit(parent)
 {
-    if (typeKeyword != QLatin1String(change)) {
-        setEnabled(false);
-        return;
-    }
-    // The panel reads the value with a point, whatever the designer's locale.
-    auto *validator = new QDoubleValidator(this);
-    validator->setLocale(QLocale::c());
-    setValidator(validator);
+    setEnabled(typeKeyword == QLatin1String(change));
 }
 
 RecordTriggerEdit::RecordTriggerEdit(QWidget *parent, const QString &typeKeyword) : QLineEdit(parent)
@@ -124,6 +113,7 @@ HistoryNodeList::HistoryNodeList(HistoryDialog *manager, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    managersupport::keepHeadingsWhole(horizontalHeader());
     for (int column = DatabaseColumn; column <= QueryColumn; ++column)
         setItemDelegateForColumn(column, new TableLineEditDelegate(column, this));
 
@@ -156,6 +146,61 @@ QString HistoryNodeList::typeKeyword(const QString &text)
     return text;
 }
 
+bool HistoryNodeList::isPeriodText(const QString &text)
+{
+    static const QRegularExpression rule(QStringLiteral("(^\\d+$)|(^0[xX]?[\\da-fA-F]+$)"));
+    return rule.match(text).hasMatch();
+}
+
+bool HistoryNodeList::isChangeValueText(const QString &text)
+{
+    // The panel reads the value with a point, whatever the designer's
+    // locale, and without group separators.
+    static const QDoubleValidator *const rule = [] {
+        auto *validator = new QDoubleValidator;
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+        validator->setLocale(c);
+        return validator;
+    }();
+    QString value = text;
+    int position = 0;
+    return rule->validate(value, position) == QValidator::Acceptable;
+}
+
+QString HistoryNodeList::typingRefusal(int row, int column) const
+{
+    const QString keyword = typeKeyword(cellText(row, TypeColumn));
+    const QTableWidgetItem *heading = horizontalHeaderItem(column);
+    const QString name = heading ? heading->text() : QString();
+    const auto picked = [&] { return tr("%1 is picked from the real-time database: double-click the cell.").arg(name); };
+    const auto unused = [&] { return tr("%1 is not used by a %2 record.").arg(name, cellText(row, TypeColumn)); };
+    switch (column) {
+    case DatabaseColumn:
+    case DataColumn:
+    case QueryColumn:
+        return picked();
+    case TypeColumn:
+        return tr("Type is set when the record is added and can't be changed.");
+    case PeriodColumn:
+        return keyword == QLatin1String(period) ? QString() : unused();
+    case ChangeColumn:
+        return keyword == QLatin1String(change) ? QString() : unused();
+    case TriggerColumn:
+        return keyword == QLatin1String(vartrigger) ? picked() : unused();
+    default:
+        return QString();
+    }
+}
+
+bool HistoryNodeList::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (managersupport::refuseTyping(this, index, trigger, event, tr("History record manager"),
+                                     typingRefusal(index.row(), index.column())))
+        return true;
+    return QTableWidget::edit(index, trigger, event);
+}
+
 QString HistoryNodeList::cellText(int row, int column) const
 {
     const QTableWidgetItem *cell = item(row, column);
@@ -184,8 +229,10 @@ void HistoryNodeList::fillDataRow(int row, const QStringList &texts)
 
 void HistoryNodeList::clearTable()
 {
-    setRowCount(0);
+    // The item may be on its way out: whatever the removal of the rows
+    // runs sees no item.
     m_shownItem = nullptr;
+    setRowCount(0);
 }
 
 void HistoryNodeList::addRow(const QString &keyword)
@@ -330,9 +377,15 @@ bool HistoryNodeList::checkJudgedRows(const QSet<int> *judged, int &row, int &co
         } else if (type == typeText(QLatin1String(period)) && cellText(row, PeriodColumn).isEmpty()) {
             column = PeriodColumn;
             message = tr("Timed saving interval is empty in %1 row. Please check!").arg(number);
+        } else if (type == typeText(QLatin1String(period)) && !isPeriodText(cellText(row, PeriodColumn))) {
+            column = PeriodColumn;
+            message = tr("Timed saving interval is invalid in %1 row. Please check!").arg(number);
         } else if (type == typeText(QLatin1String(change)) && cellText(row, ChangeColumn).isEmpty()) {
             column = ChangeColumn;
             message = tr("Data change Value is empty in %1 row. Please check!").arg(number);
+        } else if (type == typeText(QLatin1String(change)) && !isChangeValueText(cellText(row, ChangeColumn))) {
+            column = ChangeColumn;
+            message = tr("Data change Value is invalid in %1 row. Please check!").arg(number);
         } else if (judged ? keyCounts.value(key) > 1 : m_checkedKeys.contains(key)) {
             column = DatabaseColumn;
             message = tr("Data:%1 already exist in %2 row. Please check!").arg(key, number);

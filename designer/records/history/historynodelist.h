@@ -14,7 +14,8 @@ class QMenu;
 class QTreeWidgetItem;
 
 // Cell editors of the recorded-data table. Each editor of a saving mode is
-// enabled only in rows of its mode.
+// enabled only in rows of its mode. What is typed stays as typed: the
+// table's check refuses a value that breaks its rule.
 class RecordNameEdit : public QLineEdit
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ public:
     explicit RecordNameEdit(QWidget *parent);
 };
 
-// Decimal digits, or a zero followed by an optional x and hexadecimal digits.
+// A timed saving interval (HistoryNodeList::isPeriodText()).
 class RecordPeriodEdit : public QLineEdit
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     RecordPeriodEdit(QWidget *parent, const QString &typeKeyword);
 };
 
-// A floating-point number (C locale).
+// A data change value (HistoryNodeList::isChangeValueText()).
 class RecordValueEdit : public QLineEdit
 {
     Q_OBJECT
@@ -75,11 +76,22 @@ public:
     };
 
     explicit HistoryNodeList(HistoryDialog *manager, QWidget *parent = nullptr);
+    // The view's edit slot, beside the edit() below that refuses typing.
+    using QTableWidget::edit;
 
     // The text shown for a saving-mode keyword (other texts as they are),
     // and the keyword of such a text.
     static QString typeText(const QString &keyword);
     static QString typeKeyword(const QString &text);
+    // The rules of the two typed values: an interval of decimal digits, or
+    // a zero followed by an optional x and hexadecimal digits; a change
+    // value a floating-point number written with a point.
+    static bool isPeriodText(const QString &text);
+    static bool isChangeValueText(const QString &text);
+
+    // Why the cell takes no typing (its value is picked, its type fixed, or
+    // the row's mode does not use it); empty for a cell that takes it.
+    QString typingRefusal(int row, int column) const;
 
     HistoryTreeItem *shownItem() const { return m_shownItem; }
     QMenu *contextMenu() const { return m_menu; }
@@ -118,6 +130,8 @@ protected slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Typing into a cell that takes none is refused with a message.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     QString cellText(int row, int column) const;

@@ -17,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -234,6 +235,57 @@ inline QString typed(QLineEdit *edit, const QString &keys)
         QCoreApplication::sendEvent(edit, &press);
     }
     return edit->text();
+}
+
+// What the user types on the keyboard of a shown, active window: each key
+// goes to the widget with the focus at that moment (a table passes its first
+// key to the editor it opens, which then takes the next ones).
+inline void typeKeys(const QString &keys)
+{
+    for (const QChar character : keys) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target) {
+            qWarning("no widget has the focus");
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+// Types `keys` into the cell of a table in a shown, active window as the
+// user does, with the cell current (and its editor opened first when
+// `openEditor`), then confirms with Return.
+inline void typeIntoCell(QTableWidget *table, int row, int column, bool openEditor, const QString &keys)
+{
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    if (openEditor)
+        table->edit(table->model()->index(row, column));
+    typeKeys(keys);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// `text` once per key of `keys` (none when `text` is empty): the messages
+// that refuse each key typed.
+inline QStringList oncePerKey(const QString &text, const QString &keys)
+{
+    QStringList texts;
+    if (!text.isEmpty()) {
+        for (qsizetype key = 0; key < keys.size(); ++key)
+            texts.append(text);
+    }
+    return texts;
+}
+
+// Shows a window and makes it the active one, so that it has the focus.
+inline bool showActive(QWidget *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
 }
 
 #endif // MANAGERFIXTURE_H

@@ -1,9 +1,10 @@
 // The sample project of the source tree, opened as a user opens it: every
 // manager reads it without a word, each window is walked through and
 // closed as the user would, and a save writes every file back byte for
-// byte (the sample is in the managers' own formats). Its variables are
-// bound on the screen, mapped to a device, watched by an alarm and kept in
-// a history record.
+// byte (the sample is in the managers' own formats); every window's column
+// headings fit their text, at any font. Its variables are bound on the
+// screen, mapped to a device, watched by an alarm and kept in a history
+// record.
 
 #include "projectfixture.h"
 
@@ -14,7 +15,11 @@
 #include "projectmanagers.h"
 
 #include <QtCore/QXmlStreamReader>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
+
+#include <iterator>
 
 namespace {
 
@@ -53,6 +58,61 @@ QStringList boundVariables(const QString &screenPath)
     return bound;
 }
 
+using ShowCommand = void (ProjectActions::*)();
+
+// The command that shows each manager window.
+const ShowCommand showCommands[] = {
+    &ProjectActions::showRtdbManager,       &ProjectActions::hmiScreenMgr,
+    &ProjectActions::showRealManager,       &ProjectActions::showHistoryManager,
+    &ProjectActions::showAlarmManager,      &ProjectActions::showEquipmentManager,
+    &ProjectActions::showExpansionManager,  &ProjectActions::showParamManager,
+    &ProjectActions::showPrinterManager,    &ProjectActions::showFunctionalManager,
+    &ProjectActions::showRedundancyManager, &ProjectActions::showCompileManager,
+};
+
+// Copies the sample's files into `directory` (made if need be) and opens
+// the copy as the user opens a recent project; the names of the files.
+QStringList openSampleCopy(ProjectActions &actions, const QString &directory)
+{
+    QDir().mkpath(directory);
+    const QStringList files = QDir(sampleDirectory()).entryList(QDir::Files);
+    for (const QString &name : files) {
+        if (!QFile::copy(sampleDirectory() + QLatin1Char('/') + name, directory + QLatin1Char('/') + name))
+            qWarning("could not copy %s", qPrintable(name));
+    }
+    actions.openRecentProjectDirectory(directory);
+    return files;
+}
+
+// "window: heading (section width of needed pixels)" for every shown heading
+// of a horizontal header in `window` that its section cuts. The heading is
+// measured in the header's font made bold, as a highlighted section (one
+// of a selected row) draws it, within the style's margins.
+QStringList cutHeadings(const QWidget *window)
+{
+    QStringList cuts;
+    for (const QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisible() || !header->model())
+            continue;
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
+            const int needed = metrics.horizontalAdvance(text) + margins;
+            if (header->sectionSize(section) < needed)
+                cuts.append(QStringLiteral("%1: %2 (%3 of %4 pixels)")
+                                    .arg(QString::fromLatin1(window->metaObject()->className()), text)
+                                    .arg(header->sectionSize(section))
+                                    .arg(needed));
+        }
+    }
+    return cuts;
+}
+
 } // namespace
 
 class tst_SampleProject : public QObject
@@ -75,14 +135,9 @@ private slots:
         ProjectFixture f;
         QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
         const QString directory = f.filePath(QStringLiteral("demo"));
-        QVERIFY(QDir().mkpath(directory));
-        const QStringList files = QDir(sampleDirectory()).entryList(QDir::Files);
-        QVERIFY(files.contains(QStringLiteral("rtdb.xml")));
-        for (const QString &name : files)
-            QVERIFY(QFile::copy(sampleDirectory() + QLatin1Char('/') + name, directory + QLatin1Char('/') + name));
-
         ProjectActions actions(&f.host);
-        actions.openRecentProjectDirectory(directory);
+        const QStringList files = openSampleCopy(actions, directory);
+        QVERIFY(files.contains(QStringLiteral("rtdb.xml")));
         QHmiProject *project = f.core.hmiProject();
         QVERIFY(project);
         QCOMPARE(project->projectPath(), directory);
@@ -103,16 +158,7 @@ private slots:
                 refused.append(QString::fromLatin1(dialog->metaObject()->className()));
             return int(QDialog::Rejected);
         });
-        using Command = void (ProjectActions::*)();
-        const Command commands[] = {
-            &ProjectActions::showRtdbManager,       &ProjectActions::hmiScreenMgr,
-            &ProjectActions::showRealManager,       &ProjectActions::showHistoryManager,
-            &ProjectActions::showAlarmManager,      &ProjectActions::showEquipmentManager,
-            &ProjectActions::showExpansionManager,  &ProjectActions::showParamManager,
-            &ProjectActions::showPrinterManager,    &ProjectActions::showFunctionalManager,
-            &ProjectActions::showRedundancyManager, &ProjectActions::showCompileManager,
-        };
-        for (Command command : commands)
+        for (ShowCommand command : showCommands)
             (actions.*command)();
         QCOMPARE(refused, QStringList());
         QCOMPARE(f.gui->texts().join(QLatin1Char('\n')), QString());
@@ -122,6 +168,74 @@ private slots:
         for (const QString &name : files)
             QVERIFY2(contents(directory + QLatin1Char('/') + name) == contents(sampleDirectory() + QLatin1Char('/') + name),
                      qPrintable(name + QStringLiteral(":\n") + QString::fromUtf8(contents(directory + QLatin1Char('/') + name))));
+    }
+
+    void headingsFitTheirText_data()
+    {
+        QTest::addColumn<int>("windowPointSize");
+        QTest::addColumn<int>("applicationPointSize");
+
+        QTest::newRow("tests' font") << 0 << 0;
+        QTest::newRow("larger font on each shown window") << 20 << 0;
+        QTest::newRow("windows made under a larger application font") << 0 << 16;
+    }
+
+    // The column headings of every manager window fit their text: each
+    // window is shown as the user opens it and every item of its trees is
+    // made current in turn (so that its tables show their rows, a selected
+    // one drawing the headings bold); then each heading is measured against
+    // the width of its section. Under the tests' font, under a larger font
+    // given to each window once it is shown, and with windows made while
+    // the application's font is larger.
+    void headingsFitTheirText()
+    {
+        QFETCH(int, windowPointSize);
+        QFETCH(int, applicationPointSize);
+
+        const QFont testsFont = QApplication::font();
+        if (applicationPointSize > 0) {
+            QFont larger = testsFont;
+            larger.setPointSize(applicationPointSize);
+            QApplication::setFont(larger);
+        }
+        QStringList cuts;
+        QStringList windows;
+        {
+            ProjectFixture f;
+            QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+            ProjectActions actions(&f.host);
+            openSampleCopy(actions, f.filePath(QStringLiteral("demo")));
+            QVERIFY(f.core.hmiProject());
+            managersupport::setDialogRunner([&](QDialog *dialog) {
+                windows.append(QString::fromLatin1(dialog->metaObject()->className()));
+                dialog->show();
+                if (!QTest::qWaitForWindowExposed(dialog))
+                    cuts.append(windows.last() + QStringLiteral(": not shown"));
+                if (windowPointSize > 0) {
+                    QFont larger = dialog->font();
+                    larger.setPointSize(windowPointSize);
+                    dialog->setFont(larger);
+                }
+                QCoreApplication::processEvents();
+                cuts.append(cutHeadings(dialog));
+                for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
+                    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                        tree->setCurrentItem(*it);
+                        QCoreApplication::processEvents();
+                        cuts.append(cutHeadings(dialog));
+                    }
+                }
+                dialog->close();
+                dialog->hide();
+                return int(QDialog::Rejected);
+            });
+            for (ShowCommand command : showCommands)
+                (actions.*command)();
+        }
+        QApplication::setFont(testsFont);
+        QCOMPARE(windows.size(), int(std::size(showCommands)));
+        cuts.removeDuplicates();
+        QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
     }
 
     // What the suite does, in the sample: a level shown by a bar and a pump

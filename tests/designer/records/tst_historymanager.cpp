@@ -11,6 +11,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
+#include <memory>
+
 namespace {
 
 HistoryRecord *addRecord(HistoryDialog &window, const QString &name, const QList<QStringList> &entries = {})
@@ -98,10 +100,13 @@ private slots:
     void foreignEntriesDoNotHoldTheUser();
     void editedEntriesAloneAreChecked();
     void cellEditorsFollowTheSavingMode();
-    void periodCellsTakeDecimalOrHexadecimal_data();
-    void periodCellsTakeDecimalOrHexadecimal();
+    void typedValuesAreKeptAndChecked_data();
+    void typedValuesAreKeptAndChecked();
+    void typingIntoCells_data();
+    void typingIntoCells();
     void pickersFillCells();
     void deletesSelectedRows();
+    void deleteDataRecordFollowsTheSelection();
     void menus();
 };
 
@@ -652,10 +657,11 @@ void TestHistoryManager::cellEditorsFollowTheSavingMode()
     auto *editor = static_cast<QLineEdit *>(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index));
     delegate->setEditorData(editor, index);
     QCOMPARE(editor->text(), QString());
-    QCOMPARE(typed(editor, QStringLiteral("1.5e3x,")), QStringLiteral("1.5e3"));
+    // What is typed stays, as typed; the check refuses it (below).
+    QCOMPARE(typed(editor, QStringLiteral("1.5e3x,")), QStringLiteral("1.5e3x,"));
     fixture.project->setModified(false);
     delegate->setModelData(editor, table->model(), index);
-    QCOMPARE(table->item(1, HistoryNodeList::ChangeColumn)->text(), QStringLiteral("1.5e3"));
+    QCOMPARE(table->item(1, HistoryNodeList::ChangeColumn)->text(), QStringLiteral("1.5e3x,"));
     QVERIFY(fixture.modified());
     fixture.project->setModified(false);
     delegate->setModelData(editor, table->model(), index);
@@ -663,24 +669,122 @@ void TestHistoryManager::cellEditorsFollowTheSavingMode()
     delete editor;
 }
 
-void TestHistoryManager::periodCellsTakeDecimalOrHexadecimal_data()
+void TestHistoryManager::typedValuesAreKeptAndChecked_data()
 {
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("decimal") << QStringLiteral("1500") << QStringLiteral("1500");
-    QTest::newRow("hexadecimal with x") << QStringLiteral("0x1aF") << QStringLiteral("0x1aF");
-    QTest::newRow("hexadecimal without x") << QStringLiteral("0FF") << QStringLiteral("0FF");
-    QTest::newRow("hexadecimal digits without zero") << QStringLiteral("FF") << QString();
-    QTest::newRow("minus") << QStringLiteral("-5") << QStringLiteral("5");
+    const QString period = QStringLiteral("period");
+    const QString change = QStringLiteral("change");
+    const QString badInterval = QStringLiteral("Timed saving interval is invalid in 1 row. Please check!");
+    const QString badChange = QStringLiteral("Data change Value is invalid in 1 row. Please check!");
+    QTest::newRow("decimal interval") << period << "1500" << QString();
+    QTest::newRow("hexadecimal interval with x") << period << "0x1aF" << QString();
+    QTest::newRow("hexadecimal interval without x") << period << "0FF" << QString();
+    QTest::newRow("hexadecimal digits without zero") << period << "FF" << badInterval;
+    QTest::newRow("negative interval") << period << "-5" << badInterval;
+    QTest::newRow("interval with a point") << period << "1.5" << badInterval;
+    QTest::newRow("change value") << change << "-0.25" << QString();
+    QTest::newRow("change value with exponent") << change << "1.5e3" << QString();
+    QTest::newRow("change value with letters") << change << "1.5e3x" << badChange;
+    QTest::newRow("change value with a decimal comma") << change << "1,5" << badChange;
+    QTest::newRow("change value with a group separator") << change << "1,000" << badChange;
+    QTest::newRow("lone minus") << change << "-" << badChange;
 }
 
-void TestHistoryManager::periodCellsTakeDecimalOrHexadecimal()
+// What is typed into an interval or a change value stays in its cell as
+// typed; the check refuses a value that breaks its rule, pointing at it.
+void TestHistoryManager::typedValuesAreKeptAndChecked()
 {
+    QFETCH(QString, mode);
     QFETCH(QString, keys);
-    QFETCH(QString, text);
-    RecordPeriodEdit edit(nullptr, QStringLiteral("period"));
-    QCOMPARE(typed(&edit, keys), text);
+    QFETCH(QString, message);
+
+    ManagerFixture fixture;
+    HistoryWindow w(fixture);
+    const bool timed = mode == QLatin1String("period");
+    addRecord(w.window, QStringLiteral("r"), { { "db", "a", mode } });
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    HistoryNodeList *table = w.table();
+    const int column = timed ? HistoryNodeList::PeriodColumn : HistoryNodeList::ChangeColumn;
+    QAbstractItemDelegate *delegate = table->itemDelegateForColumn(column);
+    const QModelIndex index = table->model()->index(0, column);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index));
+    QCOMPARE(typed(static_cast<QLineEdit *>(editor.get()), keys), keys);
+    delegate->setModelData(editor.get(), table->model(), index);
+    QCOMPARE(table->item(0, column)->text(), keys);
+
+    table->setCurrentCell(0, HistoryNodeList::DescriptionColumn);
+    int failedRow = -1;
+    int failedColumn = -1;
+    QString failure;
+    QCOMPARE(table->checkHistoryData(failedRow, failedColumn, failure), message.isEmpty());
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    if (!message.isEmpty()) {
+        QCOMPARE(failedColumn, column);
+        QCOMPARE(table->currentColumn(), column);
+    }
+}
+
+void TestHistoryManager::typingIntoCells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("editorOpen");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cellText");
+
+    // Rows: period "db.a", change "db.b", vartrigger "db.c".
+    const auto picked = [](const char *heading) {
+        return QStringLiteral("%1 is picked from the real-time database: double-click the cell.")
+                .arg(QLatin1String(heading));
+    };
+    const QString type = QStringLiteral("Type is set when the record is added and can't be changed.");
+    QTest::newRow("type") << 0 << 2 << false << "change" << type << "period";
+    QTest::newRow("type, its editor open") << 1 << 2 << true << "period" << type << "change";
+    QTest::newRow("database name") << 0 << 0 << false << "x" << picked("Database name") << "db";
+    QTest::newRow("data name, its editor open") << 0 << 1 << true << "x" << picked("Data name") << "a";
+    QTest::newRow("query variable") << 1 << 6 << false << "q" << picked("Query variable") << "";
+    QTest::newRow("trigger variable") << 2 << 5 << false << "t" << picked("Trigger Variable") << "db.t";
+    QTest::newRow("interval of a change record")
+            << 1 << 3 << false << "5" << "Timed Saving Interval is not used by a change record." << "";
+    QTest::newRow("change value of a timed record, its editor open")
+            << 0 << 4 << true << "5" << "Data Change Value is not used by a period record." << "";
+    QTest::newRow("trigger of a timed record")
+            << 0 << 5 << false << "t" << "Trigger Variable is not used by a period record." << "";
+    QTest::newRow("interval of a timed record") << 0 << 3 << false << "0x1G" << QString() << "0x1G";
+    QTest::newRow("change value, its editor open") << 1 << 4 << true << "abc" << QString() << "abc";
+    QTest::newRow("description") << 2 << 7 << false << "any text" << QString() << "any text";
+}
+
+// Keys typed into a cell go into it as typed; a cell that takes no typing
+// says why, once per key, and keeps its text.
+void TestHistoryManager::typingIntoCells()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, editorOpen);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, cellText);
+
+    ManagerFixture fixture;
+    HistoryWindow w(fixture);
+    addRecord(w.window, QStringLiteral("r"),
+              { { "db", "a", "period", "1" }, { "db", "b", "change", "", "2" }, { "db", "c", "vartrigger", "", "", "db.t" } });
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    HistoryNodeList *table = w.table();
+    QVERIFY(showActive(&w.window));
+    typeIntoCell(table, row, column, editorOpen, keys);
+    QTRY_COMPARE(table->item(row, column)->text(), cellText);
+    QCOMPARE(fixture.gui->texts(), oncePerKey(message, keys));
+    for (const ShownMessage &shown : std::as_const(fixture.gui->shown)) {
+        QCOMPARE(shown.title, QStringLiteral("History record manager"));
+        QCOMPARE(shown.icon, QMessageBox::Warning);
+    }
+    w.window.hide();
 }
 
 void TestHistoryManager::pickersFillCells()
@@ -760,6 +864,51 @@ void TestHistoryManager::deletesSelectedRows()
     table->deleteData();
     QVERIFY(fixture.gui->shown.isEmpty());
     QCOMPARE(table->rowCount(), 3);
+}
+
+// "Delete data record" follows the table's selection, not only the change
+// of record.
+void TestHistoryManager::deleteDataRecordFollowsTheSelection()
+{
+    ManagerFixture fixture;
+    HistoryWindow w(fixture);
+    addRecord(w.window, QStringLiteral("full"), { { "db", "a", "period", "1" }, { "db", "b", "period", "1" } });
+    addRecord(w.window, QStringLiteral("empty"));
+    HistoryNodeList *table = w.table();
+    const auto deleteEnabled = [&] { return enabledActions(w.window.toolBar()).contains(QStringLiteral("Delete data record")); };
+
+    // A record with entries selects its last row.
+    w.tree()->setCurrentItem(recordItem(w.window, 0));
+    QVERIFY(deleteEnabled());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+    table->selectRow(0);
+    QVERIFY(deleteEnabled());
+    fixture.gui->answer = QMessageBox::Ok;
+    table->deleteData();
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(deleteEnabled(), !table->selectionModel()->selectedRows().isEmpty());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+    table->setCurrentCell(0, HistoryNodeList::DescriptionColumn);
+    QVERIFY(deleteEnabled());
+
+    // A record without entries: nothing to delete until a row is added.
+    w.tree()->setCurrentItem(recordItem(w.window, 1));
+    QVERIFY(!deleteEnabled());
+    table->addChangeRecord();
+    QVERIFY(deleteEnabled());
+    table->clearSelection();
+    QVERIFY(!deleteEnabled());
+
+    // The root shows no record: a selection there enables nothing.
+    table->selectRow(0);
+    table->item(0, 0)->setText(QStringLiteral("db"));
+    table->item(0, 1)->setText(QStringLiteral("x"));
+    table->item(0, 4)->setText(QStringLiteral("1"));
+    w.tree()->setCurrentItem(w.tree()->rootItem());
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(!deleteEnabled());
 }
 
 void TestHistoryManager::menus()

@@ -67,16 +67,18 @@ void TestRtdbCellEditors::lineEditors_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("typedText");
 
-    // Typing is refused character by character where the text would become
-    // invalid; what could still grow into a valid text stands.
-    QTest::newRow("name rule") << 0 << "Bit" << "DataNameEdit" << true << "" << QString::fromUtf8("温度_1.a b-") << QString::fromUtf8("温度_1.ab");
+    // Every typed text stays as typed, also one that breaks the cell's rule
+    // (the table's check refuses it with its message); the IO cell is
+    // read-only.
+    QTest::newRow("name rule") << 0 << "Bit" << "DataNameEdit" << true << "" << QString::fromUtf8("温度_1.a b-") << QString::fromUtf8("温度_1.a b-");
     QTest::newRow("fixed length") << 2 << "Long" << "DataLengthEdit" << false << "4" << "" << "";
-    QTest::newRow("bit length") << 2 << "Bit" << "DataLengthEdit" << true << "" << "81" << "1";
-    QTest::newRow("string length, no leading zero") << 2 << "String" << "DataLengthEdit" << true << "" << "010" << "10";
-    QTest::newRow("char value") << 3 << "Char" << "DataInitValEdit" << true << "" << "200" << "20";
+    QTest::newRow("bit length") << 2 << "Bit" << "DataLengthEdit" << true << "" << "81" << "81";
+    QTest::newRow("string length, leading zero") << 2 << "String" << "DataLengthEdit" << true << "" << "010" << "010";
+    QTest::newRow("char value") << 3 << "Char" << "DataInitValEdit" << true << "" << "200" << "200";
     QTest::newRow("char lone minus") << 3 << "Char" << "DataInitValEdit" << true << "" << "-" << "-";
-    QTest::newRow("ushort hexadecimal") << 3 << "Unsigned Short" << "DataInitValEdit" << true << "" << "0x1G" << "0x1";
-    QTest::newRow("float value") << 3 << "Float" << "DataInitValEdit" << true << "" << "1.5e3x" << "1.5e3";
+    QTest::newRow("ushort hexadecimal") << 3 << "Unsigned Short" << "DataInitValEdit" << true << "" << "0x1G" << "0x1G";
+    QTest::newRow("float value") << 3 << "Float" << "DataInitValEdit" << true << "" << "1.5e3x" << "1.5e3x";
+    QTest::newRow("short letters") << 3 << "Short" << "DataInitValEdit" << true << "" << "abc" << "abc";
     QTest::newRow("string value") << 3 << "String" << "DataInitValEdit" << true << "" << "any text" << "any text";
     QTest::newRow("unknown type, length") << 2 << "Int" << "DataLengthEdit" << true << "" << "abc" << "abc";
     QTest::newRow("unknown type, value") << 3 << "Int" << "DataInitValEdit" << true << "" << "abc" << "abc";
@@ -103,6 +105,8 @@ void TestRtdbCellEditors::lineEditors()
     QCOMPARE(line->minimumSize(), QSize(10, 10));
     QCOMPARE(line->text(), textBeforeFill);
     QCOMPARE(line->isReadOnly(), column == 5);
+    // No keystroke is refused.
+    QVERIFY(!line->validator());
 
     // Filling from the cell replaces whatever the editor started with.
     delegate.setEditorData(line, table->model()->index(0, column));
@@ -199,20 +203,14 @@ void TestRtdbCellEditors::editorsFollowANewType()
     length.adjustLength(10); // array
     QCOMPARE(length.text(), QString());
     QVERIFY(length.isEnabled());
-    QCOMPARE(typed(&length, QStringLiteral("05")), QStringLiteral("5"));
+    QCOMPARE(typed(&length, QStringLiteral("05")), QStringLiteral("05"));
     length.adjustLength(0); // bit
     QCOMPARE(length.text(), QStringLiteral("1"));
-    QCOMPARE(typed(&length, QStringLiteral("93")), QStringLiteral("3"));
+    QVERIFY(length.isEnabled());
+    QCOMPARE(typed(&length, QStringLiteral("93")), QStringLiteral("93"));
     length.adjustLength(11); // no such type: nothing changes
-    QCOMPARE(length.text(), QStringLiteral("3"));
-
-    DataInitValEdit value(nullptr, QStringLiteral("char"));
-    value.setText(QStringLiteral("100"));
-    value.adjustInitVal(9); // string: any text, the old text stays
-    QCOMPARE(value.text(), QStringLiteral("100"));
-    QVERIFY(!value.validator());
-    value.adjustInitVal(2); // uchar
-    QCOMPARE(typed(&value, QStringLiteral("-256")), QStringLiteral("25"));
+    QCOMPARE(length.text(), QStringLiteral("93"));
+    QVERIFY(!length.validator());
 }
 
 void TestRtdbCellEditors::batchDialogStartsWithBit()

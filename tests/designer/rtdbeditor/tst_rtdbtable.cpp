@@ -77,6 +77,8 @@ private slots:
     void showsTheItemsVariables();
     void checkRows_data();
     void checkRows();
+    void typingIntoCells_data();
+    void typingIntoCells();
     void failedCheckPutsThePreviousItemBack();
     void storeReplacesTheVariables();
     void addsRows();
@@ -195,6 +197,89 @@ void TestRtdbTable::checkRows()
         QCOMPARE(fixture.table()->currentRow(), row);
         QCOMPARE(fixture.table()->currentColumn(), column);
     }
+}
+
+void TestRtdbTable::typingIntoCells_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<QString>("leaving");
+    QTest::addColumn<int>("mode");
+
+    // db1 shows a (bit), n (long), un (ulong), s (short).
+    QTest::newRow("letters for a short") << 3 << 3 << "abc" << QString() << "abc"
+                                         << "Initial value field is invalid in 4 row. Please check!" << 0;
+    QTest::newRow("value above the range") << 1 << 3 << "0x100000000" << QString() << "0x100000000"
+                                           << "Initial value field is invalid in 2 row. Please check!" << 0;
+    QTest::newRow("name with a space") << 1 << 0 << "n 2" << QString() << "n 2"
+                                       << "Name field is invalid in 2 row. Please check!" << 0;
+    QTest::newRow("bit length 8") << 0 << 2 << "81" << QString() << "81"
+                                  << "Length field is invalid in 1 row. Please check!" << 0;
+    QTest::newRow("valid value") << 3 << 3 << "-12" << QString() << "-12" << QString() << 0;
+    QTest::newRow("description") << 2 << 4 << "any text" << QString() << "any text" << QString() << 0;
+    QTest::newRow("fixed length") << 1 << 2 << "8" << "Length of Long is always 4." << "4" << QString() << 0;
+    QTest::newRow("io") << 0 << 5 << "x" << "IO is set in the binding dialog: double-click the cell." << ""
+                        << QString() << 0;
+    // While the window picks a variable a double-click picks it instead of
+    // opening the binding dialog; typed values are kept and checked alike.
+    QTest::newRow("io in a pick") << 0 << 5 << "x" << "IO can't be changed while a variable is picked." << ""
+                                  << QString() << 3;
+    QTest::newRow("letters for a short in a pick") << 3 << 3 << "abc" << QString() << "abc"
+                                                   << "Initial value field is invalid in 4 row. Please check!" << 3;
+}
+
+// Keys typed into a cell's editor stay in the cell as typed, and leaving
+// the database refuses a text that breaks a rule; a cell that takes no
+// typing says why, once per key, and keeps its text.
+void TestRtdbTable::typingIntoCells()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, refusal);
+    QFETCH(QString, cellText);
+    QFETCH(QString, leaving);
+    QFETCH(int, mode);
+
+    RtdbFixture fixture;
+    QVERIFY(fixture.loadProject());
+    const auto typeAndLeave = [&] {
+        QTreeWidgetItem *db1 = fixture.show({ "db1" });
+        DataTable *table = fixture.table();
+        QVERIFY(showActive(fixture.window.get()));
+        // The table starts editing on a click, not on a key.
+        typeIntoCell(table, row, column, true, keys);
+        QTRY_COMPARE(table->cellText(row, column), cellText);
+        QCOMPARE(fixture.gui->texts(), oncePerKey(refusal, keys));
+        for (const ShownMessage &shown : std::as_const(fixture.gui->shown)) {
+            QCOMPARE(shown.title, QStringLiteral("Error"));
+            QCOMPARE(shown.icon, QMessageBox::Warning);
+        }
+
+        fixture.gui->shown.clear();
+        fixture.show({ "db2" });
+        QCOMPARE(fixture.gui->texts(), leaving.isEmpty() ? QStringList() : QStringList{ leaving });
+        if (!leaving.isEmpty()) {
+            QTRY_COMPARE(fixture.tree()->currentItem(), db1);
+            QCOMPARE(table->cellText(row, column), cellText);
+        }
+        fixture.window->hide();
+    };
+    if (mode == 0) {
+        typeAndLeave();
+        return;
+    }
+    bool ran = false;
+    fixture.onNextDialog<RtdbManager>([&](RtdbManager *) {
+        ran = true;
+        typeAndLeave();
+    });
+    fixture.window->show(mode);
+    QVERIFY(ran);
+    QCOMPARE(fixture.window->mode(), mode);
 }
 
 void TestRtdbTable::failedCheckPutsThePreviousItemBack()
