@@ -175,12 +175,12 @@ int save_file_write(save_file_t *file, const void *data, size_t count)
     const unsigned char *bytes = data;
     if (count > SAVE_BUFFER_SIZE - file->used) {
         if (!drain(file)) {
-            file->failed = 1;
+            file->failed = errno ? errno : EIO;
             return 0;
         }
         if (count >= SAVE_BUFFER_SIZE) {
             if (!write_all(file->fd, bytes, count)) {
-                file->failed = 1;
+                file->failed = errno ? errno : EIO;
                 return 0;
             }
             return 1;
@@ -198,7 +198,7 @@ int save_file_write(save_file_t *file, const void *data, size_t count)
 static int finish(save_file_t *file)
 {
     int ok = !file->failed && drain(file);
-    int error = ok ? 0 : errno;
+    int error = ok ? 0 : file->failed ? file->failed : errno;
     /* The new file keeps the permissions of the one it replaces. */
     struct stat old;
     if (ok && stat(file->final_path, &old) == 0 && fchmod(file->fd, old.st_mode & 07777) != 0) {

@@ -30,7 +30,7 @@ typedef struct save_file {
     char *temp_path;
     unsigned char *buffer; /* bytes not yet handed to the system */
     size_t used;
-    int failed;        /* set by save_file_write after a failed write */
+    int failed;        /* set by save_file_write after a failed write: its errno */
 } save_file_t;
 
 /* Creates the new file for final_path (beside the file its links lead to);
