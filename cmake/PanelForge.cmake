@@ -162,5 +162,6 @@ function(pf_export_disk_seam target)
   target_link_options(${target} PRIVATE
     "LINKER:--export-dynamic-symbol=write,--export-dynamic-symbol=writev"
     "LINKER:--export-dynamic-symbol=pwrite,--export-dynamic-symbol=pwrite64"
-    "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync")
+    "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync"
+    "LINKER:--export-dynamic-symbol=rename")
 endfunction()

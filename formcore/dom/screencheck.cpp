@@ -231,7 +231,7 @@ QList<WrittenElement> writtenElements(QHmiWidget *widget)
 
 bool Finding::refusesPackage() const
 {
-    return kind != UnknownProperty;
+    return true;
 }
 
 QString Finding::screenText() const

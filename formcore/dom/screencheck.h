@@ -46,8 +46,10 @@ class QWidget;
 // - a widget of a class that no loaded widget plug-in provides (its types
 //   cannot be known, and the panel has no module for it);
 // - an element the class neither declares, nor writes, nor takes itself:
-//   no panel reads it, so it does not stop a package, but the designer
-//   leaves it out when it saves the screen.
+//   the designer leaves it out when it saves the screen, and a panel must
+//   not get it either, since a routine may read the name at a width of its
+//   own (the switches' bevel words, read as 32-bit words, are not declared
+//   by every switch that reads them).
 // Events, bindings and the properties declared without a type word (the
 // name, the width and the height) are not elements of this kind and pass.
 namespace screencheck {
@@ -127,7 +129,8 @@ struct PANELFORGE4_EXPORT Finding
     DomHmiProperty *element = nullptr;
     Reading reading = NotRead;
 
-    // Every finding but an element no panel reads stops a package.
+    // Whether the finding stops a package: every one does, an element the
+    // class does not know included.
     bool refusesPackage() const;
     // One line naming the screen (unless `withScreen` is false), the widget,
     // the property and what is wrong with it.

@@ -2,14 +2,17 @@
 // is packed) on the project files it reads: the input holds "device.xml",
 // "hmiwindow.xml" and the screen file "main.xml", in that order, separated
 // by #~next~#; an empty part, or one the input ends before, leaves that
-// file out. Every input gets an empty project folder. A run either fails
-// with a message ("cfggen: " and the reason) and writes nothing, or writes
-// "device.bin" and "widgetfile.bin", and nothing else, which the module
-// collector's readers read back completely: every record read, each list
-// closed and nothing left over (a record appended after the last one is
-// read as it was written), every property value of its type's size. No
-// allocation takes more than 256 MiB: the files the generator may write
-// are far smaller.
+// file out, and a part that is exactly #~fifo~# makes that file a FIFO
+// that nothing writes to. Every input gets an empty project folder. A run
+// either fails with a message ("cfggen: " and the reason) and writes
+// nothing (a FIFO it reads fails it, at once), or writes "device.bin" and
+// "widgetfile.bin", and nothing else, which the module collector's readers
+// read back completely: every record read, each list closed and nothing
+// left over (a record appended after the last one is read as it was
+// written), every property value of its type's size, and every property
+// of a widget of a class the runtime core knows one that the class takes
+// under its type word. No allocation takes more than 256 MiB: the files
+// the generator may write are far smaller.
 #include "fuzz_support.h"
 #include "modcollect.h"
 #include "zqrun.h"
@@ -67,7 +70,7 @@ std::set<std::string> entries(const std::string &dir)
     return names;
 }
 
-// An empty project folder; only plain files are ever left in it.
+// An empty project folder; only files and FIFOs are ever left in it.
 void emptyProject()
 {
     const std::string &dir = projectDir();
@@ -186,6 +189,14 @@ void checkDeviceFile(const std::string &path)
             fault("the link " + file.links[i].name + " of device.bin reads otherwise with a link after it");
 }
 
+// The type word of a property's type code.
+const char *typeWord(uint8_t type)
+{
+    static const char *const kWords[] = { "", "bit", "char", "uchar", "short", "ushort", "long", "ulong", "",
+                                          "float", "double", "string", "array", "", "", "font" };
+    return type < std::size(kWords) ? kWords[type] : "";
+}
+
 // The size that a property value of the type code takes; 0: any.
 size_t valueSize(uint8_t type)
 {
@@ -237,6 +248,11 @@ void checkWidgetFile(const std::string &path)
             if (widget.list2.size() % 2 != 0)
                 fault("an event of the widget " + widget.name + " has no script");
             for (const modcollect::Property &p : widget.properties) {
+                const int verdict = zq_element_verdict(widget.className.c_str(), p.name.c_str(), typeWord(p.type),
+                                                       nullptr);
+                if (verdict != ZQ_ELEMENT_PASSES && verdict != ZQ_ELEMENT_UNKNOWN_CLASS)
+                    fault("the property " + p.name + " of the widget " + widget.name + " (class " + widget.className
+                          + ") was written as \"" + typeWord(p.type) + "\", which its class does not take");
                 const size_t size = valueSize(p.type);
                 if (size && p.value.size() != size)
                     fault("the property " + p.name + " of the widget " + widget.name + " takes "
@@ -290,14 +306,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     emptyProject();
     const std::string &dir = projectDir();
     std::set<std::string> written;
+    bool fifo = false; // a FIFO the run always reads
     for (size_t i = 0; i < std::size(kInputs) && i < parts.size(); ++i) {
         if (parts[i].empty())
             continue;
-        writeFile(dir + "/" + kInputs[i], std::string(parts[i].begin(), parts[i].end()));
+        const std::string content(parts[i].begin(), parts[i].end());
+        const std::string path = dir + "/" + kInputs[i];
+        if (content == "#~fifo~#") {
+            if (::mkfifo(path.c_str(), 0600) != 0)
+                fault("cannot make the FIFO " + path);
+            fifo = fifo || i < 2;
+        } else {
+            writeFile(path, content);
+        }
         written.insert(kInputs[i]);
     }
 
     const Run run = generate();
+    if (fifo && run.result == 0)
+        fault("a run with a FIFO for a project file wrote the files");
     std::set<std::string> expected = written;
     if (run.result == 0) {
         if (!run.errors.empty())

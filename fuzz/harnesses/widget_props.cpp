@@ -2,11 +2,15 @@
 // it: every class that the panel modules (PF_PANEL_DIR) and the module of
 // the other runtime blocks (PF_BLOCKS_DIR) register is loaded through the
 // runtime-core stand-in; one instance of the chosen class gets a box and,
-// for every property it asks for that its class declares, a record of the
-// declared type word holding a value taken from the input: any bits for a
-// number, any text of any length for a text (always ended inside its
-// buffer, as a screen gives it); a property the class does not declare is
-// absent, as from every screen. The records are strict: a routine that
+// for every property it asks for, a record of a type word holding a value
+// taken from the input: any bits for a number, any text of any length for
+// a text (always ended inside its buffer, as a screen gives it). The type
+// word is mostly the one the class declares, else any (a screen edited by
+// hand, a property the class does not declare included); a record reaches
+// the routine only when a package can carry it, through the gate that the
+// screen check and cfggen apply (zq_element_verdict), so that a property
+// the class does not declare is absent, as from every package, and a
+// declared one has its declared width. The records are strict: a routine that
 // reads more of a record than its value pointer, or a value wider than its
 // type, faults. The instance is created, then driven by a script of draws,
 // changes, events, database and property rewrites, rebindings and moves;
@@ -168,13 +172,30 @@ std::string g_className;
 
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
-// A text record of the declared type: a buffer of exactly length bytes
-// (at least 1) holding the bytes, its last byte the zero that ends it.
-hmi_widget_prop_t *textRecord(hmi_widget_t *widget, const zq_declared_prop_t *row, std::vector<uint8_t> bytes)
+// A text record: a buffer of exactly length bytes (at least 1) holding the
+// bytes, its last byte the zero that ends it.
+hmi_widget_prop_t *textRecord(hmi_widget_t *widget, const char *name, const char *type, std::vector<uint8_t> bytes)
 {
     if (bytes.empty())
         bytes.push_back(0);
-    return zq_widget_set_bytes(widget, row->name, row->type, bytes.data(), int(bytes.size()));
+    return zq_widget_set_bytes(widget, name, type, bytes.data(), int(bytes.size()));
+}
+
+// The type words a screen may hold, and some it should not.
+const char *const kTypeWords[] = {"bit",   "char",   "uchar", "short",  "ushort", "long", "ulong", "float",
+                                  "double", "string", "array", "font", "",       "Short", "color"};
+
+// A record of any type word for a property that a package carries under
+// it though the class declares no row of it (a property declared without
+// a type word): any bits of its width, or any text.
+hmi_widget_prop_t *anyRecord(hmi_widget_t *widget, const char *name, const char *type, Stream &in)
+{
+    const int width = zq_type_width(type);
+    if (width > 0) {
+        const std::vector<uint8_t> value = in.bytes(size_t(width));
+        return zq_widget_set_bytes(widget, name, type, value.data(), width);
+    }
+    return textRecord(widget, name, type, in.bytes(size_t(in.byte()) + 1));
 }
 
 // A number record of the declared type: any bits, a small number (a
@@ -218,9 +239,9 @@ hmi_widget_prop_t *textFromInput(hmi_widget_t *widget, const zq_declared_prop_t 
         return zq_widget_set_property(widget, row->name, row->type, row->value, row->length);
     case 3:
     case 4:
-        return textRecord(widget, row, in.bytes(size_t(in.byte()) + 1));
+        return textRecord(widget, row->name, row->type, in.bytes(size_t(in.byte()) + 1));
     default:    // long texts, up to the input's own size
-        return textRecord(widget, row, in.bytes(size_t(in.u16() % 4096) + 1));
+        return textRecord(widget, row->name, row->type, in.bytes(size_t(in.u16() % 4096) + 1));
     }
 }
 
@@ -230,11 +251,17 @@ hmi_widget_prop_t *propertyFromInput(hmi_widget_t *widget, const char *name, voi
     Stream &in = *static_cast<Stream *>(context);
     g_asked.emplace_back(name);
     const zq_declared_prop_t *row = samples::declared(g_className, name);
-    if (!row)
-        return nullptr;
     const uint8_t kind = in.byte();
     if (kind % 7 == 0)
         return nullptr;     // absent
+    // The declared type word, or any other a screen may hold.
+    const char *type = row ? row->type : nullptr;
+    if (!row || kind % 7 == 6)
+        type = kTypeWords[in.byte() % (sizeof kTypeWords / sizeof kTypeWords[0])];
+    if (zq_element_verdict(g_className.c_str(), name, type, nullptr) != ZQ_ELEMENT_PASSES)
+        return nullptr;     // no package carries it
+    if (!row || std::strcmp(type, row->type) != 0)
+        return anyRecord(widget, name, type, in);
     return zq_type_width(row->type) ? numberFromInput(widget, row, in, uint8_t(kind / 7))
                                     : textFromInput(widget, row, in, uint8_t(kind / 7));
 }

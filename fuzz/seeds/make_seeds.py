@@ -212,7 +212,8 @@ types = b"".join(b'   <property name="p%d" type="%s" value="%s"%s/>\n' % (i, t, 
                                                 (b"float", b"1.5", b""), (b"double", b"-2.25", b""),
                                                 (b"string", b"Pump", b"8"), (b"string", b"Pumps", b"3"),
                                                 (b"font", b"Sans,10", b""), (b"array", b"1,2,3", b"")]))
-every_type = (b' <widget name="lamp" class="light1">\n  <properties>\n' + types + b'  </properties>\n'
+# A class the runtime core's tables do not hold takes every type word.
+every_type = (b' <widget name="lamp" class="gadget">\n  <properties>\n' + types + b'  </properties>\n'
               b'  <dynamics>\n   <dynamic propname="bkcolor" expression="run" type="color_digit"/>\n  </dynamics>\n'
               b'  <events>\n   <event name="click"><![CDATA[set(a, 1);]]></event>\n  </events>\n </widget>\n')
 two_screens = (b'<?xml version="1.0" encoding="UTF-8"?>\n<hmiwindow>\n'
@@ -229,6 +230,13 @@ nested = (b' <widget name="group" class="group">\n  <properties>\n   <property n
           b'   <widget name="inner" class="button">\n    <properties>\n'
           b'     <property name="top" type="short" value="2"/>\n    </properties>\n   </widget>\n  </properties>\n </widget>\n')
 put("cfggen_project", "nested-widget", cfggen_project(b"", demo_screens, cfggen_screen(nested)))
+# A bevel word that Switch2 does not declare, narrower than its routine
+# reads it, beside a declared one; and a screen that is a FIFO.
+bevel = (b' <widget name="pump" class="Switch2">\n  <properties>\n'
+         b'   <property name="shadowwidth" type="ulong" value="2"/>\n'
+         b'   <property name="btnshadowwidth" type="uchar" value="2"/>\n  </properties>\n </widget>\n')
+put("cfggen_project", "undeclared-bevel-word", cfggen_project(b"", demo_screens, cfggen_screen(bevel)))
+put("cfggen_project", "screen-fifo", cfggen_project(b"", demo_screens, b"#~fifo~#"))
 
 # The look-up of bindings: the project's databases, the screen, device.xml,
 # alarm.xml, history.xml, datalog.xml and the system's databases.

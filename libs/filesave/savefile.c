@@ -175,12 +175,12 @@ int save_file_write(save_file_t *file, const void *data, size_t count)
     const unsigned char *bytes = data;
     if (count > SAVE_BUFFER_SIZE - file->used) {
         if (!drain(file)) {
-            file->failed = 1;
+            file->failed = errno ? errno : EIO;
             return 0;
         }
         if (count >= SAVE_BUFFER_SIZE) {
             if (!write_all(file->fd, bytes, count)) {
-                file->failed = 1;
+                file->failed = errno ? errno : EIO;
                 return 0;
             }
             return 1;
@@ -192,26 +192,180 @@ int save_file_write(save_file_t *file, const void *data, size_t count)
     return 1;
 }
 
+/* Writes what waits, gives the new file the permissions of the one it
+ * replaces, syncs and closes it; the new file stays under its own name.
+ * 0 (errno set) on failure, the new file then removed. */
+static int finish(save_file_t *file)
+{
+    int ok = !file->failed && drain(file);
+    int error = ok ? 0 : file->failed ? file->failed : errno;
+    /* The new file keeps the permissions of the one it replaces. */
+    struct stat old;
+    if (ok && stat(file->final_path, &old) == 0 && fchmod(file->fd, old.st_mode & 07777) != 0) {
+        ok = 0;
+        error = errno;
+    }
+    if (ok && fsync(file->fd) != 0) {
+        ok = 0;
+        error = errno;
+    }
+    if (close(file->fd) != 0 && ok) {
+        ok = 0;
+        error = errno;
+    }
+    file->fd = -1;
+    file->is_open = 0;
+    if (!ok) {
+        unlink(file->temp_path);
+        errno = error;
+    }
+    return ok;
+}
+
 int save_file_commit(save_file_t *file)
 {
     if (!file->is_open) {
         reset(file);
         return 0;
     }
-    int ok = !file->failed && drain(file);
-    /* The new file keeps the permissions of the one it replaces. */
-    struct stat old;
-    if (ok && stat(file->final_path, &old) == 0 && fchmod(file->fd, old.st_mode & 07777) != 0)
-        ok = 0;
-    if (ok && fsync(file->fd) != 0)
-        ok = 0;
-    if (close(file->fd) != 0)
-        ok = 0;
-    if (ok && rename(file->temp_path, file->final_path) != 0)
-        ok = 0;
-    if (!ok)
+    int ok = finish(file);
+    if (ok && rename(file->temp_path, file->final_path) != 0) {
+        const int error = errno;
         unlink(file->temp_path);
+        errno = error;
+        ok = 0;
+    }
     reset(file);
+    return ok;
+}
+
+/* What stood under a final name before a group commit renamed over it. */
+typedef struct kept_file {
+    char *path;  /* the kept file, or NULL when there was none */
+    int moved;   /* moved aside (the final name then stood empty) */
+} kept_file_t;
+
+/* Keeps the file under final aside: a second name for it where the file
+ * system gives one, else the file renamed to that name. 1 on success (also
+ * when there is no file to keep); 0 with errno set. */
+static int keep_aside(const char *final, kept_file_t *kept)
+{
+    kept->path = NULL;
+    kept->moved = 0;
+    struct stat st;
+    if (lstat(final, &st) != 0)
+        return errno == ENOENT;
+    /* A folder under the final name takes no file in its place. */
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return 0;
+    }
+    const size_t n = strlen(final) + 48;
+    char *path = malloc(n);
+    if (!path)
+        return 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        snprintf(path, n, "%s.%ld.%u.old", final, (long)getpid(), atomic_fetch_add(&temp_counter, 1u));
+        if (link(final, path) == 0) {
+            kept->path = path;
+            return 1;
+        }
+        if (errno == EEXIST)
+            continue;
+        /* No second names here (or none for this file): move it aside,
+         * unless that name is taken already. */
+        struct stat taken;
+        if (lstat(path, &taken) == 0)
+            continue;
+        if (rename(final, path) == 0) {
+            kept->path = path;
+            kept->moved = 1;
+            return 1;
+        }
+        break;
+    }
+    const int error = errno;
+    free(path);
+    errno = error;
+    return 0;
+}
+
+/* Puts what was kept back under final, or removes the new file there when
+ * nothing stood under it before. A kept file that cannot be put back stays
+ * beside it. */
+static void put_back(const char *final, kept_file_t *kept)
+{
+    if (!kept->path)
+        unlink(final);
+    else if (rename(kept->path, final) != 0)
+        return;
+    free(kept->path);
+    kept->path = NULL;
+}
+
+int save_files_commit(save_file_t *files, size_t count, size_t *failed)
+{
+    size_t bad = 0;
+    int error = 0;
+    int ok = 1;
+    kept_file_t *kept = calloc(count ? count : 1, sizeof *kept);
+    if (!kept) {
+        error = errno;
+        ok = 0;
+    }
+    /* Every new file whole, none yet in place. */
+    for (size_t i = 0; ok && i < count; ++i) {
+        const int was_open = files[i].is_open;
+        if (!was_open || !finish(&files[i])) {
+            error = was_open ? errno : EBADF;
+            ok = 0;
+            bad = i;
+        }
+    }
+    /* Then each in place, what it replaces kept until all are. */
+    size_t placed = 0;
+    for (; ok && placed < count; ++placed) {
+        save_file_t *file = &files[placed];
+        if (!keep_aside(file->final_path, &kept[placed])) {
+            error = errno;
+            ok = 0;
+        } else if (rename(file->temp_path, file->final_path) != 0) {
+            error = errno;
+            if (kept[placed].moved)
+                put_back(file->final_path, &kept[placed]);
+            ok = 0;
+        }
+        if (!ok) {
+            bad = placed;
+            break;
+        }
+    }
+    if (ok) {
+        for (size_t i = 0; i < count; ++i)
+            if (kept[i].path)
+                unlink(kept[i].path);
+    } else {
+        for (size_t i = placed; kept && i-- > 0;)
+            put_back(files[i].final_path, &kept[i]);
+        if (kept && placed < count && kept[placed].path && !kept[placed].moved)
+            unlink(kept[placed].path);
+        for (size_t i = 0; i < count; ++i) {
+            if (files[i].is_open)
+                close(files[i].fd);
+            if (files[i].temp_path)
+                unlink(files[i].temp_path);
+        }
+    }
+    for (size_t i = 0; kept && i < count; ++i)
+        free(kept[i].path);
+    free(kept);
+    for (size_t i = 0; i < count; ++i)
+        reset(&files[i]);
+    if (!ok) {
+        if (failed)
+            *failed = bad;
+        errno = error;
+    }
     return ok;
 }
 

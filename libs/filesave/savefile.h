@@ -30,7 +30,7 @@ typedef struct save_file {
     char *temp_path;
     unsigned char *buffer; /* bytes not yet handed to the system */
     size_t used;
-    int failed;        /* set by save_file_write after a failed write */
+    int failed;        /* set by save_file_write after a failed write: its errno */
 } save_file_t;
 
 /* Creates the new file for final_path (beside the file its links lead to);
@@ -49,6 +49,19 @@ int save_file_commit(save_file_t *file);
 
 /* Closes and removes the new file; harmless on a reset record. */
 void save_file_cancel(save_file_t *file);
+
+/* Commits count open files together, so that either every final name gets
+ * its new content or none does. Each new file is written whole (what waits,
+ * then synced and closed) before any is renamed; then the files are renamed
+ * over their final names in order, each file they replace kept aside first
+ * (a second name of it, or the file itself moved aside where the file
+ * system has no second names). When a file cannot be written, or a rename
+ * fails, the files replaced before it are put back, every new file is
+ * removed and 0 is returned with errno set and *failed (may be null) the
+ * index of the file that failed; 1 when all are in place. The records are
+ * reset either way. Only a crash between two renames can leave the earlier
+ * files new and the later ones old (with the kept files beside them). */
+int save_files_commit(save_file_t *files, size_t count, size_t *failed);
 
 #ifdef __cplusplus
 }

@@ -3,16 +3,29 @@
 #include <libxml/parser.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <iconv.h>
 #include <strings.h>
 
 namespace xmlconf {
 
+namespace {
+
+constexpr int kOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+} // namespace
+
 Document parseFile(const std::string &path)
 {
-    return Document(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR
-                                                            | XML_PARSE_NOWARNING));
+    return Document(xmlReadFile(path.c_str(), nullptr, kOptions));
+}
+
+Document parseMemory(const std::string &bytes, const std::string &url)
+{
+    if (bytes.size() > size_t(INT_MAX))
+        return Document();
+    return Document(xmlReadMemory(bytes.data(), int(bytes.size()), url.c_str(), nullptr, kOptions));
 }
 
 bool declaresGb2312(const xmlDoc *doc)

@@ -21,6 +21,9 @@ using Document = std::unique_ptr<xmlDoc, DocFree>;
 
 // Parses the file; null when it does not open or is not well-formed.
 Document parseFile(const std::string &path);
+// Parses a file's bytes read already, the same way; `url` names the file
+// in the parser's messages.
+Document parseMemory(const std::string &bytes, const std::string &url);
 
 // True when the document declares the encoding GB2312.
 bool declaresGb2312(const xmlDoc *doc);

@@ -383,6 +383,30 @@ ZQRUN_API const zq_declared_prop_t *zq_declared_find(const char *class_name, con
    type word, whose value is text. */
 ZQRUN_API int zq_type_width(const char *type);
 
+/* Whether a screen may give a widget of the class the property element
+   of that name under that type word, as the designer's screen check
+   decides it before a package and cfggen before it writes the element:
+   the properties the class declares with a type word take only that word;
+   the elements a widget of the class writes in a form of its own
+   (core/classelements.inc, written from the plug-ins, such as the bitmap
+   text's "fontname" and "bitmap") take the word it writes them with; the
+   properties it declares without a type word (the name, the width, the
+   height and its events) take any; a class only a panel module carries
+   takes the basic properties every plug-in class declares alike (its
+   position, visibility and the like) as they declare them; no other name
+   is taken. */
+typedef enum zq_element_verdict {
+    ZQ_ELEMENT_PASSES = 0,       /* taken under this type word */
+    ZQ_ELEMENT_OTHER_TYPE = 1,   /* taken under another one, *expected */
+    ZQ_ELEMENT_UNDECLARED = 2,   /* the class has no such property */
+    ZQ_ELEMENT_UNKNOWN_CLASS = 3 /* the tables hold no such class */
+} zq_element_verdict_t;
+/* One of the verdicts above; expected (may be null) gets the type word the
+   class takes for ZQ_ELEMENT_OTHER_TYPE, else null. A null type word counts
+   as the empty one. */
+ZQRUN_API int zq_element_verdict(const char *class_name, const char *name, const char *type,
+                                 const char **expected);
+
 /* The stand-in's own drawing context. */
 ZQRUN_API hmi_gc_t *zq_gc(void);
 

@@ -14,11 +14,13 @@
 // names of its dynamic properties and its event scripts. A project without
 // "device.xml" has no links; one without "hmiwindow.xml" has no screens.
 //
-// Both files are made in memory first, and only then written, each whole
-// through the checked writer: unreadable or malformed input, or a file
-// that would be larger than 64 MiB, writes nothing, and a failed write
-// leaves the file that was there (when the second one fails, the first
-// stands complete and the run still fails).
+// Every input is a regular file of at most 64 MiB (a FIFO, a device or a
+// larger file is refused before it is read). Both files are made in memory
+// first, and only then written through the checked writer, together:
+// unreadable or malformed input, a property that the widget's class does
+// not take under its type word (see checkTaken), or a file that would be
+// larger than 64 MiB writes nothing, and a failed write of either file
+// leaves both files that were there.
 // The result is 0 when both files were written, 2 for wrong arguments and 1
 // for any other failure, which is told on the standard error stream as
 // "cfggen: <reason>". The call is also recorded in the call log.
@@ -78,10 +80,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -117,6 +121,12 @@ struct Failure {
 // larger (a screen listed a great many times, a text of a huge "length")
 // is refused before its bytes are held in memory.
 constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
+// The largest project file read (the device list, the screen list, a
+// screen): its values go into a configuration file, which holds at most
+// kMaxFileBytes, and the parsed document takes many times the file's size
+// in memory. A larger file is refused before it is read.
+constexpr size_t kMaxInputBytes = kMaxFileBytes;
 
 // The binary form of a configuration file, named in the message of a file
 // that would grow past kMaxFileBytes.
@@ -228,6 +238,74 @@ private:
     void *m_context;
 };
 
+// What a file that is not a regular one is, for a message.
+std::string notAFile(const std::string &name, mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return name + " cannot be read: it is a folder";
+    const char *kind = S_ISFIFO(mode) ? "a FIFO"
+            : S_ISSOCK(mode)          ? "a socket"
+            : S_ISCHR(mode)           ? "a character device"
+            : S_ISBLK(mode)           ? "a block device"
+                                      : "of another kind";
+    return name + " cannot be read: it is " + kind + ", not a regular file";
+}
+
+std::string tooLarge(const std::string &name)
+{
+    return name + " is larger than " + std::to_string(kMaxInputBytes)
+            + " bytes, more than a project file read here may hold";
+}
+
+// The bytes of a project file: a regular file (a FIFO or a device would
+// keep the run waiting or reading for ever) of at most kMaxInputBytes,
+// refused before its bytes are read when it is larger.
+std::string readBounded(const std::string &path, const std::string &name)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(name + " cannot be read: " + std::strerror(errno));
+    std::string bytes;
+    std::string failure;
+    struct stat st;
+    // What was opened is looked at again: the name may lead elsewhere now.
+    if (::fstat(fd, &st) != 0)
+        failure = name + " cannot be read: " + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        failure = notAFile(name, st.st_mode);
+    else if (uint64_t(st.st_size) > kMaxInputBytes)
+        failure = tooLarge(name);
+    if (failure.empty()) {
+        bytes.resize(size_t(st.st_size));
+        size_t have = 0;
+        for (;;) {
+            // One byte past the end tells a file that grew past its bound.
+            if (have == bytes.size()) {
+                if (have > kMaxInputBytes)
+                    break;
+                bytes.resize(std::min(kMaxInputBytes + 1, std::max(have * 2, have + 4096)));
+            }
+            const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                failure = name + " cannot be read: " + std::strerror(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            have += size_t(n);
+        }
+        bytes.resize(have);
+        if (failure.empty() && have > kMaxInputBytes)
+            failure = tooLarge(name);
+    }
+    ::close(fd);
+    if (!failure.empty())
+        fail(failure);
+    return bytes;
+}
+
 // False when the file does not exist; a file that is there but does not
 // read or is not well-formed fails.
 bool readXml(const std::string &project, const std::string &name, XmlFile &out)
@@ -240,14 +318,13 @@ bool readXml(const std::string &project, const std::string &name, XmlFile &out)
             return false;
         fail(name + " cannot be read: " + std::strerror(errno));
     }
-    if (S_ISDIR(st.st_mode))
-        fail(name + " cannot be read: it is a folder");
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        fail(name + " cannot be read: " + std::strerror(errno));
-    std::fclose(f);
+    if (!S_ISREG(st.st_mode))
+        fail(notAFile(name, st.st_mode));
+    if (uint64_t(st.st_size) > kMaxInputBytes)
+        fail(tooLarge(name));
+    const std::string bytes = readBounded(path, name);
     xmlResetLastError();
-    out.doc = xmlconf::parseFile(path);
+    out.doc = xmlconf::parseMemory(bytes, path);
     if (!out.doc) {
         const xmlError *error = xmlGetLastError();
         std::string reason = error && error->message ? error->message : "it is not well-formed XML";
@@ -444,6 +521,7 @@ std::string deviceFile(const std::string &project)
 
 struct Property {
     std::string name, type, length, value;
+    std::string where; // its place in the screen file, for messages
 };
 
 struct Widget {
@@ -461,7 +539,7 @@ void readProperties(const XmlFile &file, xmlNode *node, Widget &widget, std::vec
         const std::string name = lower(nameOf(child));
         if (name == "property") {
             Property p { attribute(file, child, "name"), attribute(file, child, "type"),
-                         attribute(file, child, "length"), attribute(file, child, "value") };
+                         attribute(file, child, "length"), attribute(file, child, "value"), where(file, child) };
             if (p.name.empty())
                 fail(where(file, child) + ": a property of the widget " + widget.name + " has no name");
             widget.properties.push_back(std::move(p));
@@ -594,6 +672,28 @@ void writeProperty(Bin &out, const Widget &widget, const Property &p)
                 "float, double, string, array, font");
 }
 
+// A panel reads every property of a widget of a class it knows at the
+// width its class declares, and some routines read names their class does
+// not declare at widths of their own: a property goes to the panel only
+// when the class takes it under its type word, as the designer's screen
+// check has it (zq_element_verdict). Anything else fails the run rather
+// than be left out, so that no package carries another screen than the one
+// on disk. Of a class the tables do not hold nothing is known (no panel
+// module registers it, and the screen check refuses a class no plug-in
+// provides): its properties go as they stand.
+void checkTaken(const Widget &widget, const Property &p)
+{
+    const char *expected = nullptr;
+    const int verdict = zq_element_verdict(widget.className.c_str(), p.name.c_str(), p.type.c_str(), &expected);
+    const std::string what = p.where + ": the property " + p.name + " of the widget " + widget.name + " (class "
+            + widget.className + ")";
+    if (verdict == ZQ_ELEMENT_OTHER_TYPE)
+        fail(what + (p.type.empty() ? std::string(" is stored without a type word") : " is stored as \"" + p.type + "\"")
+             + ", the class declares \"" + (expected ? expected : "") + "\"");
+    if (verdict == ZQ_ELEMENT_UNDECLARED)
+        fail(what + ": the class has no such property (the designer leaves it out when it saves the screen)");
+}
+
 // A number property of a widget as its screen file gives it, or the
 // fallback when it has none.
 long long widgetNumber(const Widget &widget, const char *name, long long fallback)
@@ -641,8 +741,10 @@ ScreenRecord readScreenFile(const std::string &project, const std::string &fileN
     for (const Widget &widget : widgets) {
         out.text(widget.name);
         out.text(widget.className);
-        for (const Property &p : widget.properties)
+        for (const Property &p : widget.properties) {
+            checkTaken(widget, p);
             writeProperty(out, widget, p);
+        }
         out.end();
         for (const std::string &name : widget.dynamics)
             out.text(name);
@@ -708,6 +810,9 @@ std::string writeError(const std::string &path, int error)
     return path + " cannot be written: " + (error ? std::strerror(error) : "the write failed");
 }
 
+// Both files or neither: each is written whole beside its final name,
+// and only then are both put in place; when the second cannot be, the
+// first is put back (save_files_commit).
 void writeBoth(const std::string &project, const std::string &devices, const std::string &widgets)
 {
     const std::string paths[2] = { project + "/device.bin", project + "/widgetfile.bin" };
@@ -725,14 +830,11 @@ void writeBoth(const std::string &project, const std::string &devices, const std
             fail(writeError(paths[i], error));
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        errno = 0;
-        if (!save_file_commit(&files[i])) {
-            const int error = errno;
-            if (i == 0)
-                save_file_cancel(&files[1]);
-            fail(writeError(paths[i], error));
-        }
+    size_t failed = 0;
+    errno = 0;
+    if (!save_files_commit(files, 2, &failed)) {
+        const int error = errno;
+        fail(writeError(paths[failed < 2 ? failed : 0], error));
     }
 }
 

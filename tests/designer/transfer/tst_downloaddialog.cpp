@@ -364,12 +364,14 @@ void TestDownloadDialog::packingChecksEveryScreen_data()
                                                 "   <property name=\"up_limit\" value=\"100\"/>\n")));
 
     QTest::newRow("sample project") << QStringList { "sample" } << true << QStringList();
-    QTest::newRow("an element no panel reads")
+    QTest::newRow("an element the class does not declare")
         << QStringList { list, main,
                          QStringLiteral("pumps.xml=")
                              + QString::fromUtf8(screenFile(widgetElement(
                                  "pump", "Switch1", "   <property name=\"shadowdepth\" type=\"ulong\" value=\"4\"/>\n"))) }
-        << true << QStringList();
+        << true
+        << QStringList { R"(pumps.xml (screen "pumps"): widget "pump" (class Switch1), property "shadowdepth": the )"
+                         R"(class has no such property)" };
     const QStringList misreadFindings {
         R"(pumps.xml (screen "pumps"): widget "pump" (class Switch1), property "direction": the value )"
         R"("BUTTON_DOWN" does not read as "ulong")",

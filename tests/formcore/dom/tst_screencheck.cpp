@@ -292,7 +292,9 @@ void tst_ScreenCheck::findings()
     Finding &finding = found.first();
     QCOMPARE(finding.widgetName, QStringLiteral("w1"));
     QCOMPARE(finding.className, QString::fromLatin1(className));
-    QCOMPARE(finding.refusesPackage(), finding.kind != Finding::UnknownProperty);
+    // Every finding stops a package, an element the class does not know
+    // included: a routine may read that name at a width of its own.
+    QVERIFY(finding.refusesPackage());
     QVERIFY(finding.node);
     if (finding.kind == Finding::UnknownClass) {
         QVERIFY(!finding.element);

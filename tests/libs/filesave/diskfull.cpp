@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <sys/types.h>
@@ -20,6 +21,7 @@ using WriteFn = ssize_t (*)(int, const void *, size_t);
 using WritevFn = ssize_t (*)(int, const struct iovec *, int);
 using PwriteFn = ssize_t (*)(int, const void *, size_t, off_t);
 using SyncFn = int (*)(int);
+using RenameFn = int (*)(const char *, const char *);
 
 template <typename Fn>
 Fn next(const char *name)
@@ -35,6 +37,8 @@ std::atomic<int> g_refusals{ 0 };
 std::atomic<int> g_syncError{ 0 };
 char g_folder[PATH_MAX];
 size_t g_folderLength = 0;
+std::atomic<int> g_renameError{ 0 };
+char g_renamePath[PATH_MAX];
 
 bool below(int fd)
 {
@@ -125,11 +129,22 @@ void armSync(const QString &folder, int error)
     g_syncError = error;
 }
 
+void armRename(const QString &path, int error)
+{
+    g_renameError = 0;
+    const QByteArray name = QFile::encodeName(path);
+    const size_t n = std::min(size_t(name.size()), sizeof g_renamePath - 1);
+    std::memcpy(g_renamePath, name.constData(), n);
+    g_renamePath[n] = '\0';
+    g_renameError = error;
+}
+
 void disarm()
 {
     g_armed = false;
     g_limited = false;
     g_syncError = 0;
+    g_renameError = 0;
 }
 
 qint64 taken()
@@ -205,6 +220,18 @@ int fdatasync(int fd)
 {
     static const SyncFn real = next<SyncFn>("fdatasync");
     return syncRefused(fd) ? -1 : real(fd);
+}
+
+int rename(const char *from, const char *to)
+{
+    static const RenameFn real = next<RenameFn>("rename");
+    const int error = g_renameError.load();
+    if (error && to && std::strcmp(to, g_renamePath) == 0) {
+        ++g_refusals;
+        errno = error;
+        return -1;
+    }
+    return real(from, to);
 }
 
 } // extern "C"

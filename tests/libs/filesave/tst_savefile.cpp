@@ -1,7 +1,10 @@
 // The two writers of whole files under a name that is a symbolic link: the
 // file the links lead to gets the new content, with its permissions, the
 // links stay as they were, and the new file is made in the target's own
-// folder, so that the rename never crosses a file system.
+// folder, so that the rename never crosses a file system. And the C
+// writer's commit of several files together: all or none are replaced,
+// whatever step fails.
+#include "diskfull.h"
 #include "savefile.h"
 #include "wholefile.h"
 
@@ -243,6 +246,93 @@ private slots:
         QCOMPARE(readAll(target), kOld);
         QCOMPARE(linkTarget(link), QString("file"));
         QCOMPARE(entries(dir.path()), (QStringList { "file", "link" }));
+    }
+
+    // Two files committed together; what fails, and what the two names
+    // then hold ("-" for nothing).
+    void groupCommit_data()
+    {
+        QTest::addColumn<bool>("firstThere");   // a.bin held old content before
+        QTest::addColumn<QString>("failure");   // none, disk, sync, rename a, rename b, folder b
+        QTest::addColumn<int>("failedIndex");
+        QTest::newRow("both written") << true << "none" << -1;
+        QTest::newRow("both new") << false << "none" << -1;
+        QTest::newRow("no room for the second") << true << "disk" << 1;
+        QTest::newRow("sync fails") << true << "sync" << 0;
+        QTest::newRow("the first rename fails") << true << "rename a" << 0;
+        QTest::newRow("the second rename fails") << true << "rename b" << 1;
+        QTest::newRow("the second rename fails, the first new") << false << "rename b" << 1;
+        QTest::newRow("a folder under the second name") << true << "folder b" << 1;
+    }
+
+    void groupCommit()
+    {
+        QFETCH(bool, firstThere);
+        QFETCH(QString, failure);
+        QFETCH(int, failedIndex);
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.bin")), b = dir.filePath(QStringLiteral("b.bin"));
+        if (firstThere) {
+            QFile f(a);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        if (failure == QLatin1String("folder b")) {
+            QVERIFY(QDir().mkpath(b + QStringLiteral("/inside")));
+        } else {
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+        }
+        const QStringList before = entries(dir.path());
+
+        save_file_t files[2];
+        QVERIFY(save_file_open(&files[0], QFile::encodeName(a).constData()));
+        QVERIFY(save_file_open(&files[1], QFile::encodeName(b).constData()));
+        QVERIFY(save_file_write(&files[0], kNew.constData(), size_t(kNew.size())));
+        if (failure == QLatin1String("disk")) {
+            // The first file's bytes wait in its buffer; the second's go
+            // straight to a disk that is full.
+            const QByteArray big(70000, 'x');
+            diskfull::arm(dir.path(), 0);
+            QVERIFY(!save_file_write(&files[1], big.constData(), size_t(big.size())));
+            diskfull::disarm();
+        } else {
+            QVERIFY(save_file_write(&files[1], kNew.constData(), size_t(kNew.size())));
+        }
+        if (failure == QLatin1String("sync"))
+            diskfull::armSync(dir.path(), EIO);
+        else if (failure == QLatin1String("rename a"))
+            diskfull::armRename(a, EIO);
+        else if (failure == QLatin1String("rename b"))
+            diskfull::armRename(b, EIO);
+        size_t failed = 99;
+        errno = 0;
+        const int ok = save_files_commit(files, 2, &failed);
+        const int error = errno;
+        diskfull::disarm();
+
+        if (failedIndex < 0) {
+            QCOMPARE(ok, 1);
+            QCOMPARE(readAll(a), kNew);
+            QCOMPARE(readAll(b), kNew);
+            if (firstThere)
+                QCOMPARE(modeOf(a), 0600);
+            QCOMPARE(entries(dir.path()), (QStringList { "a.bin", "b.bin" }));
+            return;
+        }
+        QCOMPARE(ok, 0);
+        QCOMPARE(int(failed), failedIndex);
+        QVERIFY(error != 0);
+        if (failure == QLatin1String("folder b"))
+            QCOMPARE(error, EISDIR);
+        else if (failure != QLatin1String("disk"))
+            QCOMPARE(error, EIO);
+        QCOMPARE(QFile::exists(a), firstThere);
+        if (firstThere)
+            QCOMPARE(readAll(a), kOld);
+        if (failure != QLatin1String("folder b"))
+            QCOMPARE(readAll(b), kOld);
+        QCOMPARE(entries(dir.path()), before);
     }
 };
 

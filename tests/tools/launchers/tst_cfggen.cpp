@@ -1,8 +1,11 @@
 // The configuration generator behind cfggen: a project's "device.xml",
 // "hmiwindow.xml" and screens become "device.bin" and "widgetfile.bin",
 // read back here through the module collector's own readers; input that
-// does not read refuses the run and leaves the files that were there, also
-// when the disk is full.
+// does not read, that is no regular file or is too large, or a property
+// that the widget's class does not take under its type word refuses the
+// run and leaves both files that were there, also when the disk is full or
+// the second file cannot be put in place.
+#include "../../widgets/support/undeclaredreads.h"
 #include "diskfull.h"
 #include "launchers.h"
 #include "modcollect.h"
@@ -10,14 +13,24 @@
 #include "zqrun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace projectxml;
+
+Q_DECLARE_METATYPE(projectxml::Property)
 
 namespace {
 
@@ -143,11 +156,53 @@ QByteArray text(const QByteArray &t)
     return littleEndian(quint32(t.size() + 1), 4) + t + '\0';
 }
 
+// A class that no table of the runtime core holds: its properties are
+// written as they stand, under every type word.
+const char kUnheldClass[] = "gadget";
+
 // A project with one screen holding one widget of the given properties.
-void writeOneWidgetProject(const QString &dir, const QList<Property> &properties)
+void writeOneWidgetProject(const QString &dir, const QList<Property> &properties,
+                           const QByteArray &className = kUnheldClass)
 {
     writeFile(dir + QStringLiteral("/hmiwindow.xml"), screenList({ { "main", "Main", "main.xml", true, true } }));
-    writeFile(dir + QStringLiteral("/main.xml"), screenFile({ { "w", "light1", properties, {}, {} } }));
+    writeFile(dir + QStringLiteral("/main.xml"), screenFile({ { "w", className, properties, {}, {} } }));
+}
+
+// A project of one link and one screen, with the files of an earlier run.
+bool writeSmallProject(const QString &dir)
+{
+    writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+    return writeFile(dir + QStringLiteral("/device.xml"),
+                     deviceFile({ linkElement("L", "driver=\"none\"", { deviceElement("D", "cnet") }) }))
+        && writeFile(dir + QStringLiteral("/device.bin"), "earlier devices")
+        && writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets");
+}
+
+// The generator run in this process, with what it said on the standard
+// error stream.
+Run runHere(const QString &dir)
+{
+    char *buffer = nullptr;
+    size_t length = 0;
+    std::FILE *said = open_memstream(&buffer, &length);
+    if (!said)
+        return {};
+    QByteArray a0("cfggen"), a1 = QFile::encodeName(dir);
+    char *argv[] = { a0.data(), a1.data(), nullptr };
+    std::FILE *saved = stderr;
+    stderr = said;
+    const int result = cfggen_main(2, argv);
+    stderr = saved;
+    std::fclose(said);
+    Run run { result, QString::fromLocal8Bit(buffer, qsizetype(length)) };
+    std::free(buffer);
+    return run;
+}
+
+// Files of the project folder, hidden ones included.
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -212,7 +267,7 @@ private slots:
                           screenList({ { "main", "Main screen", "main.xml", true, true },
                                        { "second", "Second", "screens/second.xml", false, false } })));
         QVERIFY(writeFile(project.filePath(QStringLiteral("main.xml")),
-                          screenFile({ { "lamp", "light1", lamp, { "bkcolor" }, { { "click", "set(a, 1);" } } },
+                          screenFile({ { "lamp", "text", lamp, { "bkcolor" }, { { "click", "set(a, 1);" } } },
                                        { "meter", "circleMeter", geometry(200, 20, 150, 150), {}, {} } },
                                      800, 480, "255")));
         QVERIFY(writeFile(project.filePath(QStringLiteral("screens/second.xml")),
@@ -228,7 +283,7 @@ private slots:
         QCOMPARE(windowLines(windows),
                  (QStringList {
                          "window main caption=Main screen startup=1 background=ff enable=1 size=800x480",
-                         "  widget lamp light1",
+                         "  widget lamp text",
                          "    left 4 0a00",
                          "    top 4 1400",
                          "    right 4 6d00",
@@ -344,7 +399,7 @@ private slots:
             return deviceFile({ linkElement("L", "driver=\"none\"", { deviceElement("D", "cnet", { attributes }) }) });
         };
         const auto property = [](const QByteArray &type, const QByteArray &value, const QByteArray &length = {}) {
-            return screenFile({ { "w", "light1", { { "p", type, value, length } }, {}, {} } });
+            return screenFile({ { "w", kUnheldClass, { { "p", type, value, length } }, {}, {} } });
         };
         QTest::newRow("malformed device file") << "device.xml" << QByteArray("<devices>\n<link name=\"a\"")
                                                << "device.xml line 2: ";
@@ -410,6 +465,233 @@ private slots:
                 << "main.xml line 3: unexpected element <layout> in the widget w";
     }
 
+    // Every property a routine reads although its class does not declare
+    // it, under every type word narrower than the routine reads: the run
+    // is refused, naming the screen file, the widget and the property, and
+    // the earlier files stay.
+    void undeclaredReadsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("className");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("length");
+        for (const undeclaredreads::Read &read : undeclaredreads::all()) {
+            for (const undeclaredreads::Narrow &narrow : undeclaredreads::narrowerTypes())
+                QTest::addRow("%s %s %s", read.className.constData(), read.name.constData(), narrow.type)
+                        << read.className << read.name << QByteArray(narrow.type) << QByteArray(narrow.value)
+                        << QByteArray(narrow.length);
+        }
+    }
+
+    void undeclaredReadsAreRefused()
+    {
+        QFETCH(QByteArray, className);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, length);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        writeOneWidgetProject(dir, geometry(0, 0, 40, 20) << Property { name, type, value, length }, className);
+        QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        QCOMPARE(zq_element_verdict(className.constData(), name.constData(), type.constData(), nullptr),
+                 int(ZQ_ELEMENT_UNDECLARED));
+        const Run run = runHere(dir);
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors, QStringLiteral("cfggen: main.xml line 9: the property %1 of the widget w (class %2): the "
+                                            "class has no such property (the designer leaves it out when it saves "
+                                            "the screen)\n")
+                                     .arg(QString::fromLatin1(name), QString::fromLatin1(className)));
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+        QCOMPARE(entriesOf(dir), (QStringList { "device.bin", "hmiwindow.xml", "main.xml", "widgetfile.bin" }));
+    }
+
+    // What a class takes is what the screen check passes: its declared
+    // properties under their own type words only, the elements its widget
+    // writes in a form of its own, and the properties declared without a
+    // type word under any; an empty reason: the property is written.
+    void propertiesTheClassTakes_data()
+    {
+        QTest::addColumn<QByteArray>("className");
+        QTest::addColumn<Property>("property");
+        QTest::addColumn<QString>("reason");
+        const auto row = [](const char *tag, const char *className, const Property &p, const char *reason = "") {
+            QTest::newRow(tag) << QByteArray(className) << p << QString::fromLatin1(reason);
+        };
+        row("declared", "Switch2", { "shadowwidth", "ulong", "3", {} });
+        row("declared by this switch", "Switch1", { "btnshadowwidth", "ulong", "3", {} });
+        row("declared, narrower", "Switch2", { "shadowwidth", "uchar", "3", {} },
+            "the property shadowwidth of the widget w (class Switch2) is stored as \"uchar\", the class declares "
+            "\"ulong\"");
+        row("declared, wider", "Switch2", { "direction", "double", "1", {} },
+            "the property direction of the widget w (class Switch2) is stored as \"double\", the class declares "
+            "\"ulong\"");
+        row("declared, without a type word", "text", { "fontsize", "", "12", {} },
+            "the property fontsize of the widget w (class text) is stored without a type word, the class declares "
+            "\"ulong\"");
+        row("declared text as a number", "text", { "text", "ulong", "7", {} },
+            "the property text of the widget w (class text) is stored as \"ulong\", the class declares \"string\"");
+        row("undeclared at the width read", "Switch2", { "btnshadowwidth", "ulong", "3", {} },
+            "the property btnshadowwidth of the widget w (class Switch2): the class has no such property");
+        row("a class only a panel module has", "CircleCurve", { "count", "ulong", "8", {} });
+        row("undeclared of that class", "CircleCurve", { "counts", "ulong", "8", {} },
+            "the property counts of the widget w (class CircleCurve): the class has no such property");
+        row("the bitmap text's own font element", "bmptext", { "pointsize3", "long", "12", {} });
+        row("the bitmap text's own bitmap", "bmptext", { "bitmap", "string", "00512C", "7" });
+        row("its own element, narrower", "bmptext", { "fontweight", "uchar", "1", {} },
+            "the property fontweight of the widget w (class bmptext) is stored as \"uchar\", the class declares "
+            "\"long\"");
+        row("the multi-line text's colour", "MultilineText", { "color", "ulong", "255", {} });
+        row("a property declared without a type word", "Switch2", { "width", "uchar", "40", {} });
+        row("an event as a property", "button", { "click", "string", "a = 1;", {} });
+        row("a class no table holds", kUnheldClass, { "anything", "bit", "1", {} });
+    }
+
+    void propertiesTheClassTakes()
+    {
+        QFETCH(QByteArray, className);
+        QFETCH(Property, property);
+        QFETCH(QString, reason);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        writeOneWidgetProject(dir, geometry(0, 0, 40, 20) << property, className);
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        const Run run = runHere(dir);
+        if (!reason.isEmpty()) {
+            QCOMPARE(run.exitCode, CFGGEN_FAILED);
+            QVERIFY2(run.errors.startsWith(QStringLiteral("cfggen: main.xml line 9: ") + reason), qPrintable(run.errors));
+            QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+            QVERIFY(!QFile::exists(dir + QStringLiteral("/device.bin")));
+            return;
+        }
+        QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+        std::vector<modcollect::Window> windows;
+        QVERIFY(modcollect::readWidgetFile(project.filePath(QStringLiteral("widgetfile.bin")).toStdString(), windows));
+        const std::vector<modcollect::Property> &written = windows.at(0).widgets.at(0).properties;
+        QCOMPARE(written.size(), size_t(5));
+        QCOMPARE(QByteArray::fromStdString(written[4].name), property.name);
+    }
+
+    // A project file that is no regular file is refused at once with its
+    // name, also a FIFO that nothing writes to.
+    void inputsThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind"); // fifo, socket, device (a link to one)
+        QTest::addColumn<QString>("reason");
+        for (const char *file : { "device.xml", "hmiwindow.xml", "main.xml" }) {
+            const QString name = QString::fromLatin1(file);
+            QTest::addRow("%s a FIFO", file) << name << "fifo" << name + " cannot be read: it is a FIFO, not a regular file";
+            QTest::addRow("%s a socket", file) << name << "socket"
+                                               << name + " cannot be read: it is a socket, not a regular file";
+            QTest::addRow("%s a link to a device", file)
+                    << name << "device" << name + " cannot be read: it is a character device, not a regular file";
+        }
+    }
+
+    void inputsThatAreNoFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        QVERIFY(writeSmallProject(dir));
+        const QString path = dir + QLatin1Char('/') + file;
+        QVERIFY(QFile::remove(path));
+        const QByteArray native = QFile::encodeName(path);
+        int socketFd = -1;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        }
+        // Run as its own program: a run that waits on the FIFO is ended
+        // when the test gives up on it.
+        QElapsedTimer clock;
+        clock.start();
+        const Run run = runGenerator({ dir });
+        if (socketFd >= 0)
+            ::close(socketFd);
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QVERIFY2(clock.elapsed() < 30000, "the run waited on its input");
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: ") + reason);
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+    }
+
+    // A project file larger than a configuration file may hold is refused
+    // before it is read (the files here hold nothing on the disk).
+    void inputsTooLarge_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : { "device.xml", "hmiwindow.xml", "main.xml" })
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void inputsTooLarge()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        const qint64 limit = qint64(64) << 20;
+        {
+            QFile big(dir + QLatin1Char('/') + file);
+            QVERIFY(big.open(QIODevice::ReadWrite));
+            QVERIFY(big.resize(limit + 1));
+        }
+        const Run run = runHere(dir);
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: %1 is larger than %2 bytes, more than a project file "
+                                                      "read here may hold")
+                                               .arg(file)
+                                               .arg(limit));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/device.bin")));
+    }
+
+    // A folder under the name of the widget file: the device file is not
+    // replaced either (or not made, when there was none).
+    void aFolderWhereTheWidgetFileGoes_data()
+    {
+        QTest::addColumn<bool>("earlierDevices");
+        QTest::newRow("device file there before") << true;
+        QTest::newRow("no device file before") << false;
+    }
+
+    void aFolderWhereTheWidgetFileGoes()
+    {
+        QFETCH(bool, earlierDevices);
+        QTemporaryDir project;
+        const QString dir = project.path();
+        QVERIFY(writeFile(dir + QStringLiteral("/device.xml"), kDevices));
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        if (earlierDevices)
+            QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
+        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin/inside"), "kept"));
+        const QStringList before = entriesOf(dir);
+        const Run run = runHere(dir);
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: %1/widgetfile.bin cannot be written: %2")
+                                               .arg(dir, QString::fromLocal8Bit(strerror(EISDIR))));
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")),
+                 earlierDevices ? QByteArray("earlier devices") : QByteArray("<missing>"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin/inside")), QByteArray("kept"));
+        QCOMPARE(entriesOf(dir), before);
+    }
+
     // The run ends with CFGGEN_FAILED and the reason; the files of an
     // earlier run stay as they were.
     void refusedInput()
@@ -419,11 +701,7 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir project;
         const QString dir = project.path();
-        QVERIFY(writeFile(dir + QStringLiteral("/device.xml"),
-                          deviceFile({ linkElement("L", "driver=\"none\"", { deviceElement("D", "cnet") }) })));
-        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
-        QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
-        QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
+        QVERIFY(writeSmallProject(dir));
         QFile::remove(dir + QLatin1Char('/') + file.section(QLatin1Char('/'), 0, 0));
         QVERIFY(writeFile(dir + QLatin1Char('/') + file, content));
 
@@ -457,32 +735,34 @@ private slots:
         QCOMPARE(run.errors.trimmed(), reason);
     }
 
-    // Each file is written whole: a full disk or a failing sync leaves the
-    // earlier file, or the new one complete, and no half-written file
-    // beside them.
+    // Both files are written whole or not at all: a full disk, a failing
+    // sync or a rename that fails leaves both earlier files, and no
+    // half-written or kept file beside them.
     void fullDisk_data()
     {
         QTest::addColumn<qint64>("budget"); // -2: what the device file takes
         QTest::addColumn<int>("syncError");
-        QTest::addColumn<bool>("newDevices"); // the device file was written
-        QTest::newRow("no room at all") << qint64(0) << 0 << false;
-        QTest::newRow("room for part of the device file") << qint64(40) << 0 << false;
-        QTest::newRow("room for the device file only") << qint64(-2) << 0 << true;
-        QTest::newRow("sync fails") << qint64(-1) << EIO << false;
+        QTest::addColumn<QString>("renameRefused"); // the file whose rename fails
+        QTest::newRow("no room at all") << qint64(0) << 0 << QString();
+        QTest::newRow("room for part of the device file") << qint64(40) << 0 << QString();
+        QTest::newRow("room for the device file only") << qint64(-2) << 0 << QString();
+        QTest::newRow("sync fails") << qint64(-1) << EIO << QString();
+        QTest::newRow("the device file cannot be put in place") << qint64(-1) << 0 << "device.bin";
+        QTest::newRow("the widget file cannot be put in place") << qint64(-1) << 0 << "widgetfile.bin";
     }
 
     void fullDisk()
     {
         QFETCH(qint64, budget);
         QFETCH(int, syncError);
-        QFETCH(bool, newDevices);
+        QFETCH(QString, renameRefused);
         QTemporaryDir project;
         const QString dir = project.path();
         QVERIFY(writeFile(dir + QStringLiteral("/device.xml"), kDevices));
         writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
         QVERIFY(writeFile(dir + QStringLiteral("/device.bin"), "earlier devices"));
         QVERIFY(writeFile(dir + QStringLiteral("/widgetfile.bin"), "earlier widgets"));
-        const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const QStringList before = entriesOf(dir);
         // What a whole run writes of the device file.
         QTemporaryDir measure;
         QVERIFY(writeFile(measure.filePath(QStringLiteral("device.xml")), kDevices));
@@ -493,21 +773,29 @@ private slots:
 
         QByteArray a0("cfggen"), a1 = QFile::encodeName(dir);
         char *argv[] = { a0.data(), a1.data(), nullptr };
-        int result = 0;
+        Run run;
         {
             if (syncError) {
                 diskfull::armSync(dir, syncError);
-                result = cfggen_main(2, argv);
+                run = runHere(dir);
+                diskfull::disarm();
+            } else if (!renameRefused.isEmpty()) {
+                diskfull::armRename(dir + QLatin1Char('/') + renameRefused, EIO);
+                run = runHere(dir);
                 diskfull::disarm();
             } else {
                 const diskfull::Scope full(dir, budget);
-                result = cfggen_main(2, argv);
+                run = runHere(dir);
             }
         }
-        QCOMPARE(result, CFGGEN_FAILED);
-        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), newDevices ? devices : QByteArray("earlier devices"));
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("cfggen: ") + dir), qPrintable(run.errors));
+        if (!renameRefused.isEmpty())
+            QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: %1/%2 cannot be written: %3")
+                                                   .arg(dir, renameRefused, QString::fromLocal8Bit(strerror(EIO))));
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
         QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
-        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QCOMPARE(entriesOf(dir), before);
         // The same project is written once there is room.
         QCOMPARE(cfggen_main(2, argv), 1);
         QVERIFY(readFile(dir + QStringLiteral("/device.bin")).startsWith("IODevice 1.4"));
