@@ -22,6 +22,7 @@
 // draw the same for a fresh widget and for values that differ from it in
 // the bytes a read narrower than the declared type would leave out.
 #include "../support/plugintest.h"
+#include "../support/undeclaredreads.h"
 #include "guibridge.h"
 #include "zqrun.h"
 
@@ -36,40 +37,14 @@ namespace {
 const char *const kPluginDir = "/modules";
 const char *const kPanelDir = "/panel";
 
-// The properties a block reads by design that its class does not declare:
-// the class, then the names (a trailing '#' stands for any number).
-struct Undeclared {
-    const char *className;
-    QList<const char *> names;
-};
-
-const QList<Undeclared> &undeclaredReads()
-{
-    // The bevel record of Switch1 to Switch7, Switch11 and Switch12: each
-    // member fills the words its own table declares, the others keep 0.
-    static const QList<const char *> bevel{"btnbackcolor", "btnshadowcolor1", "btnshadowcolor2", "presscolor",
-                                           "releasecolor", "btnshadowwidth"};
-    static const QList<Undeclared> table{
-        {"usrcar1", {"line_width", "s_color", "black"}},
-        {"Switch13", {"ellipsestartcolor", "ellipseendcolor"}},
-        {"xycurve", {"adddatax#", "adddatay#"}},
-        {"Switch1", bevel}, {"Switch2", bevel}, {"Switch3", bevel}, {"Switch4", bevel},
-        {"Switch5", bevel}, {"Switch6", bevel}, {"Switch7", bevel}, {"Switch11", bevel},
-        {"Switch12", bevel},
-    };
-    return table;
-}
-
+// A property a block reads by design although its class does not declare
+// it: the one list the screen check and cfggen tests refuse in screens.
 bool readByDesign(const QByteArray &className, const QByteArray &name)
 {
-    for (const Undeclared &u : undeclaredReads()) {
-        if (className != u.className)
-            continue;
-        for (const char *pattern : u.names) {
-            const QByteArray p(pattern);
-            if (p.endsWith('#') ? name.startsWith(p.chopped(1)) : name == p)
-                return true;
-        }
+    static const QList<undeclaredreads::Read> reads = undeclaredreads::all();
+    for (const undeclaredreads::Read &read : reads) {
+        if (read.className == className && read.name == name)
+            return true;
     }
     return false;
 }
