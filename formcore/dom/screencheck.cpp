@@ -142,6 +142,23 @@ bool fitsType(const QString &type, const QString &value)
 
 // ---------------------------------------------------------------- the project's screens
 
+namespace {
+
+// Why a file that is there cannot be read as a whole file: a folder, or a
+// FIFO, socket or device, which an open would wait on or read without end.
+// Empty for a regular file, also through links.
+QString notARegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return QString();
+    if (info.isDir())
+        return tr("it is a folder, not a file");
+    return tr("it is not a regular file (a FIFO, a socket or a device)");
+}
+
+} // namespace
+
 bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *screens, QString *errorMessage)
 {
     screens->clear();
@@ -154,6 +171,8 @@ bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *scree
         screens->clear();
         return false;
     };
+    if (const QString why = notARegularFile(file.fileName()); !why.isEmpty())
+        return fail(tr("The screen list cannot be read: %1").arg(why));
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("The screen list cannot be read: %1").arg(file.errorString()));
 
@@ -491,6 +510,8 @@ QList<Finding> ScreenChecker::checkDocument(const DomUI &document, const QString
 
 QList<Finding> ScreenChecker::checkFile(const QString &path, const QString &fileName, const QString &screenName)
 {
+    if (const QString why = notARegularFile(path); !why.isEmpty())
+        return { unreadable(fileName, screenName, tr("the file cannot be read: %1").arg(why)) };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return { unreadable(fileName, screenName, tr("the file cannot be read: %1").arg(file.errorString())) };

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // A widget that writes its font as elements of its own ("fontname",
 // "bitmap") and also takes an older element it never writes ("fontheight"),
 // as the bitmap text does.
@@ -475,6 +477,16 @@ void tst_ScreenCheck::project_data()
         << QStringList{ R"(main.xml (screen "main"): the file cannot be read at line 1, *)" };
     QTest::newRow("list of another kind") << QByteArray("<screens/>") << QStringList()
                                           << QStringList{ "hmiwindow.xml: The screen list cannot be read at line 1, *" };
+    // A FIFO would hold the check (and Create Package with it) for ever.
+    QTest::newRow("listed screens that are no regular files")
+        << screenList(R"(<window name="pipe" filename="pipe.xml"/><window name="dir" filename="dir.xml"/>)")
+        << QStringList{ "pipe.xml=@fifo", "dir.xml=@folder" }
+        << QStringList{ R"(pipe.xml (screen "pipe"): the file cannot be read: it is not a regular file (a FIFO, )"
+                        R"(a socket or a device))",
+                        R"(dir.xml (screen "dir"): the file cannot be read: it is a folder, not a file)" };
+    QTest::newRow("screen list a FIFO") << QByteArray("@fifo") << QStringList()
+                                        << QStringList{ "hmiwindow.xml: The screen list cannot be read: it is not a "
+                                                        "regular file (a FIFO, a socket or a device)" };
     QTest::newRow("list not well formed") << QByteArray("<hmiwindow><window") << QStringList()
                                           << QStringList{ "hmiwindow.xml: The screen list cannot be read at line 1, *" };
 }
@@ -488,11 +500,20 @@ void tst_ScreenCheck::project()
     QTemporaryDir root;
     const QString directory = root.filePath(QStringLiteral("project"));
     QVERIFY(QDir().mkpath(directory));
+    // "@fifo" makes the file a FIFO, "@folder" a folder.
+    const auto make = [](const QString &path, const QByteArray &content) {
+        if (content == "@fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (content == "@folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            writeFile(path, content);
+    };
     if (!list.isEmpty())
-        writeFile(directory + QStringLiteral("/hmiwindow.xml"), list);
+        make(directory + QStringLiteral("/hmiwindow.xml"), list);
     for (const QString &file : std::as_const(files)) {
         const qsizetype eq = file.indexOf(QLatin1Char('='));
-        writeFile(QDir(directory).filePath(file.left(eq)), file.mid(eq + 1).toUtf8());
+        make(QDir(directory).filePath(file.left(eq)), file.mid(eq + 1).toUtf8());
     }
 
     ScreenChecker checker(makeFixture);
