@@ -123,9 +123,11 @@ Figures run(QDesignerFormEditorInterface *core, int count)
     fw->clearSelection(false);
     for (QWidget *w : std::as_const(widgets))
         fw->selectWidget(w, true);
-    // The best of five take-overs (each one the same work).
+    // The best of 25 take-overs (each one the same work): a take-over of
+    // 2,000 rows is a tenth of a millisecond, which a busy machine can
+    // double in a few of them.
     double selection = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 25; ++i) {
         timer.restart();
         inspector.setFormWindow(fw);
         const double once = elapsedMs(timer);

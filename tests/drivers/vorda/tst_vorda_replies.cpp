@@ -37,9 +37,16 @@ Chunks piecesOf(const Bytes &data, size_t size, int pauseMs)
 
 Bytes mbap(uint16_t id, uint16_t protocol, const Bytes &pdu)
 {
-    Bytes out{uint8_t(id >> 8), uint8_t(id), uint8_t(protocol >> 8), uint8_t(protocol), uint8_t(pdu.size() >> 8),
-              uint8_t(pdu.size())};
-    out.insert(out.end(), pdu.begin(), pdu.end());
+    // Built in place: GCC 12 at -O3 takes an insert after a list of six
+    // bytes for a copy past them (-Warray-bounds).
+    Bytes out(6 + pdu.size());
+    out[0] = uint8_t(id >> 8);
+    out[1] = uint8_t(id);
+    out[2] = uint8_t(protocol >> 8);
+    out[3] = uint8_t(protocol);
+    out[4] = uint8_t(pdu.size() >> 8);
+    out[5] = uint8_t(pdu.size());
+    std::copy(pdu.begin(), pdu.end(), out.begin() + 6);
     return out;
 }
 

@@ -518,10 +518,11 @@ private slots:
                                   "no such rung, length above the cells'", "not running, full length",
                                   "other status, length 6", "status only of a 0x0 rung", "set variable",
                                   "database block" })
-            for (int owed : { 0, 1, 2 })
-                QTest::addRow("%s, %s", kind, owed == 0 ? "nothing owed" : owed == 1 ? "owed bytes never sent"
-                                                                                     : "owed bytes in front")
-                    << QString::fromLatin1(kind) << owed;
+            for (int owed : { 0, 1, 2 }) {
+                static const char *const owedBytes[] = { "nothing owed", "owed bytes never sent",
+                                                         "owed bytes in front" };
+                QTest::addRow("%s, %s", kind, owedBytes[owed]) << QString::fromLatin1(kind) << owed;
+            }
     }
 
     void splitRepliesAtEveryByte()
