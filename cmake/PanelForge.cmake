@@ -131,6 +131,21 @@ function(pf_module_targets dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# pf_install_beside_designer(<target> <library> <source> <path>): copies a
+# file of the sources to <path> of the installation beside the designer
+# (e.g. "config/hmidevice.xml"), as the target <target> of every build, which
+# <library>, the code that reads the file, waits for.
+function(pf_install_beside_designer target library source path)
+  get_filename_component(_folder ${PF_BIN_DIR}/${path} DIRECTORY)
+  add_custom_command(OUTPUT ${PF_BIN_DIR}/${path}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${PF_BIN_DIR}/${path}
+    DEPENDS ${source}
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${PF_BIN_DIR}/${path})
+  add_dependencies(${library} ${target})
+endfunction()
+
 # pf_add_folder_library(<target> <SHARED|STATIC> <define>): a library made of
 # every source below the current folder. The folder and each of its immediate
 # sub-folders are public include directories, so that headers are included by

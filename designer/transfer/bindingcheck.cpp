@@ -9,7 +9,6 @@
 #include "qhmiproperty.h"
 #include "qhmiwidget.h"
 #include "rtdbmodel.h"
-#include "rtdbxmlreader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -81,18 +80,23 @@ bool isNameCharacter(QChar c)
 QString Finding::describe() const
 {
     const QString file = screenName.isEmpty() ? fileName : tr("%1 (screen \"%2\")").arg(fileName, screenName);
+    QString line;
     switch (kind) {
     case FileUnreadable:
         return tr("%1: %2").arg(file, detail);
     case NoDatabase:
         if (variable.isEmpty())
-            return tr("%1: %2: no database \"%3\" in the project or the system").arg(file, place, database);
-        return tr("%1: %2: \"%3\": no database \"%4\" in the project or the system").arg(file, place, name, database);
+            line = tr("%1: %2: no database \"%3\" in the project or the system").arg(file, place, database);
+        else
+            line = tr("%1: %2: \"%3\": no database \"%4\" in the project or the system")
+                       .arg(file, place, name, database);
+        break;
     case NoVariable:
-        return tr("%1: %2: \"%3\": the database \"%4\" holds no variable \"%5\"")
-            .arg(file, place, name, database, variable);
+        line = tr("%1: %2: \"%3\": the database \"%4\" holds no variable \"%5\"")
+                   .arg(file, place, name, database, variable);
+        break;
     }
-    return QString();
+    return systemDetail.isEmpty() ? line : tr("%1; %2").arg(line, systemDetail);
 }
 
 // ---------------------------------------------------------------- the databases
@@ -100,6 +104,8 @@ QString Finding::describe() const
 bool Databases::read(const QString &projectDirectory, const QString &systemFile, QString *errorMessage)
 {
     m_databases.clear();
+    m_projectDatabases.clear();
+    m_systemProblem.clear();
     UserDatabase project(projectDirectory);
     const Presence projectFile = presence(QDir(projectDirectory).filePath(QStringLiteral("rtdb.xml")));
     if (projectFile == Presence::NotAFile || (projectFile == Presence::File && !project.load())) {
@@ -107,25 +113,36 @@ bool Databases::read(const QString &projectDirectory, const QString &systemFile,
             *errorMessage = projectFile == Presence::NotAFile ? notAFileText() : project.errorString();
         return false;
     }
-    add(&project);
+    add(&project, true);
 
     QObject system;
-    QFile file(systemFile);
-    if (presence(systemFile) == Presence::File && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        RtdbXmlReader reader(&file, &system, systemFile);
-        reader.read();
+    QString reason;
+    switch (presence(systemFile)) {
+    case Presence::Missing:
+        reason = tr("there is no such file");
+        break;
+    case Presence::NotAFile:
+        reason = tr("it is not a plain file");
+        break;
+    case Presence::File:
+        loadRtdbFile(&system, systemFile, &reason);
+        break;
     }
-    add(&system);
+    if (!reason.isEmpty())
+        m_systemProblem = tr("the system's databases could not be read from \"%1\": %2").arg(systemFile, reason);
+    add(&system, false);
     deleteRtdbChildren(&system);
     return true;
 }
 
-void Databases::add(const QObject *root)
+void Databases::add(const QObject *root, bool project)
 {
     for (QObject *child : root->children()) {
         const auto *database = qobject_cast<const RtdbDatabase *>(child);
         if (!database || m_databases.contains(database->name()))
             continue;
+        if (project)
+            m_projectDatabases.insert(database->name());
         QSet<QString> &variables = m_databases[database->name()];
         rtdbWalkBelow(database, [&](const QObject *object, const QObject *) {
             if (qobject_cast<const RtdbGroup *>(object))
@@ -146,6 +163,11 @@ bool Databases::hasVariable(const QString &database, const QString &variable) co
 {
     const auto found = m_databases.constFind(database);
     return found != m_databases.cend() && found->contains(variable);
+}
+
+QString Databases::systemProblem(const QString &database) const
+{
+    return m_projectDatabases.contains(database) ? QString() : m_systemProblem;
 }
 
 QString systemDatabaseFile()
@@ -232,6 +254,7 @@ public:
         Finding finding = base(place, name);
         finding.kind = Finding::NoDatabase;
         finding.database = name;
+        finding.systemDetail = m_databases.systemProblem(name);
         m_findings.append(finding);
     }
 
@@ -288,6 +311,7 @@ private:
         finding.kind = m_databases.hasDatabase(database) ? Finding::NoVariable : Finding::NoDatabase;
         finding.database = database;
         finding.variable = data;
+        finding.systemDetail = m_databases.systemProblem(database);
         m_findings.append(finding);
     }
 

@@ -23,6 +23,9 @@
 // name that no database holds reaches nothing on the panel: the screen
 // shows nothing, the device maps nothing, the alarm never fires. The check
 // reads the files as they stand on disk, which is what a package carries.
+// While the system's file is missing or does not read whole, every finding
+// of a database that is not the project's says so, with the path the file
+// was looked for at.
 //
 // What names a variable, file by file:
 // - every screen of "hmiwindow.xml": the value of each property that the
@@ -64,6 +67,9 @@ struct Finding
     QString database;
     QString variable;   // empty for a whole-database log
     QString detail;     // why a file cannot be read
+    // For a database that is not the project's, while the system's file is
+    // missing or does not read whole: why, naming its path; else empty.
+    QString systemDetail;
 
     // One line naming the file, the place and the name.
     QString describe() const;
@@ -82,12 +88,19 @@ public:
     bool hasDatabase(const QString &name) const;
     bool hasVariable(const QString &database, const QString &variable) const;
 
+    // Why a name of the database may be missing only because the system's
+    // file is missing or did not read whole, naming the path it was looked
+    // for at; empty for a database of the project, or when the file read.
+    QString systemProblem(const QString &database) const;
+
 private:
-    void add(const QObject *root);
+    void add(const QObject *root, bool project);
 
     // The variables of the first database of each name, the project's
     // before the system's.
     QHash<QString, QSet<QString>> m_databases;
+    QSet<QString> m_projectDatabases;
+    QString m_systemProblem;
 };
 
 // The system's databases of the installation: "conffile/rtdb.xml" of

@@ -6,7 +6,8 @@
 // before, leaves that file out. Every input gets an empty project folder.
 // What must hold: each finding names a file that was given, and a place and
 // a name unless the file cannot be read; a name it says no database holds
-// is held by none; project databases that cannot be read are the one
+// is held by none; a finding of a database not the project's, while the
+// system's file did not read whole, names that file; project databases that cannot be read are the one
 // finding; the same files give the same findings again; and each "$"
 // reference found in a text is a run of name characters that stands in the
 // text behind a "$".
@@ -116,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             : !databases.hasDatabase(finding.database) || databases.hasVariable(finding.database, finding.variable);
         if (held)
             fault(QStringLiteral("a name found in the databases is a finding: ") + line);
+        if (finding.systemDetail != databases.systemProblem(finding.database)
+            || (!finding.systemDetail.isEmpty() && !line.contains(systemFile)))
+            fault(QStringLiteral("a finding that misses why the system's file did not read: ") + line);
     }
     bindingcheck::BindingChecker again(bindingwidgets::makeWidget);
     if (described(again.checkProject(projectDir(), systemFile)) != described(findings))

@@ -623,16 +623,21 @@ ZQRUN_API int gui_flood_fill(void *gc, int x, int y, const _hmi_color_t *color);
 /* ------------------------------------------------------------------------
  * Stand-in: the recorded trace
  *
- * Two logs, each a list of text lines. The drawing log holds every gui_
+ * Three logs, each a list of text lines. The drawing log holds every gui_
  * primitive call, e.g. gui_line(1,2,30,2,1,1,#ff0000): the arguments in
  * order, colours as #rrggbb (null for a null pointer), rectangles as
  * [x1,y1,x2,y2], texts in double quotes (bytes below 0x20, '"' and '\'
  * escaped as \xNN). The call log holds the other calls that change or ask
  * something of the core: database writes, windows, message boxes, input,
- * system services, class registration, launcher entries.
+ * system services, class registration, launcher entries. The look-up log
+ * holds, as they stand, the item names that the database calls
+ * (hmidb_get_data_by_name, hmidb_get_data_value, hmidb_get_data_value_by_ptr,
+ * hmidb_set_data_value, hmidb_set_value_by_float, and
+ * rtdb_get_data_value_by_name as database.name) were asked for, one line
+ * per call, whether an item of the name exists or not.
  * ---------------------------------------------------------------------- */
 
-enum { ZQ_TRACE_DRAW = 1, ZQ_TRACE_CALL = 2 };
+enum { ZQ_TRACE_DRAW = 1, ZQ_TRACE_CALL = 2, ZQ_TRACE_LOOKUP = 3 };
 
 ZQRUN_API int zq_trace_count(int log);
 /* Copies line i of the log into buf; returns its full length or -1. */

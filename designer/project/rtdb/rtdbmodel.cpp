@@ -15,7 +15,9 @@ QString translated(const QObject *root, const char *text)
     return QCoreApplication::translate(root->metaObject()->className(), text);
 }
 
-bool loadInto(QObject *root, const QString &fileName, QString *errorString)
+} // namespace
+
+bool loadRtdbFile(QObject *root, const QString &fileName, QString *errorString)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -32,6 +34,8 @@ bool loadInto(QObject *root, const QString &fileName, QString *errorString)
     }
     return true;
 }
+
+namespace {
 
 template <typename T>
 QList<T *> childrenOf(const QObject *parent)
@@ -155,7 +159,7 @@ UserDatabase::~UserDatabase()
 
 bool UserDatabase::load()
 {
-    return loadInto(this, m_projectPath + QLatin1String("/rtdb.xml"), &m_errorString);
+    return loadRtdbFile(this, m_projectPath + QLatin1String("/rtdb.xml"), &m_errorString);
 }
 
 bool UserDatabase::save()
@@ -237,7 +241,7 @@ bool SystemDatabase::load()
 
 bool SystemDatabase::loadFile(const QString &fileName)
 {
-    return loadInto(this, fileName, &m_errorString);
+    return loadRtdbFile(this, fileName, &m_errorString);
 }
 
 RtdbDatabase *SystemDatabase::findDatabase(const QString &name) const

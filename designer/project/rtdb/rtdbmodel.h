@@ -101,6 +101,12 @@ private:
 // Deletes every object below object, deepest first, without recursion.
 void deleteRtdbChildren(QObject *object);
 
+// Appends the databases of a file of the "rtdb.xml" layout to root, as the
+// two roots load theirs: false, with the reason in errorString, when the
+// file cannot be opened or does not read whole (what was read before the
+// error stays below root).
+bool loadRtdbFile(QObject *root, const QString &fileName, QString *errorString);
+
 // A database: groups and variables mixed, in insertion order.
 class RtdbDatabase : public QObject
 {

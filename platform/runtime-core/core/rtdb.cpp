@@ -217,6 +217,7 @@ extern "C" {
 
 hmidb_data_t *hmidb_get_data_by_name(const char *name)
 {
+    zq::traceLookup(name);
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     Item *item = find(name);
     return item ? &item->record : nullptr;
@@ -224,6 +225,7 @@ hmidb_data_t *hmidb_get_data_by_name(const char *name)
 
 void *hmidb_get_data_value(const char *name)
 {
+    zq::traceLookup(name);
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     Item *item = find(name);
     return item ? item->record.value : nullptr;
@@ -231,6 +233,7 @@ void *hmidb_get_data_value(const char *name)
 
 void *hmidb_get_data_value_by_ptr(const char *name, void **cache)
 {
+    zq::traceLookup(name);
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     if (cache && *cache) {
         auto it = g_byId.find(reinterpret_cast<uintptr_t>(*cache));
@@ -245,6 +248,7 @@ void *hmidb_get_data_value_by_ptr(const char *name, void **cache)
 
 int hmidb_set_data_value(const char *name, const void *value)
 {
+    zq::traceLookup(name);
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     Item *item = find(name);
     if (!item || !value)
@@ -259,6 +263,7 @@ int hmidb_set_data_value(const char *name, const void *value)
 
 int hmidb_set_value_by_float(const char *name, float value)
 {
+    zq::traceLookup(name);
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     Item *item = find(name);
     if (!item)
@@ -270,10 +275,13 @@ int hmidb_set_value_by_float(const char *name, float value)
 
 int rtdb_get_data_value_by_name(const char *database, const char *name, void *buffer)
 {
-    if (!database || !name || !buffer)
+    if (!database || !name)
+        return 0;
+    const std::string key = std::string(database) + "." + name;
+    zq::traceLookup(key.c_str());
+    if (!buffer)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    std::string key = std::string(database) + "." + name;
     Item *item = find(key.c_str());
     if (!item)
         return 0;

@@ -1,4 +1,4 @@
-// The drawing trace and the call log.
+// The drawing trace, the call log and the look-up log.
 #include "zq_internal.h"
 
 #include <cstdio>
@@ -18,6 +18,7 @@ struct DrawLine {
 std::mutex g_mutex;
 std::vector<DrawLine> g_draw;
 std::vector<std::string> g_calls;
+std::vector<std::string> g_lookups;
 bool g_enabled = true;
 long g_drawCalls = 0;   // primitive calls since the last clear, recorded or not
 
@@ -48,6 +49,13 @@ void traceCall(std::string line)
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_enabled && g_calls.size() < kMaxLines)
         g_calls.push_back(std::move(line));
+}
+
+void traceLookup(const char *name)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (name && g_enabled && g_lookups.size() < kMaxLines)
+        g_lookups.emplace_back(name);
 }
 
 std::string colorText(_hmi_color_t c)
@@ -99,6 +107,7 @@ void resetTrace()
     std::lock_guard<std::mutex> lock(g_mutex);
     g_draw.clear();
     g_calls.clear();
+    g_lookups.clear();
     g_drawCalls = 0;
     g_enabled = true;
 }
@@ -110,7 +119,11 @@ extern "C" {
 int zq_trace_count(int log)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    return static_cast<int>(log == ZQ_TRACE_DRAW ? g_draw.size() : log == ZQ_TRACE_CALL ? g_calls.size() : 0);
+    const size_t count = log == ZQ_TRACE_DRAW     ? g_draw.size()
+                         : log == ZQ_TRACE_CALL   ? g_calls.size()
+                         : log == ZQ_TRACE_LOOKUP ? g_lookups.size()
+                                                  : 0;
+    return static_cast<int>(count);
 }
 
 int zq_trace_get(int log, int i, char *buf, size_t size)
@@ -123,6 +136,8 @@ int zq_trace_get(int log, int i, char *buf, size_t size)
         return copyOut(g_draw[index].text, buf, size);
     if (log == ZQ_TRACE_CALL && index < g_calls.size())
         return copyOut(g_calls[index], buf, size);
+    if (log == ZQ_TRACE_LOOKUP && index < g_lookups.size())
+        return copyOut(g_lookups[index], buf, size);
     return -1;
 }
 
@@ -139,6 +154,7 @@ void zq_trace_clear(void)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_draw.clear();
     g_calls.clear();
+    g_lookups.clear();
     g_drawCalls = 0;
 }
 

@@ -9,9 +9,10 @@
 
 namespace zq {
 
-// Appends a line to the drawing or the call log.
+// Appends a line to the drawing, the call or the look-up log.
 void traceDraw(const void *gc, std::string line);
 void traceCall(std::string line);
+void traceLookup(const char *name);
 
 // Text forms used in the logs.
 std::string colorText(const _hmi_color_t *color);

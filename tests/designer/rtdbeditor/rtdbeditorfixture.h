@@ -159,6 +159,15 @@ inline QStringList treePaths(QTreeWidget *tree)
     return paths;
 }
 
+// The window's actions, in their order, as "1" (enabled) and "0".
+inline QString enabledActions(RtdbManager *window)
+{
+    QString marks;
+    for (int index = 0; index < RtdbManager::ActionCount; ++index)
+        marks += window->action(RtdbManager::ActionIndex(index))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return marks;
+}
+
 // name:type of each variable directly under `object`, "[group]" for a group.
 inline QStringList childTexts(const QObject *object)
 {

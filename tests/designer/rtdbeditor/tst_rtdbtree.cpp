@@ -30,14 +30,6 @@ void answerGroup(RtdbFixture &fixture, const QString &name)
     });
 }
 
-QString enabledActions(RtdbManager *window)
-{
-    QString marks;
-    for (int index = 0; index < RtdbManager::ActionCount; ++index)
-        marks += window->action(RtdbManager::ActionIndex(index))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
-    return marks;
-}
-
 } // namespace
 
 class TestRtdbTree : public QObject
@@ -398,7 +390,7 @@ void TestRtdbTree::actionsFollowTheItem()
     if (current.isEmpty())
         fixture.show({ "db2" });
     fixture.show(current);
-    QCOMPARE(enabledActions(fixture.window.get()), enabled);
+    QCOMPARE(rtdbtest::enabledActions(fixture.window.get()), enabled);
 }
 
 QTEST_MAIN(TestRtdbTree)

@@ -4,6 +4,7 @@
 
 #include "bindingcheck.h"
 #include "bindingwidgets.h"
+#include "runtimeitems.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -117,6 +118,30 @@ QString dataLogs(const QString &logs)
     return QStringLiteral("<datalog>%1</datalog>").arg(logs);
 }
 
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(content), content.size());
+}
+
+// The project's files, each "name=content"; a content of "|pipe|" makes a
+// pipe in its place.
+void writeProjectFiles(const QTemporaryDir &project, const QStringList &files)
+{
+    for (const QString &entry : files) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        const QString path = project.filePath(entry.left(eq));
+        if (entry.mid(eq + 1) == QLatin1String("|pipe|")) {
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            writeFile(path, entry.mid(eq + 1).toUtf8());
+        }
+    }
+}
+
 } // namespace
 
 class TestBindingCheck : public QObject
@@ -126,6 +151,8 @@ class TestBindingCheck : public QObject
 private slots:
     void findings_data();
     void findings();
+    void installedSystemDatabases_data();
+    void installedSystemDatabases();
     void scriptReferences_data();
     void scriptReferences();
 };
@@ -133,16 +160,22 @@ private slots:
 void TestBindingCheck::findings_data()
 {
     // The project's files (name=content; a "rtdb.xml" replaces the
-    // project's databases above), whether the installation has its system
-    // databases, and the findings in order.
+    // project's databases above), the installation's system file (its
+    // content, or "|none|" and "|folder|" for none and a folder in its
+    // place), and the findings in order ("<system file>" for its path).
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<bool>("system");
+    QTest::addColumn<QByteArray>("system");
     QTest::addColumn<QStringList>("findings");
+
+    const QByteArray sys = systemDatabases;
+    const QByteArray noSystem = "|none|";
+    const QString notInstalled =
+        QStringLiteral(R"(; the system's databases could not be read from "<system file>": there is no such file)");
 
     const QString gone = QStringLiteral(R"("plant.gone": the database "plant" holds no variable "gone")");
     const QString main = QStringLiteral(R"(main.xml (screen "main"): )");
 
-    QTest::newRow("a project without files") << QStringList() << true << QStringList();
+    QTest::newRow("a project without files") << QStringList() << sys << QStringList();
 
     QTest::newRow("screen properties")
         << screen(widget("g1", "Gauge", element("varname", "plant.gone") + element("caption", "plant.gone"))
@@ -150,7 +183,7 @@ void TestBindingCheck::findings_data()
                       + widget("g3", "Gauge", element("varname", ""))
                       + widget("old", "LegacyMeter", element("varname", "plant.gone")),
                   element("statusvar", "line.gone"))
-        << true
+        << sys
         << QStringList { main + R"(widget "g1" (class Gauge), property "varname": )" + gone,
                          main + R"(widget "window" (class window), property "statusvar": "line.gone": the database )"
                                 R"("line" holds no variable "gone")" };
@@ -161,7 +194,7 @@ void TestBindingCheck::findings_data()
                                         "msgbox(\"$plant.text\", '$', 0); /* $plant.block\n */ $plant.gone = 0;\n"
                                         "$plant.tank.level = $plant.a.b + $plant.泵;")
                              + script("buttonup", "$ $plant.level = 1;")))
-        << true
+        << sys
         << QStringList { main + R"(widget "g" (class Gauge), event "click": )" + gone,
                          main + R"(widget "g" (class Gauge), event "click": "plant.tank.level": the database )"
                                 R"("plant" holds no variable "tank.level")" };
@@ -181,7 +214,7 @@ void TestBindingCheck::findings_data()
                                                R"(count="1" defaultcolor="0x0" limit_value0="$plant.limit" )"
                                                R"(color0="0xff"/></dynamic><dynamic propname="security_level" )"
                                                R"(expression="$system.LanguageID*2"/></dynamics>)"))
-        << true
+        << sys
         << QStringList { main + R"(widget "g" (class Gauge), dynamic property of "caption": )" + gone,
                          main + R"(widget "g" (class Gauge), dynamic property of "varname": "line.gone": the )"
                                 R"(database "line" holds no variable "gone")",
@@ -198,7 +231,7 @@ void TestBindingCheck::findings_data()
                                                       + row("4", R"(dataname="" status_var="plant.rowstate")"))
                                                + device(R"(status_var="plant.off" enable="0")",
                                                         row("5", R"(dataname="plant.off")"))))) }
-        << true
+        << sys
         << QStringList { R"(device.xml: link "plc", status variable: "plant.linkstate": the database "plant" holds )"
                          R"(no variable "linkstate")",
                          R"(device.xml: link "plc", device "tankplc", control variable: "line.gone": the database )"
@@ -221,7 +254,7 @@ void TestBindingCheck::findings_data()
                                      R"(<Low enable_var="" value_var="plant.low" info="low"/></data>)"
                                      // No part: the designer does not read it.
                                      R"(<data dbname="plant" dataname="unread" status_var="plant.unread"/>)")) }
-        << true
+        << sys
         << QStringList { R"(alarm.xml: alarm group "tank", alarm 1, data: )" + gone,
                          R"(alarm.xml: alarm group "tank", alarm 1, status variable: "line.ack": the database "line" )"
                          R"(holds no variable "ack")",
@@ -240,7 +273,7 @@ void TestBindingCheck::findings_data()
                                       R"(trigvarname="plant.trigger" queryvarname="line.query" description=""/>)"
                                       R"(<DATA dbname="line" dataname="speed" type="change" changevalue="1" )"
                                       R"(trigvarname="plant.unused" description=""/>)")) }
-        << true
+        << sys
         << QStringList { R"(history.xml: history record "levels", data 1: )" + gone,
                          R"(history.xml: history record "levels", data 2, trigger variable: "plant.trigger": the )"
                          R"(database "plant" holds no variable "trigger")",
@@ -255,7 +288,7 @@ void TestBindingCheck::findings_data()
                                        R"(size="50" source="rtdb_data"><data dbname="plant" dataname="level"/>)"
                                        R"(<data dbname="plant" dataname="gone"/></log>)"
                                        R"(<log name="L3" source="other" period_var="plant.skipped"/>)")) }
-        << true
+        << sys
         << QStringList { R"(datalog.xml: data log "L1", control variable: )" + gone,
                          R"(datalog.xml: data log "L1", database: no database "plants" in the project or the system)",
                          R"(datalog.xml: data log "L2", period variable: "line.period": the database "line" holds no )"
@@ -267,7 +300,7 @@ void TestBindingCheck::findings_data()
         << QStringList { file("history.xml",
                               QStringLiteral(R"(<zqhistory><historydb name="100%2 %1"><logdata><data dbname="plant" )"
                                              R"(dataname="%1" type="period"/></logdata></historydb></zqhistory>)")) }
-        << true
+        << sys
         << QStringList { R"(history.xml: history record "100%2 %1", data 1: "plant.%1": the database "plant" holds )"
                          R"(no variable "%1")" };
 
@@ -283,28 +316,73 @@ void TestBindingCheck::findings_data()
                   file("history.xml", history(R"(<data dbname="system" dataname="LanguageID" type="period"/>)")),
                   file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="system"/>)")) }
     };
-    QTest::newRow("names of the system's databases") << systemNames << true << QStringList();
+    QTest::newRow("names of the system's databases") << systemNames << sys << QStringList();
     QTest::newRow("names of the system's databases, none installed")
-        << systemNames << false
+        << systemNames << noSystem
         << QStringList {
                main + R"(widget "g" (class Gauge), property "varname": "system.LanguageID": no database "system" in )"
-                      R"(the project or the system)",
+                      R"(the project or the system)" + notInstalled,
                main + R"(widget "g" (class Gauge), event "click": "system.LanguageID": no database "system" in the )"
-                      R"(project or the system)",
+                      R"(project or the system)" + notInstalled,
                R"(device.xml: link "plc", status variable: "system.LanguageID": no database "system" in the project )"
-               R"(or the system)",
+               R"(or the system)" + notInstalled,
                R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): "system.LanguageID": no database )"
-               R"("system" in the project or the system)",
+               R"("system" in the project or the system)" + notInstalled,
                R"(alarm.xml: alarm group "tank", alarm 1, data: "system.LanguageID": no database "system" in the )"
-               R"(project or the system)",
+               R"(project or the system)" + notInstalled,
                R"(alarm.xml: alarm group "tank", alarm 1, "High" limit variable: "system.LanguageID": no database )"
-               R"("system" in the project or the system)",
+               R"("system" in the project or the system)" + notInstalled,
                R"(history.xml: history record "levels", data 1: "system.LanguageID": no database "system" in the )"
-               R"(project or the system)",
-               R"(datalog.xml: data log "L", database: no database "system" in the project or the system)" };
+               R"(project or the system)" + notInstalled,
+               R"(datalog.xml: data log "L", database: no database "system" in the project or the system)"
+                   + notInstalled };
+
+    // What the system's file holds is found; what it may hold past the
+    // point where it stops reading is named with the file and the reason.
+    const QStringList systemAndProjectNames {
+        file("device.xml", devices(link(R"(status_var="system.LanguageID" control_var="system.Gone")", QString()))),
+        file("history.xml", history(R"(<data dbname="keys" dataname="Prompt" type="period"/>)"
+                                    R"(<data dbname="plant" dataname="gone" type="period"/>)"))
+    };
+    const QString cutShort = QStringLiteral(R"(; the system's databases could not be read from "<system file>": An )"
+                                            R"(error has occurred while reading the xml file at line *)");
+    QTest::newRow("a system file that stops reading part way")
+        << systemAndProjectNames
+        << QByteArray(R"(<rtdbs><rtdb name="system" sync="0"><data name="LanguageID" type="long" length="4"/>)"
+                      R"(</rtdb><rtdb name="keys" sync="0"><data name="Prompt" type=)")
+        << QStringList { R"(device.xml: link "plc", control variable: "system.Gone": the database "system" holds no )"
+                         R"(variable "Gone")" + cutShort,
+                         R"(history.xml: history record "levels", data 1: "keys.Prompt": the database "keys" holds )"
+                         R"(no variable "Prompt")" + cutShort,
+                         R"(history.xml: history record "levels", data 2: )" + gone };
+    QTest::newRow("a system file with an element of another layout")
+        << systemAndProjectNames
+        << QByteArray(R"(<rtdbs><rtdb name="system" sync="0"><data name="LanguageID" type="long" length="4"/>)"
+                      R"(<datalias name="Gone"/></rtdb></rtdbs>)")
+        << QStringList { R"(device.xml: link "plc", control variable: "system.Gone": the database "system" holds no )"
+                         R"(variable "Gone")" + cutShort,
+                         R"(history.xml: history record "levels", data 1: "keys.Prompt": no database "keys" in the )"
+                         R"(project or the system)" + cutShort,
+                         R"(history.xml: history record "levels", data 2: )" + gone };
+    const QString folder =
+        QStringLiteral(R"(; the system's databases could not be read from "<system file>": it is not a plain file)");
+    QTest::newRow("a folder in place of the system file")
+        << systemAndProjectNames << QByteArray("|folder|")
+        << QStringList { R"(device.xml: link "plc", status variable: "system.LanguageID": no database "system" in )"
+                         R"(the project or the system)" + folder,
+                         R"(device.xml: link "plc", control variable: "system.Gone": no database "system" in the )"
+                         R"(project or the system)" + folder,
+                         R"(history.xml: history record "levels", data 1: "keys.Prompt": no database "keys" in the )"
+                         R"(project or the system)" + folder,
+                         R"(history.xml: history record "levels", data 2: )" + gone };
+    // The project's own names need no system file.
+    QTest::newRow("names of the project's databases, no system file")
+        << QStringList { file("history.xml", history(R"(<data dbname="plant" dataname="gone" type="period"/>)"
+                                                     R"(<data dbname="plant" dataname="level" type="period"/>)")) }
+        << noSystem << QStringList { R"(history.xml: history record "levels", data 1: )" + gone };
 
     QTest::newRow("a project database hides the system's of its name")
-        << QStringList { file("device.xml", devices(link(R"(status_var="plant.sysonly")", QString()))) } << true
+        << QStringList { file("device.xml", devices(link(R"(status_var="plant.sysonly")", QString()))) } << sys
         << QStringList { R"(device.xml: link "plc", status variable: "plant.sysonly": the database "plant" holds no )"
                          R"(variable "sysonly")" };
 
@@ -314,9 +392,9 @@ void TestBindingCheck::findings_data()
                          file("device.xml",
                               devices(link(QString(), device(QString(), row("1", R"(dataname="plant.level")"))))),
                          file("history.xml", history(R"(<data dbname="works" dataname="level" type="period"/>)")) }
-        << false
+        << noSystem
         << QStringList { R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): "plant.level": no database )"
-                         R"("plant" in the project or the system)" };
+                         R"("plant" in the project or the system)" + notInstalled };
 
     QTest::newRow("empty bindings")
         << screen(widget("g", "Gauge", element("varname", ""), QString(), script("click", "$ = 1;")))
@@ -328,31 +406,31 @@ void TestBindingCheck::findings_data()
                                               R"(<Close enable_var="" info="off"/></data>)")),
                      file("history.xml", history(R"(<data dbname="" dataname="" type="vartrigger" trigvarname=""/>)")),
                      file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="" period_var=""/>)")) }
-        << true << QStringList();
+        << sys << QStringList();
 
     // No name can be looked up: that is the one finding.
     QTest::newRow("project databases that cannot be read")
         << QStringList { file("rtdb.xml", QStringLiteral("<rtdbs><rtdb name=\"plant\">")),
                          file("device.xml", devices(link(R"(status_var="plant.gone")", QString()))) }
-        << true << QStringList { "rtdb.xml: An error has occurred while reading the xml file at line 1, *" };
+        << sys << QStringList { "rtdb.xml: An error has occurred while reading the xml file at line 1, *" };
 
     // A pipe would hold the reading until someone writes to it: it is not read.
     QTest::newRow("pipes in place of files")
         << QStringList { file("device.xml", QStringLiteral("|pipe|")), file("alarm.xml", QStringLiteral("|pipe|")),
                          file("history.xml", history(R"(<data dbname="plant" dataname="gone" type="period"/>)")) }
-        << true
+        << sys
         << QStringList { "device.xml: the file cannot be read: it is not a plain file",
                          "alarm.xml: the file cannot be read: it is not a plain file",
                          R"(history.xml: history record "levels", data 1: )" + gone };
     QTest::newRow("a pipe in place of the project's databases")
-        << QStringList { file("rtdb.xml", QStringLiteral("|pipe|")) } << true
+        << QStringList { file("rtdb.xml", QStringLiteral("|pipe|")) } << sys
         << QStringList { "rtdb.xml: the file cannot be read: it is not a plain file" };
 
     QTest::newRow("a file that cannot be read")
         << QStringList { file("alarm.xml", QStringLiteral("<alarm><alarmgroup name=\"tank\">")),
                          file("history.xml", QStringLiteral("<history/>")),
                          file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="gone"/>)")) }
-        << true
+        << sys
         << QStringList { "alarm.xml: the file cannot be read: *", "history.xml: the file cannot be read: the root "
                                                                   "element is not <zqhistory>",
                          R"(datalog.xml: data log "L", database: no database "gone" in the project or the system)" };
@@ -361,31 +439,19 @@ void TestBindingCheck::findings_data()
 void TestBindingCheck::findings()
 {
     QFETCH(QStringList, files);
-    QFETCH(bool, system);
+    QFETCH(QByteArray, system);
     QFETCH(QStringList, findings);
 
     QTemporaryDir project;
     QTemporaryDir installation;
-    const auto write = [](const QString &path, const QByteArray &content) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(content), content.size());
-    };
-    write(project.filePath(QStringLiteral("rtdb.xml")), projectDatabases);
+    writeFile(project.filePath(QStringLiteral("rtdb.xml")), projectDatabases);
     const QString systemFile = installation.filePath(QStringLiteral("conffile/rtdb.xml"));
-    if (system)
-        write(systemFile, systemDatabases);
-    for (const QString &entry : std::as_const(files)) {
-        const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        const QString path = project.filePath(entry.left(eq));
-        if (entry.mid(eq + 1) == QLatin1String("|pipe|")) {
-            QFile::remove(path);
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else {
-            write(path, entry.mid(eq + 1).toUtf8());
-        }
-    }
+    if (system == "|folder|")
+        QVERIFY(QDir().mkpath(systemFile));
+    else if (system != "|none|")
+        writeFile(systemFile, system);
+    findings.replaceInStrings(QStringLiteral("<system file>"), systemFile);
+    writeProjectFiles(project, files);
 
     bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);
     QStringList described;
@@ -399,6 +465,61 @@ void TestBindingCheck::findings()
         else
             QCOMPARE(described.at(i), want);
     }
+}
+
+void TestBindingCheck::installedSystemDatabases_data()
+{
+    QTest::addColumn<QString>("misspelt");
+    QTest::addColumn<QStringList>("findings");
+
+    QTest::newRow("the runtime's items") << QString() << QStringList();
+    // The look-up is exact: another case is another name.
+    QTest::newRow("one in other capitals")
+        << QStringLiteral("system.languageID")
+        << QStringList { R"(history.xml: history record "levels", data 2: "system.languageID": the database )"
+                         R"("system" holds no variable "languageID")" };
+}
+
+// A project binding the runtime's own items, in every kind of file, checked
+// against the system databases the build installs beside the designer.
+void TestBindingCheck::installedSystemDatabases()
+{
+    QFETCH(QString, misspelt);
+    QFETCH(QStringList, findings);
+
+    QString everyItem;
+    for (const runtimeitems::Item &item : runtimeitems::items)
+        everyItem += QStringLiteral("$%1 = $%1;\n").arg(QLatin1String(item.name));
+    const QStringList files =
+        screen(widget("g", "Gauge", element("varname", "hmi_system_set.brightness"), QString(),
+                      script("click", everyItem)))
+        + QStringList {
+              file("device.xml",
+                   devices(link(R"(status_var="hmi_system_set.link_timeout_wnd_on")",
+                                device(R"(status_var="system.LanguageID")",
+                                       row("1", R"(dataname="system.Year" status_var="hmi_system_set.com2_is_rs232")"))))),
+              file("alarm.xml", alarms(R"(<data dbname="syskeyboard" dataname="NumberMaxValue" status_var="">)"
+                                       R"(<High value_var="syskeyboard.NumberMinValue"/></data>)")),
+              file("history.xml", history(R"(<data dbname="system" dataname="CurDateTime" type="vartrigger" )"
+                                          R"(trigvarname="syskeyboard.IsEnterPressed"/>)"
+                                          + (misspelt.isEmpty() ? QString()
+                                                                : QStringLiteral(R"(<data dbname="system" )"
+                                                                                 R"(dataname="languageID"/>)")))),
+              file("datalog.xml", dataLogs(R"(<log name="L1" source="rtdb" dbname="hmi_system_set"/>)"
+                                           R"(<log name="L2" source="rtdb_data" control_var="system.Second">)"
+                                           R"(<data dbname="syskeyboard" dataname="KeyboardBuffer"/></log>)")) };
+
+    QTemporaryDir project;
+    writeProjectFiles(project, files);
+    const QString installed =
+        QDir(qEnvironmentVariable("PF_BIN_DIR")).filePath(QStringLiteral("conffile/rtdb.xml"));
+    QVERIFY(QFileInfo(installed).isFile());
+
+    bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);
+    QStringList described;
+    for (const bindingcheck::Finding &finding : checker.checkProject(project.path(), installed))
+        described << finding.describe();
+    QCOMPARE(described, findings);
 }
 
 void TestBindingCheck::scriptReferences_data()

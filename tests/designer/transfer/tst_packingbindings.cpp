@@ -6,6 +6,7 @@
 #include "downloaddialog.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "runtimeitems.h"
 #include "transferfixture.h"
 
 namespace {
@@ -32,21 +33,23 @@ private slots:
 
 void TestPackingBindings::packingLooksUpEveryBinding_data()
 {
-    // Edits of the sample project's files ("file|text|replacement"),
-    // whether the installation holds the system's databases, and the
-    // findings listed when the package is refused (none: it is made).
+    // Edits of the sample project's files ("file|text|replacement"), the
+    // system databases beside the designer ("test" for the ones above,
+    // "installed" for those the build installs, "none"), and the findings
+    // listed when the package is refused (none: it is made; "<system
+    // file>" stands for the path the system's file was looked for at).
     QTest::addColumn<QStringList>("edits");
-    QTest::addColumn<bool>("system");
+    QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("findings");
 
-    QTest::newRow("the sample project") << QStringList() << true << QStringList();
+    QTest::newRow("the sample project") << QStringList() << "test" << QStringList();
 
     const QString deleteLevel = QStringLiteral(
         "rtdb.xml|            <data name=\"level\" type=\"ushort\" length=\"2\" init=\"0\" description=\"Tank level "
         "in percent\"/>\n|");
     const QString noLevel = QStringLiteral(R"("plant.level": the database "plant" holds no variable "level")");
     QTest::newRow("a variable deleted under a screen, a device row, an alarm and a history")
-        << QStringList { deleteLevel } << true
+        << QStringList { deleteLevel } << "test"
         << QStringList { R"(main.xml (screen "main"): widget "levelBar" (class BarGraph), property "varname1": )"
                              + noLevel,
                          R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): )" + noLevel,
@@ -55,7 +58,7 @@ void TestPackingBindings::packingLooksUpEveryBinding_data()
 
     const QString noPlant = QStringLiteral(R"(: no database "plant" in the project or the system)");
     QTest::newRow("a renamed database")
-        << QStringList { QStringLiteral("rtdb.xml|<rtdb name=\"plant\"|<rtdb name=\"works\"") } << true
+        << QStringList { QStringLiteral("rtdb.xml|<rtdb name=\"plant\"|<rtdb name=\"works\"") } << "test"
         << QStringList {
                R"(main.xml (screen "main"): widget "levelBar" (class BarGraph), property "varname1": "plant.level")"
                    + noPlant,
@@ -75,19 +78,35 @@ void TestPackingBindings::packingLooksUpEveryBinding_data()
                        "  <events><event name=\"click\"><![CDATA[$system.LanguageID = 1 - $system.LanguageID;]]>"
                        "</event></events>\n")
     };
-    QTest::newRow("names of the system's databases") << systemNames << true << QStringList();
+    QTest::newRow("names of the system's databases") << systemNames << "test" << QStringList();
+    const QString notInstalled =
+        QStringLiteral(R"(; the system's databases could not be read from "<system file>": there is no such file)");
     QTest::newRow("names of the system's databases, none installed")
-        << systemNames << false
+        << systemNames << "none"
         << QStringList { R"(main.xml (screen "main"): widget "pumpSwitch" (class Switch1), event "click": )"
-                         R"("system.LanguageID": no database "system" in the project or the system)",
+                         R"("system.LanguageID": no database "system" in the project or the system)" + notInstalled,
                          R"(device.xml: link "plc", status variable: "system.LanguageID": no database "system" in )"
-                         R"(the project or the system)" };
+                         R"(the project or the system)" + notInstalled };
+
+    // Every item of the runtime's own that its blocks use, bound by the
+    // project and found in what the build installs beside the designer.
+    QString everyItem;
+    for (const runtimeitems::Item &item : runtimeitems::items)
+        everyItem += QStringLiteral("$%1 = $%1;\n").arg(QLatin1String(item.name));
+    QTest::newRow("the runtime's items, with the installed system databases")
+        << QStringList { QStringLiteral("device.xml|period=\"200\" status_var=\"\"|period=\"200\" "
+                                        "status_var=\"hmi_system_set.link_timeout_wnd_on\""),
+                         QStringLiteral("main.xml|value=\"plant.pump\"/>\n  </properties>\n|value=\"plant.pump\"/>\n"
+                                        "  </properties>\n  <events><event name=\"click\"><![CDATA[%1]]></event>"
+                                        "</events>\n")
+                             .arg(everyItem) }
+        << "installed" << QStringList();
 }
 
 void TestPackingBindings::packingLooksUpEveryBinding()
 {
     QFETCH(QStringList, edits);
-    QFETCH(bool, system);
+    QFETCH(QString, system);
     QFETCH(QStringList, findings);
 
     TransferFixture fixture;
@@ -103,8 +122,16 @@ void TestPackingBindings::packingLooksUpEveryBinding()
         QFile::remove(path);
         TransferFixture::writeFile(path, text.replace(parts.at(1), parts.at(2)).toUtf8());
     }
-    if (system)
-        TransferFixture::writeFile(fixture.installation.filePath(QStringLiteral("conffile/rtdb.xml")), systemDatabases);
+    const QString systemFile = fixture.installation.filePath(QStringLiteral("conffile/rtdb.xml"));
+    if (system == QLatin1String("test"))
+        TransferFixture::writeFile(systemFile, systemDatabases);
+    else if (system == QLatin1String("installed")) {
+        const QByteArray installed =
+            TransferFixture::readFile(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/conffile/rtdb.xml"));
+        QVERIFY(installed.startsWith("<?xml"));
+        TransferFixture::writeFile(systemFile, installed);
+    }
+    findings.replaceInStrings(QStringLiteral("<system file>"), systemFile);
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp")), "package");
     const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));

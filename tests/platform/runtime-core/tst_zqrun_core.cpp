@@ -86,6 +86,7 @@ private slots:
     void textItemsAreBounded();
     void cacheWordFindsTheItemAgain();
     void unknownItems();
+    void lookUpLog();
     void windowsByName();
     void scriptedAnswers();
     void systemCallsAreOnlyLogged();
@@ -196,6 +197,41 @@ void TestZqRunCore::unknownItems()
     QCOMPARE(hmidb_set_value_by_float("none", 1.0f), 0);
     QCOMPARE(zq_db_define("x", 8, 0), nullptr);   // no such type byte
     QCOMPARE(zq_trace_count(ZQ_TRACE_CALL), 0);
+}
+
+// Every name the database calls are asked for, found or not, in call
+// order; the value calls of the stand-in's own (zq_db_) are no look-ups.
+void TestZqRunCore::lookUpLog()
+{
+    zq_db_define("a.one", HMIDB_LONG, 0);
+    zq_db_define("kb.Prompt", HMIDB_STRING, 0);
+    zq_db_set_long("a.one", 3);
+    QCOMPARE(zq_db_get_long("a.one"), 3L);
+    void *cache = nullptr;
+    const int v = 1;
+    char buffer[64] = {};
+    hmidb_get_data_by_name("a.one");
+    hmidb_get_data_value("none");
+    hmidb_get_data_value_by_ptr("a.one", &cache);
+    hmidb_get_data_value_by_ptr("a.one", &cache);
+    hmidb_set_data_value("a.one", &v);
+    hmidb_set_value_by_float("gone", 1.0f);
+    rtdb_get_data_value_by_name("kb", "Prompt", buffer);
+    rtdb_get_data_value_by_name("kb", "Missing", nullptr);
+    hmidb_get_data_value(nullptr);
+    QCOMPARE(lines(ZQ_TRACE_LOOKUP), (QByteArrayList{ "a.one", "none", "a.one", "a.one", "a.one", "gone",
+                                                      "kb.Prompt", "kb.Missing" }));
+    QCOMPARE(lines(ZQ_TRACE_CALL), QByteArrayList{ "hmidb_set_data_value(a.one,1)" });
+
+    zq_trace_enable(0);
+    hmidb_get_data_value("a.one");
+    zq_trace_enable(1);
+    QCOMPARE(zq_trace_count(ZQ_TRACE_LOOKUP), 8);
+    zq_trace_clear();
+    QCOMPARE(zq_trace_count(ZQ_TRACE_LOOKUP), 0);
+    hmidb_get_data_value("a.one");
+    zq_reset();
+    QCOMPARE(zq_trace_count(ZQ_TRACE_LOOKUP), 0);
 }
 
 void TestZqRunCore::windowsByName()
