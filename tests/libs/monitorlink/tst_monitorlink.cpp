@@ -521,7 +521,8 @@ private slots:
             for (int owed : { 0, 1, 2 }) {
                 static const char *const owedBytes[] = { "nothing owed", "owed bytes never sent",
                                                          "owed bytes in front" };
-                QTest::addRow("%s, %s", kind, owedBytes[owed]) << QString::fromLatin1(kind) << owed;
+                const QByteArray row = QByteArray(kind) + ", " + owedBytes[owed];
+                QTest::newRow(row.constData()) << QString::fromLatin1(kind) << owed;
             }
     }
 
