@@ -149,7 +149,8 @@ void TestProcSymPlugins::elbowDirectionsAreStoredAsThePanelDrawsThem_data()
     QTest::addColumn<int>("index");   // the entry chosen; -1: a fresh widget
     for (const char *library : {"wp_pipe1", "wp_pipe2", "wp_pipe4"})
         for (int index = -1; index < 4; ++index)
-            QTest::addRow("%s %d", library, index) << QString::fromLatin1(library) << index;
+            QTest::newRow((QByteArray(library) + ' ' + QByteArray::number(index)).constData())
+                << QString::fromLatin1(library) << index;
 }
 
 void TestProcSymPlugins::elbowDirectionsAreStoredAsThePanelDrawsThem()
