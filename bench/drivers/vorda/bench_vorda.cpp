@@ -105,7 +105,8 @@ int main(int argc, char **argv)
         ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         if (n > 0) {
             std::string dir(self, size_t(n));
-            setenv("PF_BIN_DIR", dir.substr(0, dir.rfind('/')).c_str(), 1);
+            // bench-bin/bench_vorda: the installation is bin/ beside it.
+            setenv("PF_BIN_DIR", (dir.substr(0, dir.rfind('/')) + "/../bin").c_str(), 1);
         }
     }
     testkit::LoadedModule module("vorda.so");
