@@ -12,7 +12,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QXmlStreamReader>
 
@@ -342,31 +341,6 @@ QStringList bindingReferences(const QHmiDynProperty &binding)
     return references;
 }
 
-// The document of a screen file read as the designer reads it; null when
-// it does not read.
-std::unique_ptr<DomUI> readScreen(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    QXmlStreamReader reader(&file);
-    auto document = std::make_unique<DomUI>();
-    bool rootFound = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (!rootFound && isNamed(reader, "hmiwidget", Qt::CaseInsensitive)) {
-            document->read(reader);
-            rootFound = true;
-        } else {
-            reader.raiseError();
-        }
-    }
-    if (reader.hasError() || !rootFound)
-        return nullptr;
-    return document;
-}
-
 // ---- the other files of the project
 
 void readDevices(QXmlStreamReader &reader, Collector &collector)
@@ -559,8 +533,8 @@ void BindingChecker::checkScreens(const QString &projectDirectory, const Databas
     const QString root = QDir::cleanPath(project.absolutePath()) + QLatin1Char('/');
     for (const screencheck::ProjectScreen &screen : std::as_const(screens)) {
         const QString path = QDir::cleanPath(project.absoluteFilePath(screen.fileName));
-        const bool readable = !screen.fileName.isEmpty() && path.startsWith(root) && presence(path) == Presence::File;
-        const std::unique_ptr<DomUI> document = readable ? readScreen(path) : nullptr;
+        const bool inProject = !screen.fileName.isEmpty() && path.startsWith(root);
+        const std::unique_ptr<DomUI> document = inProject ? screencheck::readScreenDocument(path, nullptr) : nullptr;
         if (!document || !document->elementWidget())
             continue;
         Collector collector(databases, findings, screen.fileName, screen.name);

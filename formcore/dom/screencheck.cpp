@@ -199,6 +199,43 @@ bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *scree
     return true;
 }
 
+std::unique_ptr<DomUI> readScreenDocument(const QString &path, QString *errorMessage)
+{
+    const auto fail = [errorMessage](const QString &reason) {
+        if (errorMessage)
+            *errorMessage = reason;
+        return nullptr;
+    };
+    if (const QString why = notARegularFile(path); !why.isEmpty())
+        return fail(tr("the file cannot be read: %1").arg(why));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("the file cannot be read: %1").arg(file.errorString()));
+
+    QXmlStreamReader reader(&file);
+    auto document = std::make_unique<DomUI>();
+    bool rootFound = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!rootFound && reader.name().compare(QLatin1String("hmiwidget"), Qt::CaseInsensitive) == 0) {
+            document->read(reader);
+            rootFound = true;
+        } else {
+            reader.raiseError(tr("Unexpected element <%1>").arg(reader.name()));
+        }
+    }
+    if (reader.hasError()) {
+        return fail(tr("the file cannot be read at line %1, column %2: %3")
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(reader.errorString()));
+    }
+    if (!rootFound)
+        return fail(tr("the file holds no screen (no <hmiwidget> element)"));
+    return document;
+}
+
 QString screenNameOf(const QString &projectDirectory, const QString &path)
 {
     if (projectDirectory.isEmpty() || path.isEmpty())
@@ -510,37 +547,12 @@ QList<Finding> ScreenChecker::checkDocument(const DomUI &document, const QString
 
 QList<Finding> ScreenChecker::checkFile(const QString &path, const QString &fileName, const QString &screenName)
 {
-    if (const QString why = notARegularFile(path); !why.isEmpty())
-        return { unreadable(fileName, screenName, tr("the file cannot be read: %1").arg(why)) };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { unreadable(fileName, screenName, tr("the file cannot be read: %1").arg(file.errorString())) };
+    QString error;
+    const std::unique_ptr<DomUI> document = readScreenDocument(path, &error);
+    if (!document)
+        return { unreadable(fileName, screenName, error) };
 
-    // Read as the designer's loader reads it.
-    QXmlStreamReader reader(&file);
-    DomUI document;
-    bool rootFound = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (!rootFound && reader.name().compare(QLatin1String("hmiwidget"), Qt::CaseInsensitive) == 0) {
-            document.read(reader);
-            rootFound = true;
-        } else {
-            reader.raiseError(tr("Unexpected element <%1>").arg(reader.name()));
-        }
-    }
-    if (reader.hasError()) {
-        return { unreadable(fileName, screenName,
-                            tr("the file cannot be read at line %1, column %2: %3")
-                                .arg(reader.lineNumber())
-                                .arg(reader.columnNumber())
-                                .arg(reader.errorString())) };
-    }
-    if (!rootFound)
-        return { unreadable(fileName, screenName, tr("the file holds no screen (no <hmiwidget> element)")) };
-
-    QList<Finding> findings = checkDocument(document, fileName, screenName);
+    QList<Finding> findings = checkDocument(*document, fileName, screenName);
     // The document goes with this call.
     for (Finding &finding : findings) {
         finding.node = nullptr;

@@ -68,6 +68,11 @@ struct ProjectScreen
 PANELFORGE4_EXPORT bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *screens,
                                        QString *errorMessage);
 
+// The screen file at `path` read as the designer's loader reads it; null,
+// with the reason, when it is no regular file, cannot be opened, is not
+// well-formed or holds no screen.
+PANELFORGE4_EXPORT std::unique_ptr<DomUI> readScreenDocument(const QString &path, QString *errorMessage);
+
 // The name under which the project lists the screen file at `path`; empty
 // when it does not list it.
 PANELFORGE4_EXPORT QString screenNameOf(const QString &projectDirectory, const QString &path);
