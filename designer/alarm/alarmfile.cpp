@@ -1,8 +1,10 @@
-// Reading and writing "alarm.xml" for the alarm manager window.
+// Reading and writing "alarm.xml": the reader of the file, which needs no
+// window, and the alarm manager window's use of it.
 
 #include "alarmmanagerdialog.h"
 #include "managersupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
@@ -100,118 +102,148 @@ void AlarmManagerDialog::read()
                                     path + tr(" can't read file!"));
         return;
     }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd() && !reader.hasError()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("alarm"))
-            readAlarmSettings(reader);
-        else
-            reader.raiseError(tr("Not a alarm file!"));
-    }
-    file.close();
-    if (reader.hasError())
+    const qsizetype known = alarmGroups(m_groupContainer).size();
+    const AlarmFileReading reading = readAlarmFile(&file, &m_tree->settings, m_groupContainer);
+    for (AlarmGroup *group : alarmGroups(m_groupContainer).mid(known))
+        m_tree->addGroupItem(group);
+    for (int i = 0; i < reading.alarmsWithoutParts; ++i)
         managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
-                                    tr("Parse alarm file failed:") + reader.errorString());
+                                    tr("Alarm file has wrong alarm data!"));
+    file.close();
+    if (!reading.errorText.isEmpty())
+        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
+                                    tr("Parse alarm file failed:") + reading.errorText);
     else if (file.error() != QFileDevice::NoError)
         managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
                                     tr("Can't read alarm file:") + file.errorString());
 }
 
-void AlarmManagerDialog::readAlarmSettings(QXmlStreamReader &reader)
+namespace {
+
+// Reads "alarm.xml" as the alarm manager shows it; see readAlarmFile().
+class AlarmFileReader
 {
-    AlarmSettings &settings = m_tree->settings;
-    while (reader.readNextStartElement()) {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        if (reader.name() == QLatin1String("alarmlog")) {
-            settings.buffSize = attributes.value(QLatin1String("size")).toString();
-            reader.readElementText();
-        } else if (reader.name() == QLatin1String("alarmhistory")) {
-            settings.historyEnable = attributes.value(QLatin1String("enable")) == QLatin1String("1");
-            settings.remainDays = attributes.value(QLatin1String("remaindays")).toString();
-            settings.historyPath = attributes.value(QLatin1String("path")) == QLatin1String("flash") ? 0 : 1;
-            reader.readElementText();
-        } else if (reader.name() == QLatin1String("alarmgroup")) {
-            readAlarmGroup(reader);
-        } else {
-            skipUnknownElement(reader);
+    Q_DECLARE_TR_FUNCTIONS(AlarmManagerDialog)
+public:
+    AlarmFileReader(QIODevice *device, AlarmSettings *settings, QObject *container)
+        : m_reader(device), m_settings(settings), m_container(container)
+    {
+    }
+
+    AlarmFileReading read()
+    {
+        while (!m_reader.atEnd() && !m_reader.hasError()) {
+            m_reader.readNext();
+            if (!m_reader.isStartElement())
+                continue;
+            if (m_reader.name() == QLatin1String("alarm"))
+                readAlarmSettings();
+            else
+                m_reader.raiseError(tr("Not a alarm file!"));
+        }
+        if (m_reader.hasError())
+            m_result.errorText = m_reader.errorString();
+        return m_result;
+    }
+
+private:
+    void readAlarmSettings()
+    {
+        while (m_reader.readNextStartElement()) {
+            const QXmlStreamAttributes attributes = m_reader.attributes();
+            if (m_reader.name() == QLatin1String("alarmlog")) {
+                m_settings->buffSize = attributes.value(QLatin1String("size")).toString();
+                m_reader.readElementText();
+            } else if (m_reader.name() == QLatin1String("alarmhistory")) {
+                m_settings->historyEnable = attributes.value(QLatin1String("enable")) == QLatin1String("1");
+                m_settings->remainDays = attributes.value(QLatin1String("remaindays")).toString();
+                m_settings->historyPath = attributes.value(QLatin1String("path")) == QLatin1String("flash") ? 0 : 1;
+                m_reader.readElementText();
+            } else if (m_reader.name() == QLatin1String("alarmgroup")) {
+                readAlarmGroup();
+            } else {
+                m_reader.skipCurrentElement();
+            }
         }
     }
-}
 
-void AlarmManagerDialog::readAlarmGroup(QXmlStreamReader &reader)
-{
-    auto *group = new AlarmGroup(m_groupContainer,
-                                 reader.attributes().value(QLatin1String("name")).toString());
-    m_tree->addGroupItem(group);
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("data"))
-            readAlarmData(reader, group);
-        else
-            skipUnknownElement(reader);
-    }
-}
-
-void AlarmManagerDialog::readAlarmData(QXmlStreamReader &reader, AlarmGroup *group)
-{
-    const QXmlStreamAttributes base = reader.attributes();
-    const auto value = [](const QXmlStreamAttributes &attributes, const char *name) {
-        return attributes.value(QLatin1String(name)).toString();
-    };
-    // Both kinds are gathered; the kind of the last part element read wins.
-    std::unique_ptr<SwitchAlarmMessage> digital(new SwitchAlarmMessage(nullptr));
-    std::unique_ptr<AnalogAlarmMessage> analog(new AnalogAlarmMessage(nullptr));
-    int kind = -1;
-    while (reader.readNextStartElement()) {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const QStringView element = reader.name();
-        int part = -1;
-        for (int p = 0; p < AnalogAlarmMessage::PartCount; ++p) {
-            if (element == AnalogAlarmMessage::partElementName(p))
-                part = p;
+    void readAlarmGroup()
+    {
+        auto *group = new AlarmGroup(m_container, m_reader.attributes().value(QLatin1String("name")).toString());
+        while (m_reader.readNextStartElement()) {
+            if (m_reader.name() == QLatin1String("data"))
+                readAlarmData(group);
+            else
+                m_reader.skipCurrentElement();
         }
-        if (element == QLatin1String("Open")) {
-            digital->onEnableVar = value(attributes, "enable_var");
-            digital->onAlarmText = value(attributes, "info");
-            digital->onRestoreText = value(attributes, "restore_info");
-            kind = AlarmMessage::Switch;
-        } else if (element == QLatin1String("Close")) {
-            digital->offEnableVar = value(attributes, "enable_var");
-            digital->offAlarmText = value(attributes, "info");
-            digital->offRestoreText = value(attributes, "restore_info");
-            kind = AlarmMessage::Switch;
-        } else if (part >= 0) {
-            analog->enableVar[part] = value(attributes, "enable_var");
-            analog->limitVar[part] = value(attributes, "value_var");
-            analog->alarmText[part] = value(attributes, "info");
-            analog->restoreText[part] = value(attributes, "restore_info");
-            kind = AlarmMessage::Analog;
-        } else {
-            skipUnknownElement(reader);
-            continue;
+    }
+
+    void readAlarmData(AlarmGroup *group)
+    {
+        const QXmlStreamAttributes base = m_reader.attributes();
+        const auto value = [](const QXmlStreamAttributes &attributes, const char *name) {
+            return attributes.value(QLatin1String(name)).toString();
+        };
+        // Both kinds are gathered; the kind of the last part element read wins.
+        std::unique_ptr<SwitchAlarmMessage> digital(new SwitchAlarmMessage(nullptr));
+        std::unique_ptr<AnalogAlarmMessage> analog(new AnalogAlarmMessage(nullptr));
+        int kind = -1;
+        while (m_reader.readNextStartElement()) {
+            const QXmlStreamAttributes attributes = m_reader.attributes();
+            const QStringView element = m_reader.name();
+            int part = -1;
+            for (int p = 0; p < AnalogAlarmMessage::PartCount; ++p) {
+                if (element == AnalogAlarmMessage::partElementName(p))
+                    part = p;
+            }
+            if (element == QLatin1String("Open")) {
+                digital->onEnableVar = value(attributes, "enable_var");
+                digital->onAlarmText = value(attributes, "info");
+                digital->onRestoreText = value(attributes, "restore_info");
+                kind = AlarmMessage::Switch;
+            } else if (element == QLatin1String("Close")) {
+                digital->offEnableVar = value(attributes, "enable_var");
+                digital->offAlarmText = value(attributes, "info");
+                digital->offRestoreText = value(attributes, "restore_info");
+                kind = AlarmMessage::Switch;
+            } else if (part >= 0) {
+                analog->enableVar[part] = value(attributes, "enable_var");
+                analog->limitVar[part] = value(attributes, "value_var");
+                analog->alarmText[part] = value(attributes, "info");
+                analog->restoreText[part] = value(attributes, "restore_info");
+                kind = AlarmMessage::Analog;
+            } else {
+                m_reader.skipCurrentElement();
+                continue;
+            }
+            m_reader.readElementText();
         }
-        reader.readElementText();
+
+        AlarmMessage *alarm = nullptr;
+        if (kind == AlarmMessage::Switch)
+            alarm = digital.release();
+        else if (kind == AlarmMessage::Analog)
+            alarm = analog.release();
+        if (!alarm) {
+            ++m_result.alarmsWithoutParts;
+            return;
+        }
+        alarm->dbName = value(base, "dbname");
+        alarm->dataName = value(base, "dataname");
+        alarm->priority = value(base, "priority");
+        alarm->statusVar = value(base, "status_var");
+        alarm->setParent(group);
     }
 
-    AlarmMessage *alarm = nullptr;
-    if (kind == AlarmMessage::Switch)
-        alarm = digital.release();
-    else if (kind == AlarmMessage::Analog)
-        alarm = analog.release();
-    if (!alarm) {
-        managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
-                                    tr("Alarm file has wrong alarm data!"));
-        return;
-    }
-    alarm->dbName = value(base, "dbname");
-    alarm->dataName = value(base, "dataname");
-    alarm->priority = value(base, "priority");
-    alarm->statusVar = value(base, "status_var");
-    alarm->setParent(group);
-}
+    QXmlStreamReader m_reader;
+    AlarmSettings *m_settings;
+    QObject *m_container;
+    AlarmFileReading m_result;
+};
 
-void AlarmManagerDialog::skipUnknownElement(QXmlStreamReader &reader)
+} // namespace
+
+AlarmFileReading readAlarmFile(QIODevice *device, AlarmSettings *settings, QObject *container)
 {
-    reader.skipCurrentElement();
+    return AlarmFileReader(device, settings, container).read();
 }

@@ -105,10 +105,6 @@ public slots:
 private:
     void writeAlarmGroup(QXmlStreamWriter &writer, const AlarmGroup *group) const;
     void writeAlarmData(QXmlStreamWriter &writer, const AlarmGroup *group) const;
-    void readAlarmSettings(QXmlStreamReader &reader);
-    void readAlarmGroup(QXmlStreamReader &reader);
-    void readAlarmData(QXmlStreamReader &reader, AlarmGroup *group);
-    void skipUnknownElement(QXmlStreamReader &reader);
 
     AlarmGroupTree *m_tree;
     AlarmDataTable *m_table;

@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+class QIODevice;
+
 // The alarm configuration of a project, held as the texts the user entered:
 // alarm groups are the children of one container object, in order; alarms
 // are the children of their group, in order. Deleting a group deletes its
@@ -80,6 +82,23 @@ struct AlarmSettings {
     int historyPath = 0; // 0 inner flash, any other value the storage card
     QString remainDays = QStringLiteral("1");
 };
+
+// What reading "alarm.xml" met besides the alarms.
+struct AlarmFileReading {
+    // The alarms left out because they hold no part, one message each.
+    int alarmsWithoutParts = 0;
+    // Why the document did not read whole; empty when it did.
+    QString errorText;
+};
+
+// Reads an "alarm.xml" document from `device` as the alarm manager shows
+// it: the settings into `settings`, each alarm group appended below
+// `container` (in file order) with its alarms. An alarm takes the kind of
+// its last part element and drops what the parts of the other kind say; a
+// part repeated keeps what its last element says; an alarm without part is
+// left out. What was read before an error stays. Needs no window: the
+// check before a package reads the file so, off the GUI thread.
+AlarmFileReading readAlarmFile(QIODevice *device, AlarmSettings *settings, QObject *container);
 
 // The groups of a container, in order.
 QList<AlarmGroup *> alarmGroups(const QObject *container);

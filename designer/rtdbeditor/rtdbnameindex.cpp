@@ -13,12 +13,12 @@ RtdbNameIndex::RtdbNameIndex(QObject *parent)
 
 RtdbNameIndex::~RtdbNameIndex() = default;
 
-void RtdbNameIndex::setDatabases(UserDatabase *user, SystemDatabase *system)
+void RtdbNameIndex::setDatabases(QObject *user, QObject *system)
 {
     m_user = user;
     m_system = system;
     // A root that goes takes what was built with it.
-    for (QObject *root : { static_cast<QObject *>(user), static_cast<QObject *>(system) }) {
+    for (QObject *root : { user, system }) {
         if (root)
             connect(root, &QObject::destroyed, this, &RtdbNameIndex::invalidate, Qt::UniqueConnection);
     }
@@ -31,6 +31,7 @@ void RtdbNameIndex::invalidate()
         return;
     m_built = false;
     m_databases.clear();
+    m_order.clear();
 }
 
 RtdbData *RtdbNameIndex::find(const QString &qualifiedName)
@@ -38,6 +39,11 @@ RtdbData *RtdbNameIndex::find(const QString &qualifiedName)
     QString databaseName;
     QString dataName;
     managersupport::splitQualifiedName(qualifiedName, &databaseName, &dataName);
+    return find(databaseName, dataName);
+}
+
+RtdbData *RtdbNameIndex::find(const QString &databaseName, const QString &dataName)
+{
     RtdbData *data = lookUp(databaseName, dataName);
     if (!data || data->name() == dataName)
         return data;
@@ -46,7 +52,7 @@ RtdbData *RtdbNameIndex::find(const QString &qualifiedName)
     return lookUp(databaseName, dataName);
 }
 
-RtdbData *RtdbNameIndex::lookUp(const QString &databaseName, const QString &dataName)
+RtdbNameIndex::Database *RtdbNameIndex::entryOf(const QString &databaseName)
 {
     if (!m_built)
         buildDatabases();
@@ -62,12 +68,44 @@ RtdbData *RtdbNameIndex::lookUp(const QString &databaseName, const QString &data
     }
     if (!entry->built)
         buildVariables(&*entry);
-    return entry->variables.value(dataName, nullptr);
+    return &*entry;
+}
+
+RtdbData *RtdbNameIndex::lookUp(const QString &databaseName, const QString &dataName)
+{
+    const Database *entry = entryOf(databaseName);
+    return entry ? entry->variables.value(dataName, nullptr) : nullptr;
+}
+
+RtdbDatabase *RtdbNameIndex::findDatabase(const QString &name)
+{
+    const Database *entry = entryOf(name);
+    return entry ? entry->database : nullptr;
+}
+
+bool RtdbNameIndex::isUserDatabase(const QString &name)
+{
+    const RtdbDatabase *database = findDatabase(name);
+    return database && m_user && database->parent() == m_user;
+}
+
+QStringList RtdbNameIndex::databaseNames()
+{
+    if (!m_built)
+        buildDatabases();
+    return m_order;
+}
+
+QStringList RtdbNameIndex::variableNames(const QString &databaseName)
+{
+    const Database *entry = entryOf(databaseName);
+    return entry ? entry->variables.keys() : QStringList();
 }
 
 void RtdbNameIndex::buildDatabases()
 {
     m_databases.clear();
+    m_order.clear();
     // The project's databases hide the system's of the same name; within
     // each the first of a name counts.
     const QObject *roots[] = { m_user.data(), m_system.data() };
@@ -77,8 +115,10 @@ void RtdbNameIndex::buildDatabases()
         watch(const_cast<QObject *>(root));
         for (QObject *child : root->children()) {
             auto *database = qobject_cast<RtdbDatabase *>(child);
-            if (database && !m_databases.contains(database->name()))
+            if (database && !m_databases.contains(database->name())) {
                 m_databases.insert(database->name(), Database{ database, false, {} });
+                m_order.append(database->name());
+            }
         }
     }
     m_built = true;

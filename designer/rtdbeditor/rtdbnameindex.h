@@ -5,12 +5,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QEvent;
 class RtdbData;
 class RtdbDatabase;
-class SystemDatabase;
-class UserDatabase;
 
 // The variables of the project's and the system's databases by their
 // qualified names ("database.data"), built when first asked and kept until
@@ -33,12 +32,26 @@ public:
     explicit RtdbNameIndex(QObject *parent = nullptr);
     ~RtdbNameIndex() override;
 
-    // The databases searched: the project's (may be null), then the
-    // system's (may be null).
-    void setDatabases(UserDatabase *user, SystemDatabase *system);
+    // The databases searched: the roots of the project's (a UserDatabase,
+    // may be null), then of the system's (the SystemDatabase, or a root
+    // that loadRtdbFile() filled; may be null).
+    void setDatabases(QObject *user, QObject *system);
 
     // The variable of the qualified name, or null.
     RtdbData *find(const QString &qualifiedName);
+    // The variable named by its database and its own name apart, or null.
+    RtdbData *find(const QString &databaseName, const QString &dataName);
+
+    // The database a name reaches: the project's first of that name, else
+    // the system's first; null for none.
+    RtdbDatabase *findDatabase(const QString &name);
+    // True when the database a name reaches is one of the project's.
+    bool isUserDatabase(const QString &name);
+    // The names of the databases, each once, the project's first.
+    QStringList databaseNames();
+    // The names of the variables a database holds, each once; none for a
+    // name that reaches no database.
+    QStringList variableNames(const QString &databaseName);
 
     // Drops what was built; the next look-up builds again.
     void invalidate();
@@ -58,10 +71,13 @@ private:
     void watch(QObject *container);
     RtdbData *lookUp(const QString &databaseName, const QString &dataName);
 
-    QPointer<UserDatabase> m_user;
-    QPointer<SystemDatabase> m_system;
+    Database *entryOf(const QString &databaseName);
+
+    QPointer<QObject> m_user;
+    QPointer<QObject> m_system;
     bool m_built = false;
     QHash<QString, Database> m_databases;
+    QStringList m_order;
 };
 
 #endif // RTDBNAMEINDEX_H

@@ -1,22 +1,25 @@
 #include "bindingcheck.h"
 
+#include "alarmmodel.h"
+#include "datalogmodel.h"
+#include "devicemodel.h"
 #include "domhmiproperty.h"
 #include "domui.h"
-#include "installation.h"
+#include "historymodel.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
-#include "projectxmlreader.h"
 #include "qhmidynproperty.h"
-#include "qhmiproperty.h"
 #include "qhmiwidget.h"
 #include "rtdbmodel.h"
+#include "rtdbnameindex.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace bindingcheck {
 
@@ -27,49 +30,35 @@ QString tr(const char *text)
     return QCoreApplication::translate("BindingCheck", text);
 }
 
-QString attribute(const QXmlStreamReader &reader, const char *name)
-{
-    return reader.attributes().value(QLatin1String(name)).toString();
-}
-
-bool isNamed(const QXmlStreamReader &reader, const char *name, Qt::CaseSensitivity cs = Qt::CaseSensitive)
-{
-    return reader.name().compare(QLatin1String(name), cs) == 0;
-}
-
-// The designer's reading of an "enable" attribute: on for an integer other
-// than 0; an absent one is on.
-bool enabled(const QXmlStreamReader &reader)
-{
-    if (!reader.attributes().hasAttribute(QLatin1String("enable")))
-        return true;
-    bool ok = false;
-    const qlonglong value = attribute(reader, "enable").toLongLong(&ok);
-    return ok && value != 0;
-}
-
-// What stands at a path: nothing, a plain file, or something else (a
-// folder, or a pipe, whose reading would wait for a writer forever).
-enum class Presence { Missing, File, NotAFile };
-
-Presence presence(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Presence::Missing;
-    return info.isFile() ? Presence::File : Presence::NotAFile;
-}
-
 QString notAFileText()
 {
     return tr("the file cannot be read: it is not a plain file");
 }
 
+bool cancelledNow(const std::atomic<bool> *cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+// The characters of a variable name's rule.
 bool isNameCharacter(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
         || u == u'.' || (u >= 0x4e00 && u <= 0x9fa5);
+}
+
+// Where the name of a database that none holds ends: blanks, "$" and the
+// punctuation of C but "-", which names take ("Tank-1").
+bool endsUnknownName(QChar c)
+{
+    static const QString punctuation = QStringLiteral(";,(){}[]=<>!&|+*/%^~?:\"'\\$.");
+    return c.isSpace() || punctuation.contains(c);
+}
+
+bool holdsOnlyNameCharacters(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), isNameCharacter);
 }
 
 } // namespace
@@ -95,88 +84,87 @@ QString Finding::describe() const
                    .arg(file, place, name, database, variable);
         break;
     }
+    if (!dottedDatabase.isEmpty())
+        line = tr("%1; a name ends its database's name at its first full stop, so it never reaches the database "
+                  "\"%2\"")
+                   .arg(line, dottedDatabase);
     return systemDetail.isEmpty() ? line : tr("%1; %2").arg(line, systemDetail);
 }
 
-// ---------------------------------------------------------------- the databases
+// ---------------------------------------------------------------- references
 
-bool Databases::read(const QString &projectDirectory, const QString &systemFile, QString *errorMessage)
+void ReferenceNames::addDatabase(const QString &name, const QStringList &variables)
 {
-    m_databases.clear();
-    m_projectDatabases.clear();
-    m_systemProblem.clear();
-    UserDatabase project(projectDirectory);
-    const Presence projectFile = presence(QDir(projectDirectory).filePath(QStringLiteral("rtdb.xml")));
-    if (projectFile == Presence::NotAFile || (projectFile == Presence::File && !project.load())) {
-        if (errorMessage)
-            *errorMessage = projectFile == Presence::NotAFile ? notAFileText() : project.errorString();
-        return false;
+    // A qualified name ends its database's name at the first full stop.
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || m_databases.contains(name))
+        return;
+    m_databases.insert(name);
+    if (!m_lengths.contains(name.size())) {
+        m_lengths.append(name.size());
+        std::sort(m_lengths.begin(), m_lengths.end(), std::greater<qsizetype>());
     }
-    add(&project, true);
-
-    QObject system;
-    QString reason;
-    switch (presence(systemFile)) {
-    case Presence::Missing:
-        reason = tr("there is no such file");
-        break;
-    case Presence::NotAFile:
-        reason = tr("it is not a plain file");
-        break;
-    case Presence::File:
-        loadRtdbFile(&system, systemFile, &reason);
-        break;
+    QStringList unusual;
+    for (const QString &variable : variables) {
+        if (!variable.isEmpty() && !holdsOnlyNameCharacters(variable))
+            unusual.append(variable);
     }
-    if (!reason.isEmpty())
-        m_systemProblem = tr("the system's databases could not be read from \"%1\": %2").arg(systemFile, reason);
-    add(&system, false);
-    deleteRtdbChildren(&system);
-    return true;
+    if (unusual.isEmpty())
+        return;
+    std::sort(unusual.begin(), unusual.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    m_unusualVariables.insert(name, unusual);
 }
 
-void Databases::add(const QObject *root, bool project)
+qsizetype ReferenceNames::variableEnd(QStringView text, qsizetype from, const QString &database) const
 {
-    for (QObject *child : root->children()) {
-        const auto *database = qobject_cast<const RtdbDatabase *>(child);
-        if (!database || m_databases.contains(database->name()))
-            continue;
-        if (project)
-            m_projectDatabases.insert(database->name());
-        QSet<QString> &variables = m_databases[database->name()];
-        rtdbWalkBelow(database, [&](const QObject *object, const QObject *) {
-            if (qobject_cast<const RtdbGroup *>(object))
-                return RtdbWalk::Descend;
-            if (const auto *data = qobject_cast<const RtdbData *>(object))
-                variables.insert(data->name());
-            return RtdbWalk::Skip;
-        });
+    const qsizetype n = text.size();
+    qsizetype end = from;
+    while (end < n && isNameCharacter(text.at(end)))
+        ++end;
+    // A variable of the database whose name the rule does not cover, when
+    // it stands there whole.
+    const auto unusual = m_unusualVariables.constFind(database);
+    if (unusual != m_unusualVariables.cend()) {
+        for (const QString &variable : unusual.value()) {
+            const qsizetype after = from + variable.size();
+            if (after > end && text.mid(from).startsWith(variable)
+                && (after == n || !isNameCharacter(text.at(after)))) {
+                end = after;
+                break;
+            }
+        }
     }
+    // A name the rule does not cover, of no variable: named whole.
+    if (end == from) {
+        while (end < n && (text.at(end).isLetterOrNumber() || text.at(end) == u'_' || text.at(end) == u'.'))
+            ++end;
+    }
+    return end;
 }
 
-bool Databases::hasDatabase(const QString &name) const
+qsizetype ReferenceNames::referenceLength(QStringView text, qsizetype from) const
 {
-    return m_databases.contains(name);
+    const qsizetype n = text.size();
+    // A database's name that a full stop follows; the longest there is.
+    for (const qsizetype length : m_lengths) {
+        const qsizetype dot = from + length;
+        if (dot < n && text.at(dot) == u'.' && m_databases.contains(text.mid(from, length).toString()))
+            return variableEnd(text, dot + 1, text.mid(from, length).toString()) - from;
+    }
+    // The name of a database that none holds, up to its full stop.
+    qsizetype end = from;
+    while (end < n && !endsUnknownName(text.at(end)))
+        ++end;
+    if (end > from && end < n && text.at(end) == u'.')
+        return variableEnd(text, end + 1, QString()) - from;
+    // No full stop: a name of one part.
+    end = from;
+    while (end < n && isNameCharacter(text.at(end)))
+        ++end;
+    return end - from;
 }
 
-bool Databases::hasVariable(const QString &database, const QString &variable) const
-{
-    const auto found = m_databases.constFind(database);
-    return found != m_databases.cend() && found->contains(variable);
-}
-
-QString Databases::systemProblem(const QString &database) const
-{
-    return m_projectDatabases.contains(database) ? QString() : m_systemProblem;
-}
-
-QString systemDatabaseFile()
-{
-    return QDir(transfer::installationDirectory()).filePath(QStringLiteral("conffile/rtdb.xml"));
-}
-
-// ---------------------------------------------------------------- scripts
-
-QStringList scriptReferences(const QString &text)
+QStringList scriptReferences(const QString &text, const ReferenceNames &names)
 {
     QStringList references;
     const qsizetype n = text.size();
@@ -201,17 +189,114 @@ QStringList scriptReferences(const QString &text)
             }
             ++i;
         } else if (c == u'$') {
-            qsizetype end = i + 1;
-            while (end < n && isNameCharacter(text.at(end)))
-                ++end;
-            if (end > i + 1)
-                references.append(text.mid(i + 1, end - i - 1));
-            i = end;
+            const qsizetype length = names.referenceLength(text, i + 1);
+            if (length > 0)
+                references.append(text.mid(i + 1, length));
+            i += 1 + length;
         } else {
             ++i;
         }
     }
     return references;
+}
+
+// ---------------------------------------------------------------- the databases
+
+Databases::Databases() = default;
+
+Databases::~Databases()
+{
+    // The index watches the roots: it goes first.
+    m_index.reset();
+    if (m_system)
+        deleteRtdbChildren(m_system.get());
+}
+
+bool Databases::read(const QString &projectDirectory, const QString &systemFile, QString *errorMessage,
+                     const std::atomic<bool> *cancelled)
+{
+    m_index.reset();
+    m_user = std::make_unique<UserDatabase>(projectDirectory);
+    m_system = std::make_unique<QObject>();
+    m_systemProblem.clear();
+    m_dotted.clear();
+    m_references = ReferenceNames();
+
+    const screencheck::ProjectFile project = screencheck::openProjectFile(projectDirectory, QStringLiteral("rtdb.xml"));
+    QString error;
+    if (project.status == screencheck::ProjectFile::NotAFile)
+        error = notAFileText();
+    else if (project.status == screencheck::ProjectFile::Unopened)
+        error = tr("the file cannot be read: %1").arg(project.reason);
+    else if (project.status == screencheck::ProjectFile::Opened) {
+        screencheck::CancellableDevice device(project.file.get(), cancelled);
+        if (!m_user->load(&device))
+            error = m_user->errorString();
+    }
+    if (!error.isEmpty()) {
+        if (errorMessage)
+            *errorMessage = error;
+        return false;
+    }
+
+    QString reason;
+    const QFileInfo system(systemFile);
+    if (!system.exists())
+        reason = tr("there is no such file");
+    else if (!system.isFile())
+        reason = tr("it is not a plain file");
+    else {
+        QFile file(systemFile);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            reason = file.errorString();
+        } else {
+            screencheck::CancellableDevice device(&file, cancelled);
+            loadRtdbFile(m_system.get(), &device, systemFile, &reason);
+        }
+    }
+    if (!reason.isEmpty())
+        m_systemProblem = tr("the system's databases could not be read from \"%1\": %2").arg(systemFile, reason);
+
+    m_index = std::make_unique<RtdbNameIndex>();
+    m_index->setDatabases(m_user.get(), m_system.get());
+    for (const QString &name : m_index->databaseNames()) {
+        if (name.contains(QLatin1Char('.')))
+            m_dotted.append(name);
+        else
+            m_references.addDatabase(name, m_index->variableNames(name));
+    }
+    std::sort(m_dotted.begin(), m_dotted.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    return true;
+}
+
+bool Databases::hasDatabase(const QString &name) const
+{
+    return m_index && m_index->findDatabase(name);
+}
+
+bool Databases::hasVariable(const QString &database, const QString &variable) const
+{
+    return m_index && m_index->find(database, variable);
+}
+
+QString Databases::systemProblem(const QString &database) const
+{
+    return m_index && m_index->isUserDatabase(database) ? QString() : m_systemProblem;
+}
+
+QString Databases::dottedDatabase(const QString &qualifiedName) const
+{
+    for (const QString &name : m_dotted) {
+        if (qualifiedName.size() > name.size() && qualifiedName.startsWith(name)
+            && qualifiedName.at(name.size()) == u'.')
+            return name;
+    }
+    return QString();
+}
+
+QString systemDatabaseFile()
+{
+    return installation::systemDatabaseFile();
 }
 
 // ---------------------------------------------------------------- the checker
@@ -265,23 +350,30 @@ public:
         m_findings.append(finding);
     }
 
-    // Reads the project's file with the root element `root`; the reason of a
-    // failure becomes a finding. A missing file holds nothing.
-    void readFile(const QString &projectDirectory, const char *root,
-                  const std::function<void(QXmlStreamReader &)> &readRoot)
+    // Opens the project's file and hands it to `read`, which reads it with
+    // the designer's reader and gives why it did not read whole (empty when
+    // it did); a file that is not there holds no names.
+    void readFile(const QString &projectDirectory, const std::function<QString(QIODevice *)> &read)
     {
-        const QString path = QDir(projectDirectory).filePath(m_fileName);
-        const Presence file = presence(path);
-        if (file == Presence::Missing)
+        const screencheck::ProjectFile file = screencheck::openProjectFile(projectDirectory, m_fileName);
+        switch (file.status) {
+        case screencheck::ProjectFile::Missing:
             return;
-        if (file == Presence::NotAFile) {
+        case screencheck::ProjectFile::Outside:
+            unreadable(tr("the file is not in the project folder, so a package would not carry it"));
+            return;
+        case screencheck::ProjectFile::NotAFile:
             unreadable(notAFileText());
             return;
+        case screencheck::ProjectFile::Unopened:
+            unreadable(tr("the file cannot be read: %1").arg(file.reason));
+            return;
+        case screencheck::ProjectFile::Opened:
+            break;
         }
-        const QString wrongRoot = tr("the root element is not <%1>").arg(QLatin1String(root));
-        const projectxml::ReadResult result = projectxml::readXmlFile(path, QLatin1String(root), wrongRoot, readRoot);
-        if (result.status != projectxml::ReadStatus::Read)
-            unreadable(tr("the file cannot be read: %1").arg(result.errorText));
+        const QString error = read(file.file.get());
+        if (!error.isEmpty())
+            unreadable(tr("the file cannot be read: %1").arg(error));
     }
 
 private:
@@ -311,6 +403,7 @@ private:
         finding.database = database;
         finding.variable = data;
         finding.systemDetail = m_databases.systemProblem(database);
+        finding.dottedDatabase = m_databases.dottedDatabase(name);
         m_findings.append(finding);
     }
 
@@ -324,7 +417,7 @@ private:
 // ---- screens
 
 // Every "$" reference a binding makes, from all the texts it keeps.
-QStringList bindingReferences(const QHmiDynProperty &binding)
+QStringList bindingReferences(const QHmiDynProperty &binding, const ReferenceNames &names)
 {
     QStringList texts { binding.expression, binding.code };
     if (const auto *text = qobject_cast<const QHmiDynTextProperty *>(&binding))
@@ -337,265 +430,221 @@ QStringList bindingReferences(const QHmiDynProperty &binding)
     }
     QStringList references;
     for (const QString &text : std::as_const(texts))
-        references += scriptReferences(text);
+        references += scriptReferences(text, names);
     return references;
+}
+
+// The names of one screen document.
+void checkDocument(const DomUI &document, const Databases &databases, screencheck::ScreenChecker &classes,
+                   Collector &collector)
+{
+    const ReferenceNames &names = databases.referenceNames();
+    // Children first, in file order (reading keeps them in reverse).
+    const std::function<void(const DomWidget &)> check = [&](const DomWidget &node) {
+        const QList<DomWidget *> children = node.elementWidget();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            check(**it);
+        const QString widget = tr("widget \"%1\" (class %2)").arg(node.attributeName(), node.attributeClass());
+        const QSet<QString> *keys = classes.variableKeys(node.attributeClass());
+        const QList<DomProperty *> properties = node.elementProperty();
+        for (const DomProperty *slot : properties) {
+            const DomHmiProperty *element =
+                slot->kind() == DomProperty::HmiProperty ? slot->elementHmiProperty() : nullptr;
+            if (!element)
+                continue;
+            if (keys && keys->contains(QHmiWidget::hmiKey(element->name())))
+                collector.variable(tr("%1, property \"%2\"").arg(widget, element->name()), element->value());
+            if (const QHmiDynProperty *binding = element->dynProperty()) {
+                const QString place = tr("%1, dynamic property of \"%2\"").arg(widget, element->name());
+                for (const QString &name : bindingReferences(*binding, names))
+                    collector.variable(place, name);
+            }
+        }
+        const QList<DomHmiEvent *> events = node.elementHmiEvent();
+        for (const DomHmiEvent *event : events) {
+            const QString place = tr("%1, event \"%2\"").arg(widget, event->name());
+            for (const QString &name : scriptReferences(event->script(), names))
+                collector.variable(place, name);
+        }
+    };
+    if (const DomWidget *top = document.elementWidget())
+        check(*top);
 }
 
 // ---- the other files of the project
 
-void readDevices(QXmlStreamReader &reader, Collector &collector)
+QString checkDevices(QIODevice *device, Collector &collector)
 {
+    DeviceSerialize root;
+    const bool read = root.load(device);
     const QString statusVariable = tr("status variable");
     const QString controlVariable = tr("control variable");
-    while (reader.readNextStartElement()) {
-        if (!isNamed(reader, "link")) {
-            reader.skipCurrentElement();
-            continue;
+    for (const DeviceLink *link : root.links()) {
+        const QString linkPlace = tr("link \"%1\"").arg(link->name());
+        const LinkSettings *settings = link->settings();
+        if (settings) {
+            collector.variable(tr("%1, %2").arg(linkPlace, statusVariable), settings->statusVar);
+            collector.variable(tr("%1, %2").arg(linkPlace, controlVariable), settings->controlVar);
         }
-        const QString link = tr("link \"%1\"").arg(attribute(reader, "name"));
-        collector.variable(tr("%1, %2").arg(link, statusVariable), attribute(reader, "status_var"));
-        collector.variable(tr("%1, %2").arg(link, controlVariable), attribute(reader, "control_var"));
-        while (reader.readNextStartElement()) {
-            if (!isNamed(reader, "device", Qt::CaseInsensitive) || !enabled(reader)) {
-                reader.skipCurrentElement();
+        for (const DeviceObject *object : link->devices()) {
+            if (!object->enable)
                 continue;
-            }
-            const QString device = tr("%1, device \"%2\"").arg(link, attribute(reader, "name"));
-            collector.variable(tr("%1, %2").arg(device, statusVariable), attribute(reader, "status_var"));
-            collector.variable(tr("%1, %2").arg(device, controlVariable), attribute(reader, "control_var"));
+            const QString devicePlace = tr("%1, device \"%2\"").arg(linkPlace, object->name);
+            collector.variable(tr("%1, %2").arg(devicePlace, statusVariable), object->statusVar);
+            collector.variable(tr("%1, %2").arg(devicePlace, controlVariable), object->controlVar);
             int row = 0;
-            while (reader.readNextStartElement()) {
-                if (!isNamed(reader, "data", Qt::CaseInsensitive)) {
-                    reader.skipCurrentElement();
-                    continue;
-                }
+            for (const DeviceData *data : managersupport::childrenOfClass<DeviceData>(object)) {
                 ++row;
-                if (enabled(reader)) {
-                    const QString data = tr("%1, data row %2 (%3%4)")
-                                             .arg(device, QString::number(row), attribute(reader, "type"),
-                                                  attribute(reader, "address"));
-                    collector.variable(data, attribute(reader, "dataname"));
-                    collector.variable(tr("%1, %2").arg(data, statusVariable), attribute(reader, "status_var"));
-                }
-                reader.skipCurrentElement();
+                if (!data->enable)
+                    continue;
+                const QString dataPlace = tr("%1, data row %2 (%3%4)")
+                                              .arg(devicePlace, QString::number(row), data->type, data->address);
+                collector.variable(dataPlace, data->dataName);
+                collector.variable(tr("%1, %2").arg(dataPlace, statusVariable), data->statusVar);
             }
         }
     }
+    return read ? QString() : root.errorText();
 }
 
-void readAlarms(QXmlStreamReader &reader, Collector &collector)
+QString checkAlarms(QIODevice *device, Collector &collector)
 {
-    static const char *const analogParts[] = { "High", "HighHigh", "Low", "LowLow" };
-    struct Named {
-        QString place;
-        QString name;
-    };
-    while (reader.readNextStartElement()) {
-        if (!isNamed(reader, "alarmgroup")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QString group = tr("alarm group \"%1\"").arg(attribute(reader, "name"));
+    AlarmSettings settings;
+    QObject container;
+    const AlarmFileReading reading = readAlarmFile(device, &settings, &container);
+    for (const AlarmGroup *group : alarmGroups(&container)) {
+        const QString groupPlace = tr("alarm group \"%1\"").arg(group->name());
         int index = 0;
-        while (reader.readNextStartElement()) {
-            if (!isNamed(reader, "data")) {
-                reader.skipCurrentElement();
-                continue;
-            }
-            const QString alarm = tr("%1, alarm %2").arg(group, QString::number(++index));
-            const QString database = attribute(reader, "dbname");
-            const QString data = attribute(reader, "dataname");
-            const QString status = attribute(reader, "status_var");
-            // The designer takes the alarm as the kind of its last part and
-            // drops what the parts of the other kind name.
-            QList<Named> switchParts, analogNames;
-            const QList<Named> *kind = nullptr;
-            while (reader.readNextStartElement()) {
-                const QString element = reader.name().toString();
-                if (element == QLatin1String("Open") || element == QLatin1String("Close")) {
-                    switchParts.append({ tr("%1, \"%2\" enable variable").arg(alarm, element),
-                                         attribute(reader, "enable_var") });
-                    kind = &switchParts;
-                } else {
-                    for (const char *part : analogParts) {
-                        if (element != QLatin1String(part))
-                            continue;
-                        analogNames.append({ tr("%1, \"%2\" enable variable").arg(alarm, element),
-                                             attribute(reader, "enable_var") });
-                        analogNames.append({ tr("%1, \"%2\" limit variable").arg(alarm, element),
-                                             attribute(reader, "value_var") });
-                        kind = &analogNames;
-                    }
+        for (const AlarmMessage *alarm : alarmMessages(group)) {
+            const QString place = tr("%1, alarm %2").arg(groupPlace, QString::number(++index));
+            collector.variable(tr("%1, data").arg(place), alarm->dbName, alarm->dataName);
+            collector.variable(tr("%1, status variable").arg(place), alarm->statusVar);
+            const auto enable = [&](const QString &element, const QString &name) {
+                collector.variable(tr("%1, \"%2\" enable variable").arg(place, element), name);
+            };
+            if (const auto *digital = qobject_cast<const SwitchAlarmMessage *>(alarm)) {
+                enable(QStringLiteral("Open"), digital->onEnableVar);
+                enable(QStringLiteral("Close"), digital->offEnableVar);
+            } else if (const auto *analog = qobject_cast<const AnalogAlarmMessage *>(alarm)) {
+                for (int p = 0; p < AnalogAlarmMessage::PartCount; ++p) {
+                    const QString element = AnalogAlarmMessage::partElementName(p);
+                    enable(element, analog->enableVar[p]);
+                    collector.variable(tr("%1, \"%2\" limit variable").arg(place, element), analog->limitVar[p]);
                 }
-                reader.skipCurrentElement();
             }
-            if (!kind)
-                continue;
-            collector.variable(tr("%1, data").arg(alarm), database, data);
-            collector.variable(tr("%1, status variable").arg(alarm), status);
-            for (const Named &named : *kind)
-                collector.variable(named.place, named.name);
         }
     }
+    return reading.errorText;
 }
 
-void readHistory(QXmlStreamReader &reader, Collector &collector)
+QString checkHistory(const QString &projectDirectory, QIODevice *device, Collector &collector)
 {
-    while (reader.readNextStartElement()) {
-        if (!isNamed(reader, "historydb")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        const QString record = tr("history record \"%1\"").arg(attribute(reader, "name"));
+    UserHistoryRecord records(projectDirectory);
+    const bool read = records.read(device);
+    for (const HistoryRecord *record : records.records()) {
+        const QString recordPlace = tr("history record \"%1\"").arg(record->name);
         int index = 0;
-        const auto readData = [&] {
-            const QString entry = tr("%1, data %2").arg(record, QString::number(++index));
-            collector.variable(entry, attribute(reader, "dbname"), attribute(reader, "dataname"));
-            if (attribute(reader, "type") == QLatin1String("vartrigger"))
-                collector.variable(tr("%1, trigger variable").arg(entry), attribute(reader, "trigvarname"));
-            collector.variable(tr("%1, query variable").arg(entry), attribute(reader, "queryvarname"));
-            reader.skipCurrentElement();
-        };
-        while (reader.readNextStartElement()) {
-            if (isNamed(reader, "logdata", Qt::CaseInsensitive)) {
-                while (reader.readNextStartElement()) {
-                    if (isNamed(reader, "data", Qt::CaseInsensitive))
-                        readData();
-                    else
-                        reader.skipCurrentElement();
-                }
-            } else if (isNamed(reader, "data", Qt::CaseInsensitive)) {
-                readData();
-            } else {
-                reader.skipCurrentElement();
-            }
+        for (const HistoryData *data : record->entries()) {
+            const QString entry = tr("%1, data %2").arg(recordPlace, QString::number(++index));
+            collector.variable(entry, data->dbname, data->dataname);
+            if (data->type == QLatin1String("vartrigger"))
+                collector.variable(tr("%1, trigger variable").arg(entry), data->trigvarname);
+            collector.variable(tr("%1, query variable").arg(entry), data->queryvarname);
         }
     }
+    return read ? QString() : records.errorString();
 }
 
-void readDataLogs(QXmlStreamReader &reader, Collector &collector)
+QString checkDataLogs(QIODevice *device, const QString &fileName, Collector &collector)
 {
-    while (reader.readNextStartElement()) {
-        const QString source = attribute(reader, "source");
-        const bool wholeDatabase = source == QLatin1String("rtdb");
-        if (!isNamed(reader, "log") || (!wholeDatabase && source != QLatin1String("rtdb_data"))) {
-            reader.skipCurrentElement();
+    QObject holder;
+    const QString error = datalog::readFile(device, fileName, &holder);
+    for (const RealTimeDataLog *log : datalog::logs(&holder)) {
+        const QString place = tr("data log \"%1\"").arg(log->name);
+        collector.variable(tr("%1, period variable").arg(place), log->period_var);
+        collector.variable(tr("%1, control variable").arg(place), log->control_var);
+        if (datalog::kindOf(log) == RecordTreeItem::DatabaseLog) {
+            collector.database(tr("%1, database").arg(place), log->dbname);
             continue;
         }
-        const QString log = tr("data log \"%1\"").arg(attribute(reader, "name"));
-        collector.variable(tr("%1, period variable").arg(log), attribute(reader, "period_var"));
-        collector.variable(tr("%1, control variable").arg(log), attribute(reader, "control_var"));
-        if (wholeDatabase)
-            collector.database(tr("%1, database").arg(log), attribute(reader, "dbname"));
         int index = 0;
-        while (reader.readNextStartElement()) {
-            if (!wholeDatabase && isNamed(reader, "data"))
-                collector.variable(tr("%1, data %2").arg(log, QString::number(++index)), attribute(reader, "dbname"),
-                                   attribute(reader, "dataname"));
-            reader.skipCurrentElement();
-        }
+        for (const RealTimeLogData *data : datalog::logData(log))
+            collector.variable(tr("%1, data %2").arg(place, QString::number(++index)), data->dbname, data->dataname);
     }
+    return error;
 }
 
 } // namespace
 
-BindingChecker::BindingChecker(screencheck::ScreenChecker::WidgetMaker maker) : m_maker(std::move(maker))
+BindingChecker::BindingChecker(screencheck::ScreenChecker::WidgetMaker maker)
+    : m_ownClasses(std::make_unique<screencheck::ScreenChecker>(std::move(maker))), m_classes(m_ownClasses.get())
 {
 }
 
-const std::optional<QSet<QString>> &BindingChecker::variableKeys(const QString &className)
+BindingChecker::BindingChecker(screencheck::ScreenChecker *classes) : m_classes(classes)
 {
-    auto known = m_classes.constFind(className);
-    if (known != m_classes.cend())
-        return known.value();
-    std::optional<QSet<QString>> keys;
-    const std::unique_ptr<QWidget> widget(m_maker ? m_maker(className) : nullptr);
-    if (widget) {
-        keys.emplace();
-        const QList<QByteArray> names = widget->dynamicPropertyNames();
-        for (const QByteArray &name : names) {
-            const QVariant stored = widget->property(name.constData());
-            if (stored.metaType() == QMetaType::fromType<QHmiProperty>()
-                && stored.value<QHmiProperty>().kind == QHmiProperty::VariableKind)
-                keys->insert(QString::fromLatin1(name));
-        }
-    }
-    return m_classes.insert(className, keys).value();
 }
 
-void BindingChecker::checkScreens(const QString &projectDirectory, const Databases &databases,
-                                  QList<Finding> &findings)
+BindingChecker::~BindingChecker() = default;
+
+QList<Finding> BindingChecker::databaseFindings(const QString &error)
 {
-    QList<screencheck::ProjectScreen> screens;
-    if (!screencheck::readScreenList(projectDirectory, &screens, nullptr))
-        return;
-    const QDir project(projectDirectory);
-    const QString root = QDir::cleanPath(project.absolutePath()) + QLatin1Char('/');
-    for (const screencheck::ProjectScreen &screen : std::as_const(screens)) {
-        const QString path = QDir::cleanPath(project.absoluteFilePath(screen.fileName));
-        const bool inProject = !screen.fileName.isEmpty() && path.startsWith(root);
-        const std::unique_ptr<DomUI> document = inProject ? screencheck::readScreenDocument(path, nullptr) : nullptr;
-        if (!document || !document->elementWidget())
-            continue;
-        Collector collector(databases, findings, screen.fileName, screen.name);
-        // Children first, in file order (reading keeps them in reverse).
-        const std::function<void(const DomWidget &)> check = [&](const DomWidget &node) {
-            const QList<DomWidget *> children = node.elementWidget();
-            for (auto it = children.crbegin(); it != children.crend(); ++it)
-                check(**it);
-            const QString widget = tr("widget \"%1\" (class %2)").arg(node.attributeName(), node.attributeClass());
-            const std::optional<QSet<QString>> &keys = variableKeys(node.attributeClass());
-            const QList<DomProperty *> properties = node.elementProperty();
-            for (const DomProperty *slot : properties) {
-                const DomHmiProperty *element =
-                    slot->kind() == DomProperty::HmiProperty ? slot->elementHmiProperty() : nullptr;
-                if (!element)
-                    continue;
-                if (keys && keys->contains(QHmiWidget::hmiKey(element->name())))
-                    collector.variable(tr("%1, property \"%2\"").arg(widget, element->name()), element->value());
-                if (const QHmiDynProperty *binding = element->dynProperty()) {
-                    const QString place = tr("%1, dynamic property of \"%2\"").arg(widget, element->name());
-                    for (const QString &name : bindingReferences(*binding))
-                        collector.variable(place, name);
-                }
+    QList<Finding> findings;
+    const Databases none;
+    Collector(none, findings, QStringLiteral("rtdb.xml")).unreadable(error);
+    return findings;
+}
+
+QList<Finding> BindingChecker::checkScreens(const screencheck::ProjectScreens &screens, const Databases &databases,
+                                            const std::atomic<bool> *cancelled)
+{
+    return screencheck::findingsPerScreen<Finding>(
+        screens,
+        [&](const screencheck::ListedFile &file, const screencheck::ProjectScreen &screen) {
+            QList<Finding> findings;
+            if (file.document) {
+                Collector collector(databases, findings, screen.fileName, screen.name);
+                checkDocument(*file.document, databases, *m_classes, collector);
             }
-            const QList<DomHmiEvent *> events = node.elementHmiEvent();
-            for (const DomHmiEvent *event : events) {
-                const QString place = tr("%1, event \"%2\"").arg(widget, event->name());
-                for (const QString &name : scriptReferences(event->script()))
-                    collector.variable(place, name);
-            }
-        };
-        check(*document->elementWidget());
+            return findings;
+        },
+        cancelled);
+}
+
+QList<Finding> BindingChecker::checkFiles(const QString &projectDirectory, const Databases &databases,
+                                          const std::atomic<bool> *cancelled)
+{
+    QList<Finding> findings;
+    const struct {
+        const char *file;
+        std::function<QString(QIODevice *, Collector &)> check;
+    } files[] = {
+        { "device.xml", checkDevices },
+        { "alarm.xml", checkAlarms },
+        { "history.xml",
+          [&](QIODevice *device, Collector &collector) { return checkHistory(projectDirectory, device, collector); } },
+        { "datalog.xml",
+          [](QIODevice *device, Collector &collector) {
+              return checkDataLogs(device, QStringLiteral("datalog.xml"), collector);
+          } },
+    };
+    for (const auto &file : files) {
+        if (cancelledNow(cancelled))
+            break;
+        Collector collector(databases, findings, QLatin1String(file.file));
+        collector.readFile(projectDirectory, [&](QIODevice *device) { return file.check(device, collector); });
     }
+    return findings;
 }
 
 QList<Finding> BindingChecker::checkProject(const QString &projectDirectory, const QString &systemFile)
 {
-    QList<Finding> findings;
     Databases databases;
     QString error;
-    if (!databases.read(projectDirectory, systemFile, &error)) {
-        Collector(databases, findings, QStringLiteral("rtdb.xml")).unreadable(error);
-        return findings;
-    }
-
-    checkScreens(projectDirectory, databases, findings);
-    const struct {
-        const char *file;
-        const char *root;
-        void (*read)(QXmlStreamReader &, Collector &);
-    } files[] = {
-        { "device.xml", "devices", readDevices },
-        { "alarm.xml", "alarm", readAlarms },
-        { "history.xml", "zqhistory", readHistory },
-        { "datalog.xml", "datalog", readDataLogs },
-    };
-    for (const auto &file : files) {
-        Collector collector(databases, findings, QLatin1String(file.file));
-        collector.readFile(projectDirectory, file.root,
-                           [&](QXmlStreamReader &reader) { file.read(reader, collector); });
-    }
+    if (!databases.read(projectDirectory, systemFile, &error))
+        return databaseFindings(error);
+    QList<Finding> findings = checkScreens(screencheck::readProjectScreens(projectDirectory), databases);
+    findings += checkFiles(projectDirectory, databases);
     return findings;
 }
 

@@ -10,7 +10,11 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <optional>
+#include <atomic>
+#include <memory>
+
+class RtdbNameIndex;
+class UserDatabase;
 
 // The check, before a package is made, that every variable the project's
 // files name is one that its databases hold.
@@ -18,30 +22,30 @@
 // A panel finds a bound variable by its qualified name: the database's
 // name, a full stop and the variable's name (split at the first full stop).
 // The database is the project's first of that name, else the system's
-// first ("conffile/rtdb.xml" of the installation), and the variable the
-// first of that name in it, through its groups; names compare exactly. A
-// name that no database holds reaches nothing on the panel: the screen
-// shows nothing, the device maps nothing, the alarm never fires. The check
-// reads the files as they stand on disk, which is what a package carries.
-// While the system's file is missing or does not read whole, every finding
-// of a database that is not the project's says so, with the path the file
-// was looked for at.
+// first (installation::systemDatabaseFile()), and the variable the first of
+// that name in it, through its groups; names compare exactly. The look-up
+// is the designer's own (RtdbNameIndex). A name that no database holds
+// reaches nothing on the panel: the screen shows nothing, the device maps
+// nothing, the alarm never fires. The check reads the files as they stand
+// on disk, which is what a package carries, each through the designer's
+// own reader of it. While the system's file is missing or does not read
+// whole, every finding of a database that is not the project's says so,
+// with the path the file was looked for at.
 //
 // What names a variable, file by file:
 // - every screen of "hmiwindow.xml": the value of each property that the
 //   widget's class declares a variable property (a fresh widget of the
-//   class tells which), and each "$" reference ("$" and a qualified name)
-//   in the widget's event scripts and in its dynamic properties (their
-//   expression, script, source and thresholds), outside comments and C
-//   string and character literals;
+//   class tells which), and each "$" reference ("$" and a qualified name,
+//   scriptReferences()) in the widget's event scripts and in its dynamic
+//   properties (their expression, script, source and thresholds), outside
+//   comments and C string and character literals;
 // - "device.xml", what "device.bin" maps: the status and control variables
 //   of every link and of every enabled device, and the variable and status
 //   variable of every enabled data row of an enabled device;
-// - "alarm.xml": each alarm's data ("dbname" and "dataname") and status
-//   variable, and the enable variables of its parts and the limit
-//   variables of an analog alarm's parts, of the kind the designer reads
-//   the alarm as (the kind of its last part element; an alarm without a
-//   part is not read at all);
+// - "alarm.xml", as the alarm manager reads it: each alarm's data
+//   ("dbname" and "dataname") and status variable, and the enable
+//   variables of its parts and the limit variables of an analog alarm's
+//   parts;
 // - "history.xml": each entry's data, the trigger variable of an entry
 //   saved by "vartrigger" and its query variable;
 // - "datalog.xml": each log's period and control variables, the database a
@@ -70,20 +74,51 @@ struct Finding
     // For a database that is not the project's, while the system's file is
     // missing or does not read whole: why, naming its path; else empty.
     QString systemDetail;
+    // A database whose name holds a full stop and begins the qualified
+    // name: a name split at its first full stop never reaches it.
+    QString dottedDatabase;
 
     // One line naming the file, the place and the name.
     QString describe() const;
+};
+
+// What the "$" reader knows of the names a reference may run over: the
+// databases' names (those a qualified name can reach, without a full stop)
+// and, for each database, its variables' names that hold characters beyond
+// a variable name's rule.
+class ReferenceNames
+{
+public:
+    void addDatabase(const QString &name, const QStringList &variables);
+
+    // The length of the reference that starts at `from` (just behind a
+    // "$"); 0 when no name follows.
+    qsizetype referenceLength(QStringView text, qsizetype from) const;
+
+private:
+    qsizetype variableEnd(QStringView text, qsizetype from, const QString &database) const;
+
+    QSet<QString> m_databases;
+    QList<qsizetype> m_lengths; // of the databases' names, longest first
+    // Longest first.
+    QHash<QString, QStringList> m_unusualVariables;
 };
 
 // The names the project's and the system's databases hold.
 class Databases
 {
 public:
+    Databases();
+    ~Databases();
+
     // Reads the project's "rtdb.xml" (a project without one has no
-    // databases) and the system's file. False, with the reason, when the
-    // project's file is there but cannot be read; a system file that is
-    // missing or broken gives the databases it holds, as in the designer.
-    bool read(const QString &projectDirectory, const QString &systemFile, QString *errorMessage);
+    // databases) and the system's file, each through the designer's reader.
+    // False, with the reason, when the project's file is there but cannot
+    // be read; a system file that is missing or broken gives the databases
+    // it holds, as in the designer.
+    // Once `cancelled` is set, the reading stops soon (and fails).
+    bool read(const QString &projectDirectory, const QString &systemFile, QString *errorMessage,
+              const std::atomic<bool> *cancelled = nullptr);
 
     bool hasDatabase(const QString &name) const;
     bool hasVariable(const QString &database, const QString &variable) const;
@@ -92,37 +127,59 @@ public:
     // file is missing or did not read whole, naming the path it was looked
     // for at; empty for a database of the project, or when the file read.
     QString systemProblem(const QString &database) const;
+    // The database with a full stop in its name that begins the qualified
+    // name (the longest such); empty for none.
+    QString dottedDatabase(const QString &qualifiedName) const;
+
+    const ReferenceNames &referenceNames() const { return m_references; }
 
 private:
-    void add(const QObject *root, bool project);
-
-    // The variables of the first database of each name, the project's
-    // before the system's.
-    QHash<QString, QSet<QString>> m_databases;
-    QSet<QString> m_projectDatabases;
+    std::unique_ptr<UserDatabase> m_user;
+    std::unique_ptr<QObject> m_system;
+    std::unique_ptr<RtdbNameIndex> m_index;
     QString m_systemProblem;
+    QStringList m_dotted; // longest first
+    ReferenceNames m_references;
 };
 
-// The system's databases of the installation: "conffile/rtdb.xml" of
-// transfer::installationDirectory(), beside the designer.
+// The system's databases of the installation:
+// installation::systemDatabaseFile().
 QString systemDatabaseFile();
 
 // The qualified names of the "$" references in a script or an expression,
 // in order of appearance (repeats included), without those inside "//" and
-// "/* */" comments and string and character literals. A name runs over the
-// characters a database or variable name may hold: letters, digits, "_",
-// "." and the CJK ideographs U+4E00 to U+9FA5.
-QStringList scriptReferences(const QString &text);
+// "/* */" comments and string and character literals.
+//
+// A database's name may hold any character, and the event editor inserts
+// "$" and the picked name as they are: what a reference is decides the
+// databases' names. Behind a "$" stands the longest name of a database
+// that a full stop follows; behind that full stop the variable's name,
+// which runs over the characters of a variable name's rule (letters,
+// digits, "_", "." and the CJK ideographs U+4E00 to U+9FA5), or over the
+// whole name of a variable of that database that holds other characters.
+// So "$Tank-1.level+1" names "Tank-1.level" where there is a database
+// "Tank-1", and the operator behind a name is never part of it. A name of
+// no database runs up to its first full stop, over every character but
+// blanks, "$" and the punctuation of C other than "-"; where no full stop
+// ends it, the reference is the run of a variable name's characters, as a
+// name of one part.
+QStringList scriptReferences(const QString &text, const ReferenceNames &names = ReferenceNames());
 
 // Checks the files of a project. What each widget class declares a
-// variable is learnt once per class from a fresh widget that `maker`
-// makes (screencheck::ScreenChecker::widgetMaker()); a class it cannot
-// make is the screen check's finding, and only its scripts and dynamic
-// properties are looked at. Lives and dies on the GUI thread.
+// variable is learnt once per class from a fresh widget (a screen checker
+// learns it, screencheck::ScreenChecker::variableKeys()); a class that
+// cannot be made is the screen check's finding, and only its scripts and
+// dynamic properties are looked at.
 class BindingChecker
 {
 public:
+    // Classes learnt from the widgets that `maker` makes: lives and dies on
+    // the GUI thread.
     explicit BindingChecker(screencheck::ScreenChecker::WidgetMaker maker);
+    // Classes learnt by `classes`, which stays the caller's; frozen, it
+    // lets the check run off the GUI thread.
+    explicit BindingChecker(screencheck::ScreenChecker *classes);
+    ~BindingChecker();
 
     // Every finding of the project's files, file by file: the screens in
     // list order, then "device.xml", "alarm.xml", "history.xml" and
@@ -130,14 +187,20 @@ public:
     // finding: no name could be looked up.
     QList<Finding> checkProject(const QString &projectDirectory, const QString &systemFile);
 
-private:
-    // The keys ("hmi_" names) of the class's variable properties; none for
-    // a class that cannot be made.
-    const std::optional<QSet<QString>> &variableKeys(const QString &className);
-    void checkScreens(const QString &projectDirectory, const Databases &databases, QList<Finding> &findings);
+    // The parts of checkProject(), for a check that reads each file once
+    // for both checks. The findings of the databases themselves.
+    static QList<Finding> databaseFindings(const QString &error);
+    // The findings of the screens read, a file that several screens list
+    // looked at once and named with each.
+    QList<Finding> checkScreens(const screencheck::ProjectScreens &screens, const Databases &databases,
+                                const std::atomic<bool> *cancelled = nullptr);
+    // The findings of the project's other files; needs no widget class.
+    static QList<Finding> checkFiles(const QString &projectDirectory, const Databases &databases,
+                                     const std::atomic<bool> *cancelled = nullptr);
 
-    screencheck::ScreenChecker::WidgetMaker m_maker;
-    QHash<QString, std::optional<QSet<QString>>> m_classes;
+private:
+    std::unique_ptr<screencheck::ScreenChecker> m_ownClasses;
+    screencheck::ScreenChecker *m_classes;
 };
 
 } // namespace bindingcheck

@@ -5,12 +5,14 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "packagecheck.h"
 #include "qhmiproject.h"
 #include "screencheck.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtGui/QCloseEvent>
 
 namespace {
 
@@ -46,6 +48,7 @@ DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
 
 DownloadDialog::~DownloadDialog()
 {
+    delete m_check;
     delete m_thread;
     delete m_packer;
     delete m_ui;
@@ -74,8 +77,68 @@ void DownloadDialog::createPkg()
                       tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
         return;
     }
-    if (!screensPass(directory) || !bindingsPass(directory))
+    startChecks(directory);
+}
+
+void DownloadDialog::startChecks(const QString &directory)
+{
+    delete m_check;
+    m_check = new PackageCheck(directory, bindingcheck::systemDatabaseFile(),
+                               screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core), this);
+    connect(m_check, &PackageCheck::progress, this, [this](int done, int total) {
+        m_ui->checkProgress->setRange(0, total);
+        m_ui->checkProgress->setValue(done);
+    });
+    connect(m_check, &PackageCheck::finished, this, &DownloadDialog::checksFinished);
+    // Close stays: it ends the check.
+    m_ui->packageButton->setEnabled(false);
+    m_ui->downloadButton->setEnabled(false);
+    m_ui->checkProgress->setValue(0);
+    m_ui->checkProgress->show();
+    m_check->start();
+}
+
+void DownloadDialog::endChecks()
+{
+    if (!m_check)
         return;
+    m_check->cancel();
+    // A finished check may still be in its own signal.
+    m_check->deleteLater();
+    m_check = nullptr;
+    m_ui->checkProgress->hide();
+    m_ui->packageButton->setEnabled(true);
+    m_ui->downloadButton->setEnabled(true);
+}
+
+void DownloadDialog::reject()
+{
+    endChecks();
+    TransferDialog::reject();
+}
+
+void DownloadDialog::closeEvent(QCloseEvent *event)
+{
+    endChecks();
+    TransferDialog::closeEvent(event);
+}
+
+void DownloadDialog::checksFinished()
+{
+    if (!m_check)
+        return;
+    const QString directory = m_check->projectDirectory();
+    const QStringList screens = m_check->screenFindings();
+    const QStringList bindings = m_check->bindingFindings();
+    endChecks();
+    if (!screensPass(screens) || !bindingsPass(bindings))
+        return;
+    const QString checked = transfer::checkedDirectory(directory);
+    if (checked.isEmpty()) {
+        refusePackage(tr("Create package failed!"),
+                      tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
+        return;
+    }
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
     if (downloadFolderInProject(checked))
@@ -121,28 +184,16 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
     setActionsEnabled(true);
 }
 
-bool DownloadDialog::screensPass(const QString &directory)
+bool DownloadDialog::screensPass(const QStringList &findings)
 {
-    screencheck::ScreenChecker checker(screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core));
-    QStringList lines;
-    const QList<screencheck::Finding> findings = checker.checkProject(directory);
-    for (const screencheck::Finding &finding : findings) {
-        if (finding.refusesPackage())
-            lines.append(finding.describe());
-    }
-    return passes(lines,
+    return passes(findings,
                   tr("Create package refused: the screens below hold properties that a panel would misread. "
                      "Open each screen in the designer, check what it says of them and save it."));
 }
 
-bool DownloadDialog::bindingsPass(const QString &directory)
+bool DownloadDialog::bindingsPass(const QStringList &findings)
 {
-    bindingcheck::BindingChecker checker(screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core));
-    QStringList lines;
-    const QList<bindingcheck::Finding> findings = checker.checkProject(directory, bindingcheck::systemDatabaseFile());
-    for (const bindingcheck::Finding &finding : findings)
-        lines.append(finding.describe());
-    return passes(lines,
+    return passes(findings,
                   tr("Create package refused: the bindings below name variables that no database of the project or "
                      "of the system holds, so a panel would find nothing there. Bind them to variables that exist, "
                      "or add the variables, save the project and create the package again."));

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 
 class DownloadThread;
+class PackageCheck;
 class QHmiProject;
 
 namespace Ui {
@@ -21,7 +22,9 @@ class ToolProcess;
 // every screen the project lists, as its file stands on disk (what the
 // packing tool packs), against the widget classes: a screen that a panel
 // would misread refuses the package, and so does a binding that names a
-// variable no database holds (bindingcheck.h). Then it runs the
+// variable no database holds (bindingcheck.h). The checks run off the
+// window's thread (PackageCheck) with their progress below the buttons;
+// Close ends them. Then it runs the
 // installation's "makepkg.bat" with the project directory, which leaves the
 // archive "download/zqupdate.tar.gz"; the dialog wraps it into the package
 // "download/zqupdate.zqp". A Create Package that makes no package, refused
@@ -45,14 +48,25 @@ public slots:
 protected:
     void retranslate() override;
 
+public slots:
+    // Ends a check that runs, then closes unless busy.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
-    // True when every screen passes; otherwise the package is refused
-    // with a list of what does not.
-    bool screensPass(const QString &directory);
+    void startChecks(const QString &directory);
+    void checksFinished();
+    // Ends a check that runs and gives the buttons back.
+    void endChecks();
+    // True when no screen has a finding; otherwise the package is refused
+    // with the list of them.
+    bool screensPass(const QStringList &findings);
     // True when every variable the project's files name is one of its
     // databases or the system's; otherwise the package is refused with a
     // list of every name that is not, with its file and place.
-    bool bindingsPass(const QString &directory);
+    bool bindingsPass(const QStringList &findings);
     // True without findings; otherwise the package is refused with
     // `refusal` and the findings below it.
     bool passes(const QStringList &findings, const QString &refusal);
@@ -71,6 +85,7 @@ private:
     QString m_address;
     DownloadThread *m_thread = nullptr;
     transfer::ToolProcess *m_packer = nullptr;
+    PackageCheck *m_check = nullptr;
     // A package of an earlier packing that a failed packing could not
     // move aside: Download does not send it.
     bool m_stalePackage = false;

@@ -1,6 +1,7 @@
 #include "installation.h"
 
 #include "companionprogram.h"
+#include "installationdirectory.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -18,12 +19,6 @@ const char *const CompressTool = "gzip.exe";
 
 namespace {
 
-QString &installationOverride()
-{
-    static QString directory;
-    return directory;
-}
-
 struct LastDirectory {
     QString directory;
     std::function<QString()> get;
@@ -40,13 +35,12 @@ LastDirectory &lastDirectory()
 
 QString installationDirectory()
 {
-    const QString &directory = installationOverride();
-    return directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
+    return installation::directory();
 }
 
 void setInstallationDirectory(const QString &directory)
 {
-    installationOverride() = directory;
+    installation::setDirectory(directory);
 }
 
 QString lastOpenDirectory()

@@ -211,8 +211,17 @@ std::unique_ptr<DomUI> readScreenDocument(const QString &path, QString *errorMes
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("the file cannot be read: %1").arg(file.errorString()));
+    return readScreenDocument(&file, errorMessage);
+}
 
-    QXmlStreamReader reader(&file);
+std::unique_ptr<DomUI> readScreenDocument(QIODevice *device, QString *errorMessage)
+{
+    const auto fail = [errorMessage](const QString &reason) {
+        if (errorMessage)
+            *errorMessage = reason;
+        return nullptr;
+    };
+    QXmlStreamReader reader(device);
     auto document = std::make_unique<DomUI>();
     bool rootFound = false;
     while (!reader.atEnd()) {
@@ -250,6 +259,153 @@ QString screenNameOf(const QString &projectDirectory, const QString &path)
             return screen.name;
     }
     return QString();
+}
+
+ProjectFile::ProjectFile() = default;
+ProjectFile::ProjectFile(ProjectFile &&other) noexcept = default;
+ProjectFile &ProjectFile::operator=(ProjectFile &&other) noexcept = default;
+ProjectFile::~ProjectFile() = default;
+
+ProjectFile openProjectFile(const QString &projectDirectory, const QString &name)
+{
+    ProjectFile opened;
+    const QDir project(projectDirectory);
+    opened.path = QDir::cleanPath(project.absoluteFilePath(name));
+    const QString root = QDir::cleanPath(project.absolutePath()) + QLatin1Char('/');
+    if (name.isEmpty() || !opened.path.startsWith(root)) {
+        opened.status = ProjectFile::Outside;
+        return opened;
+    }
+    const QFileInfo info(opened.path);
+    if (!info.exists()) {
+        opened.status = ProjectFile::Missing;
+        return opened;
+    }
+    if (const QString why = notARegularFile(opened.path); !why.isEmpty()) {
+        opened.status = ProjectFile::NotAFile;
+        opened.reason = why;
+        return opened;
+    }
+    opened.file = std::make_unique<QFile>(opened.path);
+    if (!opened.file->open(QIODevice::ReadOnly)) {
+        opened.status = ProjectFile::Unopened;
+        opened.reason = opened.file->errorString();
+        opened.file.reset();
+        return opened;
+    }
+    opened.status = ProjectFile::Opened;
+    return opened;
+}
+
+CancellableDevice::CancellableDevice(QIODevice *source, const std::atomic<bool> *cancelled)
+    : m_source(source), m_cancelled(cancelled)
+{
+    open(QIODevice::ReadOnly);
+}
+
+qint64 CancellableDevice::readData(char *data, qint64 maxSize)
+{
+    if (m_cancelled && m_cancelled->load(std::memory_order_relaxed)) {
+        setErrorString(tr("the check was cancelled"));
+        return -1;
+    }
+    const qint64 n = m_source->read(data, maxSize);
+    if (n < 0)
+        setErrorString(m_source->errorString());
+    return n;
+}
+
+qint64 CancellableDevice::writeData(const char *, qint64)
+{
+    return -1;
+}
+
+ProjectScreens::ProjectScreens() = default;
+ProjectScreens::ProjectScreens(ProjectScreens &&other) noexcept = default;
+ProjectScreens &ProjectScreens::operator=(ProjectScreens &&other) noexcept = default;
+ProjectScreens::~ProjectScreens() = default;
+
+ProjectScreens readProjectScreens(const QString &projectDirectory, const std::atomic<bool> *cancelled,
+                                  const std::function<void(qsizetype, qsizetype)> &progress)
+{
+    ProjectScreens result;
+    result.listRead = readScreenList(projectDirectory, &result.screens, &result.listError);
+    if (!result.listRead)
+        return result;
+
+    // One entry per file, however many screens list it and however they
+    // write its name.
+    const QDir project(projectDirectory);
+    QHash<QString, qsizetype> byPath;
+    QStringList names;
+    for (const ProjectScreen &screen : std::as_const(result.screens)) {
+        const QString key = screen.fileName.isEmpty() ? QString()
+                                                      : QDir::cleanPath(project.absoluteFilePath(screen.fileName));
+        auto known = byPath.constFind(key);
+        if (known == byPath.cend()) {
+            known = byPath.insert(key, names.size());
+            names.append(screen.fileName);
+        }
+        result.fileOf.append(known.value());
+    }
+
+    const qsizetype total = names.size();
+    result.files.resize(size_t(total));
+    for (qsizetype i = 0; i < total; ++i) {
+        ListedFile &file = result.files[size_t(i)];
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+            file.status = ProjectFile::Unopened;
+            file.error = tr("the check was cancelled");
+            continue;
+        }
+        const ProjectFile opened = openProjectFile(projectDirectory, names.at(i));
+        file.status = opened.status;
+        file.path = opened.path;
+        switch (opened.status) {
+        case ProjectFile::Outside:
+            file.error = tr("the screen file is not in the project folder, so a package would not carry it");
+            break;
+        case ProjectFile::Missing:
+            file.error = tr("the screen file is missing");
+            break;
+        case ProjectFile::NotAFile:
+        case ProjectFile::Unopened:
+            file.error = tr("the file cannot be read: %1").arg(opened.reason);
+            break;
+        case ProjectFile::Opened: {
+            // What is read is what was opened, a cancel stopping it soon.
+            CancellableDevice reading(opened.file.get(), cancelled);
+            file.document = readScreenDocument(&reading, &file.error);
+            break;
+        }
+        }
+        if (progress)
+            progress(i + 1, total);
+    }
+    return result;
+}
+
+void collectClasses(const DomUI &document, ScreenClasses *classes)
+{
+    const DomWidget *top = document.elementWidget();
+    if (!top)
+        return;
+    QList<const DomWidget *> nodes { top };
+    while (!nodes.isEmpty()) {
+        const DomWidget *node = nodes.takeLast();
+        const QList<DomWidget *> children = node->elementWidget();
+        for (const DomWidget *child : children)
+            nodes.append(child);
+        QHash<QString, WrittenElement> &elements = (*classes)[node->attributeClass()];
+        const QList<DomProperty *> properties = node->elementProperty();
+        for (const DomProperty *slot : properties) {
+            const DomHmiProperty *element =
+                slot->kind() == DomProperty::HmiProperty ? slot->elementHmiProperty() : nullptr;
+            if (element && !elements.contains(element->name()))
+                elements.insert(element->name(),
+                                { element->name(), element->type(), element->length(), element->value() });
+        }
+    }
 }
 
 // ---------------------------------------------------------------- what is written
@@ -359,14 +515,19 @@ struct ScreenChecker::ClassInfo
     QHash<QString, Expected> declared;
     // Keys of the properties declared without one.
     QSet<QString> untyped;
-    // The fresh widget, afterwards asked whether it takes an element.
+    // Keys of the variable properties.
+    QSet<QString> variableKeys;
+    // The fresh widget, afterwards asked whether it takes an element, and
+    // what it answered, by element name (the answer depends on the name).
     std::unique_ptr<QWidget> probe;
+    mutable QHash<QString, bool> taken;
 
     enum Answer { Expect, Allowed, Unknown };
 
-    Answer lookup(const DomHmiProperty &element, const Expected **expected) const
+    // `mayAsk`: whether the probe may be asked (on the GUI thread).
+    Answer lookup(const QString &name, const QString &type, const QString &length, const QString &value,
+                  const Expected **expected, bool mayAsk) const
     {
-        const QString name = element.name();
         auto w = written.constFind(name);
         if (w != written.cend()) {
             *expected = &w.value();
@@ -382,10 +543,19 @@ struct ScreenChecker::ClassInfo
         }
         // An element that the widget reads but never writes (an older form
         // of one of its own).
-        auto *hmi = qobject_cast<QHmiWidget *>(probe.get());
-        if (hmi && hmi->loadProperty(name, element.type(), element.length(), element.value()))
-            return Allowed;
-        return Unknown;
+        auto known = taken.constFind(name);
+        if (known == taken.cend()) {
+            auto *hmi = qobject_cast<QHmiWidget *>(probe.get());
+            if (!mayAsk || !hmi)
+                return Unknown;
+            known = taken.insert(name, hmi->loadProperty(name, type, length, value));
+        }
+        return known.value() ? Allowed : Unknown;
+    }
+
+    Answer lookup(const DomHmiProperty &element, const Expected **expected, bool mayAsk) const
+    {
+        return lookup(element.name(), element.type(), element.length(), element.value(), expected, mayAsk);
     }
 };
 
@@ -425,11 +595,36 @@ ScreenChecker::WidgetMaker ScreenChecker::widgetMaker(QDesignerFormEditorInterfa
     };
 }
 
+void ScreenChecker::learnClass(const QString &className, const QHash<QString, WrittenElement> &elements)
+{
+    const ClassInfo *info = classInfo(className);
+    if (!info)
+        return;
+    for (const WrittenElement &element : elements) {
+        const Expected *expected = nullptr;
+        info->lookup(element.name, element.type, element.length, element.value, &expected, !m_frozen);
+    }
+}
+
+void ScreenChecker::freeze()
+{
+    m_frozen = true;
+}
+
+const QSet<QString> *ScreenChecker::variableKeys(const QString &className)
+{
+    const ClassInfo *info = classInfo(className);
+    return info ? &info->variableKeys : nullptr;
+}
+
 ScreenChecker::ClassInfo *ScreenChecker::classInfo(const QString &className)
 {
     auto known = m_classes.constFind(className);
     if (known != m_classes.cend())
         return known.value().get();
+    // A frozen checker makes no widget: a class not learnt is none it knows.
+    if (m_frozen)
+        return nullptr;
 
     QWidget *widget = m_maker ? m_maker(className) : nullptr;
     std::shared_ptr<ClassInfo> info;
@@ -444,6 +639,8 @@ ScreenChecker::ClassInfo *ScreenChecker::classInfo(const QString &className)
                     continue;
                 const QHmiProperty property = stored.value<QHmiProperty>();
                 const QString key = QString::fromLatin1(name);
+                if (property.kind == QHmiProperty::VariableKind)
+                    info->variableKeys.insert(key);
                 if (property.type.isEmpty()) {
                     info->untyped.insert(key);
                     continue;
@@ -474,6 +671,8 @@ ScreenChecker::ClassInfo *ScreenChecker::classInfo(const QString &className)
 void ScreenChecker::checkNode(const DomWidget &node, const QString &fileName, const QString &screenName,
                               QList<Finding> &findings)
 {
+    if (m_cancelled && m_cancelled->load(std::memory_order_relaxed))
+        return;
     // Read in reverse file order; reported in file order, children first.
     const QList<DomWidget *> children = node.elementWidget();
     for (auto it = children.crbegin(); it != children.crend(); ++it)
@@ -506,7 +705,7 @@ void ScreenChecker::checkNode(const DomWidget &node, const QString &fileName, co
         finding.element = element;
 
         const Expected *expected = nullptr;
-        const ClassInfo::Answer answer = info->lookup(*element, &expected);
+        const ClassInfo::Answer answer = info->lookup(*element, &expected, !m_frozen);
         if (answer == ClassInfo::Allowed)
             continue;
         if (answer == ClassInfo::Unknown) {
@@ -563,29 +762,28 @@ QList<Finding> ScreenChecker::checkFile(const QString &path, const QString &file
 
 QList<Finding> ScreenChecker::checkProject(const QString &projectDirectory)
 {
-    QList<ProjectScreen> screens;
-    QString error;
-    if (!readScreenList(projectDirectory, &screens, &error))
-        return { unreadable(QLatin1String(screenListName), QString(), error) };
+    return checkScreens(readProjectScreens(projectDirectory));
+}
 
-    const QDir project(projectDirectory);
-    const QString root = QDir::cleanPath(project.absolutePath());
-    QList<Finding> findings;
-    for (const ProjectScreen &screen : std::as_const(screens)) {
-        const QString path = QDir::cleanPath(project.absoluteFilePath(screen.fileName));
-        if (screen.fileName.isEmpty() || !path.startsWith(root + QLatin1Char('/'))) {
-            findings.append(unreadable(screen.fileName, screen.name,
-                                       tr("the screen file is not in the project folder, so a package would not "
-                                          "carry it")));
-            continue;
-        }
-        if (!QFileInfo::exists(path)) {
-            findings.append(unreadable(screen.fileName, screen.name, tr("the screen file is missing")));
-            continue;
-        }
-        findings += checkFile(path, screen.fileName, screen.name);
-    }
-    return findings;
+QList<Finding> ScreenChecker::checkScreens(const ProjectScreens &screens)
+{
+    if (!screens.listRead)
+        return { unreadable(QLatin1String(screenListName), QString(), screens.listError) };
+
+    return findingsPerScreen<Finding>(
+        screens,
+        [this](const ListedFile &file, const ProjectScreen &screen) {
+            QList<Finding> findings = file.document ? checkDocument(*file.document, screen.fileName, screen.name)
+                                                    : QList<Finding> { unreadable(screen.fileName, screen.name,
+                                                                                  file.error) };
+            // The documents go with the screens.
+            for (Finding &finding : findings) {
+                finding.node = nullptr;
+                finding.element = nullptr;
+            }
+            return findings;
+        },
+        m_cancelled);
 }
 
 void ScreenChecker::conform(Finding &finding)
@@ -611,7 +809,7 @@ void ScreenChecker::conform(Finding &finding)
 
     const ClassInfo *info = classInfo(finding.className);
     const Expected *expected = nullptr;
-    if (!info || info->lookup(*finding.element, &expected) != ClassInfo::Expect)
+    if (!info || info->lookup(*finding.element, &expected, !m_frozen) != ClassInfo::Expect)
         return;
     DomHmiProperty *element = finding.element;
     element->setType(expected->type);

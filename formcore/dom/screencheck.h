@@ -4,18 +4,25 @@
 #include "panelforge4_global.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QIODevice>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DomHmiProperty;
 class DomUI;
 class DomWidget;
 class QDesignerFormEditorInterface;
+class QFile;
 class QHmiWidget;
+class QIODevice;
 class QWidget;
 
 // The check of screen files against their widget classes.
@@ -72,6 +79,110 @@ PANELFORGE4_EXPORT bool readScreenList(const QString &projectDirectory, QList<Pr
 // with the reason, when it is no regular file, cannot be opened, is not
 // well-formed or holds no screen.
 PANELFORGE4_EXPORT std::unique_ptr<DomUI> readScreenDocument(const QString &path, QString *errorMessage);
+// The same from a screen file already opened as `device`.
+PANELFORGE4_EXPORT std::unique_ptr<DomUI> readScreenDocument(QIODevice *device, QString *errorMessage);
+
+// A file of the project, opened for reading when it lies inside the
+// project and is a regular file: the one decision of the checks before a
+// package on what they may read, each file read from what was opened.
+struct PANELFORGE4_EXPORT ProjectFile
+{
+    enum Status {
+        Opened,
+        Missing,  // nothing stands at the name
+        Outside,  // the name leads outside the project (or is empty)
+        NotAFile, // a folder, a FIFO, a socket or a device
+        Unopened  // there, but the open failed
+    };
+
+    ProjectFile();
+    ProjectFile(ProjectFile &&other) noexcept;
+    ProjectFile &operator=(ProjectFile &&other) noexcept;
+    ~ProjectFile();
+
+    Status status = Missing;
+    std::unique_ptr<QFile> file; // open for reading when Opened
+    QString path;                // the absolute path the name stands for
+    QString reason;              // why not, for NotAFile and Unopened
+};
+PANELFORGE4_EXPORT ProjectFile openProjectFile(const QString &projectDirectory, const QString &name);
+
+// A screen file the project lists, read once however many screens list it.
+struct PANELFORGE4_EXPORT ListedFile
+{
+    ProjectFile::Status status = ProjectFile::Missing;
+    QString path;
+    std::unique_ptr<DomUI> document; // null when the file could not be read
+    QString error;                   // why it could not, as the screen check says it
+};
+
+// The project's screens with their files, each file read once.
+struct PANELFORGE4_EXPORT ProjectScreens
+{
+    ProjectScreens();
+    ProjectScreens(ProjectScreens &&other) noexcept;
+    ProjectScreens &operator=(ProjectScreens &&other) noexcept;
+    ~ProjectScreens();
+
+    bool listRead = true;
+    QString listError;             // why "hmiwindow.xml" could not be read
+    QList<ProjectScreen> screens;  // in list order
+    QList<qsizetype> fileOf;       // for each screen, its file in `files`
+    std::vector<ListedFile> files; // in the order first listed
+};
+
+// Reads the project's screen list and each file it lists, as the designer's
+// loader reads a screen. `cancelled`, when given, is looked at between files
+// and while a file is read: once set, reading stops soon and what is left
+// is not read. `progress` (when given) hears the files read so far of all.
+PANELFORGE4_EXPORT ProjectScreens
+readProjectScreens(const QString &projectDirectory, const std::atomic<bool> *cancelled = nullptr,
+                   const std::function<void(qsizetype read, qsizetype total)> &progress = {});
+
+// The findings of each screen in list order: those of a file that several
+// screens list are found once, by `findingsOf(file, first screen listing
+// it)`, and named with each screen (`fileName` and `screenName`). Ends
+// early once `cancelled` is set.
+template <typename Finding, typename FindingsOf>
+QList<Finding> findingsPerScreen(const ProjectScreens &screens, FindingsOf findingsOf,
+                                 const std::atomic<bool> *cancelled = nullptr)
+{
+    QHash<qsizetype, QList<Finding>> found;
+    QList<Finding> findings;
+    for (qsizetype i = 0; i < screens.screens.size(); ++i) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        const ProjectScreen &screen = screens.screens.at(i);
+        const qsizetype index = screens.fileOf.at(i);
+        auto known = found.find(index);
+        if (known == found.end())
+            known = found.insert(index, findingsOf(screens.files.at(size_t(index)), screen));
+        for (Finding finding : std::as_const(known.value())) {
+            finding.fileName = screen.fileName;
+            finding.screenName = screen.name;
+            findings.append(finding);
+        }
+    }
+    return findings;
+}
+
+// A device that reads `source` until `cancelled` is set, then fails: a
+// reader stops at the next piece it asks for. Does not own the source.
+class PANELFORGE4_EXPORT CancellableDevice : public QIODevice
+{
+    Q_OBJECT
+public:
+    CancellableDevice(QIODevice *source, const std::atomic<bool> *cancelled);
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    QIODevice *m_source;
+    const std::atomic<bool> *m_cancelled;
+};
 
 // The name under which the project lists the screen file at `path`; empty
 // when it does not list it.
@@ -144,10 +255,21 @@ struct PANELFORGE4_EXPORT Finding
     QString screenText() const;
 };
 
+// The widget classes of screens, each with its elements by name (the first
+// of each name met): what the checker must learn of each class.
+using ScreenClasses = QHash<QString, QHash<QString, WrittenElement>>;
+PANELFORGE4_EXPORT void collectClasses(const DomUI &document, ScreenClasses *classes);
+
 // Checks screens with fresh widgets that `maker` makes by class name (null
 // for a class it cannot make); what each class writes and declares is
 // learnt once per class and checker. The widgets made are the checker's;
 // it must live and die on the GUI thread.
+//
+// Off the GUI thread: learn every class of the documents first
+// (learnClass(), on the GUI thread, with the elements collectClasses()
+// found), then freeze() the checker; from then on checkDocument() and
+// variableKeys() make no widget and ask none, and may run on one other
+// thread while the GUI thread leaves the checker alone.
 class PANELFORGE4_EXPORT ScreenChecker
 {
 public:
@@ -155,6 +277,18 @@ public:
 
     explicit ScreenChecker(WidgetMaker maker);
     ~ScreenChecker();
+
+    // Makes a fresh widget of the class, unless one was made, and asks it
+    // about each element it neither writes nor declares (whether it takes
+    // it). On the GUI thread, before freeze().
+    void learnClass(const QString &className, const QHash<QString, WrittenElement> &elements);
+    void freeze();
+    // Once `cancelled` is set, checkScreens() and checkDocument() end soon
+    // with what they found so far.
+    void setCancelFlag(const std::atomic<bool> *cancelled) { m_cancelled = cancelled; }
+    // The keys ("hmi_" names) of the class's variable properties; null for
+    // a class that cannot be made.
+    const QSet<QString> *variableKeys(const QString &className);
 
     // The widgets of a form-editor core: the screen window ("window"), the
     // plain containers "QWidget" and "QFrame", and the classes of its
@@ -170,8 +304,11 @@ public:
                              const QString &screenName = QString());
     // Every screen the project lists, files as they stand on disk; a list
     // that cannot be read, a listed file that is missing, cannot be read or
-    // lies outside the project give findings of their own.
+    // lies outside the project give findings of their own. A file that
+    // several screens list is read and checked once, its findings named
+    // with each screen in list order.
     QList<Finding> checkProject(const QString &projectDirectory);
+    QList<Finding> checkScreens(const ProjectScreens &screens);
 
     // Makes the finding's element read as the designer should read it, and
     // says so in `reading`: a value that reads as the declared type keeps
@@ -190,6 +327,8 @@ private:
 
     WidgetMaker m_maker;
     QHash<QString, std::shared_ptr<ClassInfo>> m_classes;
+    bool m_frozen = false;
+    const std::atomic<bool> *m_cancelled = nullptr;
 };
 
 } // namespace screencheck

@@ -154,7 +154,12 @@ bool DeviceSerialize::load(const QString &path)
         m_errorText = tr("Can't open file: %1").arg(path);
         return false;
     }
-    QXmlStreamReader reader(&file);
+    return load(&file);
+}
+
+bool DeviceSerialize::load(QIODevice *device)
+{
+    QXmlStreamReader reader(device);
     devicesupport::readDocument(reader, QStringLiteral("devices"), tr("Unexpected element <%1>"),
                                 [this, &reader] { readDevices(reader); });
     if (reader.hasError()) {

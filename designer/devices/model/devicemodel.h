@@ -13,6 +13,7 @@ class DeviceConfigCom;
 class DeviceInformation;
 class DeviceLink;
 class DeviceObject;
+class QIODevice;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -227,6 +228,9 @@ public:
     // before the error stays.
     bool load(const QString &path);
     bool load() { return load(projectFileName()); }
+    // The same from a file already opened as `device`. Needs no window:
+    // the check before a package reads the file so, off the GUI thread.
+    bool load(QIODevice *device);
 
     QString errorText() const { return m_errorText; }
 

@@ -1,5 +1,6 @@
 #include "rtdbmodel.h"
 
+#include "installationdirectory.h"
 #include "rtdbxmlreader.h"
 #include "wholefile.h"
 
@@ -24,7 +25,12 @@ bool loadRtdbFile(QObject *root, const QString &fileName, QString *errorString)
         *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase", "Can't open file: %1")).arg(fileName);
         return false;
     }
-    RtdbXmlReader reader(&file, root, fileName);
+    return loadRtdbFile(root, &file, fileName, errorString);
+}
+
+bool loadRtdbFile(QObject *root, QIODevice *device, const QString &fileName, QString *errorString)
+{
+    RtdbXmlReader reader(device, root, fileName);
     reader.read();
     if (reader.hasError()) {
         *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase",
@@ -162,6 +168,11 @@ bool UserDatabase::load()
     return loadRtdbFile(this, m_projectPath + QLatin1String("/rtdb.xml"), &m_errorString);
 }
 
+bool UserDatabase::load(QIODevice *device)
+{
+    return loadRtdbFile(this, device, m_projectPath + QLatin1String("/rtdb.xml"), &m_errorString);
+}
+
 bool UserDatabase::save()
 {
     const QString fileName = m_projectPath + QLatin1String("/rtdb.xml");
@@ -236,7 +247,7 @@ SystemDatabase *SystemDatabase::instance()
 
 bool SystemDatabase::load()
 {
-    return loadFile(QCoreApplication::applicationDirPath() + QLatin1String("/conffile/rtdb.xml"));
+    return loadFile(installation::systemDatabaseFile());
 }
 
 bool SystemDatabase::loadFile(const QString &fileName)

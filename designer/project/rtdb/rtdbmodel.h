@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class QIODevice;
 class QXmlStreamWriter;
 class RtdbDatabase;
 class RtdbGroup;
@@ -60,6 +61,8 @@ public:
     // Appends the databases of projectPath + "/rtdb.xml" to the tree. On an
     // error the objects read before it stay in the tree.
     bool load();
+    // The same from the file opened as `device`.
+    bool load(QIODevice *device);
     // Writes the whole tree to projectPath + "/rtdb.xml"; the file is replaced
     // whole or left as it was. A tree whose groups nest deeper than the
     // reader takes is not written.
@@ -76,8 +79,9 @@ private:
     QString m_errorString;
 };
 
-// The read-only databases of the installation ("conffile/rtdb.xml" beside the
-// designer), one process-wide object.
+// The read-only databases of the installation (installation::
+// systemDatabaseFile(), "conffile/rtdb.xml" beside the designer), one
+// process-wide object.
 class SystemDatabase : public QObject
 {
     Q_OBJECT
@@ -106,6 +110,9 @@ void deleteRtdbChildren(QObject *object);
 // file cannot be opened or does not read whole (what was read before the
 // error stays below root).
 bool loadRtdbFile(QObject *root, const QString &fileName, QString *errorString);
+// The same from a file already opened as `device`; `fileName` names it in
+// the messages.
+bool loadRtdbFile(QObject *root, QIODevice *device, const QString &fileName, QString *errorString);
 
 // A database: groups and variables mixed, in insertion order.
 class RtdbDatabase : public QObject

@@ -1,9 +1,11 @@
-// Reading and writing "datalog.xml" for the data-log manager window.
+// Reading and writing "datalog.xml": the reader of the file, which needs no
+// window, and the data-log manager window's use of it.
 
 #include "datalogmodel.h"
 #include "managersupport.h"
 #include "realtimedatarecorddialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
@@ -61,72 +63,98 @@ void RealTimeDataRecordDialog::read()
                                     tr("Cant't read file: %1").arg(file.fileName()));
         return;
     }
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == QLatin1String("datalog"))
-            readDataLog(reader);
-        else
-            reader.raiseError(file.fileName() + tr("not a datalog file!"));
+    const qsizetype known = datalog::logs(m_holder).size();
+    const QString error = datalog::readFile(&file, file.fileName(), m_holder);
+    for (RealTimeDataLog *log : datalog::logs(m_holder).mid(known)) {
+        auto *item = new RecordTreeItem(m_tree->rootItem(), datalog::kindOf(log));
+        item->setLog(log);
     }
     file.close();
-    if (reader.hasError())
-        managersupport::showAbout(this, tr("Error:"),
-                                  tr("Failed to parse datalog.xml file, error: ") + reader.errorString());
+    if (!error.isEmpty())
+        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse datalog.xml file, error: ") + error);
     else if (file.error() != QFileDevice::NoError)
         managersupport::showAbout(this, tr("Error:"),
                                   tr("Cant't read datalog.xml file, error:") + file.errorString());
 }
 
-void RealTimeDataRecordDialog::readDataLog(QXmlStreamReader &reader)
+namespace {
+
+// Reads "datalog.xml"; see datalog::readFile().
+class DataLogReader
 {
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("log"))
-            readLog(reader);
-        else
-            reader.skipCurrentElement();
+    Q_DECLARE_TR_FUNCTIONS(RealTimeDataRecordDialog)
+public:
+    DataLogReader(QIODevice *device, QObject *holder) : m_reader(device), m_holder(holder) { }
+
+    QString read(const QString &fileName)
+    {
+        while (!m_reader.atEnd()) {
+            m_reader.readNext();
+            if (!m_reader.isStartElement())
+                continue;
+            if (m_reader.name() == QLatin1String("datalog"))
+                readDataLog();
+            else
+                m_reader.raiseError(fileName + tr("not a datalog file!"));
+        }
+        return m_reader.hasError() ? m_reader.errorString() : QString();
     }
+
+private:
+    void readDataLog()
+    {
+        while (m_reader.readNextStartElement()) {
+            if (m_reader.name() == QLatin1String("log"))
+                readLog();
+            else
+                m_reader.skipCurrentElement();
+        }
+    }
+
+    void readLog()
+    {
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        const auto value = [&attributes](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
+        const QString source = value("source");
+        if (source != QLatin1String("rtdb") && source != QLatin1String("rtdb_data")) {
+            m_reader.skipCurrentElement();
+            return;
+        }
+        auto *log = new RealTimeDataLog(m_holder);
+        log->source = source;
+        log->name = value("name");
+        log->period = value("period");
+        log->period_var = value("period_var");
+        log->control_var = value("control_var");
+        log->size = value("size");
+        if (source == QLatin1String("rtdb")) {
+            log->dbname = value("dbname");
+            m_reader.readElementText();
+            return;
+        }
+        while (m_reader.readNextStartElement()) {
+            if (m_reader.name() != QLatin1String("data")) {
+                m_reader.skipCurrentElement();
+                continue;
+            }
+            auto *data = new RealTimeLogData(log);
+            data->dbname = m_reader.attributes().value(QLatin1String("dbname")).toString();
+            data->dataname = m_reader.attributes().value(QLatin1String("dataname")).toString();
+            m_reader.readElementText();
+        }
+    }
+
+    QXmlStreamReader m_reader;
+    QObject *m_holder;
+};
+
+} // namespace
+
+namespace datalog {
+
+QString readFile(QIODevice *device, const QString &fileName, QObject *holder)
+{
+    return DataLogReader(device, holder).read(fileName);
 }
 
-void RealTimeDataRecordDialog::readLog(QXmlStreamReader &reader)
-{
-    const QXmlStreamAttributes attributes = reader.attributes();
-    const auto value = [&attributes](const char *name) {
-        return attributes.value(QLatin1String(name)).toString();
-    };
-    const QString source = value("source");
-    int kind = -1;
-    if (source == QLatin1String("rtdb"))
-        kind = RecordTreeItem::DatabaseLog;
-    else if (source == QLatin1String("rtdb_data"))
-        kind = RecordTreeItem::DataLog;
-    if (kind < 0) {
-        reader.skipCurrentElement();
-        return;
-    }
-    RecordTreeItem *item = datalog::createLog(m_holder, m_tree->rootItem(), kind);
-    RealTimeDataLog *log = item->log();
-    log->name = value("name");
-    log->period = value("period");
-    log->period_var = value("period_var");
-    log->control_var = value("control_var");
-    log->size = value("size");
-    item->setText(0, log->name);
-    if (kind == RecordTreeItem::DatabaseLog) {
-        log->dbname = value("dbname");
-        reader.readElementText();
-        return;
-    }
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("data")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        auto *data = new RealTimeLogData(log);
-        data->dbname = reader.attributes().value(QLatin1String("dbname")).toString();
-        data->dataname = reader.attributes().value(QLatin1String("dataname")).toString();
-        reader.readElementText();
-    }
-}
+} // namespace datalog

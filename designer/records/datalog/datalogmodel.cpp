@@ -50,6 +50,11 @@ QList<RealTimeLogData *> logData(const RealTimeDataLog *log)
     return managersupport::childrenOfClass<RealTimeLogData>(log);
 }
 
+int kindOf(const RealTimeDataLog *log)
+{
+    return log->source == QLatin1String("rtdb") ? RecordTreeItem::DatabaseLog : RecordTreeItem::DataLog;
+}
+
 RecordTreeItem *createLog(QObject *holder, QTreeWidgetItem *root, int kind)
 {
     auto *log = new RealTimeDataLog(holder);

@@ -8,6 +8,8 @@
 #include <QtWidgets/QTableWidgetItem>
 #include <QtWidgets/QTreeWidgetItem>
 
+class QIODevice;
+
 // The real-time data logs of a project, held as the texts typed or read.
 // A log set is a holder object whose RealTimeDataLog children are the logs,
 // in order, and a root tree item with one RecordTreeItem per log in the same
@@ -80,6 +82,16 @@ QList<RealTimeLogData *> logData(const RealTimeDataLog *log);
 // A new empty log under the holder with its item appended under the root;
 // the source is set by the kind.
 RecordTreeItem *createLog(QObject *holder, QTreeWidgetItem *root, int kind);
+// The kind of a log's item: a whole-database log for the source "rtdb",
+// else a data log.
+int kindOf(const RealTimeDataLog *log);
+
+// Reads a "datalog.xml" document from `device`, appending its logs below
+// `holder` in file order (the logs of another source are passed over);
+// `fileName` names the file in the messages. Empty, or why the document
+// did not read whole (what was read before stays). Needs no window: the
+// check before a package reads the file so, off the GUI thread.
+QString readFile(QIODevice *device, const QString &fileName, QObject *holder);
 
 } // namespace datalog
 

@@ -128,8 +128,6 @@ public slots:
     void slotRecordTreeItemChange(QTreeWidgetItem *current, QTreeWidgetItem *previous);
 
 private:
-    void readDataLog(QXmlStreamReader &reader);
-    void readLog(QXmlStreamReader &reader);
 
     QPushButton *m_closeButton;
     QSplitter *m_splitter;

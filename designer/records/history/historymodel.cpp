@@ -236,8 +236,13 @@ bool UserHistoryRecord::readFile()
         m_errorString = tr("Can't open file: %1").arg(fileName());
         return false;
     }
+    return read(&file);
+}
+
+bool UserHistoryRecord::read(QIODevice *device)
+{
     HistoryXmlReader reader(this);
-    if (!reader.read(&file)) {
+    if (!reader.read(device)) {
         m_errorString = tr("An error has occurred while reading the xml file at line %1, column %2: %3")
                                 .arg(reader.lineNumber())
                                 .arg(reader.columnNumber())

@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+class QIODevice;
 class QXmlStreamWriter;
 
 // The history records of a project, held as the texts the user typed or the
@@ -78,6 +79,8 @@ public:
     // Reads "history.xml" into this (empty) record set; false with the
     // reason in errorString(). Records read before an error stay.
     bool readFile();
+    // The same from a file already opened as `device`; needs no window.
+    bool read(QIODevice *device);
     // Writes the whole file; false with the reason in errorString(), the
     // previous file then left as it was.
     bool writeFile();

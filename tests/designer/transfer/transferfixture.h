@@ -264,4 +264,12 @@ inline bool enabled(QObject *dialog, const char *button)
     return child<QAbstractButton>(dialog, button)->isEnabled();
 }
 
+// Waits until the checks that Create Package runs before the packing tool
+// have ended (their progress shows while they run): the package refused,
+// or the packing tool started.
+inline bool checksEnded(QObject *dialog, int timeout = 30000)
+{
+    return QTest::qWaitFor([dialog] { return child<QWidget>(dialog, "checkProgress")->isHidden(); }, timeout);
+}
+
 #endif // TRANSFERFIXTURE_H

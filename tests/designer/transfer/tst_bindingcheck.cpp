@@ -431,8 +431,9 @@ void TestBindingCheck::findings_data()
                          file("history.xml", QStringLiteral("<history/>")),
                          file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="gone"/>)")) }
         << sys
-        << QStringList { "alarm.xml: the file cannot be read: *", "history.xml: the file cannot be read: the root "
-                                                                  "element is not <zqhistory>",
+        << QStringList { "alarm.xml: the file cannot be read: *", "history.xml: the file cannot be read: An error has "
+                                                                  "occurred while reading the xml file at line 1, "
+                                                                  "column 10: Unexpected element <history>",
                          R"(datalog.xml: data log "L", database: no database "gone" in the project or the system)" };
 }
 

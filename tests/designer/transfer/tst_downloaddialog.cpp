@@ -211,6 +211,9 @@ void TestDownloadDialog::packingWrapsArchiveIntoPackage()
     makeUserLibrary(fixture);
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
+    // The checks first, which Close may end; then the packing, which it may not.
+    QVERIFY(!enabled(&dialog, "packageButton") && !enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
+    QVERIFY(checksEnded(&dialog));
     QVERIFY(!enabled(&dialog, "packageButton") && !enabled(&dialog, "downloadButton") && !enabled(&dialog, "closeButton"));
     QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
     QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
@@ -432,7 +435,8 @@ void TestDownloadDialog::packingChecksEveryScreen()
         return;
     }
 
-    // Refused at once: no packing tool runs and the buttons stay enabled.
+    // Refused by the checks: no packing tool runs and the buttons are enabled again.
+    QVERIFY(checksEnded(&dialog));
     QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
     QCOMPARE(fixture.gui->texts(),
@@ -479,6 +483,7 @@ void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
 
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
+    QVERIFY(checksEnded(&dialog));
     QCOMPARE(fixture.gui->shown.size(), 1);
     QVERIFY(fixture.gui->shown[0].informative.endsWith(
         QStringLiteral("\n\nThe package made before, download/zqupdate.zqp, was removed: Download sends no package "

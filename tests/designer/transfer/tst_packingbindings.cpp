@@ -147,7 +147,8 @@ void TestPackingBindings::packingLooksUpEveryBinding()
         return;
     }
 
-    // Refused at once: no packing tool runs, nothing is generated.
+    // Refused by the checks: no packing tool runs, nothing is generated.
+    QVERIFY(checksEnded(&dialog));
     QVERIFY(enabled(&dialog, "packageButton") && enabled(&dialog, "downloadButton") && enabled(&dialog, "closeButton"));
     QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("device.bin"))));

@@ -98,7 +98,8 @@ void TestPackingUndeclared::refusedUnderEveryNarrowerType()
     DownloadDialog dialog(fixture.project);
     click(&dialog, "packageButton");
 
-    // Refused at once, as a property stored under another type word is.
+    // Refused by the checks, as a property stored under another type word is.
+    QVERIFY(checksEnded(&dialog));
     QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
     QCOMPARE(fixture.gui->texts(),
              QStringList { "Create package refused: the screens below hold properties that a panel would misread. "

@@ -1,0 +1,89 @@
+#ifndef PACKAGECHECK_H
+#define PACKAGECHECK_H
+
+#include "screencheck.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+class QTimer;
+
+// The checks that Create Package runs before the packing tool: every
+// screen against its widget classes (screencheck.h) and every name the
+// project's files give against its databases (bindingcheck.h), each file
+// read once for both checks, however many screens list it.
+//
+// The reading and the checking run off the window's thread: one thread
+// reads the screens, another the databases and the other files of the
+// project. Only what needs widgets runs on the GUI thread: learning the
+// widget classes the screens hold (ScreenChecker::learnClass()), one class
+// per turn of its event loop, so that the window keeps answering.
+class PackageCheck : public QObject
+{
+    Q_OBJECT
+public:
+    // `systemFile` is the system's databases (installation::
+    // systemDatabaseFile()); `maker` makes the fresh widgets of the classes.
+    PackageCheck(const QString &projectDirectory, const QString &systemFile,
+                 screencheck::ScreenChecker::WidgetMaker maker, QObject *parent = nullptr);
+    // Cancels a check that still runs and waits for its threads, which end
+    // soon after.
+    ~PackageCheck() override;
+
+    void start();
+    // Ends a running check soon; finished() does not follow.
+    void cancel();
+    bool isRunning() const { return m_running; }
+    QString projectDirectory() const { return m_projectDirectory; }
+
+    // After finished(): the findings of each check, one line each, in the
+    // order the check gives them.
+    QStringList screenFindings() const { return m_screenFindings; }
+    QStringList bindingFindings() const { return m_bindingFindings; }
+
+signals:
+    // How far the check is: `done` of `total` steps (a file read, a class
+    // learnt, a screen checked).
+    void progress(int done, int total);
+    void finished();
+
+private:
+    void run();
+    void readOtherFiles();
+    void learnNextClass();
+    void reportProgress();
+    void step(int steps = 1) { m_done.fetch_add(steps, std::memory_order_relaxed); }
+
+    QString m_projectDirectory;
+    QString m_systemFile;
+    std::unique_ptr<screencheck::ScreenChecker> m_checker;
+
+    QThread *m_thread = nullptr;
+    QTimer *m_progressTimer;
+    bool m_running = false;
+    std::atomic<bool> m_cancelled { false };
+    std::atomic<int> m_done { 0 };
+    std::atomic<int> m_total { 0 };
+    int m_shownDone = -1;
+    int m_shownTotal = -1;
+
+    // Handed from the reading thread to the GUI thread and back.
+    QMutex m_lock;
+    QWaitCondition m_classesLearnt;
+    bool m_learnt = false;
+    screencheck::ScreenClasses m_classes;
+    QList<QString> m_classOrder;
+    qsizetype m_nextClass = 0;
+
+    QStringList m_screenFindings;
+    QStringList m_bindingFindings;
+};
+
+#endif // PACKAGECHECK_H
