@@ -553,8 +553,9 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
-    // The period typed into the settings: a whole number of at least the
-    // shortest pause is taken; anything else keeps the dialog open with a
+    // The period typed into the settings, key by key: the field shows
+    // every character as typed; a whole number of at least the shortest
+    // pause is taken on "OK", anything else keeps the dialog open with a
     // message.
     void settingsPeriod_data()
     {
@@ -562,11 +563,20 @@ private slots:
         QTest::addColumn<int>("taken"); // -1: refused
         QTest::addColumn<QString>("message");
         const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        const QString notAnInteger = "Please enter an integer.";
         QTest::newRow("shortest") << "100" << 100 << QString();
         QTest::newRow("long") << "60000" << 60000 << QString();
+        QTest::newRow("blanks around") << " 150 " << 150 << QString();
         QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
         QTest::newRow("zero") << "0" << -1 << tooShort;
-        QTest::newRow("empty") << "" << -1 << "Please enter an integer.";
+        QTest::newRow("negative") << "-5" << -1 << tooShort;
+        QTest::newRow("negative, as long as the shortest") << "-100" << -1 << tooShort;
+        QTest::newRow("a sign alone") << "-" << -1 << notAnInteger;
+        QTest::newRow("empty") << "" << -1 << notAnInteger;
+        QTest::newRow("letters") << "abc" << -1 << notAnInteger;
+        QTest::newRow("trailing letters") << "150ms" << -1 << notAnInteger;
+        QTest::newRow("a fraction") << "150.5" << -1 << notAnInteger;
+        QTest::newRow("beyond 32 bits") << "4294967396" << -1 << notAnInteger;
     }
 
     void settingsPeriod()
@@ -575,13 +585,18 @@ private slots:
         QFETCH(int, taken);
         QFETCH(QString, message);
         Answers answers;
+        QString shown;
         answers.dialog = [&](QDialog &d) {
-            child<QLineEdit>(d, "scanPeriodEdit")->setText(typed);
+            auto *edit = child<QLineEdit>(d, "scanPeriodEdit");
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            shown = edit->text();
             QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
             return d.result();
         };
         MonitorWindow w(nullptr, answers.services());
         w.editSettings();
+        QCOMPARE(shown, typed);
         QCOMPARE(w.scanPeriod(), taken < 0 ? 1000 : taken);
         QCOMPARE(w.link().settings().scanPeriod, taken < 0 ? 1000 : taken);
         QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
