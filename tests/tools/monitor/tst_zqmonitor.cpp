@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -96,6 +98,14 @@ template <typename T>
 T *child(QWidget &w, const char *name)
 {
     return w.findChild<T *>(QString::fromLatin1(name));
+}
+
+// Types into the window's three fields, as before "Setting".
+void fillFields(QWidget &w, const QString &database, const QString &variable, const QString &value)
+{
+    child<QLineEdit>(w, "databaseEdit")->setText(database);
+    child<QLineEdit>(w, "variableEdit")->setText(variable);
+    child<QLineEdit>(w, "valueEdit")->setText(value);
 }
 
 } // namespace
@@ -337,9 +347,7 @@ private slots:
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
         startOn(w, panel);
-        child<QLineEdit>(w, "databaseEdit")->setText(database);
-        child<QLineEdit>(w, "variableEdit")->setText(variable);
-        child<QLineEdit>(w, "valueEdit")->setText(value);
+        fillFields(w, database, variable, value);
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
         if (!payload.isEmpty()) {
@@ -416,9 +424,7 @@ private slots:
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
         startOn(w, panel, dir);
-        child<QLineEdit>(w, "databaseEdit")->setText("n");
-        child<QLineEdit>(w, "variableEdit")->setText(variable);
-        child<QLineEdit>(w, "valueEdit")->setText(value);
+        fillFields(w, "n", variable, value);
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
         if (message.isEmpty()) {
@@ -464,9 +470,7 @@ private slots:
         w.link().setVariableTimeout = 2;
         startOn(w, panel);
         QCOMPARE(w.statusText(), QString());
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("c");
-        child<QLineEdit>(w, "valueEdit")->setText("9");
+        fillFields(w, "db1", "c", "9");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
@@ -605,7 +609,7 @@ private slots:
     // Closing the window while the poll waits on a panel that never answers
     // (the database read waits 500 seconds), and while a write waits for
     // its turn: the window goes at once, the worker and the writer end
-    // with it, nothing is reported.
+    // with it; the write left behind is reported failed.
     void closesAtOnceWithASilentPanel_data()
     {
         QTest::addColumn<bool>("writing");
@@ -626,9 +630,7 @@ private slots:
         w->openWith({ m_project, "127.0.0.1", "0" });
         QVERIFY(panel.waitUntil([&] { return !panel.requests().isEmpty(); }));
         if (writing) {
-            child<QLineEdit>(*w, "databaseEdit")->setText("db1");
-            child<QLineEdit>(*w, "variableEdit")->setText("s");
-            child<QLineEdit>(*w, "valueEdit")->setText("5");
+            fillFields(*w, "db1", "s", "5");
             w->writeVariable();
             QVERIFY(!child<QPushButton>(*w, "settingButton")->isEnabled());
         }
@@ -641,8 +643,99 @@ private slots:
         QCoreApplication::processEvents();
         w.reset();
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(answers.messages, QStringList());
+        QCOMPARE(answers.messages, writing ? QStringList { "set variable failed!" } : QStringList());
         QCOMPARE(panel.requests().size(), 1);
+    }
+
+    // A panel that takes a write and never answers it. Whatever the user
+    // does next, each button answers at once and the window's thread never
+    // stalls; the write left behind ends as failed and says so, and is not
+    // sent again. Monitoring starts again on a new connection, other
+    // databases load.
+    void leavesAWaitingWriteBehind_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("Monitor Stop, Monitor Begin") << QStringList { "stopButton", "beginButton" };
+        QTest::newRow("Monitor Stop, Monitor Settings with another project")
+            << QStringList { "stopButton", "settingsButton" };
+        QTest::newRow("Close") << QStringList { "closeButton" };
+    }
+
+    void leavesAWaitingWriteBehind()
+    {
+        QFETCH(QStringList, buttons);
+        const QString other = m_work.filePath("another project");
+        QVERIFY(writeFile(other + "/rtdb.xml", rtdbXml(R"(<rtdb name="x"><data name="v" type="char"/></rtdb>)")));
+        std::atomic<int> written { 0 };
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.type != 3)
+                return serveBlocks(r);
+            ++written;
+            return {};
+        });
+        Answers answers;
+        answers.dialog = [&](QDialog &d) {
+            child<QLineEdit>(d, "projectPathEdit")->setText(other);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        // A window that waited for the write would stall this long.
+        w.link().setVariableTimeout = 30;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startOn(w, panel);
+        fillFields(w, "db1", "c", "9");
+        QSignalSpy finished(&w, &MonitorWindow::writeFinished);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+
+        // The longest time the window's thread handled no timer event.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        sinceTick.start();
+        ticker.start();
+        const auto click = [&](const QString &name) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(child<QPushButton>(w, name.toLatin1().constData()), Qt::LeftButton);
+            return clock.elapsed();
+        };
+
+        QVERIFY(click("settingButton") < 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(written.load(), 1, 10000);
+        QCOMPARE(w.statusText(), QString("Write waiting, values are not current!"));
+        cycles.clear();
+        for (const QString &name : buttons) {
+            const qint64 took = click(name);
+            QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 took %2 ms").arg(name).arg(took)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(answers.messages, QStringList { "set variable failed!" });
+        QVERIFY(w.statusText() != "Write waiting, values are not current!");
+        QVERIFY(child<QPushButton>(w, "settingButton")->isEnabled());
+
+        if (buttons.contains("beginButton")) {
+            QVERIFY(w.isMonitoring());
+            QTRY_VERIFY_WITH_TIMEOUT(!cycles.isEmpty() && cycles.last().first().toInt() == monitor::Success, 10000);
+            QCOMPARE(w.statusText(), QString());
+            QCOMPARE(panel.connections(), 2);
+            w.stopMonitoring();
+        } else if (buttons.contains("settingsButton")) {
+            QCOMPARE(w.projectDirectory(), other);
+            QCOMPARE(rows(w), QStringList { "x/v=0" });
+        } else {
+            QVERIFY(!w.isVisible());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.serving(), 5000);
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(answers.messages.size(), 1);
+        QCOMPARE(written.load(), 1);
     }
 
     // Names show as text whatever the database file's encoding, and a
@@ -677,9 +770,7 @@ private slots:
         startOn(w, panel, dir);
         const QString name = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6");
         QCOMPARE(rows(w), QStringList { "db/" + name + "=0" });
-        child<QLineEdit>(w, "databaseEdit")->setText("db");
-        child<QLineEdit>(w, "variableEdit")->setText(name);
-        child<QLineEdit>(w, "valueEdit")->setText("-3");
+        fillFields(w, "db", name, "-3");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         w.writeVariable();
         QVERIFY(written.wait(10000));
@@ -713,9 +804,7 @@ private slots:
             w.openWith({ m_project, "127.0.0.1", "0" });
             QVERIFY(w.finishWork(10000));
         }
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("s");
-        child<QLineEdit>(w, "valueEdit")->setText("5");
+        fillFields(w, "db1", "s", "5");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         w.writeVariable();
         QVERIFY(written.wait(10000));
@@ -734,9 +823,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         startOn(w, panel);
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("c");
-        child<QLineEdit>(w, "valueEdit")->setText("9");
+        fillFields(w, "db1", "c", "9");
         QTest::keyClick(child<QLineEdit>(w, "valueEdit"), Qt::Key_Escape);
         QVERIFY(w.isVisible());
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
