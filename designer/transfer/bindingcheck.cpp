@@ -30,11 +30,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("BindingCheck", text);
 }
 
-QString notAFileText()
-{
-    return tr("the file cannot be read: it is not a plain file");
-}
-
 bool cancelledNow(const std::atomic<bool> *cancelled)
 {
     return cancelled && cancelled->load(std::memory_order_relaxed);
@@ -46,6 +41,15 @@ bool isNameCharacter(QChar c)
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
         || u == u'.' || (u >= 0x4e00 && u <= 0x9fa5);
+}
+
+// What a variable's name in a reference runs over: the characters of the
+// rule, and letters and digits of any script, which no name the rule
+// allows ends with (a name that holds them is no variable's, and named
+// whole).
+bool isVariableCharacter(QChar c)
+{
+    return isNameCharacter(c) || c.isLetterOrNumber();
 }
 
 // Where the name of a database that none holds ends: blanks, "$" and the
@@ -119,25 +123,20 @@ qsizetype ReferenceNames::variableEnd(QStringView text, qsizetype from, const QS
 {
     const qsizetype n = text.size();
     qsizetype end = from;
-    while (end < n && isNameCharacter(text.at(end)))
+    while (end < n && isVariableCharacter(text.at(end)))
         ++end;
-    // A variable of the database whose name the rule does not cover, when
-    // it stands there whole.
+    // A variable of the database whose name holds other characters, where
+    // it stands whole.
     const auto unusual = m_unusualVariables.constFind(database);
     if (unusual != m_unusualVariables.cend()) {
         for (const QString &variable : unusual.value()) {
             const qsizetype after = from + variable.size();
             if (after > end && text.mid(from).startsWith(variable)
-                && (after == n || !isNameCharacter(text.at(after)))) {
+                && (after == n || !isVariableCharacter(text.at(after)))) {
                 end = after;
                 break;
             }
         }
-    }
-    // A name the rule does not cover, of no variable: named whole.
-    if (end == from) {
-        while (end < n && (text.at(end).isLetterOrNumber() || text.at(end) == u'_' || text.at(end) == u'.'))
-            ++end;
     }
     return end;
 }
@@ -151,15 +150,22 @@ qsizetype ReferenceNames::referenceLength(QStringView text, qsizetype from) cons
         if (dot < n && text.at(dot) == u'.' && m_databases.contains(text.mid(from, length).toString()))
             return variableEnd(text, dot + 1, text.mid(from, length).toString()) - from;
     }
-    // The name of a database that none holds, up to its full stop.
+    // The name of a database that none holds, up to its full stop; one
+    // that begins with punctuation runs on over all but blanks, ";", "$"
+    // and quotes.
     qsizetype end = from;
     while (end < n && !endsUnknownName(text.at(end)))
         ++end;
+    if (end == from) {
+        static const QString stops = QStringLiteral(";$\"'\\.");
+        while (end < n && !text.at(end).isSpace() && !stops.contains(text.at(end)))
+            ++end;
+    }
     if (end > from && end < n && text.at(end) == u'.')
         return variableEnd(text, end + 1, QString()) - from;
     // No full stop: a name of one part.
     end = from;
-    while (end < n && isNameCharacter(text.at(end)))
+    while (end < n && isVariableCharacter(text.at(end)))
         ++end;
     return end - from;
 }
@@ -224,9 +230,10 @@ bool Databases::read(const QString &projectDirectory, const QString &systemFile,
 
     const screencheck::ProjectFile project = screencheck::openProjectFile(projectDirectory, QStringLiteral("rtdb.xml"));
     QString error;
-    if (project.status == screencheck::ProjectFile::NotAFile)
-        error = notAFileText();
-    else if (project.status == screencheck::ProjectFile::Unopened)
+    if (project.status == screencheck::ProjectFile::Refused)
+        error = tr("a package would not carry the file: %1").arg(project.reason);
+    else if (project.status == screencheck::ProjectFile::NotAFile
+             || project.status == screencheck::ProjectFile::Unopened)
         error = tr("the file cannot be read: %1").arg(project.reason);
     else if (project.status == screencheck::ProjectFile::Opened) {
         screencheck::CancellableDevice device(project.file.get(), cancelled);
@@ -359,12 +366,10 @@ public:
         switch (file.status) {
         case screencheck::ProjectFile::Missing:
             return;
-        case screencheck::ProjectFile::Outside:
-            unreadable(tr("the file is not in the project folder, so a package would not carry it"));
+        case screencheck::ProjectFile::Refused:
+            unreadable(tr("a package would not carry the file: %1").arg(file.reason));
             return;
         case screencheck::ProjectFile::NotAFile:
-            unreadable(notAFileText());
-            return;
         case screencheck::ProjectFile::Unopened:
             unreadable(tr("the file cannot be read: %1").arg(file.reason));
             return;

@@ -94,6 +94,8 @@ public:
     // The length of the reference that starts at `from` (just behind a
     // "$"); 0 when no name follows.
     qsizetype referenceLength(QStringView text, qsizetype from) const;
+    // The databases' names it knows.
+    QStringList databases() const { return m_databases.values(); }
 
 private:
     qsizetype variableEnd(QStringView text, qsizetype from, const QString &database) const;
@@ -151,18 +153,21 @@ QString systemDatabaseFile();
 // "/* */" comments and string and character literals.
 //
 // A database's name may hold any character, and the event editor inserts
-// "$" and the picked name as they are: what a reference is decides the
-// databases' names. Behind a "$" stands the longest name of a database
-// that a full stop follows; behind that full stop the variable's name,
-// which runs over the characters of a variable name's rule (letters,
-// digits, "_", "." and the CJK ideographs U+4E00 to U+9FA5), or over the
-// whole name of a variable of that database that holds other characters.
-// So "$Tank-1.level+1" names "Tank-1.level" where there is a database
-// "Tank-1", and the operator behind a name is never part of it. A name of
-// no database runs up to its first full stop, over every character but
-// blanks, "$" and the punctuation of C other than "-"; where no full stop
-// ends it, the reference is the run of a variable name's characters, as a
-// name of one part.
+// "$" and the picked name as they are: what a reference is, the databases'
+// names decide. Behind a "$" stands the longest name of a database that a
+// full stop follows; behind that full stop the variable's name, which runs
+// over the characters of a variable name's rule (ASCII letters, digits,
+// "_", "." and the CJK ideographs U+4E00 to U+9FA5) and the letters and
+// digits of any other script, or over the whole name of a variable of that
+// database that holds other characters. So "$Tank-1.level+1" names
+// "Tank-1.level" where there is a database "Tank-1", and the operator
+// behind a name is never part of it. A name of no database runs up to its
+// first full stop, over every character but blanks, "$" and the
+// punctuation of C other than "-" (a name that begins with punctuation
+// over all but blanks, ";", "$" and quotes); where no full stop ends it, the
+// reference is the run of a variable name's characters, as a name of one
+// part. A database whose name holds a full stop is never reached: a
+// qualified name ends its database's name at the first full stop.
 QStringList scriptReferences(const QString &text, const ReferenceNames &names = ReferenceNames());
 
 // Checks the files of a project. What each widget class declares a

@@ -3,6 +3,7 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "pluginmanager.h"
+#include "projectpath.h"
 #include "qdesignercustomwidgetinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerwidgetfactoryinterface.h"
@@ -22,7 +23,9 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QFrame>
 
+#include <cerrno>
 #include <cfloat>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -162,8 +165,8 @@ QString notARegularFile(const QString &path)
 bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *screens, QString *errorMessage)
 {
     screens->clear();
-    QFile file(QDir(projectDirectory).filePath(QLatin1String(screenListName)));
-    if (!file.exists())
+    const ProjectFile list = openProjectFile(projectDirectory, QLatin1String(screenListName));
+    if (list.status == ProjectFile::Missing)
         return true;
     const auto fail = [&](const QString &reason) {
         if (errorMessage)
@@ -171,12 +174,10 @@ bool readScreenList(const QString &projectDirectory, QList<ProjectScreen> *scree
         screens->clear();
         return false;
     };
-    if (const QString why = notARegularFile(file.fileName()); !why.isEmpty())
-        return fail(tr("The screen list cannot be read: %1").arg(why));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("The screen list cannot be read: %1").arg(file.errorString()));
+    if (list.status != ProjectFile::Opened)
+        return fail(tr("The screen list cannot be read: %1").arg(list.reason));
 
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(list.file.get());
     if (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("hmiwindow"))
             reader.raiseError(tr("Not a HMI window file"));
@@ -266,35 +267,88 @@ ProjectFile::ProjectFile(ProjectFile &&other) noexcept = default;
 ProjectFile &ProjectFile::operator=(ProjectFile &&other) noexcept = default;
 ProjectFile::~ProjectFile() = default;
 
-ProjectFile openProjectFile(const QString &projectDirectory, const QString &name)
+struct ProjectFolder::Project
+{
+    pp_project_t project {};
+    bool open = false;
+    QString error;
+};
+
+ProjectFolder::ProjectFolder(const QString &directory) : m_project(std::make_unique<Project>())
+{
+    m_project->open = pp_project_open(&m_project->project, QFile::encodeName(directory).constData()) == 1;
+    if (!m_project->open)
+        m_project->error = QString::fromLocal8Bit(std::strerror(errno));
+}
+
+ProjectFolder::~ProjectFolder()
+{
+    pp_project_close(&m_project->project);
+}
+
+ProjectFile ProjectFolder::open(const QString &name) const
 {
     ProjectFile opened;
-    const QDir project(projectDirectory);
-    opened.path = QDir::cleanPath(project.absoluteFilePath(name));
-    const QString root = QDir::cleanPath(project.absolutePath()) + QLatin1Char('/');
-    if (name.isEmpty() || !opened.path.startsWith(root)) {
-        opened.status = ProjectFile::Outside;
-        return opened;
-    }
-    const QFileInfo info(opened.path);
-    if (!info.exists()) {
-        opened.status = ProjectFile::Missing;
-        return opened;
-    }
-    if (const QString why = notARegularFile(opened.path); !why.isEmpty()) {
-        opened.status = ProjectFile::NotAFile;
-        opened.reason = why;
-        return opened;
-    }
-    opened.file = std::make_unique<QFile>(opened.path);
-    if (!opened.file->open(QIODevice::ReadOnly)) {
+    if (!m_project->open) {
         opened.status = ProjectFile::Unopened;
-        opened.reason = opened.file->errorString();
-        opened.file.reset();
+        opened.reason = tr("the project folder cannot be opened: %1").arg(m_project->error);
         return opened;
     }
-    opened.status = ProjectFile::Opened;
+    if (name.isEmpty()) {
+        opened.status = ProjectFile::Refused;
+        opened.reason = tr("no file is named");
+        return opened;
+    }
+    pp_result_t result;
+    const pp_verdict_t verdict =
+        pp_open(&m_project->project, QFile::encodeName(name).constData(), PP_WANT_FILE, 0, &result);
+    QByteArray reason(256, '\0');
+    const int needed = pp_reason(&result, reason.data(), size_t(reason.size()));
+    if (needed >= reason.size()) {
+        reason.resize(needed + 1);
+        pp_reason(&result, reason.data(), size_t(reason.size()));
+    }
+    opened.reason = QString::fromLocal8Bit(reason.constData());
+    switch (verdict) {
+    case PP_INSIDE:
+        opened.file = std::make_unique<QFile>();
+        if (!opened.file->open(result.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            opened.status = ProjectFile::Unopened;
+            opened.reason = opened.file->errorString();
+            opened.file.reset();
+            break;
+        }
+        result.fd = -1;
+        opened.status = ProjectFile::Opened;
+        opened.reached = QFile::decodeName(result.reached);
+        opened.reason.clear();
+        break;
+    case PP_MISSING:
+        opened.status = ProjectFile::Missing;
+        break;
+    case PP_DANGLING:
+    case PP_OUTSIDE:
+    case PP_NOT_PACKED:
+    case PP_THROUGH_PROC:
+    case PP_LINK_LOOP:
+        opened.status = ProjectFile::Refused;
+        break;
+    case PP_FOLDER:
+    case PP_NOT_REGULAR:
+        opened.status = ProjectFile::NotAFile;
+        break;
+    case PP_NOT_FOLDER:
+    case PP_SYSTEM_ERROR:
+        opened.status = ProjectFile::Unopened;
+        break;
+    }
+    pp_result_free(&result);
     return opened;
+}
+
+ProjectFile openProjectFile(const QString &projectDirectory, const QString &name)
+{
+    return ProjectFolder(projectDirectory).open(name);
 }
 
 CancellableDevice::CancellableDevice(QIODevice *source, const std::atomic<bool> *cancelled)
@@ -333,37 +387,31 @@ ProjectScreens readProjectScreens(const QString &projectDirectory, const std::at
     if (!result.listRead)
         return result;
 
-    // One entry per file, however many screens list it and however they
-    // write its name.
-    const QDir project(projectDirectory);
-    QHash<QString, qsizetype> byPath;
-    QStringList names;
-    for (const ProjectScreen &screen : std::as_const(result.screens)) {
-        const QString key = screen.fileName.isEmpty() ? QString()
-                                                      : QDir::cleanPath(project.absoluteFilePath(screen.fileName));
-        auto known = byPath.constFind(key);
-        if (known == byPath.cend()) {
-            known = byPath.insert(key, names.size());
-            names.append(screen.fileName);
-        }
-        result.fileOf.append(known.value());
-    }
-
-    const qsizetype total = names.size();
-    result.files.resize(size_t(total));
+    // One entry per file, however many screens list it and whatever name
+    // leads them there: what the name reached decides.
+    const ProjectFolder project(projectDirectory);
+    QHash<QString, qsizetype> byFile;
+    const qsizetype total = result.screens.size();
     for (qsizetype i = 0; i < total; ++i) {
-        ListedFile &file = result.files[size_t(i)];
-        if (cancelled && cancelled->load(std::memory_order_relaxed)) {
-            file.status = ProjectFile::Unopened;
-            file.error = tr("the check was cancelled");
+        const QString &name = result.screens.at(i).fileName;
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            break;
+        ProjectFile opened = project.open(name);
+        const QString key = opened.status == ProjectFile::Opened ? opened.reached : QStringLiteral("\n") + name;
+        const auto known = byFile.constFind(key);
+        if (known != byFile.cend()) {
+            result.fileOf.append(known.value());
             continue;
         }
-        const ProjectFile opened = openProjectFile(projectDirectory, names.at(i));
+        byFile.insert(key, qsizetype(result.files.size()));
+        result.fileOf.append(qsizetype(result.files.size()));
+        result.files.emplace_back();
+        ListedFile &file = result.files.back();
         file.status = opened.status;
-        file.path = opened.path;
+        file.reached = opened.reached;
         switch (opened.status) {
-        case ProjectFile::Outside:
-            file.error = tr("the screen file is not in the project folder, so a package would not carry it");
+        case ProjectFile::Refused:
+            file.error = tr("a package would not carry the screen file: %1").arg(opened.reason);
             break;
         case ProjectFile::Missing:
             file.error = tr("the screen file is missing");
@@ -381,6 +429,10 @@ ProjectScreens readProjectScreens(const QString &projectDirectory, const std::at
         }
         if (progress)
             progress(i + 1, total);
+    }
+    // Cancelled: the screens left have no file.
+    if (result.fileOf.size() < result.screens.size()) {
+        result.screens.resize(result.fileOf.size());
     }
     return result;
 }

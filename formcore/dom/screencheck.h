@@ -84,15 +84,19 @@ PANELFORGE4_EXPORT std::unique_ptr<DomUI> readScreenDocument(QIODevice *device, 
 
 // A file of the project, opened for reading when it lies inside the
 // project and is a regular file: the one decision of the checks before a
-// package on what they may read, each file read from what was opened.
+// package on what they may read, the rule of what lies inside the project
+// (projectpath.h) that the configuration generator and the packing keep
+// too, taken on what the name really opens. Each file is read from what
+// was opened, so that a link put in the way afterwards is not followed.
 struct PANELFORGE4_EXPORT ProjectFile
 {
     enum Status {
         Opened,
         Missing,  // nothing stands at the name
-        Outside,  // the name leads outside the project (or is empty)
+        Refused,  // the rule refuses it: outside the project, in a folder
+                  // never packed, through /proc, a link to nothing or in a loop
         NotAFile, // a folder, a FIFO, a socket or a device
-        Unopened  // there, but the open failed
+        Unopened  // a file on the way, or the open failed
     };
 
     ProjectFile();
@@ -102,8 +106,22 @@ struct PANELFORGE4_EXPORT ProjectFile
 
     Status status = Missing;
     std::unique_ptr<QFile> file; // open for reading when Opened
-    QString path;                // the absolute path the name stands for
-    QString reason;              // why not, for NotAFile and Unopened
+    QString reached;             // Opened: where the name leads, relative to the project
+    QString reason;              // why not, in the rule's words (projectpath.h: pp_reason)
+};
+
+// The project folder, opened once for the names of its files.
+class PANELFORGE4_EXPORT ProjectFolder
+{
+public:
+    explicit ProjectFolder(const QString &directory);
+    ~ProjectFolder();
+    ProjectFile open(const QString &name) const;
+
+private:
+    Q_DISABLE_COPY(ProjectFolder)
+    struct Project;
+    std::unique_ptr<Project> m_project;
 };
 PANELFORGE4_EXPORT ProjectFile openProjectFile(const QString &projectDirectory, const QString &name);
 
@@ -111,7 +129,7 @@ PANELFORGE4_EXPORT ProjectFile openProjectFile(const QString &projectDirectory, 
 struct PANELFORGE4_EXPORT ListedFile
 {
     ProjectFile::Status status = ProjectFile::Missing;
-    QString path;
+    QString reached;
     std::unique_ptr<DomUI> document; // null when the file could not be read
     QString error;                   // why it could not, as the screen check says it
 };

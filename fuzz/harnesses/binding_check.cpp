@@ -8,9 +8,10 @@
 // a name unless the file cannot be read; a name it says no database holds
 // is held by none; a finding of a database not the project's, while the
 // system's file did not read whole, names that file; project databases that cannot be read are the one
-// finding; the same files give the same findings again; and each "$"
-// reference found in a text is a run of name characters that stands in the
-// text behind a "$".
+// finding; the same files give the same findings again; each "$"
+// reference found in a text stands in the text behind a "$", one of no
+// database runs over no blank, and a reference to any database the files
+// give is read whole with the operator behind it left.
 #include "fuzz_qt.h"
 #include "fuzz_support.h"
 
@@ -20,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,13 +47,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         fault(QStringLiteral("cannot write ") + path);
-}
-
-bool isNameCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
-        || u == u'.' || (u >= 0x4e00 && u <= 0x9fa5);
 }
 
 QStringList described(const QList<bindingcheck::Finding> &findings)
@@ -125,13 +120,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (described(again.checkProject(projectDir(), systemFile)) != described(findings))
         fault(QStringLiteral("the same files give other findings"));
 
-    for (const QString &reference : bindingcheck::scriptReferences(texts)) {
-        if (reference.isEmpty() || !texts.contains(QLatin1Char('$') + reference))
-            fault(QStringLiteral("a reference that does not stand in the text: ") + reference);
-        for (const QChar c : reference) {
-            if (!isNameCharacter(c))
-                fault(QStringLiteral("a reference with a character no name holds: ") + reference);
+    // Read among the databases the files give, and among none.
+    for (const bindingcheck::ReferenceNames &names : { databases.referenceNames(), bindingcheck::ReferenceNames() }) {
+        for (const QString &reference : bindingcheck::scriptReferences(texts, names)) {
+            if (reference.isEmpty() || !texts.contains(QLatin1Char('$') + reference))
+                fault(QStringLiteral("a reference that does not stand in the text: ") + reference);
+            // The name of a database none holds ends at blanks.
+            if (!databases.hasDatabase(reference.section(QLatin1Char('.'), 0, 0))
+                && std::any_of(reference.cbegin(), reference.cend(), [](QChar c) { return c.isSpace(); }))
+                fault(QStringLiteral("a reference of no database runs over a blank: ") + reference);
         }
+    }
+    // A reference into each database, an operator behind it, is read with
+    // the database's whole name (and the operator left, but where a
+    // variable's own name holds it).
+    for (const QString &name : databases.referenceNames().databases()) {
+        const QString reference = name + QStringLiteral(".v_1");
+        const QStringList read = bindingcheck::scriptReferences(QStringLiteral("$") + reference + QStringLiteral("+1;"),
+                                                               databases.referenceNames());
+        if (read.size() != 1 || !read[0].startsWith(reference))
+            fault(QStringLiteral("a reference into the database is not read whole: ") + reference);
     }
     return 0;
 }

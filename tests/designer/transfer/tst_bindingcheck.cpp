@@ -2,14 +2,21 @@
 // is held by a database of the project or of the system: the names of each
 // kind of file, what legitimately names nothing, and how a name is looked up.
 
+#include "alarmdescription.h"
+#include "alarmmanagerdialog.h"
 #include "bindingcheck.h"
 #include "bindingwidgets.h"
+#include "devicemodel.h"
+#include "managerfixture.h"
+#include "packagecheck.h"
+#include "pathcases.h"
 #include "runtimeitems.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <sys/stat.h>
@@ -155,6 +162,14 @@ private slots:
     void installedSystemDatabases();
     void scriptReferences_data();
     void scriptReferences();
+    void referencesAmongTheDatabases_data();
+    void referencesAmongTheDatabases();
+    void namesAsThePickerInsertsThem_data();
+    void namesAsThePickerInsertsThem();
+    void readsAsTheManagersRead_data();
+    void readsAsTheManagersRead();
+    void pathCases_data();
+    void pathCases();
 };
 
 void TestBindingCheck::findings_data()
@@ -419,12 +434,12 @@ void TestBindingCheck::findings_data()
         << QStringList { file("device.xml", QStringLiteral("|pipe|")), file("alarm.xml", QStringLiteral("|pipe|")),
                          file("history.xml", history(R"(<data dbname="plant" dataname="gone" type="period"/>)")) }
         << sys
-        << QStringList { "device.xml: the file cannot be read: it is not a plain file",
-                         "alarm.xml: the file cannot be read: it is not a plain file",
+        << QStringList { "device.xml: the file cannot be read: device.xml is a FIFO, not a regular file",
+                         "alarm.xml: the file cannot be read: alarm.xml is a FIFO, not a regular file",
                          R"(history.xml: history record "levels", data 1: )" + gone };
     QTest::newRow("a pipe in place of the project's databases")
         << QStringList { file("rtdb.xml", QStringLiteral("|pipe|")) } << sys
-        << QStringList { "rtdb.xml: the file cannot be read: it is not a plain file" };
+        << QStringList { "rtdb.xml: the file cannot be read: rtdb.xml is a FIFO, not a regular file" };
 
     QTest::newRow("a file that cannot be read")
         << QStringList { file("alarm.xml", QStringLiteral("<alarm><alarmgroup name=\"tank\">")),
@@ -549,6 +564,226 @@ void TestBindingCheck::scriptReferences()
     QFETCH(QString, text);
     QFETCH(QStringList, references);
     QCOMPARE(bindingcheck::scriptReferences(text), references);
+}
+
+// Database names the new-database dialog takes: any text but an empty one.
+QStringList pickedDatabaseNames()
+{
+    return { QStringLiteral("Tank-1"), QStringLiteral("ポンプ"), QStringLiteral("Café"), QStringLiteral("泵站"),
+             QStringLiteral("Ω-2"), QStringLiteral("my tank"), QStringLiteral("x+y"), QStringLiteral("(pump)"),
+             QStringLiteral("50%"), QStringLiteral("a;b"), QStringLiteral("it's"), QStringLiteral("a//b"),
+             QStringLiteral("R&D"), QStringLiteral("#1"), QStringLiteral("[x]"), QStringLiteral("a=b") };
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+void TestBindingCheck::referencesAmongTheDatabases_data()
+{
+    // The text, the databases ("name:variable,variable"), the references.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("databases");
+    QTest::addColumn<QStringList>("references");
+
+    const QStringList tanks { "Tank:level", "Tank-1:level,lev-el", "a:b" };
+    QTest::newRow("a name with a minus and the operator behind it")
+        << QStringLiteral("$Tank-1.level-1; $Tank.level-1; x=$Tank-1.level;")
+        << tanks << QStringList { "Tank-1.level", "Tank.level", "Tank-1.level" };
+    QTest::newRow("no operator is eaten") << QStringLiteral("$a.b+1;$a.b;$a.b)*($a.b]$a.b,$a.b==$a.b")
+                                          << tanks << QStringList(7, QStringLiteral("a.b"));
+    QTest::newRow("a variable whose name holds a minus, whole")
+        << QStringLiteral("$Tank-1.lev-el+1; $Tank-1.lev-1") << tanks
+        << QStringList { "Tank-1.lev-el", "Tank-1.lev" };
+    QTest::newRow("the longest database that a full stop follows")
+        << QStringLiteral("$a b.c+$a.b") << QStringList { "a:b", "a b:c" } << QStringList { "a b.c", "a.b" };
+    QTest::newRow("a database with a full stop in its name is no name's")
+        << QStringLiteral("$my.db.level") << QStringList { "my.db:level" } << QStringList { "my.db.level" };
+    QTest::newRow("letters of other scripts run on")
+        << QStringLiteral("$ポンプ.ゲート+1; $ポンプ.levelé;") << QStringList { "ポンプ:level" }
+        << QStringList { "ポンプ.ゲート", "ポンプ.levelé" };
+    QTest::newRow("a database none holds, up to its full stop")
+        << QStringLiteral("$Gone-2.level=1; $x+$y.z; $ポンプ; $(pump).level; $[x].y") << QStringList { "a:b" }
+        << QStringList { "Gone-2.level", "x", "y.z", "ポンプ", "(pump).level", "[x].y" };
+    QTest::newRow("a known name inside a comment or a literal stays there")
+        << QStringLiteral("// $a//b.c\n\"$it's.x\" $it's.x") << QStringList { "a//b:c", "it's:x" }
+        << QStringList { "it's.x" };
+    QTest::newRow("a $ without a name") << QStringLiteral("$ = $;") << tanks << QStringList();
+}
+
+void TestBindingCheck::referencesAmongTheDatabases()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, databases);
+    QFETCH(QStringList, references);
+    bindingcheck::ReferenceNames names;
+    for (const QString &database : std::as_const(databases))
+        names.addDatabase(database.section(QLatin1Char(':'), 0, 0),
+                          database.section(QLatin1Char(':'), 1).split(QLatin1Char(',')));
+    QCOMPARE(bindingcheck::scriptReferences(text, names), references);
+}
+
+void TestBindingCheck::namesAsThePickerInsertsThem_data()
+{
+    QTest::addColumn<QString>("database");
+    for (const QString &name : pickedDatabaseNames())
+        QTest::newRow(name.toUtf8().constData()) << name;
+}
+
+// Every reference the picker inserts is read whole, for every name a
+// database may have: a variable that is there passes wherever it stands,
+// one that is not is found, and so is every name once the database goes.
+void TestBindingCheck::namesAsThePickerInsertsThem()
+{
+    QFETCH(QString, database);
+    const QString level = database + QStringLiteral(".level");
+    const QStringList files = screen(
+        widget("g", "Gauge", element("varname", escaped(level)) + element("caption", "x"),
+               QStringLiteral(R"(<dynamic propname="caption" expression="%1*2"/>)").arg(escaped("$" + level)),
+               script("click", QStringLiteral("$%1 = $%1+1; if ($%1>0) $%2.gone = 2; // $%2.comment\n")
+                                   .arg(level, database))));
+    const QString databases = QString::fromUtf8(projectDatabases)
+                                  .replace(QStringLiteral("</rtdbs>"),
+                                           QStringLiteral(R"(<rtdb name="%1" sync="0"><data name="level" )"
+                                                          R"(type="ushort" length="2"/></rtdb></rtdbs>)")
+                                               .arg(escaped(database)));
+
+    QTemporaryDir project;
+    writeProjectFiles(project, files + QStringList { file("rtdb.xml", databases) });
+    bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);
+    QStringList described;
+    for (const bindingcheck::Finding &finding : checker.checkProject(project.path(), QString()))
+        described << finding.describe();
+    QCOMPARE(described, QStringList { QStringLiteral(R"(main.xml (screen "main"): widget "g" (class Gauge), event )"
+                                                     R"("click": "%1.gone": the database "%1" holds no variable )"
+                                                     R"("gone")")
+                                          .arg(database) });
+
+    // Without the database, every place names no database.
+    writeProjectFiles(project, { file("rtdb.xml", QString::fromUtf8(projectDatabases)) });
+    QSet<QString> places;
+    for (const bindingcheck::Finding &finding : checker.checkProject(project.path(), QString())) {
+        QCOMPARE(finding.kind, bindingcheck::Finding::NoDatabase);
+        places.insert(finding.place);
+    }
+    QCOMPARE(places, (QSet<QString> { R"(widget "g" (class Gauge), property "varname")",
+                                      R"(widget "g" (class Gauge), dynamic property of "caption")",
+                                      R"(widget "g" (class Gauge), event "click")" }));
+}
+
+void TestBindingCheck::readsAsTheManagersRead_data()
+{
+    // A project file that the check once read with a reader of its own,
+    // where that reader and the manager's disagreed; what the manager's
+    // model holds; the check's findings.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("model");
+    QTest::addColumn<QStringList>("findings");
+
+    // The manager keeps the last of a repeated part.
+    QTest::newRow("an alarm with a repeated part")
+        << file("alarm.xml",
+                alarms(R"(<data dbname="plant" dataname="level" status_var=""><High value_var="plant.gone"/>)"
+                       R"(<High value_var="line.speed"/><Open enable_var="plant.gone"/><Open enable_var=""/></data>)"
+                       R"(<data dbname="plant" dataname="level" status_var=""><Low value_var="line.speed"/>)"
+                       R"(<Low value_var="plant.gone"/></data>)"))
+        << QStringList { "settings 100 off 1 0", "group tank", "  switch plant.level [] [] on[||] off[||]",
+                         "  analog plant.level [] [] Low[|plant.gone||]" }
+        << QStringList { R"(alarm.xml: alarm group "tank", alarm 2, "Low" limit variable: "plant.gone": the )"
+                         R"(database "plant" holds no variable "gone")" };
+    // "enable" reads as a number, blanks around it taken.
+    QTest::newRow("an enable text with a blank")
+        << file("device.xml",
+                devices(link(QString(), device(R"(enable="1 ")", row("1", R"(dataname="plant.gone" enable=" 1")"))
+                                            + device(R"(enable="0 ")", row("2", R"(dataname="plant.off")"))
+                                            + device(R"(enable="yes")", row("3", R"(dataname="plant.off")")))))
+        << QStringList { "tankplc on: 1 on", "tankplc off: 2 on", "tankplc off: 3 on" }
+        << QStringList { R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): )"
+                         R"("plant.gone": the database "plant" holds no variable "gone")" };
+}
+
+void TestBindingCheck::readsAsTheManagersRead()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, model);
+    QFETCH(QStringList, findings);
+
+    ManagerFixture fixture;
+    const QString name = file.section(QLatin1Char('='), 0, 0);
+    QVERIFY(fixture.writeFile(name, file.section(QLatin1Char('='), 1).toUtf8()));
+    QVERIFY(fixture.writeFile(QStringLiteral("rtdb.xml"), projectDatabases));
+
+    // What the manager reads.
+    QStringList read;
+    if (name == QLatin1String("alarm.xml")) {
+        AlarmManagerDialog window;
+        window.loadProject(fixture.project);
+        QCOMPARE(fixture.gui->texts(), QStringList());
+        read = describeAlarms(window);
+    } else {
+        DeviceSerialize devices;
+        QVERIFY(devices.load(fixture.filePath(name)));
+        for (const DeviceLink *link : devices.links()) {
+            for (const DeviceObject *object : link->devices()) {
+                QString line = object->name + (object->enable ? QStringLiteral(" on:") : QStringLiteral(" off:"));
+                for (const DeviceData *data : managersupport::childrenOfClass<DeviceData>(object))
+                    line += QLatin1Char(' ') + data->address + (data->enable ? QStringLiteral(" on") : QStringLiteral(" off"));
+                read << line;
+            }
+        }
+    }
+    QCOMPARE(read, model);
+
+    // What the check finds there.
+    bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);
+    QStringList described;
+    for (const bindingcheck::Finding &finding : checker.checkProject(fixture.dir.path(), QString()))
+        described << finding.describe();
+    QCOMPARE(described, findings);
+}
+
+void TestBindingCheck::pathCases_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    for (const pathcases::Case &c : pathcases::cases())
+        QTest::newRow(c.tag) << QByteArray(c.tag);
+}
+
+// The table of paths that the configuration generator and the packing are
+// held to, through both checks as Create Package runs them: a screen the
+// rule takes is read (its binding to a variable that is not there found),
+// one it refuses is not, and the screen check names the rule's reason.
+void TestBindingCheck::pathCases()
+{
+    QFETCH(QByteArray, tag);
+    const QStringList project = screen(widget("g", "Gauge", element("varname", "plant.gone")));
+    const pathcases::Built built(pathcases::find(tag), project.at(1).section(QLatin1Char('='), 1).toUtf8());
+    QVERIFY(built.isValid());
+    writeFile(built.project() + QStringLiteral("/hmiwindow.xml"),
+              "<hmiwindow><window name=\"s\" filename=\"" + built.name().toHtmlEscaped().toUtf8() + "\"/></hmiwindow>");
+    writeFile(built.project() + QStringLiteral("/rtdb.xml"), projectDatabases);
+    const QMap<QString, QByteArray> outside = built.outsideTree();
+
+    PackageCheck check(built.project(), QString(), bindingwidgets::makeWidget);
+    QSignalSpy finished(&check, &PackageCheck::finished);
+    check.start();
+    QVERIFY(finished.wait(30000));
+    const QString listed = QStringLiteral("%1 (screen \"s\"): ").arg(built.name());
+    if (built.inside()) {
+        QCOMPARE(check.screenFindings(), QStringList());
+        QCOMPARE(check.bindingFindings(),
+                 QStringList { listed + R"(widget "g" (class Gauge), property "varname": "plant.gone": the )"
+                                        R"(database "plant" holds no variable "gone")" });
+    } else {
+        const QString why = built.verdict() == QLatin1String("missing") ? QStringLiteral("the screen file is missing")
+                                                                        : built.reason();
+        QCOMPARE(check.screenFindings().size(), 1);
+        QVERIFY2(check.screenFindings().at(0).startsWith(listed) && check.screenFindings().at(0).endsWith(why),
+                 qPrintable(check.screenFindings().at(0)));
+        QCOMPARE(check.bindingFindings(), QStringList());
+    }
+    QCOMPARE(built.outsideTree(), outside);
 }
 
 QTEST_MAIN(TestBindingCheck)

@@ -88,6 +88,36 @@ void TestPackingBindings::packingLooksUpEveryBinding_data()
                          R"(device.xml: link "plc", status variable: "system.LanguageID": no database "system" in )"
                          R"(the project or the system)" + notInstalled };
 
+    // Database names the new-database dialog takes, each with the
+    // variable the sample's own database has, bound in a click script as
+    // the picker inserts them ("$", the database, ".", the variable).
+    const QStringList names { QStringLiteral("Tank-1"), QStringLiteral("ポンプ"), QStringLiteral("Café"),
+                              QStringLiteral("泵站"), QStringLiteral("my tank"), QStringLiteral("x+y"),
+                              QStringLiteral("(pump)"), QStringLiteral("50%"), QStringLiteral("a;b"),
+                              QStringLiteral("it's"), QStringLiteral("R&D") };
+    QString databases;
+    QString present;
+    QString missing;
+    QStringList gone;
+    for (const QString &name : names) {
+        databases += QStringLiteral("<rtdb name=\"%1\" sync=\"0\"><data name=\"level\" type=\"ushort\" length=\"2\" "
+                                    "init=\"0\" description=\"\"/></rtdb>")
+                         .arg(name.toHtmlEscaped());
+        present += QStringLiteral("$%1.level = $%1.level+1;\n").arg(name);
+        missing += QStringLiteral("$%1.gone = $%1.level;\n").arg(name);
+        gone << QStringLiteral(R"(main.xml (screen "main"): widget "pumpSwitch" (class Switch1), event "click": )"
+                               R"("%1.gone": the database "%1" holds no variable "gone")")
+                    .arg(name);
+    }
+    const QString addDatabases = QStringLiteral("rtdb.xml|</rtdbs>|") + databases + QStringLiteral("</rtdbs>");
+    const QString clickScript = QStringLiteral("main.xml|value=\"plant.pump\"/>\n  </properties>\n|value=\"plant.pump\"/>"
+                                               "\n  </properties>\n  <events><event name=\"click\"><![CDATA[%1]]>"
+                                               "</event></events>\n");
+    QTest::newRow("databases of every name, their variables bound")
+        << QStringList { addDatabases, clickScript.arg(present) } << "test" << QStringList();
+    QTest::newRow("databases of every name, variables they do not hold")
+        << QStringList { addDatabases, clickScript.arg(missing) } << "test" << gone;
+
     // Every item of the runtime's own that its blocks use, bound by the
     // project and found in what the build installs beside the designer.
     QString everyItem;

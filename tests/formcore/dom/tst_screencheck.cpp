@@ -3,6 +3,7 @@
 // elements a widget writes itself, screens the writer made, and the
 // project's screen list with its files.
 
+#include "pathcases.h"
 #include "screencheck.h"
 #include "screenfixtures.h"
 
@@ -141,6 +142,9 @@ private slots:
     void project_data();
     void project();
     void screenNames();
+    void pathCases_data();
+    void pathCases();
+    void fileListedAgainIsReadOnce();
 };
 
 void tst_ScreenCheck::findings_data()
@@ -465,10 +469,9 @@ void tst_ScreenCheck::project_data()
     QTest::newRow("listed file outside the project")
         << screenList(R"(<window name="main" filename="../main.xml"/><window name="none" filename=""/>)")
         << QStringList{ "../main.xml=" + QString::fromUtf8(good) }
-        << QStringList{ R"(../main.xml (screen "main"): the screen file is not in the project folder, so a package )"
-                        R"(would not carry it)",
-                        R"( (screen "none"): the screen file is not in the project folder, so a package would not )"
-                        R"(carry it)" };
+        << QStringList{ R"(../main.xml (screen "main"): a package would not carry the screen file: ../main.xml )"
+                        R"(leads outside the project, to *)",
+                        R"( (screen "none"): a package would not carry the screen file: no file is named)" };
     QTest::newRow("screen not well formed")
         << screenList(R"(<window name="main" filename="main.xml"/>)") << QStringList{ "main.xml=<hmiwidget><widget>" }
         << QStringList{ "main.xml (screen \"main\"): the file cannot be read at line 1, *" };
@@ -481,12 +484,12 @@ void tst_ScreenCheck::project_data()
     QTest::newRow("listed screens that are no regular files")
         << screenList(R"(<window name="pipe" filename="pipe.xml"/><window name="dir" filename="dir.xml"/>)")
         << QStringList{ "pipe.xml=@fifo", "dir.xml=@folder" }
-        << QStringList{ R"(pipe.xml (screen "pipe"): the file cannot be read: it is not a regular file (a FIFO, )"
-                        R"(a socket or a device))",
-                        R"(dir.xml (screen "dir"): the file cannot be read: it is a folder, not a file)" };
+        << QStringList{ R"(pipe.xml (screen "pipe"): the file cannot be read: pipe.xml is a FIFO, not a regular )"
+                        R"(file)",
+                        R"(dir.xml (screen "dir"): the file cannot be read: dir.xml is a folder, not a file)" };
     QTest::newRow("screen list a FIFO") << QByteArray("@fifo") << QStringList()
-                                        << QStringList{ "hmiwindow.xml: The screen list cannot be read: it is not a "
-                                                        "regular file (a FIFO, a socket or a device)" };
+                                        << QStringList{ "hmiwindow.xml: The screen list cannot be read: hmiwindow.xml "
+                                                        "is a FIFO, not a regular file" };
     QTest::newRow("list not well formed") << QByteArray("<hmiwindow><window") << QStringList()
                                           << QStringList{ "hmiwindow.xml: The screen list cannot be read at line 1, *" };
 }
@@ -552,6 +555,78 @@ void tst_ScreenCheck::screenNames()
     QCOMPARE(screens.size(), 2);
     QCOMPARE(screens[1].name, QStringLiteral("deep"));
     QCOMPARE(screens[1].fileName, QStringLiteral("sub/../d.xml"));
+}
+
+void tst_ScreenCheck::pathCases_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    for (const pathcases::Case &c : pathcases::cases())
+        QTest::newRow(c.tag) << QByteArray(c.tag);
+}
+
+// A screen listed by every name of the table of paths that the
+// configuration generator and the packing are held to: the check reads
+// what the rule takes, and names the rule's reason for what it refuses.
+void tst_ScreenCheck::pathCases()
+{
+    QFETCH(QByteArray, tag);
+    // A screen with a finding, so that a screen read shows.
+    const pathcases::Built built(pathcases::find(tag),
+                                 oneWidget("gauge", R"(<property name="count" type="foo" value="3"/>)"));
+    QVERIFY(built.isValid());
+    writeFile(built.project() + QStringLiteral("/hmiwindow.xml"),
+              screenList(R"(<window name="s" filename=")" + built.name().toUtf8() + R"("/>)"));
+    const QMap<QString, QByteArray> outside = built.outsideTree();
+
+    ScreenChecker checker(makeFixture);
+    const QList<Finding> findings = checker.checkProject(built.project());
+    QCOMPARE(findings.size(), 1);
+    const Finding &finding = findings[0];
+    QCOMPARE(finding.fileName, built.name());
+    if (built.inside()) {
+        QCOMPARE(finding.kind, Finding::TypeDiffers);
+    } else {
+        QCOMPARE(finding.kind, Finding::ScreenUnreadable);
+        if (built.verdict() == QLatin1String("missing"))
+            QCOMPARE(finding.detail, QStringLiteral("the screen file is missing"));
+        else
+            QVERIFY2(finding.detail.endsWith(QStringLiteral(": ") + built.reason()), qPrintable(finding.detail));
+    }
+    QCOMPARE(built.outsideTree(), outside);
+}
+
+// However many screens list a file, and by whichever name, it is read and
+// checked once; each screen gets its findings under its own names.
+void tst_ScreenCheck::fileListedAgainIsReadOnce()
+{
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("main.xml")),
+              oneWidget("gauge", R"(<property name="count" type="foo" value="3"/>)"));
+    QVERIFY(QFile::link(QStringLiteral("main.xml"), root.filePath(QStringLiteral("again.xml"))));
+    QByteArray windows;
+    const int listings = 300;
+    for (int i = 0; i < listings; ++i)
+        windows += QByteArray(R"(<window name="w)") + QByteArray::number(i) + R"(" filename=")"
+            + (i % 3 == 0 ? "main.xml" : i % 3 == 1 ? "./main.xml" : "again.xml") + R"("/>)";
+    writeFile(root.filePath(QStringLiteral("hmiwindow.xml")), screenList(windows));
+
+    const screencheck::ProjectScreens screens = screencheck::readProjectScreens(root.path());
+    QCOMPARE(screens.screens.size(), listings);
+    QCOMPARE(screens.files.size(), size_t(1));
+
+    int made = 0;
+    ScreenChecker checker([&](const QString &className) {
+        ++made;
+        return makeFixture(className);
+    });
+    const QList<Finding> findings = checker.checkScreens(screens);
+    QCOMPARE(findings.size(), listings);
+    QCOMPARE(made, 2); // the gauge and the window
+    QCOMPARE(findings[0].describe(), QStringLiteral(R"(main.xml (screen "w0"): widget "w1" (class gauge), property )"
+                                                    R"("count": stored as "foo", the class declares "ushort")"));
+    QCOMPARE(findings[1].fileName, QStringLiteral("./main.xml"));
+    QCOMPARE(findings[299].screenName, QStringLiteral("w299"));
+    QCOMPARE(findings[299].fileName, QStringLiteral("again.xml"));
 }
 
 QTEST_MAIN(tst_ScreenCheck)
