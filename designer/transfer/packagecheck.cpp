@@ -15,7 +15,18 @@ const int ProgressInterval = 50;
 // Steps besides the screens: the databases and the four other files.
 const int OtherSteps = 5;
 
+PackageCheck::ScreenReadHook &screenReadHook()
+{
+    static PackageCheck::ScreenReadHook hook;
+    return hook;
+}
+
 } // namespace
+
+void PackageCheck::setScreenReadHook(ScreenReadHook hook)
+{
+    screenReadHook() = std::move(hook);
+}
 
 PackageCheck::PackageCheck(const QString &projectDirectory, const QString &systemFile,
                            screencheck::ScreenChecker::WidgetMaker maker, QObject *parent)
@@ -88,15 +99,18 @@ void PackageCheck::run()
     others->start();
 
     qsizetype fileCount = 0;
+    qsizetype screensRead = 0;
     const screencheck::ProjectScreens screens =
         screencheck::readProjectScreens(m_projectDirectory, &m_cancelled, [&](qsizetype read, qsizetype total) {
             if (fileCount == 0) {
-                // Each file is read, then checked by both checks.
+                // Each screen is read, then checked by both checks.
                 fileCount = total;
                 m_total.fetch_add(int(3 * total), std::memory_order_relaxed);
             }
-            Q_UNUSED(read);
-            step();
+            if (const ScreenReadHook &hook = screenReadHook())
+                hook(m_cancelled);
+            step(int(read - screensRead));
+            screensRead = read;
         });
 
     // The widget classes, learnt on the GUI thread.

@@ -10,6 +10,7 @@
 #include <QtCore/QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -47,6 +48,12 @@ public:
     // order the check gives them.
     QStringList screenFindings() const { return m_screenFindings; }
     QStringList bindingFindings() const { return m_bindingFindings; }
+
+    // For tests: called on the checking thread after each screen file is
+    // read (once per file, however many screens list it), with the flag a
+    // cancel sets. Null for none.
+    using ScreenReadHook = std::function<void(const std::atomic<bool> &cancelled)>;
+    static void setScreenReadHook(ScreenReadHook hook);
 
 signals:
     // How far the check is: `done` of `total` steps (a file read, a class

@@ -152,7 +152,8 @@ struct PANELFORGE4_EXPORT ProjectScreens
 // Reads the project's screen list and each file it lists, as the designer's
 // loader reads a screen. `cancelled`, when given, is looked at between files
 // and while a file is read: once set, reading stops soon and what is left
-// is not read. `progress` (when given) hears the files read so far of all.
+// is not read. `progress` (when given) hears each file as it is read, once
+// however many screens list it, with the screens done and all of them.
 PANELFORGE4_EXPORT ProjectScreens
 readProjectScreens(const QString &projectDirectory, const std::atomic<bool> *cancelled = nullptr,
                    const std::function<void(qsizetype read, qsizetype total)> &progress = {});

@@ -170,6 +170,7 @@ private slots:
     void readsAsTheManagersRead();
     void pathCases_data();
     void pathCases();
+    void aScreenListedByManyWindowsIsReadOnce();
 };
 
 void TestBindingCheck::findings_data()
@@ -784,6 +785,37 @@ void TestBindingCheck::pathCases()
         QCOMPARE(check.bindingFindings(), QStringList());
     }
     QCOMPARE(built.outsideTree(), outside);
+}
+
+// However many windows list a screen, and by whichever name, both checks
+// read it once and name each window in their findings.
+void TestBindingCheck::aScreenListedByManyWindowsIsReadOnce()
+{
+    QTemporaryDir project;
+    const QStringList files = screen(widget("g", "Gauge", element("varname", "plant.gone")));
+    writeProjectFiles(project, { files.at(1), file("rtdb.xml", QString::fromUtf8(projectDatabases)) });
+    QString windows;
+    for (int i = 0; i < 300; ++i)
+        windows += QStringLiteral(R"(<window name="w%1" filename="%2"/>)")
+                       .arg(i)
+                       .arg(i % 2 ? QStringLiteral("./main.xml") : QStringLiteral("main.xml"));
+    writeProjectFiles(project, { file("hmiwindow.xml", QStringLiteral("<hmiwindow>%1</hmiwindow>").arg(windows)) });
+
+    std::atomic<int> reads { 0 };
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &) { ++reads; });
+    PackageCheck check(project.path(), QString(), bindingwidgets::makeWidget);
+    QSignalSpy finished(&check, &PackageCheck::finished);
+    check.start();
+    const bool ended = finished.wait(30000);
+    PackageCheck::setScreenReadHook({});
+    QVERIFY(ended);
+    QCOMPARE(reads.load(), 1);
+    const QStringList findings = check.bindingFindings();
+    QCOMPARE(findings.size(), 300);
+    QCOMPARE(findings.at(0), QStringLiteral(R"(main.xml (screen "w0"): widget "g" (class Gauge), property "varname": )"
+                                            R"("plant.gone": the database "plant" holds no variable "gone")"));
+    QVERIFY(findings.at(299).startsWith(QStringLiteral(R"(./main.xml (screen "w299"): )")));
+    QCOMPARE(check.screenFindings(), QStringList());
 }
 
 QTEST_MAIN(TestBindingCheck)

@@ -6,11 +6,21 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "packagecheck.h"
 #include "transferfixture.h"
 #include "upgradedialog.h"
 #include "diskfull.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QProgressBar>
+
+#include <atomic>
+#include <cstring>
+#include <utility>
 
 #include <optional>
 
@@ -54,6 +64,82 @@ QByteArray widgetElement(const QByteArray &name, const QByteArray &className, co
         "type=\"short\" value=\"10\"/>\n" + properties + "  </properties>\n </widget>\n";
 }
 
+// A project large enough that its checks take a while: two databases of
+// 5,000 variables, `screens` screens of 80 switches, 30 of them bound by
+// their variable and a click script; the last screen's last switch names a
+// variable no database holds, so that the package is refused after the
+// checks.
+void makeLargeProject(const TransferFixture &fixture, int screens)
+{
+    makeUserLibrary(fixture);
+    QByteArray databases = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rtdbs>\n";
+    for (const char *name : { "plant", "line" }) {
+        databases += QByteArray("<rtdb name=\"") + name + "\" sync=\"0\">\n";
+        for (int v = 0; v < 5000; ++v)
+            databases += "  <data name=\"v" + QByteArray::number(v) + "\" type=\"bit\" length=\"1\" init=\"0\" "
+                         "description=\"\"/>\n";
+        databases += "</rtdb>\n";
+    }
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("rtdb.xml")), databases + "</rtdbs>\n");
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n";
+    for (int s = 0; s < screens; ++s) {
+        const QByteArray name = "screen" + QByteArray::number(s);
+        list += " <window name=\"" + name + "\" filename=\"" + name + ".xml\"/>\n";
+        QByteArray widgets;
+        for (int w = 0; w < 80; ++w) {
+            QByteArray properties;
+            QByteArray events;
+            if (w < 30) {
+                const QByteArray variable = (s == screens - 1 && w == 29) ? QByteArray("plant.gone")
+                                                                          : "plant.v" + QByteArray::number(w * s);
+                properties = "   <property name=\"varname\" type=\"string\" value=\"" + variable + "\"/>\n";
+                events = "  <events><event name=\"click\"><![CDATA[$line.v" + QByteArray::number(w) + " = $"
+                    + variable + ";]]></event></events>\n";
+            }
+            widgets += widgetElement("s" + QByteArray::number(w), "Switch1", properties);
+            widgets.insert(widgets.size() - int(strlen(" </widget>\n")), events);
+        }
+        TransferFixture::writeFile(fixture.projectFile(QString::fromLatin1(name + ".xml")), screenFile(widgets));
+    }
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")), list + "</hmiwindow>\n");
+}
+
+// The longest time the window's thread went without turning its event
+// loop while it was watched, with the progress values shown meanwhile.
+class ThreadWatch
+{
+public:
+    explicit ThreadWatch(QWidget *progress) : m_progress(progress)
+    {
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_beat.elapsed());
+            m_beat.restart();
+            const auto *bar = qobject_cast<QProgressBar *>(m_progress);
+            if (bar && bar->isVisible() && bar->maximum() > 0)
+                m_shown.insert(bar->value());
+        });
+        m_beat.start();
+        m_ticker.start();
+    }
+    qint64 longest() const { return m_longest; }
+    // The values shown between none and all.
+    QSet<int> partial() const
+    {
+        QSet<int> values = m_shown;
+        values.remove(0);
+        values.remove(qobject_cast<QProgressBar *>(m_progress)->maximum());
+        return values;
+    }
+
+private:
+    QWidget *m_progress;
+    QTimer m_ticker;
+    QElapsedTimer m_beat;
+    qint64 m_longest = 0;
+    QSet<int> m_shown;
+};
+
 // Sets the fixture up so that a transfer ends with `result`.
 void arrangeResult(TransferFixture &fixture, int result)
 {
@@ -92,6 +178,9 @@ private slots:
     void packingChecksEveryScreen_data();
     void packingChecksEveryScreen();
     void refusedPackingRemovesAPackageItCannotMoveAside();
+    void checksKeepTheWindowAnswering();
+    void closeEndsTheChecks_data();
+    void closeEndsTheChecks();
     void downloadChecksInOrder_data();
     void downloadChecksInOrder();
     void downloadResults_data();
@@ -491,6 +580,100 @@ void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
     QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak/kept"))),
              QByteArray("kept"));
+}
+
+// The checks of a large project run off the window's thread: it turns its
+// event loop all along (every 10 ms here, never once waiting 100 ms), the
+// dialog shows how far they are, and their findings refuse the package.
+void TestDownloadDialog::checksKeepTheWindowAnswering()
+{
+    TransferFixture fixture;
+    fixture.usePlugins();
+    // The designer has its plug-ins loaded before any dialog opens.
+    QVERIFY(!fixture.core.pluginManager()->registeredCustomWidgets().isEmpty());
+    makeLargeProject(fixture, 40);
+
+    DownloadDialog dialog(fixture.project);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *progress = child<QProgressBar>(&dialog, "checkProgress");
+    ThreadWatch watch(progress);
+    click(&dialog, "packageButton");
+    QVERIFY(progress->isVisible());
+    QVERIFY(enabled(&dialog, "closeButton") && !enabled(&dialog, "packageButton"));
+    QVERIFY(checksEnded(&dialog, 120000));
+    QVERIFY2(watch.longest() < 100, qPrintable(QString::number(watch.longest())));
+    QVERIFY2(watch.partial().size() >= 2, "no progress shown");
+
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { "Create package refused: the bindings below name variables that no database of the "
+                           "project or of the system holds, so a panel would find nothing there. Bind them to "
+                           "variables that exist, or add the variables, save the project and create the package "
+                           "again." });
+    QVERIFY(fixture.gui->shown[0].informative.startsWith(
+        QStringLiteral(R"(screen39.xml (screen "screen39"): widget "s29" (class Switch1), property "varname": )"
+                       R"("plant.gone": the database "plant" holds no variable "gone")")));
+    QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+}
+
+void TestDownloadDialog::closeEndsTheChecks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close") << "close";
+    QTest::newRow("the title bar's close") << "window";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("the dialog destroyed") << "destroy";
+}
+
+// Closing the dialog while it checks ends the checks at once: the dialog
+// goes, no message follows, and no packing tool starts.
+void TestDownloadDialog::closeEndsTheChecks()
+{
+    QFETCH(QString, how);
+    TransferFixture fixture;
+    fixture.usePlugins();
+    QVERIFY(!fixture.core.pluginManager()->registeredCustomWidgets().isEmpty());
+    makeLargeProject(fixture, 40);
+    fixture.replaceTool(QStringLiteral("makepkg"), "echo started > \"$1/started\"\n");
+
+    // The check holds after its first screen until it is cancelled.
+    std::atomic<bool> held { false };
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &cancelled) {
+        held = true;
+        QSemaphore never;
+        while (!cancelled)
+            never.tryAcquire(1, 5);
+    });
+    const auto unhook = qScopeGuard([] { PackageCheck::setScreenReadHook({}); });
+
+    auto *dialog = new DownloadDialog(fixture.project);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *progress = child<QProgressBar>(dialog, "checkProgress");
+    click(dialog, "packageButton");
+    QTRY_VERIFY(held);
+    QVERIFY(progress->isVisible());
+
+    QElapsedTimer timer;
+    timer.start();
+    if (how == QLatin1String("close"))
+        click(dialog, "closeButton");
+    else if (how == QLatin1String("window"))
+        QVERIFY(dialog->close());
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        delete std::exchange(dialog, nullptr);
+    if (dialog) {
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(progress->isHidden());
+        QVERIFY(enabled(dialog, "packageButton") && enabled(dialog, "downloadButton"));
+        delete dialog;
+    }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QTest::qWait(0);
+    QVERIFY(fixture.gui->shown.isEmpty());
+    QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
 }
 
 void TestDownloadDialog::downloadChecksInOrder_data()
