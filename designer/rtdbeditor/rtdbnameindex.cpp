@@ -96,10 +96,10 @@ QStringList RtdbNameIndex::databaseNames()
     return m_order;
 }
 
-QStringList RtdbNameIndex::variableNames(const QString &databaseName)
+const QHash<QString, RtdbData *> *RtdbNameIndex::variables(const QString &databaseName)
 {
     const Database *entry = entryOf(databaseName);
-    return entry ? entry->variables.keys() : QStringList();
+    return entry ? &entry->variables : nullptr;
 }
 
 void RtdbNameIndex::buildDatabases()

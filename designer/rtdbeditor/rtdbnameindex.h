@@ -49,9 +49,9 @@ public:
     bool isUserDatabase(const QString &name);
     // The names of the databases, each once, the project's first.
     QStringList databaseNames();
-    // The names of the variables a database holds, each once; none for a
-    // name that reaches no database.
-    QStringList variableNames(const QString &databaseName);
+    // The variables a database holds by name, the first of each name; null
+    // for a name that reaches no database. Valid until the next change.
+    const QHash<QString, RtdbData *> *variables(const QString &databaseName);
 
     // Drops what was built; the next look-up builds again.
     void invalidate();

@@ -60,12 +60,12 @@ bool endsUnknownName(QChar c)
     return c.isSpace() || punctuation.contains(c);
 }
 
-bool holdsOnlyNameCharacters(const QString &name)
+} // namespace
+
+bool ReferenceNames::holdsOnlyNameCharacters(const QString &name)
 {
     return std::all_of(name.cbegin(), name.cend(), isNameCharacter);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- findings
 
@@ -97,7 +97,7 @@ QString Finding::describe() const
 
 // ---------------------------------------------------------------- references
 
-void ReferenceNames::addDatabase(const QString &name, const QStringList &variables)
+void ReferenceNames::addDatabase(const QString &name, const QStringList &unusualVariables)
 {
     // A qualified name ends its database's name at the first full stop.
     if (name.isEmpty() || name.contains(QLatin1Char('.')) || m_databases.contains(name))
@@ -107,11 +107,7 @@ void ReferenceNames::addDatabase(const QString &name, const QStringList &variabl
         m_lengths.append(name.size());
         std::sort(m_lengths.begin(), m_lengths.end(), std::greater<qsizetype>());
     }
-    QStringList unusual;
-    for (const QString &variable : variables) {
-        if (!variable.isEmpty() && !holdsOnlyNameCharacters(variable))
-            unusual.append(variable);
-    }
+    QStringList unusual = unusualVariables;
     if (unusual.isEmpty())
         return;
     std::sort(unusual.begin(), unusual.end(),
@@ -269,8 +265,9 @@ bool Databases::read(const QString &projectDirectory, const QString &systemFile,
     for (const QString &name : m_index->databaseNames()) {
         if (name.contains(QLatin1Char('.')))
             m_dotted.append(name);
-        else
-            m_references.addDatabase(name, m_index->variableNames(name));
+        else if (const QHash<QString, RtdbData *> *variables = m_index->variables(name))
+            m_references.addDatabase(name, ReferenceNames::unusualVariableNames(variables->keyBegin(),
+                                                                                   variables->keyEnd()));
     }
     std::sort(m_dotted.begin(), m_dotted.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return true;
@@ -440,8 +437,8 @@ QStringList bindingReferences(const QHmiDynProperty &binding, const ReferenceNam
 }
 
 // The names of one screen document.
-void checkDocument(const DomUI &document, const Databases &databases, screencheck::ScreenChecker &classes,
-                   Collector &collector)
+void checkScreenDocument(const DomUI &document, const Databases &databases,
+                         const BindingChecker::VariableKeys &variableKeys, Collector &collector)
 {
     const ReferenceNames &names = databases.referenceNames();
     // Children first, in file order (reading keeps them in reverse).
@@ -450,7 +447,7 @@ void checkDocument(const DomUI &document, const Databases &databases, screenchec
         for (auto it = children.crbegin(); it != children.crend(); ++it)
             check(**it);
         const QString widget = tr("widget \"%1\" (class %2)").arg(node.attributeName(), node.attributeClass());
-        const QSet<QString> *keys = classes.variableKeys(node.attributeClass());
+        const QSet<QString> *keys = variableKeys(node.attributeClass());
         const QList<DomProperty *> properties = node.elementProperty();
         for (const DomProperty *slot : properties) {
             const DomHmiProperty *element =
@@ -601,19 +598,39 @@ QList<Finding> BindingChecker::databaseFindings(const QString &error)
 }
 
 QList<Finding> BindingChecker::checkScreens(const screencheck::ProjectScreens &screens, const Databases &databases,
-                                            const std::atomic<bool> *cancelled)
+                                            const std::atomic<bool> *cancelled,
+                                            const QHash<qsizetype, QList<Finding>> &found)
 {
     return screencheck::findingsPerScreen<Finding>(
         screens,
         [&](const screencheck::ListedFile &file, const screencheck::ProjectScreen &screen) {
-            QList<Finding> findings;
-            if (file.document) {
-                Collector collector(databases, findings, screen.fileName, screen.name);
-                checkDocument(*file.document, databases, *m_classes, collector);
-            }
-            return findings;
+            const auto checked = found.constFind(qsizetype(&file - screens.files.data()));
+            if (checked != found.cend())
+                return checked.value();
+            return file.document ? checkDocument(*file.document, screen.fileName, screen.name, databases)
+                                 : QList<Finding>();
         },
         cancelled);
+}
+
+QList<Finding> BindingChecker::checkDocument(const DomUI &document, const QString &fileName,
+                                             const QString &screenName, const Databases &databases)
+{
+    QList<Finding> findings;
+    Collector collector(databases, findings, fileName, screenName);
+    checkScreenDocument(
+        document, databases, [this](const QString &className) { return m_classes->variableKeys(className); },
+        collector);
+    return findings;
+}
+
+QList<Finding> BindingChecker::checkDocument(const DomUI &document, const Databases &databases,
+                                             const VariableKeys &variableKeys)
+{
+    QList<Finding> findings;
+    Collector collector(databases, findings, QString());
+    checkScreenDocument(document, databases, variableKeys, collector);
+    return findings;
 }
 
 QList<Finding> BindingChecker::checkFiles(const QString &projectDirectory, const Databases &databases,

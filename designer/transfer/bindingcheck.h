@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class RtdbNameIndex;
@@ -89,7 +90,20 @@ struct Finding
 class ReferenceNames
 {
 public:
-    void addDatabase(const QString &name, const QStringList &variables);
+    // The database and those of its variables' names that hold characters
+    // beyond a variable name's rule (unusualVariableNames()).
+    void addDatabase(const QString &name, const QStringList &unusualVariables);
+    template <typename Iterator>
+    static QStringList unusualVariableNames(Iterator begin, Iterator end)
+    {
+        QStringList unusual;
+        for (Iterator it = begin; it != end; ++it) {
+            if (!it->isEmpty() && !holdsOnlyNameCharacters(*it))
+                unusual.append(*it);
+        }
+        return unusual;
+    }
+    static bool holdsOnlyNameCharacters(const QString &name);
 
     // The length of the reference that starts at `from` (just behind a
     // "$"); 0 when no name follows.
@@ -196,9 +210,20 @@ public:
     // for both checks. The findings of the databases themselves.
     static QList<Finding> databaseFindings(const QString &error);
     // The findings of the screens read, a file that several screens list
-    // looked at once and named with each.
+    // looked at once and named with each; `found`: those of files already
+    // checked, by their place in `files`, taken in place of their documents.
     QList<Finding> checkScreens(const screencheck::ProjectScreens &screens, const Databases &databases,
-                                const std::atomic<bool> *cancelled = nullptr);
+                                const std::atomic<bool> *cancelled = nullptr,
+                                const QHash<qsizetype, QList<Finding>> &found = {});
+    // The findings of one screen document.
+    QList<Finding> checkDocument(const DomUI &document, const QString &fileName, const QString &screenName,
+                                 const Databases &databases);
+    // The same with what each class declares a variable property given by
+    // `variableKeys` (null for a class that cannot be made), for a thread
+    // that has no checker of the classes; named with no file.
+    using VariableKeys = std::function<const QSet<QString> *(const QString &className)>;
+    static QList<Finding> checkDocument(const DomUI &document, const Databases &databases,
+                                        const VariableKeys &variableKeys);
     // The findings of the project's other files; needs no widget class.
     static QList<Finding> checkFiles(const QString &projectDirectory, const Databases &databases,
                                      const std::atomic<bool> *cancelled = nullptr);

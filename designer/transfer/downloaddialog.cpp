@@ -9,10 +9,13 @@
 #include "qhmiproject.h"
 #include "screencheck.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
+
+#include <utility>
 
 namespace {
 
@@ -48,7 +51,8 @@ DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
 
 DownloadDialog::~DownloadDialog()
 {
-    delete m_check;
+    if (m_check)
+        m_check->dispose();
     delete m_thread;
     delete m_packer;
     delete m_ui;
@@ -82,9 +86,12 @@ void DownloadDialog::createPkg()
 
 void DownloadDialog::startChecks(const QString &directory)
 {
-    delete m_check;
+    endChecks();
+    // Not the dialog's: a check that ends after the dialog goes deletes
+    // itself then (the application deletes one still running at its end).
     m_check = new PackageCheck(directory, bindingcheck::systemDatabaseFile(),
-                               screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core), this);
+                               screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core),
+                               QCoreApplication::instance());
     connect(m_check, &PackageCheck::progress, this, [this](int done, int total) {
         m_ui->checkProgress->setRange(0, total);
         m_ui->checkProgress->setValue(done);
@@ -102,10 +109,8 @@ void DownloadDialog::endChecks()
 {
     if (!m_check)
         return;
-    m_check->cancel();
-    // A finished check may still be in its own signal.
-    m_check->deleteLater();
-    m_check = nullptr;
+    // Its thread may still let go of what it read: the dialog does not wait.
+    std::exchange(m_check, nullptr)->dispose();
     m_ui->checkProgress->hide();
     m_ui->packageButton->setEnabled(true);
     m_ui->downloadButton->setEnabled(true);

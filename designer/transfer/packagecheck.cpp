@@ -1,19 +1,21 @@
 #include "packagecheck.h"
 
 #include "bindingcheck.h"
+#include "domui.h"
 
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
 // How often the dialog hears how far the check is.
 const int ProgressInterval = 50;
 
-// Steps besides the screens: the databases and the four other files.
-const int OtherSteps = 5;
+// Steps besides the screens: the databases and the other files.
+const int OtherSteps = 2;
 
 PackageCheck::ScreenReadHook &screenReadHook()
 {
@@ -57,6 +59,11 @@ void PackageCheck::start()
     m_total = OtherSteps;
     m_checker->setCancelFlag(&m_cancelled);
     m_thread = QThread::create([this] { run(); });
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_threadDone = true;
+        if (m_disposed)
+            deleteLater();
+    });
     m_thread->start();
     m_progressTimer->start();
     reportProgress();
@@ -69,6 +76,20 @@ void PackageCheck::cancel()
     m_progressTimer->stop();
     const QMutexLocker locker(&m_lock);
     m_classesLearnt.wakeAll();
+    if (m_handLock) {
+        const QMutexLocker handLocker(m_handLock);
+        m_handWake->wakeAll();
+    }
+}
+
+void PackageCheck::dispose()
+{
+    cancel();
+    disconnect(this, &PackageCheck::finished, nullptr, nullptr);
+    disconnect(this, &PackageCheck::progress, nullptr, nullptr);
+    m_disposed = true;
+    if (!m_thread || m_threadDone)
+        deleteLater();
 }
 
 void PackageCheck::reportProgress()
@@ -84,89 +105,197 @@ void PackageCheck::reportProgress()
 
 void PackageCheck::run()
 {
-    // The databases and the project's other files, beside the screens.
-    bindingcheck::Databases databases;
+    // Two threads: this one reads each screen, has its classes learnt and
+    // checks it against them; the other reads the databases and the
+    // project's other files, then looks up the bindings of each screen
+    // this one hands it. Only that thread touches the databases; this one
+    // hands over, with each screen, the variable properties of its classes.
+    struct Handed {
+        qsizetype index;
+        std::unique_ptr<DomUI> document;
+        QHash<QString, const QSet<QString> *> variableKeys;
+    };
+    std::deque<Handed> handed;
+    std::vector<std::unique_ptr<DomUI>> done;
+    bool allHanded = false;
+    QMutex handLock;
+    QWaitCondition handWake;
+    m_handWake = &handWake;
+    m_handLock = &handLock;
+
     QString databaseError;
     bool databasesRead = false;
     QList<bindingcheck::Finding> fileFindings;
-    const std::unique_ptr<QThread> others(QThread::create([&] {
-        databasesRead = databases.read(m_projectDirectory, m_systemFile, &databaseError, &m_cancelled);
+    QHash<qsizetype, QList<bindingcheck::Finding>> bindingFindings;
+    std::unique_ptr<bindingcheck::Databases> databases;
+    const std::unique_ptr<QThread> lookUps(QThread::create([&] {
+        databases = std::make_unique<bindingcheck::Databases>();
+        databasesRead = databases->read(m_projectDirectory, m_systemFile, &databaseError, &m_cancelled);
         step();
         if (databasesRead)
-            fileFindings = bindingcheck::BindingChecker::checkFiles(m_projectDirectory, databases, &m_cancelled);
-        step(OtherSteps - 1);
+            fileFindings = bindingcheck::BindingChecker::checkFiles(m_projectDirectory, *databases, &m_cancelled);
+        step();
+        for (;;) {
+            Handed next;
+            {
+                QMutexLocker locker(&handLock);
+                while (handed.empty() && !allHanded && !m_cancelled)
+                    handWake.wait(&handLock);
+                if (m_cancelled || handed.empty())
+                    break;
+                next = std::move(handed.front());
+                handed.pop_front();
+            }
+            if (databasesRead) {
+                const auto keysOf = [&next](const QString &className) {
+                    return next.variableKeys.value(className, nullptr);
+                };
+                bindingFindings.insert(next.index,
+                                       bindingcheck::BindingChecker::checkDocument(*next.document, *databases, keysOf));
+            }
+            // Done with: the document goes back to the thread that made it,
+            // which lets go of it (a free in one's own heap costs least).
+            {
+                const QMutexLocker locker(&handLock);
+                done.push_back(std::move(next.document));
+            }
+            step();
+        }
+        // Let go after the bindings are looked up; the window does not wait
+        // for it (dispose()).
+        if (m_cancelled)
+            databases.reset();
     }));
-    others->start();
+    lookUps->start();
 
-    qsizetype fileCount = 0;
+    QHash<qsizetype, QList<screencheck::Finding>> screenFindings;
+    QHash<QString, QSet<QString>> asked;
     qsizetype screensRead = 0;
-    const screencheck::ProjectScreens screens =
-        screencheck::readProjectScreens(m_projectDirectory, &m_cancelled, [&](qsizetype read, qsizetype total) {
-            if (fileCount == 0) {
-                // Each screen is read, then checked by both checks.
-                fileCount = total;
+    bool counted = false;
+    const screencheck::ProjectScreens screens = screencheck::readProjectScreens(
+        m_projectDirectory, &m_cancelled,
+        [&](qsizetype read, qsizetype total) {
+            if (!counted) {
+                // Each screen is read, then checked by each check.
+                counted = true;
                 m_total.fetch_add(int(3 * total), std::memory_order_relaxed);
             }
             if (const ScreenReadHook &hook = screenReadHook())
                 hook(m_cancelled);
             step(int(read - screensRead));
             screensRead = read;
+        },
+        [&](qsizetype index, screencheck::ListedFile &file) {
+            if (!file.document || m_cancelled)
+                return;
+            const screencheck::ScreenClasses classes = learnClassesOf(*file.document, &asked);
+            if (m_cancelled)
+                return;
+            QList<screencheck::Finding> found = m_checker->checkDocument(*file.document, QString(), QString());
+            // The document goes before its findings are shown.
+            for (screencheck::Finding &finding : found) {
+                finding.node = nullptr;
+                finding.element = nullptr;
+            }
+            screenFindings.insert(index, found);
+            step();
+            Handed hand { index, std::move(file.document), {} };
+            for (auto it = classes.cbegin(); it != classes.cend(); ++it)
+                hand.variableKeys.insert(it.key(), m_checker->variableKeys(it.key()));
+            std::vector<std::unique_ptr<DomUI>> finished;
+            {
+                const QMutexLocker locker(&handLock);
+                handed.push_back(std::move(hand));
+                handWake.wakeOne();
+                finished.swap(done);
+            }
         });
-
-    // The widget classes, learnt on the GUI thread.
-    screencheck::ScreenClasses classes;
-    for (const screencheck::ListedFile &file : screens.files) {
-        if (file.document && !m_cancelled)
-            screencheck::collectClasses(*file.document, &classes);
-    }
     {
-        QMutexLocker locker(&m_lock);
-        m_classes = std::move(classes);
-        m_classOrder = m_classes.keys();
-        std::sort(m_classOrder.begin(), m_classOrder.end());
-        m_total.fetch_add(int(m_classOrder.size()), std::memory_order_relaxed);
-        QTimer::singleShot(0, this, &PackageCheck::learnNextClass);
-        while (!m_learnt && !m_cancelled)
-            m_classesLearnt.wait(&m_lock);
+        const QMutexLocker locker(&handLock);
+        allHanded = true;
+        handWake.wakeOne();
+    }
+    lookUps->wait();
+    done.clear();
+    {
+        const QMutexLocker locker(&m_lock);
+        m_handWake = nullptr;
+        m_handLock = nullptr;
     }
 
     QStringList screenLines;
     QStringList bindingLines;
     if (!m_cancelled) {
-        for (const screencheck::Finding &finding : m_checker->checkScreens(screens)) {
+        for (const screencheck::Finding &finding : m_checker->checkScreens(screens, screenFindings)) {
             if (finding.refusesPackage())
                 screenLines.append(finding.describe());
         }
-        step(int(fileCount));
-    }
-    others->wait();
-    if (!m_cancelled) {
         QList<bindingcheck::Finding> findings;
         if (!databasesRead) {
             findings = bindingcheck::BindingChecker::databaseFindings(databaseError);
         } else {
-            findings = bindingcheck::BindingChecker(m_checker.get()).checkScreens(screens, databases, &m_cancelled);
+            findings = bindingcheck::BindingChecker(m_checker.get())
+                           .checkScreens(screens, *databases, &m_cancelled, bindingFindings);
             findings += fileFindings;
         }
         for (const bindingcheck::Finding &finding : std::as_const(findings))
             bindingLines.append(finding.describe());
-        step(int(fileCount));
     }
-    if (m_cancelled)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, screenLines, bindingLines] {
-            if (m_cancelled)
-                return;
-            m_screenFindings = screenLines;
-            m_bindingFindings = bindingLines;
-            m_running = false;
-            m_progressTimer->stop();
-            reportProgress();
-            emit finished();
-        },
-        Qt::QueuedConnection);
+    if (!m_cancelled) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, screenLines, bindingLines] {
+                if (m_cancelled)
+                    return;
+                m_screenFindings = screenLines;
+                m_bindingFindings = bindingLines;
+                m_running = false;
+                m_progressTimer->stop();
+                reportProgress();
+                emit finished();
+            },
+            Qt::QueuedConnection);
+    }
+    // Let go after the findings are told: the window does not wait for it
+    // (dispose()).
+    databases.reset();
+}
+
+screencheck::ScreenClasses PackageCheck::learnClassesOf(const DomUI &document, QHash<QString, QSet<QString>> *asked)
+{
+    // What of the document's classes the checker has not been asked yet.
+    screencheck::ScreenClasses classes;
+    screencheck::collectClasses(document, &classes);
+    screencheck::ScreenClasses learn;
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+        QSet<QString> &known = (*asked)[it.key()];
+        const bool newClass = known.isEmpty();
+        for (const screencheck::WrittenElement &element : it.value()) {
+            if (!known.contains(element.name)) {
+                known.insert(element.name);
+                learn[it.key()].insert(element.name, element);
+            }
+        }
+        if (newClass) {
+            // A class with no elements is learnt too (made once).
+            learn[it.key()];
+            known.insert(QString());
+        }
+    }
+    if (learn.isEmpty())
+        return classes;
+    // The GUI thread learns them while this thread waits.
+    QMutexLocker locker(&m_lock);
+    m_classes = std::move(learn);
+    m_classOrder = m_classes.keys();
+    std::sort(m_classOrder.begin(), m_classOrder.end());
+    m_nextClass = 0;
+    m_learnt = false;
+    m_checker->setFrozen(false);
+    QMetaObject::invokeMethod(this, &PackageCheck::learnNextClass, Qt::QueuedConnection);
+    while (!m_learnt && !m_cancelled)
+        m_classesLearnt.wait(&m_lock);
+    return classes;
 }
 
 void PackageCheck::learnNextClass()
@@ -177,18 +306,19 @@ void PackageCheck::learnNextClass()
     QHash<QString, screencheck::WrittenElement> elements;
     {
         const QMutexLocker locker(&m_lock);
+        if (m_learnt)
+            return;
         if (m_nextClass < m_classOrder.size()) {
             className = m_classOrder.at(m_nextClass++);
             elements = m_classes.value(className);
         } else {
-            m_checker->freeze();
+            m_checker->setFrozen(true);
             m_learnt = true;
             m_classesLearnt.wakeAll();
             return;
         }
     }
     m_checker->learnClass(className, elements);
-    step();
     // One class per turn: the window repaints and answers in between.
-    QTimer::singleShot(0, this, &PackageCheck::learnNextClass);
+    QMetaObject::invokeMethod(this, &PackageCheck::learnNextClass, Qt::QueuedConnection);
 }

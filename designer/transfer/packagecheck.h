@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class DomUI;
 class QThread;
 class QTimer;
 
@@ -41,6 +42,9 @@ public:
     void start();
     // Ends a running check soon; finished() does not follow.
     void cancel();
+    // Cancels the check and deletes this once its thread has ended, so that
+    // the window never waits for it; no signal follows.
+    void dispose();
     bool isRunning() const { return m_running; }
     QString projectDirectory() const { return m_projectDirectory; }
 
@@ -63,7 +67,9 @@ signals:
 
 private:
     void run();
-    void readOtherFiles();
+    // Has the GUI thread learn what the checker does not know yet of the
+    // document's classes, and waits for it.
+    screencheck::ScreenClasses learnClassesOf(const DomUI &document, QHash<QString, QSet<QString>> *asked);
     void learnNextClass();
     void reportProgress();
     void step(int steps = 1) { m_done.fetch_add(steps, std::memory_order_relaxed); }
@@ -75,6 +81,8 @@ private:
     QThread *m_thread = nullptr;
     QTimer *m_progressTimer;
     bool m_running = false;
+    bool m_threadDone = false;
+    bool m_disposed = false;
     std::atomic<bool> m_cancelled { false };
     std::atomic<int> m_done { 0 };
     std::atomic<int> m_total { 0 };
@@ -88,6 +96,10 @@ private:
     screencheck::ScreenClasses m_classes;
     QList<QString> m_classOrder;
     qsizetype m_nextClass = 0;
+    // While the checking threads hand screens over: their lock and wake,
+    // which a cancel wakes too.
+    QMutex *m_handLock = nullptr;
+    QWaitCondition *m_handWake = nullptr;
 
     QStringList m_screenFindings;
     QStringList m_bindingFindings;

@@ -380,7 +380,8 @@ ProjectScreens &ProjectScreens::operator=(ProjectScreens &&other) noexcept = def
 ProjectScreens::~ProjectScreens() = default;
 
 ProjectScreens readProjectScreens(const QString &projectDirectory, const std::atomic<bool> *cancelled,
-                                  const std::function<void(qsizetype, qsizetype)> &progress)
+                                  const std::function<void(qsizetype, qsizetype)> &progress,
+                                  const std::function<void(qsizetype, ListedFile &)> &onRead)
 {
     ProjectScreens result;
     result.listRead = readScreenList(projectDirectory, &result.screens, &result.listError);
@@ -427,6 +428,8 @@ ProjectScreens readProjectScreens(const QString &projectDirectory, const std::at
             break;
         }
         }
+        if (onRead)
+            onRead(qsizetype(result.files.size()) - 1, file);
         if (progress)
             progress(i + 1, total);
     }
@@ -658,11 +661,6 @@ void ScreenChecker::learnClass(const QString &className, const QHash<QString, Wr
     }
 }
 
-void ScreenChecker::freeze()
-{
-    m_frozen = true;
-}
-
 const QSet<QString> *ScreenChecker::variableKeys(const QString &className)
 {
     const ClassInfo *info = classInfo(className);
@@ -817,14 +815,17 @@ QList<Finding> ScreenChecker::checkProject(const QString &projectDirectory)
     return checkScreens(readProjectScreens(projectDirectory));
 }
 
-QList<Finding> ScreenChecker::checkScreens(const ProjectScreens &screens)
+QList<Finding> ScreenChecker::checkScreens(const ProjectScreens &screens, const QHash<qsizetype, QList<Finding>> &found)
 {
     if (!screens.listRead)
         return { unreadable(QLatin1String(screenListName), QString(), screens.listError) };
 
     return findingsPerScreen<Finding>(
         screens,
-        [this](const ListedFile &file, const ProjectScreen &screen) {
+        [&](const ListedFile &file, const ProjectScreen &screen) {
+            const auto checked = found.constFind(qsizetype(&file - screens.files.data()));
+            if (checked != found.cend())
+                return checked.value();
             QList<Finding> findings = file.document ? checkDocument(*file.document, screen.fileName, screen.name)
                                                     : QList<Finding> { unreadable(screen.fileName, screen.name,
                                                                                   file.error) };

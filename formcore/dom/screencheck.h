@@ -152,11 +152,14 @@ struct PANELFORGE4_EXPORT ProjectScreens
 // Reads the project's screen list and each file it lists, as the designer's
 // loader reads a screen. `cancelled`, when given, is looked at between files
 // and while a file is read: once set, reading stops soon and what is left
-// is not read. `progress` (when given) hears each file as it is read, once
-// however many screens list it, with the screens done and all of them.
+// is not read. `onRead` (when given) gets each file as soon as it is read,
+// with its place in `files`, and may take its document (the file then keeps
+// none). `progress` (when given) hears each file read, once however many
+// screens list it, with the screens done and all of them.
 PANELFORGE4_EXPORT ProjectScreens
 readProjectScreens(const QString &projectDirectory, const std::atomic<bool> *cancelled = nullptr,
-                   const std::function<void(qsizetype read, qsizetype total)> &progress = {});
+                   const std::function<void(qsizetype read, qsizetype total)> &progress = {},
+                   const std::function<void(qsizetype index, ListedFile &file)> &onRead = {});
 
 // The findings of each screen in list order: those of a file that several
 // screens list are found once, by `findingsOf(file, first screen listing
@@ -284,11 +287,12 @@ PANELFORGE4_EXPORT void collectClasses(const DomUI &document, ScreenClasses *cla
 // learnt once per class and checker. The widgets made are the checker's;
 // it must live and die on the GUI thread.
 //
-// Off the GUI thread: learn every class of the documents first
-// (learnClass(), on the GUI thread, with the elements collectClasses()
-// found), then freeze() the checker; from then on checkDocument() and
-// variableKeys() make no widget and ask none, and may run on one other
-// thread while the GUI thread leaves the checker alone.
+// Off the GUI thread: learn every class of a document first (learnClass(),
+// on the GUI thread, with the elements collectClasses() found), then
+// freeze the checker; while frozen, checkDocument() and variableKeys()
+// make no widget and ask none, and may run on one other thread while the
+// GUI thread leaves the checker alone. Unfrozen by that other thread, the
+// GUI thread may learn more classes while the other thread waits.
 class PANELFORGE4_EXPORT ScreenChecker
 {
 public:
@@ -299,9 +303,9 @@ public:
 
     // Makes a fresh widget of the class, unless one was made, and asks it
     // about each element it neither writes nor declares (whether it takes
-    // it). On the GUI thread, before freeze().
+    // it). On the GUI thread, while not frozen.
     void learnClass(const QString &className, const QHash<QString, WrittenElement> &elements);
-    void freeze();
+    void setFrozen(bool frozen) { m_frozen = frozen; }
     // Once `cancelled` is set, checkScreens() and checkDocument() end soon
     // with what they found so far.
     void setCancelFlag(const std::atomic<bool> *cancelled) { m_cancelled = cancelled; }
@@ -327,7 +331,9 @@ public:
     // several screens list is read and checked once, its findings named
     // with each screen in list order.
     QList<Finding> checkProject(const QString &projectDirectory);
-    QList<Finding> checkScreens(const ProjectScreens &screens);
+    // `found`: the findings of files already checked, by their place in
+    // `files`, taken in place of their documents.
+    QList<Finding> checkScreens(const ProjectScreens &screens, const QHash<qsizetype, QList<Finding>> &found = {});
 
     // Makes the finding's element read as the designer should read it, and
     // says so in `reading`: a value that reads as the declared type keeps

@@ -2,7 +2,7 @@
 // each and 50, then 100 screens of 80 widgets (30 of them bound: a variable
 // property and a click script naming two variables), against the screen
 // check alone as it ran before on the window's thread, side by side in one
-// run (medians of three). Both checks should cost at most 1.3 times the
+// run (medians of five). Both checks should cost at most 1.3 times the
 // screen check alone, and 100 screens at most 2.2 times 50; the window's
 // thread should never wait more than 100 ms while they run. Prints each
 // figure with "met" or "missed"; the exit code is 1 when a goal is missed.
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -30,7 +31,7 @@ namespace {
 constexpr int VariablesPerDatabase = 20000;
 constexpr int WidgetsPerScreen = 80;
 constexpr int BoundPerScreen = 30;
-constexpr int Samples = 3;
+constexpr int Samples = 5;
 
 // A widget class of the kind the plug-ins give: the basic properties, a
 // variable property, a few of its own.
@@ -179,7 +180,12 @@ Figures measure(int screens, bool *clean, double *longestWait)
     }
     std::vector<double> alone, both;
     for (int i = 0; i < Samples; ++i) {
+        // Each run starts from a heap as tidy as the other's: what one run
+        // freed is not the next run's to sort out (the C library tidies
+        // its free lists at the next large request, in whichever thread).
+        malloc_trim(0);
         alone.push_back(screenCheckAlone(project.path(), clean));
+        malloc_trim(0);
         both.push_back(bothChecks(project.path(), clean, longestWait));
     }
     return { benchfigures::median(alone), benchfigures::median(both) };

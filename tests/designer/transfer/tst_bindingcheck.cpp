@@ -619,9 +619,11 @@ void TestBindingCheck::referencesAmongTheDatabases()
     QFETCH(QStringList, databases);
     QFETCH(QStringList, references);
     bindingcheck::ReferenceNames names;
-    for (const QString &database : std::as_const(databases))
+    for (const QString &database : std::as_const(databases)) {
+        const QStringList variables = database.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
         names.addDatabase(database.section(QLatin1Char(':'), 0, 0),
-                          database.section(QLatin1Char(':'), 1).split(QLatin1Char(',')));
+                          bindingcheck::ReferenceNames::unusualVariableNames(variables.cbegin(), variables.cend()));
+    }
     QCOMPARE(bindingcheck::scriptReferences(text, names), references);
 }
 
