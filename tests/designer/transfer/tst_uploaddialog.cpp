@@ -192,7 +192,7 @@ void TestUploadDialog::failures_data()
             << "The panel holds no file /home/app/datafile/rtdbparams.bin." << 2 << QStringList { "zqupdate.zqp" };
     QTest::newRow("panel stops part way")
             << "cut" << "Upload project failed,communication error!"
-            << "The panel stopped sending /home/app/zqupdate.zqp after 1024 of 3000 bytes." << 1 << QStringList();
+            << "The panel stopped sending /home/app/zqupdate.zqp after 1034 of 3000 bytes." << 1 << QStringList();
     QTest::newRow("disk full while fetching")
             << "disk full" << "Upload project failed,system error!"
             << "The file %1/upload/zqupdate.zqp could not be written: No space left on device" << 1 << QStringList();
