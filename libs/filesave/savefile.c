@@ -377,3 +377,67 @@ void save_file_cancel(save_file_t *file)
     }
     reset(file);
 }
+
+static void reset_kept(save_kept_t *kept)
+{
+    free(kept->final_path);
+    free(kept->kept_path);
+    memset(kept, 0, sizeof *kept);
+}
+
+int save_file_keep(save_kept_t *kept, const char *final_path)
+{
+    memset(kept, 0, sizeof *kept);
+    if (!final_path || !*final_path) {
+        errno = EINVAL;
+        return 0;
+    }
+    kept->final_path = resolve_links(final_path);
+    kept_file_t aside = { NULL, 0 };
+    if (!kept->final_path || !keep_aside(kept->final_path, &aside)) {
+        const int error = errno;
+        reset_kept(kept);
+        errno = error;
+        return 0;
+    }
+    kept->kept_path = aside.path;
+    kept->moved = aside.moved;
+    return 1;
+}
+
+int save_file_put_back(save_kept_t *kept)
+{
+    if (!kept->final_path) {
+        errno = EINVAL;
+        return 0;
+    }
+    int ok;
+    struct stat aside, now;
+    if (!kept->kept_path) {
+        ok = unlink(kept->final_path) == 0 || errno == ENOENT;
+    } else if (!kept->moved && lstat(kept->kept_path, &aside) == 0 && lstat(kept->final_path, &now) == 0
+               && aside.st_dev == now.st_dev && aside.st_ino == now.st_ino) {
+        /* Nothing replaced it: a rename between two names of one file
+         * would leave both. */
+        ok = unlink(kept->kept_path) == 0;
+    } else {
+        ok = rename(kept->kept_path, kept->final_path) == 0;
+    }
+    if (!ok)
+        return 0;
+    reset_kept(kept);
+    return 1;
+}
+
+void save_file_drop_kept(save_kept_t *kept)
+{
+    struct stat now;
+    if (kept->kept_path) {
+        /* Nothing took the name of a file moved aside: it is all there is. */
+        if (kept->moved && lstat(kept->final_path, &now) != 0 && errno == ENOENT)
+            rename(kept->kept_path, kept->final_path);
+        else
+            unlink(kept->kept_path);
+    }
+    reset_kept(kept);
+}

@@ -63,6 +63,32 @@ void save_file_cancel(save_file_t *file);
  * files new and the later ones old (with the kept files beside them). */
 int save_files_commit(save_file_t *files, size_t count, size_t *failed);
 
+/* A file kept aside while later saves replace it, so that a run of work
+ * that fails part way can put it back as it was: the same means a group
+ * commit keeps the files it replaces by. */
+typedef struct save_kept {
+    char *final_path; /* the file a save to the name replaces (links followed) */
+    char *kept_path;  /* what stood there, kept aside; NULL when nothing did */
+    int moved;        /* moved aside (the name then stood empty) */
+} save_kept_t;
+
+/* Keeps what stands under final_path (the file a save to that name would
+ * replace) aside: a second name of it where the file system gives one,
+ * else the file itself moved to that name. 1 on success, also when nothing
+ * stands there; 0 with errno set (a folder under the name: EISDIR), the
+ * record then reset. */
+int save_file_keep(save_kept_t *kept, const char *final_path);
+
+/* Puts the kept file back under its name, over whatever stands there now,
+ * or removes what stands there when nothing did before. 1 on success, the
+ * record then reset; 0 with errno set, the kept file then still at
+ * kept->kept_path. */
+int save_file_put_back(save_kept_t *kept);
+
+/* The name keeps what stands there now: the kept file is dropped (a file
+ * moved aside goes back when nothing took its name). Resets the record. */
+void save_file_drop_kept(save_kept_t *kept);
+
 #ifdef __cplusplus
 }
 #endif
