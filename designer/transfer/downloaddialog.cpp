@@ -5,9 +5,12 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "managersupport.h"
 #include "qhmiproject.h"
 #include "screencheck.h"
+#include "stalepackage.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -25,6 +28,21 @@ bool downloadFolderInProject(const QString &directory)
     const QString folder = download.canonicalFilePath();
     const QString root = QFileInfo(directory).canonicalFilePath();
     return !folder.isEmpty() && !root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/')));
+}
+
+// Marks the package that could not be set aside, so that no later dialog
+// of this run or of a later one sends it (stalepackage.h); what the warning
+// adds when the mark could not be written and only this run refuses it.
+QString markStale(const QString &directory, const QString &package)
+{
+    QString reason;
+    if (markStalePackage(directory, package, &reason))
+        return QString();
+    return QLatin1Char('\n')
+        + QCoreApplication::translate("DownloadDialog",
+                                      "Its mark %1, which keeps a later run of the designer from sending it, could "
+                                      "not be written (%2): only this run of the designer refuses it.")
+              .arg(QDir::toNativeSeparators(stalePackageMarkPath(directory)), reason);
 }
 
 } // namespace
@@ -106,9 +124,17 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
                                                password.constData(), &reason);
         password.fill('\0');
         if (written == 1) {
-            m_stalePackage = false;
+            QString markLeft;
+            const bool unmarked = clearStalePackage(directory, &markLeft);
             QFile::remove(archive);
-            inform(tr("Create Package"), tr("Create package successful!"));
+            if (unmarked)
+                inform(tr("Create Package"), tr("Create package successful!"));
+            else
+                managersupport::showMessage(
+                    this, QMessageBox::Information, tr("Create Package"), tr("Create package successful!"),
+                    tr("The mark %1 of the package made before could not be removed (%2): remove it by hand, "
+                       "so that Download does not refuse this package.")
+                        .arg(QDir::toNativeSeparators(stalePackageMarkPath(directory)), markLeft));
             setActionsEnabled(true);
             return;
         }
@@ -178,10 +204,11 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
     if (!downloadFolderInProject(directory)) {
-        m_stalePackage = true;
         return tr("The package made before, download/zqupdate.zqp, lies outside the project (download leads to "
-                  "%1) and is left as it is: this dialog does not download it.")
-            .arg(QDir::toNativeSeparators(QFileInfo(directory + QStringLiteral("/download")).canonicalFilePath()));
+                  "%1) and is left as it is: Download does not send it until a package is made again.")
+                   .arg(QDir::toNativeSeparators(
+                       QFileInfo(directory + QStringLiteral("/download")).canonicalFilePath()))
+            + markStale(directory, package);
     }
     const QString aside = package + QStringLiteral(".bak");
     QFile::remove(aside);
@@ -193,10 +220,10 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     if (file.remove())
         return tr("The package made before, download/zqupdate.zqp, was removed: Download sends no package "
                   "until one is made again.");
-    m_stalePackage = true;
-    return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): this dialog "
-              "does not download it.")
-        .arg(file.errorString());
+    return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): Download does not "
+              "send it until a package is made again.")
+               .arg(file.errorString())
+        + markStale(directory, package);
 }
 
 void DownloadDialog::downloadPkg()
@@ -207,8 +234,15 @@ void DownloadDialog::downloadPkg()
         return;
     }
     const QString directory = m_project ? m_project->projectPath() : QString();
-    if (!m_project || m_stalePackage || !QFile::exists(directory + QStringLiteral("/download/zqupdate.zqp"))) {
+    const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
+    if (!m_project || !QFile::exists(package)) {
         warn(tr("Warning"), tr("Please make download package first!"));
+        return;
+    }
+    if (isStalePackage(directory, package)) {
+        warn(tr("Warning"), tr("Please make download package first!"),
+             tr("The package download/zqupdate.zqp was made before a Create Package that failed and could not set "
+                "it aside: it is not the project as it stands."));
         return;
     }
     if (m_project->hmiType().isEmpty()) {

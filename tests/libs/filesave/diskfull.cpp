@@ -22,6 +22,7 @@ using WritevFn = ssize_t (*)(int, const struct iovec *, int);
 using PwriteFn = ssize_t (*)(int, const void *, size_t, off_t);
 using SyncFn = int (*)(int);
 using RenameFn = int (*)(const char *, const char *);
+using UnlinkFn = int (*)(const char *);
 
 template <typename Fn>
 Fn next(const char *name)
@@ -39,6 +40,8 @@ char g_folder[PATH_MAX];
 size_t g_folderLength = 0;
 std::atomic<int> g_renameError{ 0 };
 char g_renamePath[PATH_MAX];
+std::atomic<int> g_removeError{ 0 };
+char g_removePath[PATH_MAX];
 
 bool below(int fd)
 {
@@ -98,6 +101,15 @@ bool syncRefused(int fd)
     return true;
 }
 
+// Keeps `path` in `place` for a call that is to fail on that name.
+void setPath(char (&place)[PATH_MAX], const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const size_t n = std::min(size_t(name.size()), sizeof place - 1);
+    std::memcpy(place, name.constData(), n);
+    place[n] = '\0';
+}
+
 void setFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(QDir(folder).canonicalPath());
@@ -132,11 +144,15 @@ void armSync(const QString &folder, int error)
 void armRename(const QString &path, int error)
 {
     g_renameError = 0;
-    const QByteArray name = QFile::encodeName(path);
-    const size_t n = std::min(size_t(name.size()), sizeof g_renamePath - 1);
-    std::memcpy(g_renamePath, name.constData(), n);
-    g_renamePath[n] = '\0';
+    setPath(g_renamePath, path);
     g_renameError = error;
+}
+
+void armRemove(const QString &path, int error)
+{
+    g_removeError = 0;
+    setPath(g_removePath, path);
+    g_removeError = error;
 }
 
 void disarm()
@@ -145,6 +161,7 @@ void disarm()
     g_limited = false;
     g_syncError = 0;
     g_renameError = 0;
+    g_removeError = 0;
 }
 
 qint64 taken()
@@ -232,6 +249,18 @@ int rename(const char *from, const char *to)
         return -1;
     }
     return real(from, to);
+}
+
+int unlink(const char *path)
+{
+    static const UnlinkFn real = next<UnlinkFn>("unlink");
+    const int error = g_removeError.load();
+    if (error && std::strcmp(path, g_removePath) == 0) {
+        ++g_refusals;
+        errno = error;
+        return -1;
+    }
+    return real(path);
 }
 
 } // extern "C"

@@ -1,13 +1,14 @@
 // diskfull.h - a disk that fills up, for the tests of file writers.
 //
 // Linked into a test program, this replaces the system's write, writev,
-// pwrite, fsync, fdatasync and rename for the whole process (the toolkit's
-// file writes included). Unarmed, every call goes through unchanged. Armed
-// on a folder, writes to files below it share a budget of bytes: the write
-// that crosses it is taken short, as a full disk takes it, and every later
-// one fails with ENOSPC. A sync failure, and the failure of a rename onto
-// one name, can be armed on their own. Files outside the folder (the
-// test's log, sockets, pipes) are never touched.
+// pwrite, fsync, fdatasync, rename and unlink for the whole process (the
+// toolkit's file writes included). Unarmed, every call goes through
+// unchanged. Armed on a folder, writes to files below it share a budget of
+// bytes: the write that crosses it is taken short, as a full disk takes it,
+// and every later one fails with ENOSPC. A sync failure, and the failure of
+// a rename onto one name or of the removal of one file, can be armed on
+// their own. Files outside the folder (the test's log, sockets, pipes) are
+// never touched.
 #ifndef DISKFULL_H
 #define DISKFULL_H
 
@@ -24,6 +25,9 @@ void armSync(const QString &folder, int error);
 // A rename whose new name is `path`, exactly as given, fails with `error`
 // (nothing is renamed); every other rename goes through.
 void armRename(const QString &path, int error);
+// Removing the file `path` (unlink, exactly as given) fails with `error`, as
+// in a folder that is not writable; every other removal goes through.
+void armRemove(const QString &path, int error);
 void disarm();
 
 // Bytes taken by files below the folder since it was armed.
