@@ -155,13 +155,18 @@ void closeSocket(int sock)
         ::close(sock);
 }
 
-bool sendAll(int sock, const void *data, size_t count)
+bool sendAll(int sock, const void *data, size_t count, int cancel)
 {
+    // With a canceller the send itself never blocks: room in a full queue
+    // is waited for together with the canceller.
+    const int flags = MSG_NOSIGNAL | (cancel >= 0 ? MSG_DONTWAIT : 0);
     const char *p = static_cast<const char *>(data);
     while (count > 0) {
-        ssize_t n = ::send(sock, p, count, MSG_NOSIGNAL);
+        ssize_t n = ::send(sock, p, count, flags);
         if (n < 0) {
             if (errno == EINTR)
+                continue;
+            if (cancel >= 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(sock, POLLOUT, -1, cancel))
                 continue;
             return false;
         }
@@ -226,16 +231,23 @@ void Connection::close()
     m_ahead.clear();
 }
 
-// Before a request: what has arrived since the last reply is dropped, as
-// far as that reply owed it; more than it owed puts the connection out of
-// step. Then the request goes out whole.
+bool Connection::cancelled() const
+{
+    pollfd p { m_cancel, POLLIN, 0 };
+    return m_cancel >= 0 && ::poll(&p, 1, 0) > 0;
+}
+
+// Before a request: nothing goes out once the canceller is readable. What
+// has arrived since the last reply is dropped, as far as that reply owed
+// it; more than it owed puts the connection out of step. Then the request
+// goes out whole.
 bool Connection::begin(const std::vector<uint8_t> &request)
 {
-    if (m_sock < 0 || m_lost)
+    if (m_sock < 0 || m_lost || cancelled())
         return false;
     m_ahead.clear();
     m_owed -= takeArrived(m_sock, nullptr, m_owed);
-    if (hasArrived(m_sock) || !sendAll(m_sock, request.data(), request.size())) {
+    if (hasArrived(m_sock) || !sendAll(m_sock, request.data(), request.size(), m_cancel)) {
         lose();
         return false;
     }
@@ -314,8 +326,7 @@ void Connection::finish(size_t left)
 void Connection::brokeOff(size_t left)
 {
     // A wait cut short by the canceller says nothing of the panel.
-    pollfd p { m_cancel, POLLIN, 0 };
-    if (left > kOwedMax || (m_cancel >= 0 && ::poll(&p, 1, 0) > 0))
+    if (left > kOwedMax || cancelled())
         lose();
     else
         m_owed = left;

@@ -68,8 +68,10 @@ constexpr char kWriteWaiting[] = "Write waiting, values are not current!";
 // readable.
 int connectTo(const char *address, int port, int connectTimeout = 10, int cancel = -1);
 void closeSocket(int sock);
-// Sends every byte; false when a send fails.
-bool sendAll(int sock, const void *data, size_t count);
+// Sends every byte; false when a send fails. With cancel given, a send
+// that has to wait for room in the socket's queue also fails once cancel
+// is readable.
+bool sendAll(int sock, const void *data, size_t count, int cancel = -1);
 // Receives exactly count bytes, each wait for data at most timeout seconds;
 // false at a time-out, a failure, when the peer closes or once cancel (when
 // given) is readable.
@@ -123,8 +125,9 @@ public:
     int socket() const { return m_sock; }
     size_t owed() const { return m_owed; }
     bool inStep() const { return !m_lost; }
-    // A descriptor whose readability ends every wait at once; the exchange
-    // in progress fails. -1 for none.
+    // A descriptor whose readability ends every wait at once, sends
+    // included; the exchange in progress fails and no other begins. -1 for
+    // none.
     void setCancel(int fd) { m_cancel = fd; }
 
     // Requests the block of db into its receive buffer; a Result.
@@ -146,6 +149,8 @@ public:
 
 private:
     struct Expected;
+    // Whether the canceller is readable.
+    bool cancelled() const;
     bool begin(const std::vector<uint8_t> &request);
     bool receiveHead(int timeout, const Expected &expected, uint8_t &type, uint32_t &length);
     // Receives count bytes of the reply; got tells how many came.
@@ -210,7 +215,8 @@ public:
     void stop();
     // Clears running and ends at once every wait of the worker and of a
     // set-variable request: the exchange in progress fails, the loop ends
-    // without another cycle. Waits stay cut short until the next start().
+    // without another cycle, and no request goes out. Waits stay cut short,
+    // and exchanges fail without sending, until the next start().
     void abort();
     // Waits for the worker thread to end.
     void wait();

@@ -263,10 +263,10 @@ MonitorWindow::~MonitorWindow()
 void MonitorWindow::endWork()
 {
     // Every wait of the worker and of a write in progress ends at once, so
-    // that both threads are over before anything they use goes.
+    // that both threads are over before anything they use goes; from here
+    // on nothing is reported.
     m_closed = true;
     stopMonitoring();
-    m_link.abort();
     if (m_writer.joinable())
         m_writer.join();
     m_link.wait();
@@ -275,7 +275,8 @@ void MonitorWindow::endWork()
 void MonitorWindow::done(int result)
 {
     // Closing the window ends the work at once, also with a panel that
-    // stays silent.
+    // stays silent; a write it leaves behind is reported failed first.
+    stopMonitoring();
     endWork();
     QDialog::done(result);
 }
@@ -321,8 +322,9 @@ bool MonitorWindow::loadDatabases()
 
 void MonitorWindow::freeDatabases()
 {
-    // The list is freed only while no worker thread reads it.
-    m_link.stop();
+    // The list is freed only while no worker thread reads it: the worker's
+    // waits end at once, and it is over before the list goes.
+    m_link.abort();
     m_link.wait();
     m_model->clear();
     rtdb_free_all();
@@ -344,28 +346,35 @@ void MonitorWindow::beginMonitoring()
         return;
     }
     m_closed = false;
+    // A write still waiting and the worker of an earlier run end at once,
+    // before the new run is counted.
+    leaveWrite();
+    m_link.abort();
+    m_link.wait();
     m_monitoring = true;
+    const unsigned run = ++m_run;
     applyLinkSettings();
     m_refresh.start();
-    // A worker of an earlier run ends before the new one is counted.
-    m_link.stop();
-    m_link.wait();
     {
         std::lock_guard<std::mutex> g(m_busyLock);
         m_loopBusy = true;
     }
     m_link.start(
         monitor::pollDatabases,
-        [this](int result) { QMetaObject::invokeMethod(this, [this, result] { showCycleResult(result); }, Qt::QueuedConnection); },
-        [this] {
+        [this, run](int result) {
+            QMetaObject::invokeMethod(this, [this, run, result] { showCycleResult(run, result); }, Qt::QueuedConnection);
+        },
+        [this, run] {
             {
                 std::lock_guard<std::mutex> g(m_busyLock);
                 m_loopBusy = false;
             }
             m_busyChanged.notify_all();
-            QMetaObject::invokeMethod(this, [this] {
-                m_cycleResult = monitor::Success;
-                showStatus();
+            QMetaObject::invokeMethod(this, [this, run] {
+                if (run == m_run) {
+                    m_cycleResult = monitor::Success;
+                    showStatus();
+                }
                 emit loopEnded();
             }, Qt::QueuedConnection);
         });
@@ -377,15 +386,22 @@ void MonitorWindow::beginMonitoring()
 void MonitorWindow::stopMonitoring()
 {
     m_monitoring = false;
-    m_link.stop();
+    // No wait of the worker outlasts the run, so that starting again or
+    // loading other databases never waits for the panel; the connection
+    // closes with the run, and a write waiting on it ends with it.
+    m_link.abort();
     m_refresh.stop();
     m_beginButton->setEnabled(true);
     m_settingsButton->setEnabled(true);
     m_stopButton->setEnabled(false);
+    leaveWrite();
 }
 
-void MonitorWindow::showCycleResult(int result)
+void MonitorWindow::showCycleResult(unsigned run, int result)
 {
+    // A cycle cut short by stopping says nothing of the panel.
+    if (run != m_run || !m_monitoring)
+        return;
     m_cycleResult = result;
     showStatus();
     emit cycleFinished(result);
@@ -514,31 +530,45 @@ void MonitorWindow::writeVariable()
     if (m_writer.joinable())
         m_writer.join();
     m_writing = true;
+    const unsigned serial = ++m_writeSerial;
     m_settingButton->setEnabled(false);
     showStatus();
     {
         std::lock_guard<std::mutex> g(m_busyLock);
         m_writerBusy = true;
     }
-    m_writer = std::thread([this, name, value, type] {
-        const bool ok = m_link.setVariable(name.c_str(), value.data(), value.size(), type) == 1;
+    m_writer = std::thread([this, name, value, type, serial] {
+        m_writeOk = m_link.setVariable(name.c_str(), value.data(), value.size(), type) == 1;
         {
             std::lock_guard<std::mutex> g(m_busyLock);
             m_writerBusy = false;
         }
         m_busyChanged.notify_all();
-        QMetaObject::invokeMethod(this, [this, ok] { writeDone(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, serial] { writeDone(serial); }, Qt::QueuedConnection);
     });
 }
 
-void MonitorWindow::writeDone(bool ok)
+void MonitorWindow::leaveWrite()
 {
+    // Cut short, the write's waits end at once, and so does its thread:
+    // the window's thread never waits for the panel here.
+    if (!m_writing)
+        return;
+    m_link.abort();
+    writeDone(m_writeSerial);
+}
+
+void MonitorWindow::writeDone(unsigned serial)
+{
+    if (!m_writing || serial != m_writeSerial)
+        return;
+    if (m_writer.joinable())
+        m_writer.join();
+    const bool ok = m_writeOk;
     m_writing = false;
     m_settingButton->setEnabled(true);
     showStatus();
-    if (m_writer.joinable())
-        m_writer.join();
-    // A write cut short by closing the window is not reported.
+    // Once the window's work has ended for good, nothing is reported.
     if (!ok && !m_closed)
         m_services.message(this, QString::fromLatin1(kSetFailed));
     emit writeFinished(ok);

@@ -101,11 +101,14 @@ public:
     // a write in progress to end; false when one is still busy.
     bool finishWork(int timeoutMs);
 
-    // Closing: ends monitoring and a write in progress at once.
+    // Closing: ends monitoring and a write in progress at once; the write
+    // is reported failed.
     void done(int result) override;
 
 public slots:
     void beginMonitoring();
+    // Ends the worker's waits at once, whatever the panel does, and a write
+    // still waiting on the connection: it is reported failed.
     void stopMonitoring();
     // "Setting": writes the value field into the named variable.
     void writeVariable();
@@ -129,11 +132,17 @@ private:
     bool loadDatabases();
     void freeDatabases();
     void applyLinkSettings();
-    void showCycleResult(int result);
+    // Shows what a cycle of the current run found.
+    void showCycleResult(unsigned run, int result);
     // The status text: a write waiting, or the last cycle's result.
     void showStatus();
     void listClicked(const QModelIndex &index);
-    void writeDone(bool ok);
+    // Ends the write in progress, if any, at once: it fails unless the
+    // panel has just taken it, and is reported as every write is.
+    void leaveWrite();
+    // The write of that number is over: its thread is joined and its result
+    // shown. A late notice of a write that has already ended is ignored.
+    void writeDone(unsigned serial);
     rtdb_data_t *findVariable(const QString &database, const QString &name) const;
     // Why the text cannot be written into the variable; empty when it can.
     static QString refusal(const rtdb_data_t &data, const std::string &text);
@@ -144,6 +153,9 @@ private:
     int m_scanPeriod = monitor::kDefaultScanPeriod;
     int m_receiveTimeout = monitor::kDatabaseTimeout;
     bool m_monitoring = false;
+    // Numbers each monitoring run, so that what a worker of an earlier run
+    // reports late is not taken for news of the panel.
+    unsigned m_run = 0;
     // Set once closing ended the work, until the window is used again.
     bool m_closed = false;
 
@@ -164,6 +176,9 @@ private:
     // One write at a time runs on its own thread, off the window's.
     std::thread m_writer;
     bool m_writing = false;
+    unsigned m_writeSerial = 0;
+    // Set by the writer before it ends; read once it is joined.
+    bool m_writeOk = false;
     int m_cycleResult = monitor::Success;
     std::mutex m_busyLock;
     std::condition_variable m_busyChanged;

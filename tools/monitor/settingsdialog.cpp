@@ -7,18 +7,30 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <climits>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
 const char kChooserTitle[] = "Please select project path:";
+const char kNotAnInteger[] = "Please enter an integer.";
+
+// The period a text gives: a whole number of the 32-bit range, blanks
+// around it allowed.
+std::optional<int32_t> periodOf(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return int32_t(v);
+}
 
 QString &lastFolder()
 {
@@ -96,9 +108,9 @@ MonitorSettingsDialog::MonitorSettingsDialog(MonitorServices services, QWidget *
     m_addressEdit->setObjectName(QStringLiteral("addressEdit"));
     m_periodEdit = new QLineEdit(group);
     m_periodEdit->setObjectName(QStringLiteral("scanPeriodEdit"));
-    // Only digits can be typed; a period below the shortest one is refused
-    // on "OK".
-    m_periodEdit->setValidator(new QIntValidator(0, INT_MAX, m_periodEdit));
+    // The field keeps whatever is typed, a sign included: "OK" refuses a
+    // text that is no whole number, and a period below the shortest one,
+    // each with its message.
 
     auto *grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("Project Path："), group), 0, 0);
@@ -147,7 +159,7 @@ QString MonitorSettingsDialog::address() const
 
 int MonitorSettingsDialog::scanPeriod() const
 {
-    return m_periodEdit->text().toInt();
+    return periodOf(m_periodEdit->text()).value_or(0);
 }
 
 QString MonitorSettingsDialog::lastChosenFolder()
@@ -172,16 +184,14 @@ void MonitorSettingsDialog::browse()
 
 void MonitorSettingsDialog::accept()
 {
-    int pos = 0;
-    QString period = m_periodEdit->text();
-    if (m_periodEdit->validator()->validate(period, pos) != QValidator::Acceptable) {
-        m_services.message(this, QStringLiteral("Please enter an integer."));
+    const std::optional<int32_t> period = periodOf(m_periodEdit->text());
+    const char *refused = !period ? kNotAnInteger
+        : *period < monitor::kMinScanPeriod ? monitor::kScanPeriodTooShort
+                                            : nullptr;
+    if (refused) {
+        m_services.message(this, QString::fromLatin1(refused));
         m_periodEdit->setFocus();
-        return;
-    }
-    if (scanPeriod() < monitor::kMinScanPeriod) {
-        m_services.message(this, QString::fromLatin1(monitor::kScanPeriodTooShort));
-        m_periodEdit->setFocus();
+        m_periodEdit->selectAll();
         return;
     }
     QDialog::accept();

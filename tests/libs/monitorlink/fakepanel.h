@@ -115,6 +115,11 @@ public:
     // parts wait for it, at most five seconds each.
     void setDelivered(std::function<bool()> delivered) { m_delivered = std::move(delivered); }
 
+    // While off, the panel reads nothing of the connection it serves (it
+    // still takes connections): its receive queue fills up, and a client
+    // that sends more than the queues hold waits in its send.
+    void setReading(bool reading) { m_reading = reading; }
+
     // Sends bytes on the connection being served, outside any reply; false
     // when there is none or the send fails.
     bool push(const QByteArray &bytes)
@@ -152,7 +157,12 @@ private:
     bool readable(int fd)
     {
         pollfd p { fd, POLLIN, 0 };
+        const bool connection = fd != m_listen;
         while (!m_stop) {
+            if (connection && !m_reading) {
+                ::poll(nullptr, 0, 20);
+                continue;
+            }
             if (::poll(&p, 1, 20) > 0)
                 return true;
         }
@@ -245,6 +255,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_reading { true };
     std::atomic<int> m_connections { 0 };
     std::atomic<int> m_fd { -1 };
     std::thread m_thread;

@@ -129,6 +129,13 @@ int unread(int sock)
     return ::ioctl(sock, FIONREAD, &n) == 0 ? n : -1;
 }
 
+// Bytes sent on a socket that the peer has not yet acknowledged.
+int unsent(int sock)
+{
+    int n = 0;
+    return ::ioctl(sock, TIOCOUTQ, &n) == 0 ? n : -1;
+}
+
 // The five bytes a rung state's length counts beyond its status and cells,
 // here bytes that look like the type of a rung state.
 const QByteArray kTail(5, '\x09');
@@ -718,6 +725,61 @@ private slots:
         link.abort();
         link.wait();
         QCOMPARE(again.results.first(), int(monitor::Success));
+    }
+
+    // A panel that stops reading: a write larger than the socket queues
+    // can hold waits in its send, and aborting ends that wait as well.
+    void abortEndsAWaitingSend()
+    {
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        panel.setReading(false);
+        monitor::Link link;
+        link.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(link.socket() >= 0);
+        const std::vector<uint8_t> value(32u << 20, 'v');
+        std::mutex lock;
+        std::condition_variable changed;
+        int result = -1;
+        std::thread writer([&] {
+            const int r = link.setVariable("db.text", value.data(), value.size(), RTDB_STRING);
+            std::lock_guard<std::mutex> g(lock);
+            result = r;
+            changed.notify_all();
+        });
+        // Sending has begun.
+        QTRY_VERIFY_WITH_TIMEOUT(unsent(link.socket()) > 0, 10000);
+        QElapsedTimer clock;
+        clock.start();
+        link.abort();
+        bool ended;
+        {
+            std::unique_lock<std::mutex> g(lock);
+            ended = changed.wait_for(g, std::chrono::seconds(5), [&] { return result >= 0; });
+        }
+        const qint64 took = clock.elapsed();
+        // A send that did not end goes on once the panel reads again (and
+        // closes on the oversized request), so that the writer can be joined.
+        panel.setReading(true);
+        writer.join();
+        QVERIFY(ended);
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        QCOMPARE(result, 0);
+    }
+
+    // Once aborted, the link sends nothing more until it starts again: a
+    // write that comes late fails without reaching the panel.
+    void abortedLinkSendsNothing()
+    {
+        FakePanel panel(blocks);
+        monitor::Link link;
+        link.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(panel.waitUntil([&] { return panel.connections() == 1; }));
+        link.abort();
+        QCOMPARE(link.setVariable("db1.s", "\x01\x00", 2, RTDB_SHORT), 0);
+        // Closed, the connection has delivered all it carried.
+        link.adopt(-1);
+        QVERIFY(panel.waitUntil([&] { return !panel.serving(); }));
+        QCOMPARE(panel.requests().size(), 0);
     }
 
     void setVariableReplies_data()

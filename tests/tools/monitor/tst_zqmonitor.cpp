@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -96,6 +98,14 @@ template <typename T>
 T *child(QWidget &w, const char *name)
 {
     return w.findChild<T *>(QString::fromLatin1(name));
+}
+
+// Types into the window's three fields, as before "Setting".
+void fillFields(QWidget &w, const QString &database, const QString &variable, const QString &value)
+{
+    child<QLineEdit>(w, "databaseEdit")->setText(database);
+    child<QLineEdit>(w, "variableEdit")->setText(variable);
+    child<QLineEdit>(w, "valueEdit")->setText(value);
 }
 
 } // namespace
@@ -337,9 +347,7 @@ private slots:
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
         startOn(w, panel);
-        child<QLineEdit>(w, "databaseEdit")->setText(database);
-        child<QLineEdit>(w, "variableEdit")->setText(variable);
-        child<QLineEdit>(w, "valueEdit")->setText(value);
+        fillFields(w, database, variable, value);
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
         if (!payload.isEmpty()) {
@@ -416,9 +424,7 @@ private slots:
         Answers answers;
         MonitorWindow w(nullptr, answers.services());
         startOn(w, panel, dir);
-        child<QLineEdit>(w, "databaseEdit")->setText("n");
-        child<QLineEdit>(w, "variableEdit")->setText(variable);
-        child<QLineEdit>(w, "valueEdit")->setText(value);
+        fillFields(w, "n", variable, value);
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
         if (message.isEmpty()) {
@@ -464,9 +470,7 @@ private slots:
         w.link().setVariableTimeout = 2;
         startOn(w, panel);
         QCOMPARE(w.statusText(), QString());
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("c");
-        child<QLineEdit>(w, "valueEdit")->setText("9");
+        fillFields(w, "db1", "c", "9");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
         QTest::mouseClick(child<QPushButton>(w, "settingButton"), Qt::LeftButton);
@@ -553,8 +557,9 @@ private slots:
         QCOMPARE(answers.messages, QStringList());
     }
 
-    // The period typed into the settings: a whole number of at least the
-    // shortest pause is taken; anything else keeps the dialog open with a
+    // The period typed into the settings, key by key: the field shows
+    // every character as typed; a whole number of at least the shortest
+    // pause is taken on "OK", anything else keeps the dialog open with a
     // message.
     void settingsPeriod_data()
     {
@@ -562,11 +567,20 @@ private slots:
         QTest::addColumn<int>("taken"); // -1: refused
         QTest::addColumn<QString>("message");
         const QString tooShort = "Scanning period is too short, must be at least 100 ms!";
+        const QString notAnInteger = "Please enter an integer.";
         QTest::newRow("shortest") << "100" << 100 << QString();
         QTest::newRow("long") << "60000" << 60000 << QString();
+        QTest::newRow("blanks around") << " 150 " << 150 << QString();
         QTest::newRow("one below the shortest") << "99" << -1 << tooShort;
         QTest::newRow("zero") << "0" << -1 << tooShort;
-        QTest::newRow("empty") << "" << -1 << "Please enter an integer.";
+        QTest::newRow("negative") << "-5" << -1 << tooShort;
+        QTest::newRow("negative, as long as the shortest") << "-100" << -1 << tooShort;
+        QTest::newRow("a sign alone") << "-" << -1 << notAnInteger;
+        QTest::newRow("empty") << "" << -1 << notAnInteger;
+        QTest::newRow("letters") << "abc" << -1 << notAnInteger;
+        QTest::newRow("trailing letters") << "150ms" << -1 << notAnInteger;
+        QTest::newRow("a fraction") << "150.5" << -1 << notAnInteger;
+        QTest::newRow("beyond 32 bits") << "4294967396" << -1 << notAnInteger;
     }
 
     void settingsPeriod()
@@ -575,13 +589,18 @@ private slots:
         QFETCH(int, taken);
         QFETCH(QString, message);
         Answers answers;
+        QString shown;
         answers.dialog = [&](QDialog &d) {
-            child<QLineEdit>(d, "scanPeriodEdit")->setText(typed);
+            auto *edit = child<QLineEdit>(d, "scanPeriodEdit");
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            shown = edit->text();
             QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
             return d.result();
         };
         MonitorWindow w(nullptr, answers.services());
         w.editSettings();
+        QCOMPARE(shown, typed);
         QCOMPARE(w.scanPeriod(), taken < 0 ? 1000 : taken);
         QCOMPARE(w.link().settings().scanPeriod, taken < 0 ? 1000 : taken);
         QCOMPARE(answers.messages, message.isEmpty() ? QStringList() : QStringList { message });
@@ -590,7 +609,7 @@ private slots:
     // Closing the window while the poll waits on a panel that never answers
     // (the database read waits 500 seconds), and while a write waits for
     // its turn: the window goes at once, the worker and the writer end
-    // with it, nothing is reported.
+    // with it; the write left behind is reported failed.
     void closesAtOnceWithASilentPanel_data()
     {
         QTest::addColumn<bool>("writing");
@@ -611,9 +630,7 @@ private slots:
         w->openWith({ m_project, "127.0.0.1", "0" });
         QVERIFY(panel.waitUntil([&] { return !panel.requests().isEmpty(); }));
         if (writing) {
-            child<QLineEdit>(*w, "databaseEdit")->setText("db1");
-            child<QLineEdit>(*w, "variableEdit")->setText("s");
-            child<QLineEdit>(*w, "valueEdit")->setText("5");
+            fillFields(*w, "db1", "s", "5");
             w->writeVariable();
             QVERIFY(!child<QPushButton>(*w, "settingButton")->isEnabled());
         }
@@ -626,8 +643,99 @@ private slots:
         QCoreApplication::processEvents();
         w.reset();
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(answers.messages, QStringList());
+        QCOMPARE(answers.messages, writing ? QStringList { "set variable failed!" } : QStringList());
         QCOMPARE(panel.requests().size(), 1);
+    }
+
+    // A panel that takes a write and never answers it. Whatever the user
+    // does next, each button answers at once and the window's thread never
+    // stalls; the write left behind ends as failed and says so, and is not
+    // sent again. Monitoring starts again on a new connection, other
+    // databases load.
+    void leavesAWaitingWriteBehind_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("Monitor Stop, Monitor Begin") << QStringList { "stopButton", "beginButton" };
+        QTest::newRow("Monitor Stop, Monitor Settings with another project")
+            << QStringList { "stopButton", "settingsButton" };
+        QTest::newRow("Close") << QStringList { "closeButton" };
+    }
+
+    void leavesAWaitingWriteBehind()
+    {
+        QFETCH(QStringList, buttons);
+        const QString other = m_work.filePath("another project");
+        QVERIFY(writeFile(other + "/rtdb.xml", rtdbXml(R"(<rtdb name="x"><data name="v" type="char"/></rtdb>)")));
+        std::atomic<int> written { 0 };
+        FakePanel panel([&](const FakeRequest &r) -> FakeReply {
+            if (r.type != 3)
+                return serveBlocks(r);
+            ++written;
+            return {};
+        });
+        Answers answers;
+        answers.dialog = [&](QDialog &d) {
+            child<QLineEdit>(d, "projectPathEdit")->setText(other);
+            QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+            return d.result();
+        };
+        MonitorWindow w(nullptr, answers.services());
+        // A window that waited for the write would stall this long.
+        w.link().setVariableTimeout = 30;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        startOn(w, panel);
+        fillFields(w, "db1", "c", "9");
+        QSignalSpy finished(&w, &MonitorWindow::writeFinished);
+        QSignalSpy cycles(&w, &MonitorWindow::cycleFinished);
+
+        // The longest time the window's thread handled no timer event.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        sinceTick.start();
+        ticker.start();
+        const auto click = [&](const QString &name) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(child<QPushButton>(w, name.toLatin1().constData()), Qt::LeftButton);
+            return clock.elapsed();
+        };
+
+        QVERIFY(click("settingButton") < 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(written.load(), 1, 10000);
+        QCOMPARE(w.statusText(), QString("Write waiting, values are not current!"));
+        cycles.clear();
+        for (const QString &name : buttons) {
+            const qint64 took = click(name);
+            QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 took %2 ms").arg(name).arg(took)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(answers.messages, QStringList { "set variable failed!" });
+        QVERIFY(w.statusText() != "Write waiting, values are not current!");
+        QVERIFY(child<QPushButton>(w, "settingButton")->isEnabled());
+
+        if (buttons.contains("beginButton")) {
+            QVERIFY(w.isMonitoring());
+            QTRY_VERIFY_WITH_TIMEOUT(!cycles.isEmpty() && cycles.last().first().toInt() == monitor::Success, 10000);
+            QCOMPARE(w.statusText(), QString());
+            QCOMPARE(panel.connections(), 2);
+            w.stopMonitoring();
+        } else if (buttons.contains("settingsButton")) {
+            QCOMPARE(w.projectDirectory(), other);
+            QCOMPARE(rows(w), QStringList { "x/v=0" });
+        } else {
+            QVERIFY(!w.isVisible());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.serving(), 5000);
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(answers.messages.size(), 1);
+        QCOMPARE(written.load(), 1);
     }
 
     // Names show as text whatever the database file's encoding, and a
@@ -662,9 +770,7 @@ private slots:
         startOn(w, panel, dir);
         const QString name = QString::fromUtf8("\xE6\xB8\xA9\xE5\xBA\xA6");
         QCOMPARE(rows(w), QStringList { "db/" + name + "=0" });
-        child<QLineEdit>(w, "databaseEdit")->setText("db");
-        child<QLineEdit>(w, "variableEdit")->setText(name);
-        child<QLineEdit>(w, "valueEdit")->setText("-3");
+        fillFields(w, "db", name, "-3");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         w.writeVariable();
         QVERIFY(written.wait(10000));
@@ -698,9 +804,7 @@ private slots:
             w.openWith({ m_project, "127.0.0.1", "0" });
             QVERIFY(w.finishWork(10000));
         }
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("s");
-        child<QLineEdit>(w, "valueEdit")->setText("5");
+        fillFields(w, "db1", "s", "5");
         QSignalSpy written(&w, &MonitorWindow::writeFinished);
         w.writeVariable();
         QVERIFY(written.wait(10000));
@@ -719,9 +823,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         startOn(w, panel);
-        child<QLineEdit>(w, "databaseEdit")->setText("db1");
-        child<QLineEdit>(w, "variableEdit")->setText("c");
-        child<QLineEdit>(w, "valueEdit")->setText("9");
+        fillFields(w, "db1", "c", "9");
         QTest::keyClick(child<QLineEdit>(w, "valueEdit"), Qt::Key_Escape);
         QVERIFY(w.isVisible());
         QSignalSpy written(&w, &MonitorWindow::writeFinished);

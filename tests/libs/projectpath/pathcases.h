@@ -1,0 +1,203 @@
+// pathcases.h - one table of names that a project's files give, each with
+// the layout it needs and what the rule of what lies inside the project
+// says about it, for every test of a program that keeps to that rule (the
+// rule itself, the configuration generator, the packing, the designer's
+// checks), so that all of them are held to the same verdicts.
+//
+// Use:
+//
+//   for (const pathcases::Case &c : pathcases::cases())
+//       QTest::newRow(c.tag) << QByteArray(c.tag);
+//   ...
+//   const pathcases::Built built(pathcases::find(tag), screenBytes);
+//   QVERIFY(built.isValid());
+//   // list built.name() as a screen of the project built.project(), run
+//   // the program, then compare with built.verdict() / built.reason():
+//   // a refusal names the reason (a program that finds the link on its own
+//   // tells linkReason(), the same words about the link itself); and
+//   // built.outsideTree() shows that nothing outside changed.
+//
+// Every case is built in a fresh temporary folder holding the project
+// folder "project" and a folder "outside" beside it. Each file of the
+// layout holds the bytes the test gives (a screen, say). "@project" and
+// "@outside" in a name or a reason stand for the two folders' real paths.
+#ifndef PATHCASES_H
+#define PATHCASES_H
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pathcases {
+
+struct Case {
+    const char *tag;
+    // The name as the project's files give it.
+    const char *name;
+    // Entries below the work folder, made in order: "p" a file holding the
+    // test's bytes, "p/" a folder, "p|fifo" a FIFO, "p->target" a
+    // symbolic link (the target taken as it stands, after "@project" and
+    // "@outside" are filled in).
+    QStringList layout;
+    // What the rule says: pp_verdict_word's word, and the reason.
+    const char *verdict;
+    const char *reason;
+};
+
+// The table. Every project holds "project/main.xml" besides what the case
+// adds, and "outside/main.xml" lies beside it.
+inline const QList<Case> &cases()
+{
+    static const QList<Case> table = {
+        { "plain name", "main.xml", {}, "inside", "" },
+        { "name starting with ./", "./main.xml", {}, "inside", "" },
+        { "file in a folder", "screens/second.xml", { "project/screens/second.xml" }, "inside", "" },
+        { "up and down again", "screens/../main.xml", { "project/screens/" }, "inside", "" },
+        { "absolute name inside", "@project/main.xml", {}, "inside", "" },
+        { "link inside", "copy.xml", { "project/copy.xml->main.xml" }, "inside", "" },
+        { "link to a folder inside", "shared/second.xml",
+          { "project/screens/second.xml", "project/shared->screens" }, "inside", "" },
+        { "link inside by an absolute path", "copy.xml", { "project/copy.xml->@project/main.xml" }, "inside", "" },
+        { "link that leaves and comes back", "round.xml", { "project/round.xml->../project/main.xml" }, "inside", "" },
+        { "name above the project", "../outside/main.xml", {}, "outside",
+          "../outside/main.xml leads outside the project, to @outside/main.xml" },
+        { "absolute name outside", "@outside/main.xml", {}, "outside",
+          "@outside/main.xml leads outside the project, to @outside/main.xml" },
+        { "link outside", "leak.xml", { "project/leak.xml->../outside/main.xml" }, "outside",
+          "leak.xml is a link that leads outside the project, to @outside/main.xml" },
+        { "folder link outside", "ext/main.xml", { "project/ext->@outside" }, "outside",
+          "ext/main.xml: ext is a link that leads outside the project, to @outside" },
+        { "dangling link", "gone.xml", { "project/gone.xml->missing.xml" }, "dangling",
+          "gone.xml is a link that leads to nothing (missing.xml does not exist)" },
+        { "dangling link outside", "gone.xml", { "project/gone.xml->/nowhere/at/all.xml" }, "outside",
+          "gone.xml is a link that leads outside the project, to /nowhere/at/all.xml" },
+        { "missing file", "absent.xml", {}, "missing", "absent.xml is missing" },
+        { "in upload", "upload/leak.xml", { "project/upload/leak.xml" }, "not-packed",
+          "upload/leak.xml lies in the folder \"upload\", which is never packed" },
+        { "in logo", "logo/leak.xml", { "project/logo/leak.xml" }, "not-packed",
+          "logo/leak.xml lies in the folder \"logo\", which is never packed" },
+        { "folder link into upload", "sub/leak.xml", { "project/upload/leak.xml", "project/sub->upload" },
+          "not-packed", "sub/leak.xml: sub is a link that leads into the folder \"upload\", which is never packed" },
+        { "upload a link outside", "upload/main.xml", { "project/upload->@outside" }, "outside",
+          "upload/main.xml: upload is a link that leads outside the project, to @outside" },
+        { "link through /proc/self/cwd", "cwd.xml", { "project/cwd.xml->/proc/self/cwd/main.xml" }, "proc",
+          "cwd.xml is a link that leads through /proc, to /proc/self/cwd/main.xml, which is another place in "
+          "each program" },
+        { "folder in place of a file", "screens", { "project/screens/" }, "folder",
+          "screens is a folder, not a file" },
+        { "FIFO", "pipe.xml", { "project/pipe.xml|fifo" }, "not-regular", "pipe.xml is a FIFO, not a regular file" },
+        { "links in a loop", "a.xml", { "project/a.xml->b.xml", "project/b.xml->a.xml" }, "loop",
+          "a.xml is a link in a loop of links, or in a chain of more than 40" },
+        { "file on the way", "main.xml/inner.xml", {}, "not-folder", "main.xml/inner.xml: main.xml is not a folder" },
+    };
+    return table;
+}
+
+inline const Case &find(const QByteArray &tag)
+{
+    for (const Case &c : cases())
+        if (tag == c.tag)
+            return c;
+    static const Case none { "", "", {}, "", "" };
+    return none;
+}
+
+class Built
+{
+public:
+    Built(const Case &c, const QByteArray &content) : m_case(c)
+    {
+        m_valid = m_work.isValid() && QDir().mkpath(m_work.filePath(QStringLiteral("project")))
+                && QDir().mkpath(m_work.filePath(QStringLiteral("outside")));
+        if (!m_valid)
+            return;
+        m_project = QDir(m_work.filePath(QStringLiteral("project"))).canonicalPath();
+        m_outside = QDir(m_work.filePath(QStringLiteral("outside"))).canonicalPath();
+        QStringList layout { QStringLiteral("project/main.xml"), QStringLiteral("outside/main.xml") };
+        layout += c.layout;
+        for (const QString &entry : std::as_const(layout))
+            m_valid = m_valid && make(entry, content);
+    }
+
+    bool isValid() const { return m_valid; }
+    QString project() const { return m_project; }
+    QString outside() const { return m_outside; }
+    QString name() const { return filled(QString::fromUtf8(m_case.name)); }
+    QString verdict() const { return QString::fromLatin1(m_case.verdict); }
+    bool inside() const { return verdict() == QLatin1String("inside"); }
+    QString reason() const { return filled(QString::fromUtf8(m_case.reason)); }
+    // The reason as a program that meets the link itself gives it: the
+    // words after "<name>: " when the verdict is about a leading part of
+    // the name, else the whole reason.
+    QString linkReason() const
+    {
+        const QString whole = reason(), prefix = name() + QStringLiteral(": ");
+        return whole.startsWith(prefix) ? whole.mid(prefix.size()) : whole;
+    }
+
+    // Every entry below the outside folder: "dir", "link:" and its target,
+    // or "file:" and its bytes.
+    QMap<QString, QByteArray> outsideTree() const
+    {
+        QMap<QString, QByteArray> entries;
+        QDirIterator it(m_outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const QString rel = QDir(m_outside).relativeFilePath(info.filePath());
+            if (info.isSymLink()) {
+                entries.insert(rel, "link:" + QFile::encodeName(info.symLinkTarget()));
+            } else if (info.isDir()) {
+                entries.insert(rel, "dir");
+            } else {
+                QFile file(info.filePath());
+                entries.insert(rel, file.open(QIODevice::ReadOnly) ? "file:" + file.readAll() : QByteArray("?"));
+            }
+        }
+        return entries;
+    }
+
+private:
+    QString filled(QString text) const
+    {
+        return text.replace(QStringLiteral("@project"), m_project).replace(QStringLiteral("@outside"), m_outside);
+    }
+
+    bool make(const QString &entry, const QByteArray &content) const
+    {
+        const QString base = QDir(m_work.path()).canonicalPath() + QLatin1Char('/');
+        if (entry.contains(QStringLiteral("->"))) {
+            const QString path = base + entry.section(QStringLiteral("->"), 0, 0);
+            const QByteArray target = QFile::encodeName(filled(entry.section(QStringLiteral("->"), 1)));
+            return QDir().mkpath(QFileInfo(path).path())
+                && ::symlink(target.constData(), QFile::encodeName(path).constData()) == 0;
+        }
+        if (entry.endsWith(QLatin1String("|fifo"))) {
+            const QString path = base + entry.chopped(5);
+            return QDir().mkpath(QFileInfo(path).path()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        }
+        if (entry.endsWith(QLatin1Char('/')))
+            return QDir().mkpath(base + entry);
+        const QString path = base + entry;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    Case m_case;
+    QTemporaryDir m_work;
+    QString m_project, m_outside;
+    bool m_valid = false;
+};
+
+} // namespace pathcases
+
+#endif
