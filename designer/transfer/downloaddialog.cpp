@@ -6,6 +6,7 @@
 #include "downloadthread.h"
 #include "installation.h"
 #include "managersupport.h"
+#include "projectpath.h"
 #include "qhmiproject.h"
 #include "screencheck.h"
 #include "stalepackage.h"
@@ -15,19 +16,37 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
-// True unless the project's "download" folder is a link that leads outside
-// the project: files there are not the project's, and the dialog neither
-// moves nor removes them.
+// Empty when the project's "download" lies inside the project by the rule
+// every tool keeps (projectpath.h), or is not there; otherwise that rule's
+// reason. A "download" that leads outside the project, into a folder that is
+// never packed, through /proc or to nothing holds no files of the project's:
+// the dialog neither moves nor removes them.
+QString downloadFolderRefusal(const QString &directory)
+{
+    pp_project_t project;
+    if (!pp_project_open(&project, QFile::encodeName(directory).constData()))
+        return QCoreApplication::translate("DownloadDialog", "the project directory %1 cannot be opened: %2")
+            .arg(QDir::toNativeSeparators(directory), qt_error_string(errno));
+    pp_result_t result;
+    const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
+    QString refusal;
+    if (verdict != PP_INSIDE && verdict != PP_MISSING) {
+        QByteArray text(pp_reason(&result, nullptr, 0) + 1, '\0');
+        pp_reason(&result, text.data(), size_t(text.size()));
+        refusal = QFile::decodeName(text.constData());
+    }
+    pp_result_free(&result);
+    pp_project_close(&project);
+    return refusal;
+}
+
 bool downloadFolderInProject(const QString &directory)
 {
-    const QFileInfo download(directory + QStringLiteral("/download"));
-    if (!download.exists() && !download.isSymLink())
-        return true;
-    const QString folder = download.canonicalFilePath();
-    const QString root = QFileInfo(directory).canonicalFilePath();
-    return !folder.isEmpty() && !root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/')));
+    return downloadFolderRefusal(directory).isEmpty();
 }
 
 // Marks the package that could not be set aside, so that no later dialog
@@ -203,11 +222,11 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
     if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
-    if (!downloadFolderInProject(directory)) {
-        return tr("The package made before, download/zqupdate.zqp, lies outside the project (download leads to "
-                  "%1) and is left as it is: Download does not send it until a package is made again.")
-                   .arg(QDir::toNativeSeparators(
-                       QFileInfo(directory + QStringLiteral("/download")).canonicalFilePath()))
+    const QString outside = downloadFolderRefusal(directory);
+    if (!outside.isEmpty()) {
+        return tr("The package made before, download/zqupdate.zqp, is no file of the project (%1) and is left as "
+                  "it is: Download does not send it until a package is made again.")
+                   .arg(outside)
             + markStale(directory, package);
     }
     const QString aside = package + QStringLiteral(".bak");

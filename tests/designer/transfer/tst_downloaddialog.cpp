@@ -273,9 +273,10 @@ void TestDownloadDialog::packingRefusesALinkLeadingOutside()
                                                "packed\n\n")
                                         .arg(outside)),
              qPrintable(details));
-    QVERIFY2(details.endsWith(QStringLiteral("The package made before, download/zqupdate.zqp, lies outside the "
-                                             "project (download leads to %1) and is left as it is: Download does not "
-                                             "send it until a package is made again.")
+    QVERIFY2(details.endsWith(QStringLiteral("The package made before, download/zqupdate.zqp, is no file of the "
+                                             "project (download is a link that leads outside the project, to %1) and "
+                                             "is left as it is: Download does not send it until a package is made "
+                                             "again.")
                                       .arg(outside)),
              qPrintable(details));
 
@@ -601,8 +602,14 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain_data()
                "Download does not send it until a package is made again.";
     QTest::newRow("download leads outside the project")
             << "outside"
-            << "The package made before, download/zqupdate.zqp, lies outside the project (download leads to %1) and "
-               "is left as it is: Download does not send it until a package is made again.";
+            << "The package made before, download/zqupdate.zqp, is no file of the project (download is a link that "
+               "leads outside the project, to %1) and is left as it is: Download does not send it until a package is "
+               "made again.";
+    QTest::newRow("download leads into the upload folder")
+            << "into upload"
+            << "The package made before, download/zqupdate.zqp, is no file of the project (download is a link that "
+               "leads into the folder \"upload\", which is never packed) and is left as it is: Download does not send "
+               "it until a package is made again.";
 }
 
 // A packing that fails and cannot set the earlier package aside marks it
@@ -621,10 +628,17 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
     QTemporaryDir elsewhere;
     const QString outside = QDir(elsewhere.path()).canonicalPath();
     const auto disarm = qScopeGuard([] { diskfull::disarm(); });
+    // Where a package of no project stays as it is.
+    QString untouched;
     if (why == QLatin1String("outside")) {
-        TransferFixture::writeFile(outside + QStringLiteral("/zqupdate.zqp"), "the older project");
+        untouched = outside + QStringLiteral("/zqupdate.zqp");
+        TransferFixture::writeFile(untouched, "the older project");
         QVERIFY(QFile::link(outside, download));
         said = said.arg(outside);
+    } else if (why == QLatin1String("into upload")) {
+        untouched = fixture.projectFile(QStringLiteral("upload/zqupdate.zqp"));
+        TransferFixture::writeFile(untouched, "the older project");
+        QVERIFY(QFile::link(QStringLiteral("upload"), download));
     } else {
         TransferFixture::writeFile(package, "the older project");
         // Neither the name aside nor the removal is open to it, as in a
@@ -656,10 +670,10 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
 
     // Once the package can be made, it is made and sent; the mark is gone
     // and was never packed.
-    if (why == QLatin1String("outside"))
-        QVERIFY(QFile::remove(download));
-    else
+    if (untouched.isEmpty())
         QVERIFY(QDir(package + QStringLiteral(".bak")).removeRecursively());
+    else
+        QVERIFY(QFile::remove(download));
     makeUserLibrary(fixture);
     DownloadDialog dialog(fixture.project);
     packAndDownload(fixture, dialog);
@@ -667,8 +681,8 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
     const QStringList packed = packedNames(package, elsewhere.path());
     QVERIFY2(packed.contains(QStringLiteral("./zqrun.xml")), qPrintable(packed.join(QLatin1Char(' '))));
     QVERIFY2(!packed.contains(QStringLiteral("./zqupdate.stale")), qPrintable(packed.join(QLatin1Char(' '))));
-    QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/zqupdate.zqp")),
-             why == QLatin1String("outside") ? QByteArray("the older project") : QByteArray("<missing>"));
+    if (!untouched.isEmpty())
+        QCOMPARE(TransferFixture::readFile(untouched), QByteArray("the older project"));
 }
 
 // Where the mark cannot be written, the warning says so and this run of
