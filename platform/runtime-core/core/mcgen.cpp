@@ -832,7 +832,7 @@ void writeBoth(const std::string &project, const std::string &devices, const std
     }
     size_t failed = 0;
     errno = 0;
-    if (!save_files_commit(files, 2, &failed)) {
+    if (!save_files_commit(files, 2, &failed, nullptr)) {
         const int error = errno;
         fail(writeError(paths[failed < 2 ? failed : 0], error));
     }
