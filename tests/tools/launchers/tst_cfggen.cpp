@@ -848,12 +848,7 @@ private slots:
     // a name inside is read as its screen; any other is refused with the
     // rule's reason for that screen, nothing is written and nothing outside
     // the project changes.
-    void screenNamesOfThePathTable_data()
-    {
-        QTest::addColumn<QByteArray>("tag");
-        for (const pathcases::Case &c : pathcases::cases())
-            QTest::newRow(c.tag) << QByteArray(c.tag);
-    }
+    void screenNamesOfThePathTable_data() { pathcases::addRows(); }
 
     void screenNamesOfThePathTable()
     {
