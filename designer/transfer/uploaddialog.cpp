@@ -357,6 +357,7 @@ bool UploadDialog::startUncompress()
     delete m_unpacker;
     m_unpacker = new transfer::ToolProcess(this);
     connect(m_unpacker, &transfer::ToolProcess::finished, this, &UploadDialog::uncompressProcessFinished);
+    m_unpacker->setProjectDirectory(m_uploadDirectory);
     m_unpacker->start(QString::fromLatin1(transfer::UnpackUploadTool), { m_uploadDirectory });
     return true;
 }
