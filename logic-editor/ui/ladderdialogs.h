@@ -37,6 +37,11 @@ public:
 
 protected:
     QVBoxLayout *body() const { return m_body; }
+    // Gives the focus to the first field that takes text, in focus order,
+    // so that what is typed first goes there (OK and Cancel, made first,
+    // come before the body in that order). Each dialog with text fields
+    // calls it once its body is made.
+    void focusFirstField();
     // A caption-less selection button with the browse icon.
     CImageButton *makeBrowseButton(int id);
     QLineEdit *makeEdit(int id, const std::string &text);
