@@ -777,6 +777,28 @@ void DialogWalk::walk(const QString &name, const std::function<void()> &start, i
     }
 }
 
+QStringList DialogWalk::unreachedClasses() const
+{
+    QStringList unreached;
+    for (const QString &name : ownDialogClasses()) {
+        if (!reachedClasses.contains(name))
+            unreached.append(name);
+    }
+    return unreached;
+}
+
+QStringList DialogWalk::faults() const
+{
+    QStringList faults = problems + leftOpen;
+    for (const QString &name : std::as_const(checkedClasses)) {
+        if (!isOwnDialogClass(name))
+            faults.append(QStringLiteral("%1: checked, but not among the program's dialog classes").arg(name));
+    }
+    for (const QString &name : unreachedClasses())
+        faults.append(QStringLiteral("%1: no dialog of this class was opened by the walk").arg(name));
+    return faults;
+}
+
 void DialogWalk::walkWindow(QWidget *mainWindow)
 {
     // Its buttons (those of the tool bars are their commands), its context

@@ -98,6 +98,16 @@ public:
     // contents pressed, closed; its result.
     int run(QDialog *dialog);
 
+    // The classes of ownDialogClasses() that none of the dialogs caught was
+    // of, nor derived from.
+    QStringList unreachedClasses() const;
+
+    // Everything wrong, one line each: the focus problems, the dialogs left
+    // open, a class checked that ownDialogClasses() does not know (its
+    // search would be blind), and the classes unreached; empty when all is
+    // well.
+    QStringList faults() const;
+
     // What the walk found: one line per dialog whose focus is wrong.
     QStringList problems;
     // The dialogs checked (class and title), in the order met, and their

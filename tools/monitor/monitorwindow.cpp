@@ -252,6 +252,8 @@ MonitorWindow::MonitorWindow(QWidget *parent, MonitorServices services)
     connect(m_stopButton, &QPushButton::clicked, this, &MonitorWindow::stopMonitoring);
     connect(m_closeButton, &QPushButton::clicked, this, &MonitorWindow::accept);
     connect(m_list, &QTreeView::clicked, this, &MonitorWindow::listClicked);
+    // What is typed first goes to the first field, not to the list.
+    m_databaseEdit->setFocus();
 }
 
 MonitorWindow::~MonitorWindow()
