@@ -1,5 +1,6 @@
 #include "ladderdialogs.h"
 
+#include "fieldfocus.h"
 #include "imagebutton.h"
 #include "ladderdoc.h"
 #include "ladderfile.h"
@@ -108,20 +109,6 @@ LadderDialog::LadderDialog(const QString &caption, int widthUnits, int heightUni
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void LadderDialog::focusFirstField()
-{
-    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        auto *line = qobject_cast<QLineEdit *>(w);
-        auto *text = qobject_cast<QPlainTextEdit *>(w);
-        if (!(line && !line->isReadOnly()) && !(text && !text->isReadOnly()))
-            continue;
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus();
-            return;
-        }
-    }
-}
-
 CImageButton *LadderDialog::makeBrowseButton(int id)
 {
     auto *b = new CImageButton(this);
@@ -172,7 +159,7 @@ VariableSettingDialog::VariableSettingDialog(const std::string &variable, bool m
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string VariableSettingDialog::variable() const
@@ -216,7 +203,7 @@ ExpressionDialog::ExpressionDialog(const std::string &expression, int typeIndex,
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string ExpressionDialog::expression() const
@@ -289,7 +276,7 @@ TimingDialog::TimingDialog(const std::string &preset, const std::string &elapsed
         browsePreset->setEnabled(false);
         browseElapsed->setEnabled(false);
     }
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string TimingDialog::preset() const
@@ -361,7 +348,7 @@ BlockConfigurationDialog::BlockConfigurationDialog(const std::vector<BlockParame
         m_value->setText(ProgramText(picked));
         applySetting();
     });
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 void BlockConfigurationDialog::rowClicked()
@@ -461,7 +448,7 @@ GridDialog::GridDialog(int length, int width, QWidget *parent)
     m_widthEdit = new QLineEdit(QString::number(width), this);
     m_widthEdit->setObjectName(ControlName(1016));
     grid->addWidget(m_widthEdit, 1, 1);
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 void GridDialog::accept()
@@ -497,7 +484,7 @@ SectionDialog::SectionDialog(const std::string &name, const std::string &enableV
         if (!picked.empty())
             m_var->setText(ProgramText(picked));
     });
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string SectionDialog::name() const
@@ -525,7 +512,7 @@ RungDialog::RungDialog(const std::string &name, QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("Rung Name:")));
     m_name = makeEdit(1014, name);
     row->addWidget(m_name, 1);
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string RungDialog::name() const
@@ -553,7 +540,7 @@ MonitorSettingDialog::MonitorSettingDialog(const std::string &address, int32_t p
     m_periodEdit = new QLineEdit(QString::number(period), this);
     m_periodEdit->setObjectName(ControlName(1023));
     grid->addWidget(m_periodEdit, 1, 1);
-    focusFirstField();
+    toolwindows::focusFirstField(this);
 }
 
 std::string MonitorSettingDialog::address() const

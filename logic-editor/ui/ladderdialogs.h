@@ -24,7 +24,9 @@ class QVBoxLayout;
 QString ControlName(int id);
 
 // Frame of every dialog: caption, size in dialog units, dialog font, a
-// body and the OK and Cancel image buttons.
+// body and the OK and Cancel image buttons. OK and Cancel, made first, come
+// first in focus order: a dialog with text fields gives its first one the
+// focus once its body is made (toolwindows::focusFirstField()).
 class LadderDialog : public QDialog
 {
     Q_OBJECT
@@ -37,11 +39,6 @@ public:
 
 protected:
     QVBoxLayout *body() const { return m_body; }
-    // Gives the focus to the first field that takes text, in focus order,
-    // so that what is typed first goes there (OK and Cancel, made first,
-    // come before the body in that order). Each dialog with text fields
-    // calls it once its body is made.
-    void focusFirstField();
     // A caption-less selection button with the browse icon.
     CImageButton *makeBrowseButton(int id);
     QLineEdit *makeEdit(int id, const std::string &text);

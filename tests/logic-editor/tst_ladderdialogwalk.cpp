@@ -119,7 +119,7 @@ private slots:
         qInfo("checked: %s; of the toolkit: %s", qPrintable(walk.checked.join(QStringLiteral(", "))),
               qPrintable(walk.toolkitDialogs.join(QStringLiteral(", "))));
         QVERIFY(!walk.checked.isEmpty());
-        QVERIFY2(walk.faults().isEmpty(), qPrintable(QLatin1Char('\n') + walk.faults().join(QLatin1Char('\n'))));
+        QVERIFY(dialogwalk::noFaults(walk));
     }
 
     void headingsFitTheirText_data() { headingcheck::addFontRows(); }

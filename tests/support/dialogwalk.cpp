@@ -1,5 +1,7 @@
 #include "dialogwalk.h"
 
+#include "fieldfocus.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -10,13 +12,13 @@
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -289,59 +291,57 @@ QAction *entryAt(const QMenu *menu, const QString &path)
     return nullptr;
 }
 
-// The items a list's context menu is asked for at: the first ones of the
-// model, depth first.
-void collectItems(const QAbstractItemModel *model, const QModelIndex &parent, QList<QPersistentModelIndex> &out,
-                  int limit)
+// An item of a list by the rows that lead to it from the list's root, so
+// that it is found again after the list was filled anew; no rows stand
+// for the list's empty part.
+using RowPath = QList<int>;
+
+QModelIndex indexOf(const QAbstractItemView *view, const RowPath &path)
+{
+    const QAbstractItemModel *model = view->model();
+    QModelIndex index = view->rootIndex();
+    for (int row : path) {
+        if (!model || row >= model->rowCount(index))
+            return QModelIndex();
+        index = model->index(row, 0, index);
+    }
+    return index;
+}
+
+// The first items of a list, depth first.
+void collectItems(const QAbstractItemModel *model, const QModelIndex &parent, const RowPath &above,
+                  QList<RowPath> &out, int limit)
 {
     for (int row = 0; row < model->rowCount(parent) && out.size() < limit; ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        out.append(index);
-        collectItems(model, index, out, limit);
+        const RowPath path = RowPath(above) << row;
+        out.append(path);
+        collectItems(model, model->index(row, 0, parent), path, out, limit);
     }
+}
+
+// Makes an item of a list current, as a click on it does.
+QModelIndex makeCurrent(QAbstractItemView *view, const RowPath &path)
+{
+    const QModelIndex index = indexOf(view, path);
+    if (!index.isValid() || index == view->rootIndex())
+        return QModelIndex();
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+    }
+    view->scrollTo(index);
+    view->setCurrentIndex(index);
+    return index;
+}
+
+QString viewName(const QAbstractItemView *view)
+{
+    return view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
 }
 
 } // namespace
 
-// ------------------------------------------------------------ fields
-
-bool isTextField(const QWidget *widget)
-{
-    if (!widget || !widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus))
-        return false;
-    for (const QWidget *p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        if (qobject_cast<const QAbstractItemView *>(p))
-            return false;
-    }
-    if (auto *line = qobject_cast<const QLineEdit *>(widget)) {
-        const QWidget *owner = widget->parentWidget();
-        if (qobject_cast<const QAbstractSpinBox *>(owner) || qobject_cast<const QComboBox *>(owner))
-            return false;
-        return !line->isReadOnly();
-    }
-    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return !plain->isReadOnly();
-    if (auto *rich = qobject_cast<const QTextEdit *>(widget))
-        return !rich->isReadOnly();
-    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
-        return !spin->isReadOnly();
-    if (auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->isEditable();
-    return false;
-}
-
-QWidget *firstTextField(QWidget *window)
-{
-    QWidget *widget = window;
-    for (int step = 0; step < 100000; ++step) {
-        widget = widget->nextInFocusChain();
-        if (!widget || widget == window)
-            break;
-        if (widget->window() == window && isTextField(widget))
-            return widget;
-    }
-    return nullptr;
-}
+// ------------------------------------------------------------ names
 
 QString describe(const QWidget *widget)
 {
@@ -362,9 +362,28 @@ QString dialogName(const QWidget *dialog)
 
 QString focusProblem(QWidget *dialog)
 {
-    if (!QTest::qWaitForWindowActive(dialog))
+    // Active means the focus window: a dialog counts as active as soon as
+    // its parent is, before its own activation has come. The offscreen
+    // platform makes each menu it shows the focus window and keeps a window
+    // it hid as that until another is activated; a window system gives a
+    // dialog shown after them the activation, which is asked for here.
+    QWindow *window = dialog->windowHandle();
+    bool asked = false;
+    const bool active = QTest::qWaitFor(
+            [&] {
+                QWindow *focus = QGuiApplication::focusWindow();
+                if (focus == window)
+                    return true;
+                if (!asked && (!focus || !focus->isVisible())) {
+                    asked = true;
+                    dialog->activateWindow();
+                }
+                return false;
+            },
+            5000);
+    if (!active)
         return QStringLiteral("it never became the active window");
-    QWidget *field = firstTextField(dialog);
+    QWidget *field = toolwindows::firstField(dialog);
     if (!field)
         return QString();
     QStringList wrong;
@@ -448,6 +467,14 @@ bool isOwnDialogClass(const QString &className)
 
 namespace {
 
+// With DIALOGWALK_TRACE set, each start, press and window shown is told.
+void trace(const QString &line)
+{
+    static const bool on = qEnvironmentVariableIsSet("DIALOGWALK_TRACE");
+    if (on)
+        qInfo("%s", qPrintable(line));
+}
+
 QtMessageHandler g_nextHandler = nullptr;
 
 // What the offscreen platform says of each menu and raised window it
@@ -482,6 +509,7 @@ bool DialogWalk::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     if (!widget->isWindow())
         return false;
+    trace(QStringLiteral("  shown ") + describe(widget));
     if (auto *menu = qobject_cast<QMenu *>(widget)) {
         ++m_menusPending;
         QMetaObject::invokeMethod(
@@ -535,18 +563,12 @@ void DialogWalk::settle()
         leftOpen.append(QStringLiteral("a dialog or menu was not handled within 10 s"));
 }
 
-QStringList DialogWalk::menuAt(QAbstractItemView *view, const QPersistentModelIndex &index, MenuMode mode,
-                               const QString &wanted)
+QStringList DialogWalk::menuAt(QAbstractItemView *view, const QList<int> &item, MenuMode mode, const QString &wanted)
 {
     QPoint position;
-    if (index.isValid()) {
-        if (auto *tree = qobject_cast<QTreeView *>(view)) {
-            for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-                tree->expand(parent);
-        }
-        view->scrollTo(index);
-        view->setCurrentIndex(index);
-        const QRect rect = view->visualRect(index);
+    if (!item.isEmpty()) {
+        const QModelIndex index = makeCurrent(view, item);
+        const QRect rect = index.isValid() ? view->visualRect(index) : QRect();
         if (rect.isEmpty())
             return {};
         position = rect.center();
@@ -568,27 +590,88 @@ QStringList DialogWalk::menuAt(QAbstractItemView *view, const QPersistentModelIn
     return m_menuFound;
 }
 
-void DialogWalk::addViewActions(QAbstractItemView *view, const QString &key, QList<Pressable> &out)
+void DialogWalk::addContextActions(QWidget *window, const QString &key, QList<Pressable> &out)
 {
-    if (!view->model() || view->contextMenuPolicy() == Qt::NoContextMenu
-        || view->contextMenuPolicy() == Qt::PreventContextMenu)
-        return;
-    const QString viewKey = key + QLatin1Char('/')
-        + (view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName());
-    QList<QPersistentModelIndex> items;
-    collectItems(view->model(), view->rootIndex(), items, 30);
-    items.append(QPersistentModelIndex());
+    QList<QPointer<QAbstractItemView>> views;
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (view->window() == window && view->isVisible() && view->model() && !qobject_cast<QHeaderView *>(view)
+            && view->contextMenuPolicy() != Qt::NoContextMenu && view->contextMenuPolicy() != Qt::PreventContextMenu)
+            views.append(view);
+    }
     QSet<QString> offered;
-    for (const QPersistentModelIndex &index : std::as_const(items)) {
-        for (const QString &path : menuAt(view, index, MenuMode::Collect)) {
-            if (offered.contains(path))
+    // What the list `view` offers at `item` while `driver` has `current`
+    // as its current item.
+    const auto probe = [&](QAbstractItemView *driver, const RowPath &current, QAbstractItemView *view,
+                           const RowPath &item) {
+        for (const QString &path : menuAt(view, item, MenuMode::Collect)) {
+            const QString entry = key + QLatin1Char('/') + viewName(view) + QLatin1Char('>') + path;
+            if (offered.contains(entry))
                 continue;
-            offered.insert(path);
-            out.append({ viewKey + QLatin1Char('>') + path, [this, guard = QPointer<QAbstractItemView>(view), index, path] {
-                            if (guard)
-                                menuAt(guard, index, MenuMode::Activate, path);
+            offered.insert(entry);
+            out.append({ entry, [this, driver = QPointer<QAbstractItemView>(driver), current,
+                                 view = QPointer<QAbstractItemView>(view), item, path] {
+                            if (!driver || !view)
+                                return;
+                            if (driver != view)
+                                makeCurrent(driver, current);
+                            menuAt(view, item, MenuMode::Activate, path);
                         } });
         }
+    };
+    // A double click on each cell of a list's first row, with each item of
+    // the list that fills it current.
+    const auto doubleClicks = [&](QAbstractItemView *driver, const RowPath &current, QAbstractItemView *view) {
+        const QModelIndex first = indexOf(view, RowPath{ 0 });
+        if (!first.isValid())
+            return;
+        for (int column = 0; column < view->model()->columnCount(first.parent()); ++column) {
+            QStringList rows;
+            for (int row : current)
+                rows.append(QString::number(row));
+            const QString entry = key + QLatin1Char('/') + viewName(view) + QStringLiteral(">double click in column ")
+                + QString::number(column)
+                + (driver == view ? QString() : QStringLiteral(" at %1 %2").arg(viewName(driver), rows.join(QLatin1Char('.'))));
+            if (offered.contains(entry))
+                continue;
+            offered.insert(entry);
+            out.append({ entry, [driver = QPointer<QAbstractItemView>(driver), current,
+                                 view = QPointer<QAbstractItemView>(view), column] {
+                            if (!driver || !view)
+                                return;
+                            if (driver != view)
+                                makeCurrent(driver, current);
+                            const QModelIndex cell = indexOf(view, RowPath{ 0 }).siblingAtColumn(column);
+                            if (cell.isValid())
+                                view->scrollTo(cell);
+                            const QRect rect = cell.isValid() ? view->visualRect(cell) : QRect();
+                            if (!rect.isEmpty())
+                                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+                        } });
+        }
+    };
+    // Each list's items made current in turn, for its own context menu
+    // there and for those of the lists it fills (at their first item and
+    // their empty part), and their first rows double clicked.
+    for (const QPointer<QAbstractItemView> &driver : std::as_const(views)) {
+        if (!driver)
+            continue;
+        doubleClicks(driver, RowPath(), driver);
+        QList<RowPath> items;
+        collectItems(driver->model(), driver->rootIndex(), RowPath(), items, 30);
+        for (const RowPath &item : std::as_const(items)) {
+            if (!driver || !makeCurrent(driver, item).isValid())
+                continue;
+            probe(driver, item, driver, item);
+            for (const QPointer<QAbstractItemView> &other : std::as_const(views)) {
+                if (other && other != driver && driver) {
+                    probe(driver, item, other, RowPath{ 0 });
+                    probe(driver, item, other, RowPath());
+                    doubleClicks(driver, item, other);
+                }
+            }
+        }
+        if (driver)
+            probe(driver, RowPath(), driver, RowPath());
     }
 }
 
@@ -642,10 +725,7 @@ QList<Pressable> DialogWalk::pressables(QWidget *window, const QString &key, boo
                 out.append({ unique(key + QLatin1Char('/') + actionName(action)), triggerOf(action) });
         }
     }
-    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-        if (view->window() == window && view->isVisible())
-            addViewActions(view, key, out);
-    }
+    addContextActions(window, key, out);
     std::stable_sort(out.begin(), out.end(), [](const Pressable &a, const Pressable &b) { return !a.last && b.last; });
     return out;
 }
@@ -659,6 +739,7 @@ bool DialogWalk::pressOne(const Pressable &pressable)
         m_pressed.insert(pressable.key);
         m_progress = true;
     }
+    trace(QStringLiteral(" press ") + pressable.key);
     pressable.press();
     settle();
     m_path.removeLast();
@@ -699,7 +780,15 @@ void DialogWalk::closeDialog(QDialog *dialog)
         box->escapeButton()->click();
     else
         dialog->reject();
-    if (guard && guard->isVisible()) {
+    // A dialog whose work still runs may refuse until the work ends.
+    if (guard && guard->isVisible()
+        && !QTest::qWaitFor(
+                [&guard] {
+                    if (guard && guard->isVisible())
+                        guard->reject();
+                    return !guard || !guard->isVisible();
+                },
+                20000)) {
         leftOpen.append(name + QStringLiteral(": refused to close"));
         guard->hide();
     }
@@ -761,6 +850,13 @@ void DialogWalk::walk(const QString &name, const std::function<void()> &start, i
         Frame frame;
         m_frames.push_back(&frame);
         m_path.append(name);
+        // What an earlier press closed goes first, as it would in the
+        // program's event loop, before `prepare` looks.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (prepare)
+            prepare();
+        trace(QStringLiteral("start %1, round %2").arg(name).arg(round));
         start();
         settle();
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -797,6 +893,14 @@ QStringList DialogWalk::faults() const
     for (const QString &name : unreachedClasses())
         faults.append(QStringLiteral("%1: no dialog of this class was opened by the walk").arg(name));
     return faults;
+}
+
+bool noFaults(const DialogWalk &walk)
+{
+    const QStringList faults = walk.faults();
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults.isEmpty();
 }
 
 void DialogWalk::walkWindow(QWidget *mainWindow)

@@ -7,7 +7,8 @@
 // its keyboard focus is and what a typed character reaches are checked;
 // then whatever in it opens more is pressed in turn (its buttons, the
 // entries of its buttons' menus, the actions of its context menu and of
-// the context menus its lists offer at their items), and it is closed. A
+// the context menus its lists offer at their items, a double click on each
+// cell of their first rows), and it is closed. A
 // start, such as a command of a menu, is repeated as long as the dialogs it
 // opens hold something not pressed yet, so that a button which closes its
 // dialog does not keep the next one from being pressed.
@@ -20,7 +21,6 @@
 #include <QtCore/QtGlobal>
 #include <QtCore/QList>
 #include <QtCore/QObject>
-#include <QtCore/QPersistentModelIndex>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
@@ -36,14 +36,6 @@ class QWidget;
 
 namespace dialogwalk {
 
-// A field the user types text into: a line edit, a plain or rich text edit,
-// a spin box or an editable combo box that is shown, enabled, editable and
-// takes the focus by Tab. The editors of a list's cells are the list's.
-bool isTextField(const QWidget *widget);
-
-// The first text field of the window in its focus chain; null without one.
-QWidget *firstTextField(QWidget *window);
-
 // A widget as the findings name it: its class and its object name or text.
 QString describe(const QWidget *widget);
 
@@ -51,10 +43,10 @@ QString describe(const QWidget *widget);
 QString dialogName(const QWidget *dialog);
 
 // For a shown dialog: waits until it is the active window, then compares
-// the widget with the focus with the first text field and types a
-// character to see which widget takes it (the field gets its text back).
-// Empty when both are the first text field, or when there is none; else
-// what is wrong.
+// the widget with the focus with its first text field
+// (toolwindows::firstField()) and types a character to see which widget
+// takes it (the field gets its text back). Empty when both are the first
+// text field, or when there is none; else what is wrong.
 QString focusProblem(QWidget *dialog);
 
 // The commands of a main window's menu bar (submenus included) and of its
@@ -124,6 +116,9 @@ public:
     // Called with each dialog of the program's own classes when it is first
     // met (by class and title), after its focus was checked.
     std::function<void(QDialog *)> inspect;
+    // Called before each round of a walk (to bring back what an earlier
+    // press closed, say).
+    std::function<void()> prepare;
     // Keys ("<dialog>/<button>", "<start>") that are not pressed.
     std::function<bool(const QString &key)> leaveAlone;
     // Dialogs opened from dialogs deeper than this are checked and closed,
@@ -146,8 +141,13 @@ private:
     // Everything in the window that may open more; with `toolBars` false
     // the buttons of its tool bars are left to their commands.
     QList<Pressable> pressables(QWidget *window, const QString &key, bool toolBars = true);
-    void addViewActions(QAbstractItemView *view, const QString &key, QList<Pressable> &out);
-    QStringList menuAt(QAbstractItemView *view, const QPersistentModelIndex &index, MenuMode mode,
+    // The entries of the context menus of the window's lists, and double
+    // clicks on the cells of their first rows.
+    void addContextActions(QWidget *window, const QString &key, QList<Pressable> &out);
+    // Asks a list for its context menu at an item (by the rows leading to
+    // it; none for its empty part): the entries it has, or the one wanted
+    // activated.
+    QStringList menuAt(QAbstractItemView *view, const QList<int> &item, MenuMode mode,
                        const QString &wanted = QString());
     void handleMenu(QMenu *menu);
     void settle();
@@ -167,6 +167,10 @@ private:
     int m_menusPending = 0;
     QtMessageHandler m_handler = nullptr;
 };
+
+// True when the walk found nothing wrong; else each fault is told on a
+// line of its own (a test's failure message would cut a long list).
+bool noFaults(const DialogWalk &walk);
 
 } // namespace dialogwalk
 

@@ -31,7 +31,7 @@ private slots:
         qInfo("checked: %s; told: %s", qPrintable(walk.checked.join(QStringLiteral(", "))),
               qPrintable(messages.join(QStringLiteral(", "))));
         QVERIFY(!walk.checked.isEmpty());
-        QVERIFY2(walk.faults().isEmpty(), qPrintable(QLatin1Char('\n') + walk.faults().join(QLatin1Char('\n'))));
+        QVERIFY(dialogwalk::noFaults(walk));
     }
 };
 
