@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QMetaObject>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>

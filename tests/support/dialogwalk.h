@@ -4,20 +4,20 @@
 // Walks a program's dialogs as a user meets them. While a DialogWalk lives,
 // every dialog that is shown (by exec(), by show(), or through a modal run
 // that a test hands to run()) is caught: once it is the active window, where
-// its keyboard focus is and what a typed character reaches are checked;
-// then whatever in it opens more is pressed in turn (its buttons, the
-// entries of its buttons' menus, the actions of its context menu and of
-// the context menus its lists offer at their items, a double click on each
-// cell of their first rows), and it is closed. A
-// start, such as a command of a menu, is repeated as long as the dialogs it
-// opens hold something not pressed yet, so that a button which closes its
-// dialog does not keep the next one from being pressed.
+// its keyboard focus is and what a typed character reaches are checked (once
+// per class and title); then whatever in it opens more is pressed in turn
+// (its buttons, the entries of its buttons' menus, the actions of its
+// context menu and of the context menus its lists offer at their items, a
+// double click on each cell of their first rows), and it is closed. A start,
+// such as a command of a menu, is repeated as long as the dialogs it opens
+// hold something not pressed yet, so that a button which closes its dialog
+// does not keep the next one from being pressed. Dialogs of the toolkit's
+// own classes (message boxes, file and print dialogs) are closed unchecked.
 //
 // Beside it: every dialog class the program's own code defines, found
 // through the meta-objects of the executable and of the libraries loaded
 // from the build, so that a class no walk reached is still known.
 
-#include <QtCore/QHash>
 #include <QtCore/QtGlobal>
 #include <QtCore/QList>
 #include <QtCore/QObject>
