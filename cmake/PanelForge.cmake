@@ -178,5 +178,7 @@ function(pf_export_disk_seam target)
     "LINKER:--export-dynamic-symbol=write,--export-dynamic-symbol=writev"
     "LINKER:--export-dynamic-symbol=pwrite,--export-dynamic-symbol=pwrite64"
     "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync"
-    "LINKER:--export-dynamic-symbol=rename")
+    "LINKER:--export-dynamic-symbol=rename,--export-dynamic-symbol=renameat"
+    "LINKER:--export-dynamic-symbol=link,--export-dynamic-symbol=linkat"
+    "LINKER:--export-dynamic-symbol=unlink")
 endfunction()

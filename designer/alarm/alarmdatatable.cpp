@@ -118,7 +118,7 @@ AlarmDataTable::AlarmDataTable(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setDefaultSectionSize(100);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setWordWrap(false);
 
     connect(m_menu, &QMenu::aboutToShow, this, &AlarmDataTable::rightMenuAboutToShow);

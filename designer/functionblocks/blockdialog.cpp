@@ -212,7 +212,7 @@ ParamerNodeTable::ParamerNodeTable(blockDialog *manager)
     setColumnCount(3);
     setHorizontalHeaderLabels({ tr("Param Name"), tr("DataBase Name"), tr("Data Name") });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -19,7 +19,7 @@ ManagerTable::ManagerTable(const QStringList &headers, const QString &addText, c
     setColumnCount(int(headers.size()));
     setHorizontalHeaderLabels(headers);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
 

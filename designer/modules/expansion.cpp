@@ -98,6 +98,7 @@ void Expansion::compile()
                      QLatin1Char(' ') + expandedSources(sources, directory) + QLatin1Char(' '));
     m_buildName = name;
     setActionsEnabled(false);
+    m_process->setProjectDirectory(directory);
     m_process->start(QString::fromLatin1(ModuleBuildTool), QStringList(), variables);
 }
 

@@ -1,6 +1,7 @@
 #include "printer.h"
 #include "ui_printer.h"
 
+#include "fieldfocus.h"
 #include "fieldvalidator.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
@@ -76,6 +77,7 @@ Printer::Printer(QWidget *parent)
 
     connect(m_ui->okButton, &QAbstractButton::clicked, this, &Printer::savevalue);
     connect(m_ui->canclepushButton, &QAbstractButton::clicked, this, &Printer::reset);
+    toolwindows::focusFirstField(this);
 }
 
 Printer::~Printer()

@@ -1,5 +1,6 @@
 #include "importdialog.h"
 
+#include "fieldfocus.h"
 #include "installation.h"
 #include "managersupport.h"
 #include "qhmiscreenmgr.h"
@@ -92,6 +93,7 @@ import::import(QWidget *parent, QHmiProject *project) : QDialog(parent), m_proje
     connect(m_ok, &QPushButton::clicked, this, &import::Accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_importToProject->setChecked(true);
+    toolwindows::focusFirstField(this);
 }
 
 import::~import() = default;

@@ -132,7 +132,7 @@ QHmiScreenMgr::QHmiScreenMgr(ProjectHost *host, QWidget *parent) : QDialog(paren
     m_table->setColumnCount(5);
     m_table->setHorizontalHeaderLabels({ tr("Name"), tr("Caption"), tr("FileName"),
                                          tr("DisplayOnStartup"), tr("Enable") });
-    managersupport::keepHeadingsWhole(m_table->horizontalHeader());
+    toolwindows::keepHeadingsWhole(m_table->horizontalHeader());
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed

@@ -1,6 +1,7 @@
 #include "redundancy.h"
 #include "ui_redundancy.h"
 
+#include "fieldfocus.h"
 #include "fieldvalidator.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
@@ -100,6 +101,7 @@ Redundancy::Redundancy(QWidget *parent)
     storeForm();
     connect(m_ui->okpushButton, &QAbstractButton::clicked, this, &Redundancy::okaccept);
     connect(m_ui->canclepushButton, &QAbstractButton::clicked, this, &Redundancy::reset);
+    toolwindows::focusFirstField(this);
 }
 
 Redundancy::~Redundancy()

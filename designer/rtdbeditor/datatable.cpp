@@ -55,7 +55,7 @@ DataTable::DataTable(QWidget *parent, RtdbManager *manager)
     setHorizontalHeaderLabels({ tr("Data Name"), tr("Data Type"), tr("Length"), tr("Initial Value"),
                                 tr("Description"), tr("IO") });
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);

@@ -176,6 +176,7 @@ void CompileProject::compile()
     variables.insert(QStringLiteral("LDFLAGS_LINUX"),
                      QLatin1Char(' ') + expanded(panelSources, directory) + QLatin1Char(' '));
     setActionsEnabled(false);
+    m_process->setProjectDirectory(directory);
     m_process->start(QString::fromLatin1(transfer::BuildUserFunctionsTool),
                      { transfer::checkedDirectory(directory) }, variables);
 }

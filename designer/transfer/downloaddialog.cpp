@@ -5,9 +5,12 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "managersupport.h"
 #include "packagecheck.h"
+#include "projectpath.h"
 #include "qhmiproject.h"
 #include "screencheck.h"
+#include "stalepackage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -15,21 +18,53 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
 
-// True unless the project's "download" folder is a link that leads outside
-// the project: files there are not the project's, and the dialog neither
-// moves nor removes them.
+// Empty when the project's "download" lies inside the project by the rule
+// every tool keeps (projectpath.h), or is not there; otherwise that rule's
+// reason. A "download" that leads outside the project, into a folder that is
+// never packed, through /proc or to nothing holds no files of the project's:
+// the dialog neither moves nor removes them.
+QString downloadFolderRefusal(const QString &directory)
+{
+    pp_project_t project;
+    if (!pp_project_open(&project, QFile::encodeName(directory).constData()))
+        return QCoreApplication::translate("DownloadDialog", "the project directory %1 cannot be opened: %2")
+            .arg(QDir::toNativeSeparators(directory), qt_error_string(errno));
+    pp_result_t result;
+    const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
+    QString refusal;
+    if (verdict != PP_INSIDE && verdict != PP_MISSING) {
+        QByteArray text(pp_reason(&result, nullptr, 0) + 1, '\0');
+        pp_reason(&result, text.data(), size_t(text.size()));
+        refusal = QFile::decodeName(text.constData());
+    }
+    pp_result_free(&result);
+    pp_project_close(&project);
+    return refusal;
+}
+
 bool downloadFolderInProject(const QString &directory)
 {
-    const QFileInfo download(directory + QStringLiteral("/download"));
-    if (!download.exists() && !download.isSymLink())
-        return true;
-    const QString folder = download.canonicalFilePath();
-    const QString root = QFileInfo(directory).canonicalFilePath();
-    return !folder.isEmpty() && !root.isEmpty() && (folder == root || folder.startsWith(root + QLatin1Char('/')));
+    return downloadFolderRefusal(directory).isEmpty();
+}
+
+// Marks the package that could not be set aside, so that no later dialog
+// of this run or of a later one sends it (stalepackage.h); what the warning
+// adds when the mark could not be written and only this run refuses it.
+QString markStale(const QString &directory, const QString &package)
+{
+    QString reason;
+    if (markStalePackage(directory, package, &reason))
+        return QString();
+    return QLatin1Char('\n')
+        + QCoreApplication::translate("DownloadDialog",
+                                      "Its mark %1, which keeps a later run of the designer from sending it, could "
+                                      "not be written (%2): only this run of the designer refuses it.")
+              .arg(QDir::toNativeSeparators(stalePackageMarkPath(directory)), reason);
 }
 
 } // namespace
@@ -174,9 +209,17 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
                                                password.constData(), &reason);
         password.fill('\0');
         if (written == 1) {
-            m_stalePackage = false;
+            QString markLeft;
+            const bool unmarked = clearStalePackage(directory, &markLeft);
             QFile::remove(archive);
-            inform(tr("Create Package"), tr("Create package successful!"));
+            if (unmarked)
+                inform(tr("Create Package"), tr("Create package successful!"));
+            else
+                managersupport::showMessage(
+                    this, QMessageBox::Information, tr("Create Package"), tr("Create package successful!"),
+                    tr("The mark %1 of the package made before could not be removed (%2): remove it by hand, "
+                       "so that Download does not refuse this package.")
+                        .arg(QDir::toNativeSeparators(stalePackageMarkPath(directory)), markLeft));
             setActionsEnabled(true);
             return;
         }
@@ -233,11 +276,12 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
     if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
-    if (!downloadFolderInProject(directory)) {
-        m_stalePackage = true;
-        return tr("The package made before, download/zqupdate.zqp, lies outside the project (download leads to "
-                  "%1) and is left as it is: this dialog does not download it.")
-            .arg(QDir::toNativeSeparators(QFileInfo(directory + QStringLiteral("/download")).canonicalFilePath()));
+    const QString outside = downloadFolderRefusal(directory);
+    if (!outside.isEmpty()) {
+        return tr("The package made before, download/zqupdate.zqp, is no file of the project (%1) and is left as "
+                  "it is: Download does not send it until a package is made again.")
+                   .arg(outside)
+            + markStale(directory, package);
     }
     const QString aside = package + QStringLiteral(".bak");
     QFile::remove(aside);
@@ -249,10 +293,10 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     if (file.remove())
         return tr("The package made before, download/zqupdate.zqp, was removed: Download sends no package "
                   "until one is made again.");
-    m_stalePackage = true;
-    return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): this dialog "
-              "does not download it.")
-        .arg(file.errorString());
+    return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): Download does not "
+              "send it until a package is made again.")
+               .arg(file.errorString())
+        + markStale(directory, package);
 }
 
 void DownloadDialog::downloadPkg()
@@ -263,8 +307,15 @@ void DownloadDialog::downloadPkg()
         return;
     }
     const QString directory = m_project ? m_project->projectPath() : QString();
-    if (!m_project || m_stalePackage || !QFile::exists(directory + QStringLiteral("/download/zqupdate.zqp"))) {
+    const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
+    if (!m_project || !QFile::exists(package)) {
         warn(tr("Warning"), tr("Please make download package first!"));
+        return;
+    }
+    if (isStalePackage(directory, package)) {
+        warn(tr("Warning"), tr("Please make download package first!"),
+             tr("The package download/zqupdate.zqp was made before a Create Package that failed and could not set "
+                "it aside: it is not the project as it stands."));
         return;
     }
     if (m_project->hmiType().isEmpty()) {

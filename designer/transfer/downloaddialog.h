@@ -77,7 +77,10 @@ private:
     void refusePackage(const QString &text, const QString &reason = QString());
     // Moves the package of an earlier packing to "zqupdate.zqp.bak" (or
     // removes it); what became of it, for the warning. A "download" folder
-    // that leads outside the project is left alone.
+    // that leads outside the project is left alone. A package left in place
+    // is marked with the project (stalepackage.h): Download refuses it from
+    // every dialog, also after the designer is started again, until a
+    // Create Package succeeds.
     QString setAsideOldPackage(const QString &directory);
 
     Ui::DownloadDialog *m_ui;
@@ -86,9 +89,6 @@ private:
     DownloadThread *m_thread = nullptr;
     transfer::ToolProcess *m_packer = nullptr;
     PackageCheck *m_check = nullptr;
-    // A package of an earlier packing that a failed packing could not
-    // move aside: Download does not send it.
-    bool m_stalePackage = false;
 };
 
 #endif // DOWNLOADDIALOG_H

@@ -133,6 +133,11 @@ ToolProcess::~ToolProcess()
     }
 }
 
+void ToolProcess::setProjectDirectory(const QString &directory)
+{
+    m_projectDirectory = directory;
+}
+
 void ToolProcess::start(const QString &toolName, const QStringList &arguments,
                         const QProcessEnvironment &variables)
 {
@@ -146,6 +151,14 @@ void ToolProcess::start(const QString &toolName, const QStringList &arguments,
         failStart(command.error);
         return;
     }
+    const QString folder = checkedDirectory(m_projectDirectory);
+    if (!m_projectDirectory.isEmpty() && folder.isEmpty()) {
+        failStart(QCoreApplication::translate("transfer", "The program %1 cannot run in the project folder %2: it is "
+                                                          "not a folder.")
+                          .arg(toolName, m_projectDirectory));
+        return;
+    }
+    m_process->setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : variables.keys())
         environment.insert(name, variables.value(name));

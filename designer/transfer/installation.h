@@ -73,6 +73,14 @@ public:
     // Stops a program that still runs, without reporting its end.
     ~ToolProcess() override;
 
+    // The project folder the programs work on, which every later start
+    // runs them in, so that a name they resolve from their working folder
+    // (a link through /proc/self/cwd included) is resolved in the project,
+    // not in the folder the designer was started from. Empty (as at first):
+    // the designer's own working folder. A start with a folder that is none
+    // (not an existing absolute folder) fails, naming it.
+    void setProjectDirectory(const QString &directory);
+
     // The variables are added to the designer's environment.
     void start(const QString &toolName, const QStringList &arguments,
                const QProcessEnvironment &variables = QProcessEnvironment());
@@ -109,6 +117,7 @@ private:
 
     QProcess *m_process;
     ToolCommand m_command;
+    QString m_projectDirectory;
     int m_exitCode = 0;
     QProcess::ExitStatus m_exitStatus = QProcess::NormalExit;
     QString m_startError;

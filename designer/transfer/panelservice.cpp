@@ -350,21 +350,24 @@ int net_get_file(const char *remotePath, const char *localPath, const char *addr
     uint32_t remaining = getBE32(sizeField);
     met.expected = remaining;
     char piece[PanelFilePiece];
+    const int timeout = panelServiceSettings().receiveTimeout;
     while (remaining > 0) {
-        const int want = int(std::min<uint32_t>(remaining, PanelFilePiece));
-        if (!net_recv_exact(sock, piece, want)) {
+        // What came of a piece counts also when the panel stops inside it.
+        const size_t want = std::min<uint32_t>(remaining, PanelFilePiece);
+        const size_t got = monitor::receiveUpTo(sock, piece, want, timeout);
+        met.received += uint32_t(got);
+        if (got < want) {
             save_file_cancel(&local);
             net_close(sock);
             return TransferCommunicationError;
         }
-        if (!save_file_write(&local, piece, size_t(want))) {
+        if (!save_file_write(&local, piece, want)) {
             met.localError = errno ? errno : EIO;
             save_file_cancel(&local);
             net_close(sock);
             return TransferSystemError;
         }
         remaining -= uint32_t(want);
-        met.received += uint32_t(want);
     }
     errno = 0;
     const bool written = save_file_commit(&local);

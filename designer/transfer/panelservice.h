@@ -97,7 +97,8 @@ struct TransferFailure {
     // The system's error number for the local file that could not be made
     // or written; 0 when the local side did not fail.
     int localError = 0;
-    // Bytes of the content received, of those the panel announced.
+    // Bytes of the content that came (each one, also of a piece the panel
+    // broke off), of those the panel announced.
     uint32_t received = 0;
     uint32_t expected = 0;
 };

@@ -51,6 +51,8 @@ transfer::ToolProcess *SplashDialog::newTool()
     if (m_tool)
         m_tool->deleteLater();
     m_tool = new transfer::ToolProcess(this);
+    if (project())
+        m_tool->setProjectDirectory(project()->projectPath());
     return m_tool;
 }
 

@@ -5,13 +5,111 @@
 #include "installation.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
+#include "savefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/stat.h>
+
+// What an upload writes in its folder: the package, the saved parameters
+// and the archive. Whatever stands under those names when the upload
+// starts is kept aside by the file writer's means (a second name of it, or
+// the file moved aside); an upload that fails puts each back over what it
+// wrote, removes what it wrote where nothing stood, and the folder where
+// it made it. One that succeeds drops what was kept.
+class UploadFolderKeeper
+{
+public:
+    UploadFolderKeeper() = default;
+    ~UploadFolderKeeper() { putBack(); }
+    UploadFolderKeeper(const UploadFolderKeeper &) = delete;
+    UploadFolderKeeper &operator=(const UploadFolderKeeper &) = delete;
+
+    // Empty when what stands in `folder` is kept; otherwise why not, and
+    // nothing is kept.
+    QString keep(const QString &folder)
+    {
+        const QFileInfo info(folder);
+        m_folder = folder;
+        m_madeFolder = !info.exists() && !info.isSymLink();
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(kNames[i]);
+            errno = 0;
+            if (!save_file_keep(&m_files[i], QFile::encodeName(path).constData())) {
+                const int error = errno ? errno : EIO;
+                putBack();
+                return QCoreApplication::translate("UploadDialog",
+                                                   "The file %1 cannot be kept aside while the upload runs: %2")
+                        .arg(QDir::toNativeSeparators(path), qt_error_string(error));
+            }
+        }
+        return QString();
+    }
+
+    // Puts the folder back as it was found; what could not be, one line
+    // each (what is not put back stays where the line says).
+    QStringList putBack()
+    {
+        QStringList problems;
+        for (save_kept_t &file : m_files) {
+            if (!file.final_path)
+                continue;
+            const QString path = QFile::decodeName(file.final_path);
+            errno = 0;
+            if (save_file_put_back(&file))
+                continue;
+            const QString reason = qt_error_string(errno ? errno : EIO);
+            if (file.kept_path)
+                problems << QCoreApplication::translate("UploadDialog",
+                                                        "The file %1 could not be put back as it was (%2): its "
+                                                        "earlier content is in %3.")
+                                .arg(QDir::toNativeSeparators(path), reason,
+                                     QDir::toNativeSeparators(QFile::decodeName(file.kept_path)));
+            else
+                problems << QCoreApplication::translate("UploadDialog",
+                                                        "The file %1 that the upload wrote could not be removed: %2")
+                                .arg(QDir::toNativeSeparators(path), reason);
+            forget(file);
+        }
+        if (m_madeFolder && QFileInfo(m_folder).isDir() && !QDir().rmdir(m_folder))
+            problems << QCoreApplication::translate("UploadDialog",
+                                                    "The folder %1 that the upload made could not be removed.")
+                            .arg(QDir::toNativeSeparators(m_folder));
+        m_madeFolder = false;
+        return problems;
+    }
+
+    // The upload succeeded: its files stay.
+    void release()
+    {
+        for (save_kept_t &file : m_files)
+            save_file_drop_kept(&file);
+        m_madeFolder = false;
+    }
+
+private:
+    static constexpr const char *kNames[] = { "zqupdate.zqp", "rtdbparams.bin", "zqupdate.tar.gz" };
+
+    // Lets go of a record, leaving its files where they are.
+    static void forget(save_kept_t &file)
+    {
+        std::free(file.final_path);
+        std::free(file.kept_path);
+        std::memset(&file, 0, sizeof file);
+    }
+
+    QString m_folder;
+    bool m_madeFolder = false;
+    std::array<save_kept_t, 3> m_files {};
+};
 
 namespace {
 
@@ -124,8 +222,10 @@ UploadDialog::UploadDialog(QHmiProject *project, QWidget *parent)
 
 UploadDialog::~UploadDialog()
 {
+    // An upload cut short by the dialog's end is one that failed.
     delete m_thread;
     delete m_unpacker;
+    m_kept.reset();
     delete m_ui;
 }
 
@@ -173,6 +273,13 @@ void UploadDialog::upload()
              tr("The upload directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
         return;
     }
+    auto kept = std::make_unique<UploadFolderKeeper>();
+    const QString unkept = kept->keep(checked + QStringLiteral("/upload"));
+    if (!unkept.isEmpty()) {
+        warn(tr("Upload Project"), tr("Upload project failed,system error!"), unkept);
+        return;
+    }
+    m_kept = std::move(kept);
     m_address = address;
     m_uploadDirectory = checked;
     startWorker(m_thread, new UploadThread(m_address, m_uploadDirectory, this), &UploadDialog::uploadThreadFinished);
@@ -189,23 +296,39 @@ void UploadDialog::uploadThreadFinished()
         QT_TR_NOOP("Upload project failed,system error!"),
     };
     const int result = m_thread->result();
-    if (m_thread->parametersMissing())
-        warn(tr("Upload Project"), tr("Upload project failed,the HMI holds no saved parameter file!"),
-             m_thread->problem());
-    else
-        showResult(result, tr("Upload Project"), texts, m_thread->problem());
-    const bool unpacking = result == TransferSuccess && startUncompress();
+    const bool fetched = result == TransferSuccess && !m_thread->parametersMissing();
+    if (!fetched) {
+        const QString reason = putBack(m_thread->problem());
+        if (m_thread->parametersMissing())
+            warn(tr("Upload Project"), tr("Upload project failed,the HMI holds no saved parameter file!"), reason);
+        else
+            showResult(result, tr("Upload Project"), texts, reason);
+    }
+    const bool unpacking = fetched && startUncompress();
     if (!unpacking)
         setActionsEnabled(true);
     delete m_thread;
     m_thread = nullptr;
 }
 
-void UploadDialog::failDecompress(const QString &package, const QString &archive, const QString &reason)
+void UploadDialog::failDecompress(const QString &reason)
 {
-    QFile::remove(package);
-    QFile::remove(archive);
-    warn(tr("Upload Project"), tr("Decompress HMI project file failed!"), reason);
+    warn(tr("Upload Project"), tr("Decompress HMI project file failed!"), putBack(reason));
+}
+
+QString UploadDialog::putBack(const QString &reason)
+{
+    QStringList lines;
+    if (!reason.isEmpty())
+        lines << reason;
+    if (m_kept) {
+        const QStringList problems = m_kept->putBack();
+        m_kept.reset();
+        if (!problems.isEmpty() && !lines.isEmpty())
+            lines << QString();
+        lines << problems;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool UploadDialog::startUncompress()
@@ -227,13 +350,14 @@ bool UploadDialog::startUncompress()
             reason = tr("The package holds no project archive: the project password may be wrong.");
     }
     if (!reason.isEmpty() || unpacked != 1) {
-        failDecompress(package, archive, reason);
+        failDecompress(reason);
         return false;
     }
     m_projectFileBefore = stampOf(projectFilePath());
     delete m_unpacker;
     m_unpacker = new transfer::ToolProcess(this);
     connect(m_unpacker, &transfer::ToolProcess::finished, this, &UploadDialog::uncompressProcessFinished);
+    m_unpacker->setProjectDirectory(m_uploadDirectory);
     m_unpacker->start(QString::fromLatin1(transfer::UnpackUploadTool), { m_uploadDirectory });
     return true;
 }
@@ -242,18 +366,19 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
 {
     setActionsEnabled(true);
     if (!m_unpacker || !m_unpacker->succeeded()) {
-        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),
-             m_unpacker ? m_unpacker->failureReason() : QString());
+        failDecompress(m_unpacker ? m_unpacker->failureReason() : QString());
         return;
     }
     // The installation's tool refuses an archive without a project file;
     // a tool that ends well without putting one in place still fails here.
     const FileStamp projectFile = stampOf(projectFilePath());
     if (!projectFile.exists || projectFile == m_projectFileBefore) {
-        warn(tr("Upload Project"), tr("Decompress HMI project file failed!"),
-             tr("No project file %1 was unpacked.").arg(QDir::toNativeSeparators(projectFilePath())));
+        failDecompress(tr("No project file %1 was unpacked.").arg(QDir::toNativeSeparators(projectFilePath())));
         return;
     }
+    if (m_kept)
+        m_kept->release();
+    m_kept.reset();
     QString directory = m_ui->pathlineEdit->text();
     emit uploadFinished(directory);
     inform(tr("Upload Project"), tr("Upload project successful!"));

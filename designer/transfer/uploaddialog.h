@@ -9,8 +9,11 @@
 #include <QtCore/QString>
 #include <QtCore/QThread>
 
+#include <memory>
+
 class QHmiProject;
 class UploadDialog;
+class UploadFolderKeeper;
 
 namespace Ui {
 class Upload;
@@ -67,6 +70,13 @@ private:
 // The upload succeeds only when the unpacking left a project file
 // ("zqrun.xml") of its own in the directory: a run that ends well without
 // unpacking one is a failure, also where an earlier project lies.
+//
+// An upload that fails, wherever it fails (and one the dialog is closed
+// on), leaves the "upload" folder as it found it: the files of an earlier
+// upload that it replaced come back, byte for byte under their names, and
+// what it fetched or unwrapped goes, the folder too when the upload made
+// it. One that succeeds leaves the package, the saved parameters and the
+// archive there.
 class UploadDialog : public TransferDialog
 {
     Q_OBJECT
@@ -96,7 +106,10 @@ protected:
 
 private:
     bool startUncompress();
-    void failDecompress(const QString &package, const QString &archive, const QString &reason);
+    void failDecompress(const QString &reason);
+    // Ends an upload that failed: the upload folder as it was found; the
+    // reason for the message, with what could not be put back below it.
+    QString putBack(const QString &reason);
 
     // What identifies the project file of the upload directory, so that
     // the one the unpacking leaves is told from one that was there before.
@@ -122,6 +135,8 @@ private:
     UploadThread *m_thread = nullptr;
     QString m_uploadDirectory;
     transfer::ToolProcess *m_unpacker = nullptr;
+    // What the upload under way replaces in its folder; null between uploads.
+    std::unique_ptr<UploadFolderKeeper> m_kept;
 };
 
 #endif // UPLOADDIALOG_H

@@ -1,5 +1,6 @@
 #include "formwindowsettings.h"
 
+#include "fieldfocus.h"
 #include "formwindowbase.h"
 #include "gridpanel.h"
 #include "ui_formwindowsettings.h"
@@ -35,6 +36,7 @@ FormWindowSettings::FormWindowSettings(FormWindowBase *formWindow)
     m_oldData.hasFormGrid = formWindow->hasFormGrid();
     m_oldData.grid = formWindow->designerGrid();
     setData(m_oldData);
+    toolwindows::focusFirstField(this);
 }
 
 bool FormWindowSettings::isActive(const Grid &grid)

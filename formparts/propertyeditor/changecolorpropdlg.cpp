@@ -1,5 +1,6 @@
 #include "changecolorpropdlg.h"
 
+#include "fieldfocus.h"
 #include "hmipickers.h"
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
@@ -182,6 +183,7 @@ ChangeColorPropDlg::ChangeColorPropDlg(QWidget *parent, QHmiDynProperty *binding
     connect(varBtn, &QPushButton::clicked, this, &ChangeColorPropDlg::slotSelectVar);
     connect(funcVar, &QPushButton::clicked, this, &ChangeColorPropDlg::slotSelectFunc);
     setPickTargets(m_varExpEdit, m_scriptEdit);
+    toolwindows::focusFirstField(this);
 }
 
 ChangeColorPropDlg::~ChangeColorPropDlg() = default;

@@ -1,5 +1,6 @@
 #include "changenumberpropdlg.h"
 
+#include "fieldfocus.h"
 #include "hmipickers.h"
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
@@ -100,6 +101,7 @@ ChangeNumberPropDlg::ChangeNumberPropDlg(QWidget *parent, QHmiDynProperty *dynPr
     connect(btnVar, &QPushButton::clicked, this, &ChangeNumberPropDlg::slotSelectVar);
     connect(btnFunction, &QPushButton::clicked, this, &ChangeNumberPropDlg::slotSelectFunc);
     setPickTargets(m_txtExp, m_txtScript);
+    toolwindows::focusFirstField(this);
 }
 
 void ChangeNumberPropDlg::slotChangePropType()

@@ -1,5 +1,6 @@
 #include "changetextpropdlg.h"
 
+#include "fieldfocus.h"
 #include "hmipickers.h"
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
@@ -93,6 +94,9 @@ ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
     m_textStack->addWidget(page);
     auto *page2 = new QWidget;
     page2->setObjectName(QStringLiteral("page_2"));
+    // The expression, at the top of its page, comes first in focus order.
+    makeLabel("Variable & Expression:", page2, "label_3", QRect(10, 30, 141, 16));
+    m_varExpEdit = makeEdit(page2, "varExpEdit", QRect(160, 30, 271, 20));
     auto *groupBox2 = new QGroupBox(formText("Select expression type"), page2);
     groupBox2->setObjectName(QStringLiteral("groupBox_2"));
     groupBox2->setGeometry(10, 70, 421, 61);
@@ -104,8 +108,6 @@ ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
     m_intNumEdit = makeEdit(page2, "intNumEdit", QRect(130, 160, 71, 20));
     makeLabel("Decimal Number:", page2, "label_2", QRect(210, 160, 111, 16));
     m_decNumEdit = makeEdit(page2, "decNumEdit", QRect(320, 160, 71, 20));
-    makeLabel("Variable & Expression:", page2, "label_3", QRect(10, 30, 141, 16));
-    m_varExpEdit = makeEdit(page2, "varExpEdit", QRect(160, 30, 271, 20));
     m_textStack->addWidget(page2);
     m_textStack->setCurrentIndex(ExpressionPage);
 
@@ -157,6 +159,7 @@ ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
     connect(varBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectVar);
     connect(funcBtn, &QPushButton::clicked, this, &ChangeTextPropDlg::slotSelectFunc);
     setPickTargets(m_varExpEdit, m_scriptEdit);
+    toolwindows::focusFirstField(this);
 }
 
 ChangeTextPropDlg::~ChangeTextPropDlg() = default;

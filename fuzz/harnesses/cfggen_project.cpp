@@ -11,8 +11,11 @@
 // left over (a record appended after the last one is read as it was
 // written), every property value of its type's size, and every property
 // of a widget of a class the runtime core knows one that the class takes
-// under its type word. No allocation takes more than 256 MiB: the files
-// the generator may write are far smaller.
+// under its type word. The project also holds, in every run, names that
+// the project path rule refuses (a link outside, a screen in "upload", a
+// link into it, a link through /proc/self/cwd) to a screen whose widget
+// "leaked_widget" no written file may carry. No allocation takes more than
+// 256 MiB: the files the generator may write are far smaller.
 #include "fuzz_support.h"
 #include "modcollect.h"
 #include "zqrun.h"
@@ -70,23 +73,43 @@ std::set<std::string> entries(const std::string &dir)
     return names;
 }
 
-// An empty project folder; only files and FIFOs are ever left in it.
-void emptyProject()
-{
-    const std::string &dir = projectDir();
-    if (::access(dir.c_str(), F_OK) != 0 && ::mkdir(dir.c_str(), 0700) != 0)
-        fault("cannot make " + dir);
-    for (const std::string &name : entries(dir))
-        if (::unlink((dir + "/" + name).c_str()) != 0)
-            fault("cannot remove " + dir + "/" + name);
-}
-
 void writeFile(const std::string &path, const std::string &bytes)
 {
     std::FILE *f = std::fopen(path.c_str(), "wb");
     if (!f || (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()))
         fault("cannot write " + path);
     std::fclose(f);
+}
+
+// A screen that lies outside the project, or in a folder never packed.
+const char kLeakedScreen[] = "<hmiwidget>\n <widget name=\"leaked_widget\" class=\"gadget\">\n  <properties>\n"
+                             "   <property name=\"p\" type=\"uchar\" value=\"1\"/>\n  </properties>\n </widget>\n"
+                             "</hmiwidget>\n";
+
+// The names in every project that the project path rule refuses.
+const std::set<std::string> &refusedNames()
+{
+    static const std::set<std::string> names = { "leak.xml", "upload", "sub", "cwd.xml" };
+    return names;
+}
+
+// An empty project folder but for the names the rule refuses; only files
+// and FIFOs are ever left in it besides.
+void emptyProject()
+{
+    const std::string &dir = projectDir();
+    if (::access(dir.c_str(), F_OK) != 0) {
+        if (::mkdir(dir.c_str(), 0700) != 0 || ::mkdir((dir + "/upload").c_str(), 0700) != 0)
+            fault("cannot make " + dir);
+        writeFile(fuzz::scratchDir() + "/outside.xml", kLeakedScreen);
+        writeFile(dir + "/upload/leak.xml", kLeakedScreen);
+        if (::symlink("../outside.xml", (dir + "/leak.xml").c_str()) != 0 || ::symlink("upload", (dir + "/sub").c_str()) != 0
+            || ::symlink("/proc/self/cwd/outside.xml", (dir + "/cwd.xml").c_str()) != 0)
+            fault("cannot make the links of " + dir);
+    }
+    for (const std::string &name : entries(dir))
+        if (!refusedNames().count(name) && ::unlink((dir + "/" + name).c_str()) != 0)
+            fault("cannot remove " + dir + "/" + name);
 }
 
 std::string readFile(const std::string &path)
@@ -326,6 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (fifo && run.result == 0)
         fault("a run with a FIFO for a project file wrote the files");
     std::set<std::string> expected = written;
+    expected.insert(refusedNames().begin(), refusedNames().end());
     if (run.result == 0) {
         if (!run.errors.empty())
             fault("a run that wrote the files said: " + run.errors);
@@ -349,6 +373,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (run.result == 0) {
         checkDeviceFile(dir + "/device.bin");
         checkWidgetFile(dir + "/widgetfile.bin");
+        if (readFile(dir + "/widgetfile.bin").find("leaked_widget") != std::string::npos)
+            fault("widgetfile.bin carries a screen that the project path rule refuses");
     }
     return 0;
 }

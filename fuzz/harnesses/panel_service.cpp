@@ -41,9 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         net_query_hmi_type("127.0.0.1", model, sizeof model);
         break;
     }
-    case 1:
-        net_get_file("/home/app/version", (fuzz::scratchDir() + "/fetched.bin").c_str(), "127.0.0.1");
+    case 1: {
+        TransferFailure failure;
+        const int result = net_get_file("/home/app/version", (fuzz::scratchDir() + "/fetched.bin").c_str(),
+                                        "127.0.0.1", &failure);
+        // What is counted as come never exceeds what was announced, and a
+        // fetch that ends well took all of it.
+        if (failure.received > failure.expected || (result == TransferSuccess && failure.received != failure.expected))
+            __builtin_trap();
         break;
+    }
     case 2:
         net_put_file(local.c_str(), "zqupdate.zqp", "/home/app", "127.0.0.1", 1, "secret");
         break;

@@ -5,7 +5,7 @@
  * every write the system takes short or refuses is seen here, and the
  * rename happens only after the last byte was written and synced.
  */
-#define _POSIX_C_SOURCE 200809L
+#define _GNU_SOURCE
 
 #include "savefile.h"
 
@@ -24,11 +24,19 @@ static atomic_uint temp_counter;
 
 static void reset(save_file_t *file)
 {
+    if (file->has_folder)
+        close(file->folder);
     free(file->final_path);
     free(file->temp_path);
     free(file->buffer);
     memset(file, 0, sizeof *file);
     file->fd = -1;
+}
+
+/* The folder the record's names are in: its own, or the working one. */
+static int folder_of(const save_file_t *file)
+{
+    return file->has_folder ? file->folder : AT_FDCWD;
 }
 
 /* Hands every byte to the system; a short write is retried with the rest,
@@ -130,6 +138,35 @@ static char *resolve_links(const char *path)
     return NULL;
 }
 
+/* Makes the new file beside file->final_path (in its folder). */
+static int make_temp(save_file_t *file)
+{
+    const size_t n = strlen(file->final_path);
+    file->temp_path = malloc(n + 48);
+    file->buffer = malloc(SAVE_BUFFER_SIZE);
+    if (!file->temp_path || !file->buffer) {
+        reset(file);
+        return 0;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        snprintf(file->temp_path, n + 48, "%s.%ld.%u.part", file->final_path, (long)getpid(),
+                 atomic_fetch_add(&temp_counter, 1u));
+        const int fd = openat(folder_of(file), file->temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        file->fd = fd;
+        file->is_open = 1;
+        return 1;
+    }
+    const int error = errno;
+    reset(file);
+    errno = error;
+    return 0;
+}
+
 int save_file_open(save_file_t *file, const char *final_path)
 {
     memset(file, 0, sizeof *file);
@@ -143,29 +180,28 @@ int save_file_open(save_file_t *file, const char *final_path)
         reset(file);
         return 0;
     }
-    final_path = file->final_path;
-    size_t n = strlen(final_path);
-    file->temp_path = malloc(n + 48);
-    file->buffer = malloc(SAVE_BUFFER_SIZE);
-    if (!file->temp_path || !file->buffer) {
-        reset(file);
+    return make_temp(file);
+}
+
+int save_file_openat(save_file_t *file, int folder_fd, const char *name)
+{
+    memset(file, 0, sizeof *file);
+    file->fd = -1;
+    if (!name || !*name || strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+        errno = EINVAL;
         return 0;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        snprintf(file->temp_path, n + 48, "%s.%ld.%u.part", final_path, (long)getpid(),
-                 atomic_fetch_add(&temp_counter, 1u));
-        int fd = open(file->temp_path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            break;
-        }
-        file->fd = fd;
-        file->is_open = 1;
-        return 1;
+    file->folder = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+    if (file->folder < 0)
+        return 0;
+    file->has_folder = 1;
+    file->final_path = strdup(name);
+    if (!file->final_path) {
+        reset(file);
+        errno = ENOMEM;
+        return 0;
     }
-    reset(file);
-    return 0;
+    return make_temp(file);
 }
 
 int save_file_write(save_file_t *file, const void *data, size_t count)
@@ -201,7 +237,8 @@ static int finish(save_file_t *file)
     int error = ok ? 0 : file->failed ? file->failed : errno;
     /* The new file keeps the permissions of the one it replaces. */
     struct stat old;
-    if (ok && stat(file->final_path, &old) == 0 && fchmod(file->fd, old.st_mode & 07777) != 0) {
+    if (ok && fstatat(folder_of(file), file->final_path, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)
+        && fchmod(file->fd, old.st_mode & 07777) != 0) {
         ok = 0;
         error = errno;
     }
@@ -216,7 +253,7 @@ static int finish(save_file_t *file)
     file->fd = -1;
     file->is_open = 0;
     if (!ok) {
-        unlink(file->temp_path);
+        unlinkat(folder_of(file), file->temp_path, 0);
         errno = error;
     }
     return ok;
@@ -229,9 +266,9 @@ int save_file_commit(save_file_t *file)
         return 0;
     }
     int ok = finish(file);
-    if (ok && rename(file->temp_path, file->final_path) != 0) {
+    if (ok && renameat(folder_of(file), file->temp_path, folder_of(file), file->final_path) != 0) {
         const int error = errno;
-        unlink(file->temp_path);
+        unlinkat(folder_of(file), file->temp_path, 0);
         errno = error;
         ok = 0;
     }
@@ -245,15 +282,15 @@ typedef struct kept_file {
     int moved;   /* moved aside (the final name then stood empty) */
 } kept_file_t;
 
-/* Keeps the file under final aside: a second name for it where the file
- * system gives one, else the file renamed to that name. 1 on success (also
- * when there is no file to keep); 0 with errno set. */
-static int keep_aside(const char *final, kept_file_t *kept)
+/* Keeps the file under the name final in folder aside: a second name for
+ * it where the file system gives one, else the file renamed to that name. 1
+ * on success (also when there is no file to keep); 0 with errno set. */
+static int keep_aside(int folder, const char *final, kept_file_t *kept)
 {
     kept->path = NULL;
     kept->moved = 0;
     struct stat st;
-    if (lstat(final, &st) != 0)
+    if (fstatat(folder, final, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     /* A folder under the final name takes no file in its place. */
     if (S_ISDIR(st.st_mode)) {
@@ -266,7 +303,7 @@ static int keep_aside(const char *final, kept_file_t *kept)
         return 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         snprintf(path, n, "%s.%ld.%u.old", final, (long)getpid(), atomic_fetch_add(&temp_counter, 1u));
-        if (link(final, path) == 0) {
+        if (linkat(folder, final, folder, path, 0) == 0) {
             kept->path = path;
             return 1;
         }
@@ -275,9 +312,9 @@ static int keep_aside(const char *final, kept_file_t *kept)
         /* No second names here (or none for this file): move it aside,
          * unless that name is taken already. */
         struct stat taken;
-        if (lstat(path, &taken) == 0)
+        if (fstatat(folder, path, &taken, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        if (rename(final, path) == 0) {
+        if (renameat(folder, final, folder, path) == 0) {
             kept->path = path;
             kept->moved = 1;
             return 1;
@@ -290,24 +327,47 @@ static int keep_aside(const char *final, kept_file_t *kept)
     return 0;
 }
 
-/* Puts what was kept back under final, or removes the new file there when
- * nothing stood under it before. A kept file that cannot be put back stays
- * beside it. */
-static void put_back(const char *final, kept_file_t *kept)
+/* Puts what was kept back under the final name, or removes the new file
+ * there when nothing stood under it before; 1 when the name holds what it
+ * held. A kept file that cannot be put back stays beside it, and so does
+ * its name in kept. */
+static int put_back(const save_file_t *file, kept_file_t *kept)
 {
-    if (!kept->path)
-        unlink(final);
-    else if (rename(kept->path, final) != 0)
-        return;
+    const int folder = folder_of(file);
+    if (!kept->path) {
+        if (unlinkat(folder, file->final_path, 0) != 0 && errno != ENOENT)
+            return 0;
+    } else if (renameat(folder, kept->path, folder, file->final_path) != 0) {
+        return 0;
+    }
     free(kept->path);
     kept->path = NULL;
+    return 1;
 }
 
-int save_files_commit(save_file_t *files, size_t count, size_t *failed)
+/* Says what the final name of file holds. */
+static void tell(save_file_outcome_t *outcome, const save_file_t *file, save_file_state_t state, char **earlier)
+{
+    if (!outcome)
+        return;
+    outcome->state = state;
+    if (!outcome->final_path && file->final_path)
+        outcome->final_path = strdup(file->final_path);
+    free(outcome->earlier_path);
+    outcome->earlier_path = earlier ? *earlier : NULL;
+    if (earlier)
+        *earlier = NULL;
+}
+
+int save_files_commit(save_file_t *files, size_t count, size_t *failed, save_file_outcome_t *outcomes)
 {
     size_t bad = 0;
     int error = 0;
     int ok = 1;
+    if (outcomes)
+        memset(outcomes, 0, count * sizeof *outcomes);
+    for (size_t i = 0; outcomes && i < count; ++i)
+        tell(&outcomes[i], &files[i], SAVE_FILE_AS_BEFORE, NULL);
     kept_file_t *kept = calloc(count ? count : 1, sizeof *kept);
     if (!kept) {
         error = errno;
@@ -326,14 +386,17 @@ int save_files_commit(save_file_t *files, size_t count, size_t *failed)
     size_t placed = 0;
     for (; ok && placed < count; ++placed) {
         save_file_t *file = &files[placed];
-        if (!keep_aside(file->final_path, &kept[placed])) {
+        if (!keep_aside(folder_of(file), file->final_path, &kept[placed])) {
             error = errno;
             ok = 0;
-        } else if (rename(file->temp_path, file->final_path) != 0) {
+        } else if (renameat(folder_of(file), file->temp_path, folder_of(file), file->final_path) != 0) {
             error = errno;
-            if (kept[placed].moved)
-                put_back(file->final_path, &kept[placed]);
+            /* Moved aside, the name stands empty until it is put back. */
+            if (kept[placed].moved && !put_back(file, &kept[placed]))
+                tell(outcomes ? &outcomes[placed] : NULL, file, SAVE_FILE_GONE, &kept[placed].path);
             ok = 0;
+        } else {
+            tell(outcomes ? &outcomes[placed] : NULL, file, SAVE_FILE_NEW, NULL);
         }
         if (!ok) {
             bad = placed;
@@ -343,17 +406,21 @@ int save_files_commit(save_file_t *files, size_t count, size_t *failed)
     if (ok) {
         for (size_t i = 0; i < count; ++i)
             if (kept[i].path)
-                unlink(kept[i].path);
+                unlinkat(folder_of(&files[i]), kept[i].path, 0);
     } else {
-        for (size_t i = placed; kept && i-- > 0;)
-            put_back(files[i].final_path, &kept[i]);
+        for (size_t i = placed; kept && i-- > 0;) {
+            if (put_back(&files[i], &kept[i]))
+                tell(outcomes ? &outcomes[i] : NULL, &files[i], SAVE_FILE_AS_BEFORE, NULL);
+            else
+                tell(outcomes ? &outcomes[i] : NULL, &files[i], SAVE_FILE_NEW, &kept[i].path);
+        }
         if (kept && placed < count && kept[placed].path && !kept[placed].moved)
-            unlink(kept[placed].path);
+            unlinkat(folder_of(&files[placed]), kept[placed].path, 0);
         for (size_t i = 0; i < count; ++i) {
             if (files[i].is_open)
                 close(files[i].fd);
             if (files[i].temp_path)
-                unlink(files[i].temp_path);
+                unlinkat(folder_of(&files[i]), files[i].temp_path, 0);
         }
     }
     for (size_t i = 0; kept && i < count; ++i)
@@ -369,11 +436,108 @@ int save_files_commit(save_file_t *files, size_t count, size_t *failed)
     return ok;
 }
 
+void save_file_outcomes_free(save_file_outcome_t *outcomes, size_t count)
+{
+    for (size_t i = 0; outcomes && i < count; ++i) {
+        free(outcomes[i].final_path);
+        free(outcomes[i].earlier_path);
+        memset(&outcomes[i], 0, sizeof outcomes[i]);
+    }
+}
+
+char *save_file_outcome_text(const save_file_outcome_t *outcome, const char *shown)
+{
+    if (!outcome || outcome->state == SAVE_FILE_AS_BEFORE)
+        return NULL;
+    if (!shown)
+        shown = outcome->final_path ? outcome->final_path : "";
+    char *text = NULL;
+    if (!outcome->earlier_path) {
+        if (asprintf(&text, "%s holds the new content, where there was no file before", shown) < 0)
+            return NULL;
+        return text;
+    }
+    /* The earlier content lies beside the name as it is shown. */
+    const char *slash = strrchr(shown, '/');
+    const int folder = slash ? (int)(slash - shown) + 1 : 0;
+    const char *own = strrchr(outcome->earlier_path, '/');
+    own = own ? own + 1 : outcome->earlier_path;
+    if (asprintf(&text, "%s %s, its earlier content is in %.*s%s", shown,
+                 outcome->state == SAVE_FILE_NEW ? "holds the new content" : "is gone", folder, shown, own)
+        < 0)
+        return NULL;
+    return text;
+}
+
 void save_file_cancel(save_file_t *file)
 {
     if (file->is_open) {
         close(file->fd);
-        unlink(file->temp_path);
+        unlinkat(folder_of(file), file->temp_path, 0);
     }
     reset(file);
+}
+
+static void reset_kept(save_kept_t *kept)
+{
+    free(kept->final_path);
+    free(kept->kept_path);
+    memset(kept, 0, sizeof *kept);
+}
+
+int save_file_keep(save_kept_t *kept, const char *final_path)
+{
+    memset(kept, 0, sizeof *kept);
+    if (!final_path || !*final_path) {
+        errno = EINVAL;
+        return 0;
+    }
+    kept->final_path = resolve_links(final_path);
+    kept_file_t aside = { NULL, 0 };
+    if (!kept->final_path || !keep_aside(AT_FDCWD, kept->final_path, &aside)) {
+        const int error = errno;
+        reset_kept(kept);
+        errno = error;
+        return 0;
+    }
+    kept->kept_path = aside.path;
+    kept->moved = aside.moved;
+    return 1;
+}
+
+int save_file_put_back(save_kept_t *kept)
+{
+    if (!kept->final_path) {
+        errno = EINVAL;
+        return 0;
+    }
+    int ok;
+    struct stat aside, now;
+    if (!kept->kept_path) {
+        ok = unlink(kept->final_path) == 0 || errno == ENOENT;
+    } else if (!kept->moved && lstat(kept->kept_path, &aside) == 0 && lstat(kept->final_path, &now) == 0
+               && aside.st_dev == now.st_dev && aside.st_ino == now.st_ino) {
+        /* Nothing replaced it: a rename between two names of one file
+         * would leave both. */
+        ok = unlink(kept->kept_path) == 0;
+    } else {
+        ok = rename(kept->kept_path, kept->final_path) == 0;
+    }
+    if (!ok)
+        return 0;
+    reset_kept(kept);
+    return 1;
+}
+
+void save_file_drop_kept(save_kept_t *kept)
+{
+    struct stat now;
+    if (kept->kept_path) {
+        /* Nothing took the name of a file moved aside: it is all there is. */
+        if (kept->moved && lstat(kept->final_path, &now) != 0 && errno == ENOENT)
+            rename(kept->kept_path, kept->final_path);
+        else
+            unlink(kept->kept_path);
+    }
+    reset_kept(kept);
 }

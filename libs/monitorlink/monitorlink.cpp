@@ -181,6 +181,11 @@ bool receiveExactly(int sock, void *buffer, size_t count, int timeout, int cance
     return receiveSome(sock, static_cast<uint8_t *>(buffer), count, timeout, cancel) == count;
 }
 
+size_t receiveUpTo(int sock, void *buffer, size_t count, int timeout, int cancel)
+{
+    return receiveSome(sock, static_cast<uint8_t *>(buffer), count, timeout, cancel);
+}
+
 void swapDoubleWords(uint8_t *p)
 {
     uint8_t low[4];

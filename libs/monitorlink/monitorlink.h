@@ -76,6 +76,9 @@ bool sendAll(int sock, const void *data, size_t count, int cancel = -1);
 // false at a time-out, a failure, when the peer closes or once cancel (when
 // given) is readable.
 bool receiveExactly(int sock, void *buffer, size_t count, int timeout, int cancel = -1);
+// The same, answering how many bytes came before it stopped (count when
+// all did).
+size_t receiveUpTo(int sock, void *buffer, size_t count, int timeout, int cancel = -1);
 
 // Swaps the two 32-bit words of the 8 bytes at p.
 void swapDoubleWords(uint8_t *p);

@@ -1,5 +1,6 @@
 #include "ladderdialogs.h"
 
+#include "fieldfocus.h"
 #include "imagebutton.h"
 #include "ladderdoc.h"
 #include "ladderfile.h"
@@ -8,6 +9,7 @@
 #include "monitorlink.h"
 #include "plcelement.h"
 #include "programdialogs.h"
+#include "tableheadings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -157,8 +159,7 @@ VariableSettingDialog::VariableSettingDialog(const std::string &variable, bool m
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
-    // What is typed first goes to the variable.
-    m_edit->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 std::string VariableSettingDialog::variable() const
@@ -202,8 +203,7 @@ ExpressionDialog::ExpressionDialog(const std::string &expression, int typeIndex,
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
-    // What is typed first goes to the expression.
-    m_edit->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 std::string ExpressionDialog::expression() const
@@ -276,8 +276,7 @@ TimingDialog::TimingDialog(const std::string &preset, const std::string &elapsed
         browsePreset->setEnabled(false);
         browseElapsed->setEnabled(false);
     }
-    // What is typed first goes to the first variable.
-    m_preset->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 std::string TimingDialog::preset() const
@@ -318,6 +317,8 @@ BlockConfigurationDialog::BlockConfigurationDialog(const std::vector<BlockParame
     m_list->setColumnWidth(0, 100);
     m_list->setColumnWidth(1, 100);
     m_list->setColumnWidth(2, 200);
+    // Wider where a heading needs more, at any font.
+    toolwindows::keepHeadingsWhole(m_list->header());
     for (const BlockParameter &p : m_parameters) {
         auto *item = new QTreeWidgetItem(m_list, { p.name, p.description, ProgramText(p.value) });
         for (int c = 0; c < 3; ++c)
@@ -347,6 +348,7 @@ BlockConfigurationDialog::BlockConfigurationDialog(const std::vector<BlockParame
         m_value->setText(ProgramText(picked));
         applySetting();
     });
+    toolwindows::focusFirstField(this);
 }
 
 void BlockConfigurationDialog::rowClicked()
@@ -446,7 +448,7 @@ GridDialog::GridDialog(int length, int width, QWidget *parent)
     m_widthEdit = new QLineEdit(QString::number(width), this);
     m_widthEdit->setObjectName(ControlName(1016));
     grid->addWidget(m_widthEdit, 1, 1);
-    m_lengthEdit->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 void GridDialog::accept()
@@ -482,7 +484,7 @@ SectionDialog::SectionDialog(const std::string &name, const std::string &enableV
         if (!picked.empty())
             m_var->setText(ProgramText(picked));
     });
-    m_name->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 std::string SectionDialog::name() const
@@ -510,7 +512,7 @@ RungDialog::RungDialog(const std::string &name, QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("Rung Name:")));
     m_name = makeEdit(1014, name);
     row->addWidget(m_name, 1);
-    m_name->setFocus();
+    toolwindows::focusFirstField(this);
 }
 
 std::string RungDialog::name() const
@@ -538,6 +540,7 @@ MonitorSettingDialog::MonitorSettingDialog(const std::string &address, int32_t p
     m_periodEdit = new QLineEdit(QString::number(period), this);
     m_periodEdit->setObjectName(ControlName(1023));
     grid->addWidget(m_periodEdit, 1, 1);
+    toolwindows::focusFirstField(this);
 }
 
 std::string MonitorSettingDialog::address() const
@@ -578,6 +581,7 @@ VariablePickerDialog::VariablePickerDialog(QWidget *parent)
     m_list->setShowGrid(true);
     m_list->setMouseTracking(true);
     m_list->verticalHeader()->hide();
+    toolwindows::keepHeadingsWhole(m_list->horizontalHeader());
     row->addWidget(m_list, 2);
     auto *root = new QTreeWidgetItem(m_tree, { QStringLiteral("Real-time database") });
     root->setIcon(0, TreeImage(4));
@@ -615,9 +619,11 @@ void VariablePickerDialog::showItem(QTreeWidgetItem *item)
                                 QStringLiteral("Data type"), QStringLiteral("Data length"),
                                 QStringLiteral("Data initial value"), QStringLiteral("Data alias") };
     m_list->setColumnCount(int(columns.size()));
-    m_list->setHorizontalHeaderLabels(columns);
+    // The headings come after the widths, which they widen where they need
+    // more.
     for (int c = 0; c < int(columns.size()); ++c)
         m_list->setColumnWidth(c, 100);
+    m_list->setHorizontalHeaderLabels(columns);
     m_list->setRowCount(int(node->entries.size()));
     for (int r = 0; r < int(node->entries.size()); ++r) {
         const VariableEntry &e = node->entries[size_t(r)];

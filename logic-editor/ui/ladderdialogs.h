@@ -24,7 +24,9 @@ class QVBoxLayout;
 QString ControlName(int id);
 
 // Frame of every dialog: caption, size in dialog units, dialog font, a
-// body and the OK and Cancel image buttons.
+// body and the OK and Cancel image buttons. OK and Cancel, made first, come
+// first in focus order: a dialog with text fields gives its first one the
+// focus once its body is made (toolwindows::focusFirstField()).
 class LadderDialog : public QDialog
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // Shared helpers of the logic editor's tests: a message recorder with preset
-// answers, a dialog script, a document with one rung, and pixel probes.
+// answers, a dialog script, a document with one rung, pixel probes and the
+// writing of a fixture file.
 #ifndef LADDERTESTKIT_H
 #define LADDERTESTKIT_H
 
@@ -9,9 +10,13 @@
 #include "plcdc.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -78,6 +83,15 @@ public:
     std::map<QString, Handler> handlers;
     QStringList shown;
 };
+
+// Writes a fixture file, making its folder if need be.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 inline void registerTypes()
 {

@@ -36,13 +36,6 @@ using namespace laddertest;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 const QByteArray kLadder = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder>"
                            "<section name=\"S\" enable_var=\"\"><rung name=\"R1\"><row><col type=\"input\" var_name=\"X\"/>"
                            "<col type=\"output\" var_name=\"Y\"/></row></rung><rung name=\"R2\"/></section></ladder>\n";

@@ -10,13 +10,10 @@
 #include "strictrecords.h"
 
 #include "runner.h"
+#include "strictprobe.h"
 
 #include "zqrun.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -32,29 +29,7 @@ namespace {
 // Whether reading the byte at address kills the process that reads it.
 bool readFaults(const void *address)
 {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        // Die of the signal itself, quietly and without a core file,
-        // whatever handler a sanitizer or an emulator installed.
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigaction(SIGSEGV, &plain, nullptr);
-        sigaction(SIGBUS, &plain, nullptr);
-        const struct rlimit none = {0, 0};
-        setrlimit(RLIMIT_CORE, &none);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, 2);
-        const unsigned char byte = *static_cast<const volatile unsigned char *>(address);
-        _exit(byte == 0xA5 ? 3 : 0);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        return false;
-    return WIFSIGNALED(status) && (WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGBUS);
+    return strictprobe::diesOfRead([address] { (void)*static_cast<const volatile unsigned char *>(address); });
 }
 
 // Every byte of [begin, end) faults when read.

@@ -15,6 +15,12 @@
 //                        the same instances drawn into the stand-in's
 //                        screen: a hash of each screen (each also written
 //                        into the folder SCREENS when given)
+//   widths DIR BLOCKS    every class of those modules with the properties
+//                        its class declares at their declared widths, in
+//                        strict records (declaredruns.h): under each value
+//                        set and both fillings, the names its blocks read
+//                        by design given at the width they are read as and
+//                        checked to be read whole
 //   history SRC WORK     history files to CSV: the history tests' golden
 //                        files, and a file of every type over the years
 //   probe                the probe responder on 127.0.0.1
@@ -22,6 +28,7 @@
 //   driver MODULE KEYWORD STATION TTY TYPE ADDRESS
 //                        words written and read back through a driver on a
 //                        serial line (a simulated controller at its other end)
+#include "declaredruns.h"
 #include "elfsyms.h"
 #include "hiswriter.h"
 #include "runner.h"
@@ -277,6 +284,40 @@ int commandPixels(const std::string &dir, const std::string &blocks, const std::
     return runner::failures();
 }
 
+// Every class as the declared-widths test of this machine's plug-ins runs
+// it: the names a block asks for beyond those the instance has are the
+// ones its class reads by design, each read whole; what it draws, calls
+// and asks for does not depend on the filling of the words it may not use.
+int commandWidths(const std::string &dir, const std::string &blocks)
+{
+    int classes = 0, runs = 0;
+    forEachClass(
+        dir, blocks, [](const std::string &) {},
+        [&](const std::string &c) {
+            const std::vector<const zq_declared_prop_t *> rows = declaredruns::declared(c);
+            if (!TR_CHECK_MSG(!rows.empty(), c + " declares no property"))
+                return;
+            ++classes;
+            for (int pattern = 0; pattern < declaredruns::Patterns; ++pattern) {
+                if (!declaredruns::runsWith(c, pattern))
+                    continue;
+                const std::string what = c + ", " + declaredruns::patternName(pattern);
+                for (const std::string &fault : declaredruns::faults(c, rows, pattern))
+                    runner::check(false, "declared widths", __FILE__, __LINE__, what + ": " + fault);
+                ++runs;
+            }
+            if (undeclaredlist::of(c).empty())
+                return;
+            std::vector<std::string> unasked;
+            const std::string error = declaredruns::unasked(c, rows, &unasked);
+            TR_CHECK_MSG(error.empty(), c + ": " + error);
+            for (const std::string &name : unasked)
+                runner::check(false, "every name read by design asked for", __FILE__, __LINE__, c + "." + name);
+        });
+    std::fprintf(stderr, "%d classes, %d runs\n", classes, runs);
+    return runner::failures();
+}
+
 std::string readAll(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -445,6 +486,7 @@ int commandDriver(const std::string &module, const std::string &keyword, const s
 int usage()
 {
     std::fputs("usage: tgt_runner modules DIR BLOCKS | draw DIR BLOCKS | pixels DIR BLOCKS [SCREENS] |"
+               " widths DIR BLOCKS |"
                " history SRC WORK | probe | strict |"
                " driver MODULE KEYWORD STATION TTY TYPE ADDRESS\n",
                stderr);
@@ -462,7 +504,7 @@ int main(int argc, char **argv)
     int failed;
     // The widget records are strict: a block that reads more of them than
     // the words it may use, or a value wider than its type, faults.
-    if (cmd == "modules" || cmd == "draw" || cmd == "pixels")
+    if (cmd == "modules" || cmd == "draw" || cmd == "pixels" || cmd == "widths")
         zq_strict_records(1);
     if (cmd == "modules" && argc == 4)
         failed = commandModules(argv[2], argv[3]);
@@ -470,6 +512,8 @@ int main(int argc, char **argv)
         failed = commandDraw(argv[2], argv[3]);
     else if (cmd == "pixels" && (argc == 4 || argc == 5))
         failed = commandPixels(argv[2], argv[3], argc == 5 ? argv[4] : "");
+    else if (cmd == "widths" && argc == 4)
+        failed = commandWidths(argv[2], argv[3]);
     else if (cmd == "history" && argc == 4)
         failed = commandHistory(argv[2], argv[3]);
     else if (cmd == "probe" && argc == 2)

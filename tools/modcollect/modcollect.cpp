@@ -1,14 +1,18 @@
 #include "modcollect.h"
 
 #include "conffilereader.h"
+#include "projectpath.h"
 #include "savefile.h"
 #include "xmlconf.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace modcollect {
 
@@ -151,14 +155,13 @@ std::string cataloguePath(const std::string &installation, const char *name)
 
 } // namespace
 
-bool readDeviceFile(const std::string &path, DeviceFile &out)
+namespace {
+
+bool readDeviceData(const std::string &data, DeviceFile &out)
 {
     static const char *const kTags[] = { "IODevice 1.0", "IODevice 1.1", "IODevice 1.2", "IODevice 1.3",
                                          "IODevice 1.4" };
     out = DeviceFile();
-    std::string data;
-    if (path.empty() || !readWhole(path, data))
-        return false;
     Reader r(data);
     int v = tagVersion(r, kTags, 5);
     if (v < 0)
@@ -207,12 +210,9 @@ bool readDeviceFile(const std::string &path, DeviceFile &out)
     return true;
 }
 
-bool readWidgetFile(const std::string &path, std::vector<Window> &out, int *version)
+bool readWidgetData(const std::string &data, std::vector<Window> &out, int *version)
 {
     static const char *const kTags[] = { "WIDGET 1.0", "WIDGET 1.01", "WIDGET 1.02", "WIDGET 1.03", "WIDGET 1.04" };
-    std::string data;
-    if (path.empty() || !readWhole(path, data))
-        return false;
     Reader r(data);
     int v = tagVersion(r, kTags, 5);
     if (v < 0)
@@ -229,6 +229,46 @@ bool readWidgetFile(const std::string &path, std::vector<Window> &out, int *vers
         out.push_back(std::move(w));
     }
     return true;
+}
+
+// The bytes of the file fd was opened on.
+bool readAll(int fd, std::string &out)
+{
+    out.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        out.append(buffer, size_t(n));
+    }
+}
+
+// The reason of a refusal by the project path rule.
+std::string reasonOf(const pp_result_t &result)
+{
+    std::string text(size_t(pp_reason(&result, nullptr, 0)), '\0');
+    pp_reason(&result, &text[0], text.size() + 1);
+    return text;
+}
+
+} // namespace
+
+bool readDeviceFile(const std::string &path, DeviceFile &out)
+{
+    std::string data;
+    out = DeviceFile();
+    return !path.empty() && readWhole(path, data) && readDeviceData(data, out);
+}
+
+bool readWidgetFile(const std::string &path, std::vector<Window> &out, int *version)
+{
+    std::string data;
+    return !path.empty() && readWhole(path, data) && readWidgetData(data, out, version);
 }
 
 bool readDriverCatalogue(const std::string &path, DriverCatalogue &out)
@@ -308,24 +348,22 @@ bool isPlainFileName(const std::string &name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-CopyResult copyModule(const std::string &sourceDir, const std::string &destDir, const std::string &name)
+CopyResult copyModuleAt(const std::string &sourceDir, int destFd, const std::string &name)
 {
     if (!isPlainFileName(name))
         return CopyResult::Refused;
     const std::string source = joinPath(sourceDir, name + ".so");
-    const std::string dest = joinPath(destDir, name + ".so");
-    if (source.empty() || dest.empty())
+    const std::string file = name + ".so";
+    if (source.empty() || file.size() + 1 > kMaxPath)
         return CopyResult::Refused;
     struct stat st;
-    if (lstat(dest.c_str(), &st) == 0)
+    if (fstatat(destFd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return CopyResult::Present;
     std::FILE *in = std::fopen(source.c_str(), "rb");
     if (!in)
         return CopyResult::Failed;
-    std::error_code ec;
-    std::filesystem::create_directories(destDir, ec);
     save_file_t out;
-    bool ok = save_file_open(&out, dest.c_str());
+    bool ok = save_file_openat(&out, destFd, file.c_str());
     char buffer[65536];
     size_t n;
     while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
@@ -339,6 +377,28 @@ CopyResult copyModule(const std::string &sourceDir, const std::string &destDir, 
     return save_file_commit(&out) ? CopyResult::Copied : CopyResult::Failed;
 }
 
+CopyResult copyModule(const std::string &sourceDir, const std::string &destDir, const std::string &name)
+{
+    if (!isPlainFileName(name) || joinPath(destDir, name + ".so").empty())
+        return CopyResult::Refused;
+    const std::string source = joinPath(sourceDir, name + ".so");
+    if (source.empty())
+        return CopyResult::Refused;
+    struct stat st;
+    if (lstat(joinPath(destDir, name + ".so").c_str(), &st) == 0)
+        return CopyResult::Present;
+    if (!canOpen(source))
+        return CopyResult::Failed;
+    std::error_code ec;
+    std::filesystem::create_directories(destDir, ec);
+    const int dest = ::open(destDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dest < 0)
+        return CopyResult::Failed;
+    const CopyResult result = copyModuleAt(sourceDir, dest, name);
+    ::close(dest);
+    return result;
+}
+
 int run(int argc, const char *const argv[], std::vector<std::string> *copied)
 {
     if (argc != 3)
@@ -346,19 +406,59 @@ int run(int argc, const char *const argv[], std::vector<std::string> *copied)
     const std::string installation = argv[1];
     const std::string project = argv[2];
     const std::string sourceDir = joinPath(installation, "modules/hmi");
-    const std::string destDir = joinPath(project, "download/modules");
-    if (sourceDir.empty() || destDir.empty())
+    if (sourceDir.empty() || joinPath(project, "download/modules").empty())
         return -2;
 
-    auto copy = [&](const std::string &module) {
-        if (!module.empty() && copyModule(sourceDir, destDir, module) == CopyResult::Copied && copied)
+    // A project folder that cannot be opened has nothing to collect.
+    pp_project_t folder;
+    const bool opened = pp_project_open(&folder, project.c_str());
+    int refused = 0;
+    const auto refuse = [&](const pp_result_t &result) {
+        std::fprintf(stderr, "modcollect: %s\n", reasonOf(result).c_str());
+        refused = 1;
+    };
+    // The project's own files, read from what the rule opened: false when
+    // one is missing or refused.
+    const auto readProjectFile = [&](const char *name, std::string &data) {
+        if (!opened || refused)
+            return false;
+        pp_result_t result;
+        const pp_verdict_t verdict = pp_open(&folder, name, PP_WANT_FILE, 0, &result);
+        bool ok = verdict == PP_INSIDE && readAll(result.fd, data);
+        if (verdict != PP_INSIDE && verdict != PP_MISSING)
+            refuse(result);
+        pp_result_free(&result);
+        return ok;
+    };
+    // The modules folder, made (with "download") when the first module is
+    // copied.
+    int dest = -1;
+    const auto copy = [&](const std::string &module) {
+        if (module.empty() || !opened || refused || !isPlainFileName(module)
+            || !canOpen(joinPath(sourceDir, module + ".so")))
+            return;
+        if (dest < 0) {
+            pp_result_t result;
+            if (pp_open(&folder, "download/modules", PP_WANT_OUTPUT_FOLDER, PP_MAKE_FOLDERS, &result) == PP_INSIDE) {
+                dest = result.fd;
+                result.fd = -1;
+            } else {
+                refuse(result);
+            }
+            pp_result_free(&result);
+            if (dest < 0)
+                return;
+        }
+        if (copyModuleAt(sourceDir, dest, module) == CopyResult::Copied && copied)
             copied->push_back(module);
     };
 
     DriverCatalogue drivers;
     readDriverCatalogue(cataloguePath(installation, "iodevdrv.xml"), drivers);
     DeviceFile devices;
-    readDeviceFile(joinPath(project, "device.bin"), devices);
+    std::string data;
+    if (readProjectFile("device.bin", data))
+        readDeviceData(data, devices);
     for (const Link &link : devices.links)
         for (const Device &device : link.devices)
             if (!device.driver.empty())
@@ -368,13 +468,18 @@ int run(int argc, const char *const argv[], std::vector<std::string> *copied)
     const std::string systemWindows = joinPath(installation, "conffile/widgetfile.bin");
     if (!systemWindows.empty() && canOpen(systemWindows))
         readWidgetFile(systemWindows, windows);
-    readWidgetFile(joinPath(project, "widgetfile.bin"), windows);
+    if (readProjectFile("widgetfile.bin", data))
+        readWidgetData(data, windows, nullptr);
     WidgetCatalogue classes;
     readWidgetCatalogue(cataloguePath(installation, "hmiwidgetclass.xml"), classes);
     for (const Window &window : windows)
         for (const Widget &widget : window.widgets)
             copy(widgetModule(classes, widget.className));
-    return 0;
+    if (dest >= 0)
+        ::close(dest);
+    if (opened)
+        pp_project_close(&folder);
+    return refused ? -3 : 0;
 }
 
 } // namespace modcollect

@@ -110,11 +110,17 @@ enum class CopyResult { Copied, Present, Refused, Failed };
 // Copies sourceDir/name.so to destDir/name.so unless that exists; the
 // destination folder is made when missing.
 CopyResult copyModule(const std::string &sourceDir, const std::string &destDir, const std::string &name);
+// The same into the folder destFd (a descriptor of it), by the module's
+// name there.
+CopyResult copyModuleAt(const std::string &sourceDir, int destFd, const std::string &name);
 
 // The whole run: arguments are the installation and the project folder.
-// Returns 0 after a run, -1 for a wrong number of arguments, -2 when a
-// module folder path would not fit. copied, when given, receives the module
-// names copied in this run.
+// The project's files are read, and its "download/modules" folder made and
+// written, through the project path rule (libs/projectpath): a name the
+// rule refuses ends the run with the rule's reason on the standard error
+// stream. Returns 0 after a run, -1 for a wrong number of arguments, -2
+// when a module folder path would not fit, -3 for a name the rule refuses.
+// copied, when given, receives the module names copied in this run.
 int run(int argc, const char *const argv[], std::vector<std::string> *copied = nullptr);
 
 } // namespace modcollect

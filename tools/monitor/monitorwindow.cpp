@@ -1,6 +1,7 @@
 #include "monitorwindow.h"
 
 #include "aboutbox.h"
+#include "fieldfocus.h"
 #include "paneltext.h"
 #include "settingsdialog.h"
 
@@ -252,6 +253,8 @@ MonitorWindow::MonitorWindow(QWidget *parent, MonitorServices services)
     connect(m_stopButton, &QPushButton::clicked, this, &MonitorWindow::stopMonitoring);
     connect(m_closeButton, &QPushButton::clicked, this, &MonitorWindow::accept);
     connect(m_list, &QTreeView::clicked, this, &MonitorWindow::listClicked);
+    // What is typed first goes to the first field, not to the list.
+    toolwindows::focusFirstField(this);
 }
 
 MonitorWindow::~MonitorWindow()

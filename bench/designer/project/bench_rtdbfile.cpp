@@ -1,7 +1,9 @@
 // Loads and saves an "rtdb.xml" of 20,000 variables in 20 databases, then of
 // 40,000, and prints the milliseconds of each. The larger file should cost at
-// most 2.2 times the smaller one; the exit code is 1 when it does not.
+// most 2.2 times the smaller one: the ratio is printed with "met" or
+// "missed", and the exit code is 1 when it does not.
 
+#include "benchfigures.h"
 #include "rtdbmodel.h"
 
 #include <QtCore/QCoreApplication>
@@ -89,6 +91,7 @@ int main(int argc, char **argv)
     std::printf("rtdb.xml, 20 databases, best of %d runs\n", Repeats);
     std::printf("  20000 variables: save %.1f ms, load %.1f ms\n", small.saveMs, small.loadMs);
     std::printf("  40000 variables: save %.1f ms, load %.1f ms\n", large.saveMs, large.loadMs);
-    std::printf("  40000 / 20000: %.2f (at most 2.20)\n", ratio);
-    return ratio <= 2.2 ? 0 : 1;
+    benchfigures::Goals goals;
+    std::printf("  40000 / 20000: %.2f (goal 2.20: %s)\n", ratio, goals.atMost(ratio, 2.2));
+    return goals.exitCode();
 }

@@ -1,8 +1,9 @@
 // Builds a tree browser over properties in 50 groups, changes every value,
 // and prints the milliseconds of each phase for 250 and for 1,000
-// properties. Exits with 1 when the larger sheet costs more than 4.5 times
-// the smaller one.
+// properties, and the ratio of the two with "met" or "missed". Exits with 1
+// when the larger sheet costs more than 4.5 times the smaller one.
 
+#include "benchfigures.h"
 #include "qtpropertymanager.h"
 #include "qttreepropertybrowser.h"
 
@@ -137,6 +138,7 @@ int main(int argc, char **argv)
     print(250, small);
     print(1000, large);
     const double ratio = large.total() / small.total();
-    std::printf("1000 / 250: %.2f (limit 4.5)\n", ratio);
-    return ratio <= 4.5 ? 0 : 1;
+    benchfigures::Goals goals;
+    std::printf("1000 / 250: %.2f (goal 4.5: %s)\n", ratio, goals.atMost(ratio, 4.5));
+    return goals.exitCode();
 }

@@ -5,9 +5,10 @@
 // the median of three sheets. The rows whose editors open are spread over
 // the sheet with the same mix of kinds at both sizes, and every one of them
 // must open an editor: when one does not, the program says which and exits
-// with 2. Otherwise it exits with 1 when building, writing and deleting the
-// larger sheet cost more than 6 times the smaller one, or when its editors
-// open more than twice as slowly.
+// with 2. Otherwise it prints the two ratios, each with "met" or "missed",
+// and exits with 1 when building, writing and deleting the larger sheet cost
+// more than 6 times the smaller one, or when its editors open more than
+// twice as slowly.
 
 #include "benchfigures.h"
 #include "qttreepropertybrowser.h"
@@ -213,6 +214,8 @@ int main(int argc, char **argv)
     print(800, large);
     const double sheetRatio = large.sheet() / small.sheet();
     const double editorRatio = large.editors / small.editors;
-    std::printf("sheet ratio %.2f (limit 6.00), editor ratio %.2f (limit 2.00)\n", sheetRatio, editorRatio);
-    return sheetRatio > 6.0 || editorRatio > 2.0 ? 1 : 0;
+    benchfigures::Goals goals;
+    std::printf("sheet ratio %.2f (goal 6.00: %s)\n", sheetRatio, goals.atMost(sheetRatio, 6.0));
+    std::printf("editor ratio %.2f (goal 2.00: %s)\n", editorRatio, goals.atMost(editorRatio, 2.0));
+    return goals.exitCode();
 }

@@ -3,6 +3,7 @@
 #include "devicedialog.h"
 #include "devicemodel.h"
 #include "devicesupport.h"
+#include "fieldfocus.h"
 #include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
@@ -77,6 +78,7 @@ DeviceConfigCom::DeviceConfigCom(QWidget *parent, DeviceDialog *manager, int kin
     }
     setWindowTitle(title);
     m_ui->devicetabWidget->setCurrentIndex(0);
+    toolwindows::focusFirstField(this);
 }
 
 DeviceConfigCom::~DeviceConfigCom()

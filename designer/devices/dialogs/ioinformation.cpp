@@ -1,6 +1,7 @@
 #include "ioinformation.h"
 
 #include "devicedialog.h"
+#include "fieldfocus.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "ui_ioinformation.h"
@@ -50,6 +51,7 @@ IoInformation::IoInformation(QWidget *parent, const DeviceBinding &binding)
     connect(m_ui->devicecomboBox, &QComboBox::currentTextChanged, this, &IoInformation::changetype);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->okButton, &QPushButton::clicked, this, &IoInformation::okaccept);
+    toolwindows::focusFirstField(this);
 }
 
 IoInformation::~IoInformation()

@@ -2,6 +2,7 @@
 
 #include "devicemodel.h"
 #include "devicesupport.h"
+#include "fieldfocus.h"
 #include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
@@ -40,6 +41,7 @@ NewDeviceDatas::NewDeviceDatas(DeviceLink *link, DeviceObject *device, QWidget *
 
     connect(m_ui->okButton, &QPushButton::clicked, this, &NewDeviceDatas::okaccept);
     connect(m_ui->cancelpushButton, &QPushButton::clicked, this, &QDialog::reject);
+    toolwindows::focusFirstField(this);
 }
 
 NewDeviceDatas::~NewDeviceDatas()

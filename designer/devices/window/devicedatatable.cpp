@@ -57,7 +57,7 @@ DeviceDataTable::DeviceDataTable(QWidget *parent, DeviceDialog *owner)
     setColumnWidth(StatusColumn, 100);
     setColumnWidth(ModeColumn, 150);
     // Wider where a heading needs more than those widths.
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);

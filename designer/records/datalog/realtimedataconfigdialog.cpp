@@ -1,6 +1,7 @@
 #include "realtimedataconfigdialog.h"
 
 #include "datalogmodel.h"
+#include "fieldfocus.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "realtimedatarecorddialog.h"
@@ -87,6 +88,7 @@ RealTimeLogConfigDialog::RealTimeLogConfigDialog(RealTimeDataRecordDialog *manag
     m_grid->addWidget(controlPicker, 3, 2);
     m_grid->addWidget(new QLabel(tr("Log size :"), box), 4, 0);
     m_grid->addWidget(m_sizeEdit, 4, 1, 1, 2);
+    toolwindows::focusFirstField(this);
 }
 
 QPushButton *RealTimeLogConfigDialog::pickerButton(QWidget *parent)

@@ -160,7 +160,7 @@ RealTimeRecordTable::RealTimeRecordTable(QWidget *parent)
       m_rtdbManager(QHmiProject::m_rtdbManager)
 {
     setHorizontalHeaderLabels({ tr("Database name"), tr("Data name") });
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSortingEnabled(false);

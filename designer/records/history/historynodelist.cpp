@@ -113,7 +113,7 @@ HistoryNodeList::HistoryNodeList(HistoryDialog *manager, QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    managersupport::keepHeadingsWhole(horizontalHeader());
+    toolwindows::keepHeadingsWhole(horizontalHeader());
     for (int column = DatabaseColumn; column <= QueryColumn; ++column)
         setItemDelegateForColumn(column, new TableLineEditDelegate(column, this));
 

@@ -14,13 +14,20 @@
 // names of its dynamic properties and its event scripts. A project without
 // "device.xml" has no links; one without "hmiwindow.xml" has no screens.
 //
-// Every input is a regular file of at most 64 MiB (a FIFO, a device or a
-// larger file is refused before it is read). Both files are made in memory
-// first, and only then written through the checked writer, together:
-// unreadable or malformed input, a property that the widget's class does
-// not take under its type word (see checkTaken), or a file that would be
-// larger than 64 MiB writes nothing, and a failed write of either file
-// leaves both files that were there.
+// Every file read or written lies inside the project as the project path
+// rule has it (libs/projectpath): each name is resolved from the project
+// folder, opened once, and read from what was opened; both files are
+// written in the folder that was checked. A name that leads outside the
+// project, into its "upload" or "logo" folder, through /proc, or to
+// nothing is refused with the rule's reason. Every input is a regular file
+// of at most 64 MiB (a FIFO, a device or a larger file is refused before
+// it is read). Both files are made in memory first, and only then written
+// through the checked writer, together: unreadable or malformed input, a
+// property that the widget's class does not take under its type word (see
+// checkTaken), a file that would be larger than 64 MiB, or memory that
+// runs out writes nothing, and a failed write of either file leaves both
+// files that were there, or names each one that is not as it was and where
+// its earlier content lies.
 // The result is 0 when both files were written, 2 for wrong arguments and 1
 // for any other failure, which is told on the standard error stream as
 // "cfggen: <reason>". The call is also recorded in the call log.
@@ -67,6 +74,7 @@
 #include "savefile.h"
 
 #ifdef ZQRUN_MCGEN_XML
+#include "projectpath.h"
 #include "xmlconf.h"
 
 #include <libxml/parser.h>
@@ -82,6 +90,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -238,93 +247,112 @@ private:
     void *m_context;
 };
 
-// What a file that is not a regular one is, for a message.
-std::string notAFile(const std::string &name, mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return name + " cannot be read: it is a folder";
-    const char *kind = S_ISFIFO(mode) ? "a FIFO"
-            : S_ISSOCK(mode)          ? "a socket"
-            : S_ISCHR(mode)           ? "a character device"
-            : S_ISBLK(mode)           ? "a block device"
-                                      : "of another kind";
-    return name + " cannot be read: it is " + kind + ", not a regular file";
-}
-
 std::string tooLarge(const std::string &name)
 {
     return name + " is larger than " + std::to_string(kMaxInputBytes)
             + " bytes, more than a project file read here may hold";
 }
 
-// The bytes of a project file: a regular file (a FIFO or a device would
-// keep the run waiting or reading for ever) of at most kMaxInputBytes,
-// refused before its bytes are read when it is larger.
-std::string readBounded(const std::string &path, const std::string &name)
+// The project folder, opened once; every name is resolved from it.
+class Project
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        fail(name + " cannot be read: " + std::strerror(errno));
-    std::string bytes;
-    std::string failure;
-    struct stat st;
-    // What was opened is looked at again: the name may lead elsewhere now.
-    if (::fstat(fd, &st) != 0)
-        failure = name + " cannot be read: " + std::strerror(errno);
-    else if (!S_ISREG(st.st_mode))
-        failure = notAFile(name, st.st_mode);
-    else if (uint64_t(st.st_size) > kMaxInputBytes)
-        failure = tooLarge(name);
-    if (failure.empty()) {
-        bytes.resize(size_t(st.st_size));
-        size_t have = 0;
-        for (;;) {
-            // One byte past the end tells a file that grew past its bound.
-            if (have == bytes.size()) {
-                if (have > kMaxInputBytes)
-                    break;
-                bytes.resize(std::min(kMaxInputBytes + 1, std::max(have * 2, have + 4096)));
-            }
-            const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                failure = name + " cannot be read: " + std::strerror(errno);
-                break;
-            }
-            if (n == 0)
-                break;
-            have += size_t(n);
+public:
+    explicit Project(const std::string &path)
+    {
+        if (!pp_project_open(&m_project, path.c_str())) {
+            if (errno == ENOTDIR)
+                fail("the project folder " + path + " is not a folder");
+            fail("the project folder " + path + " cannot be used: " + std::strerror(errno));
         }
-        bytes.resize(have);
-        if (failure.empty() && have > kMaxInputBytes)
-            failure = tooLarge(name);
     }
-    ::close(fd);
-    if (!failure.empty())
-        fail(failure);
+    ~Project() { pp_project_close(&m_project); }
+    Project(const Project &) = delete;
+    Project &operator=(const Project &) = delete;
+    const pp_project_t *get() const { return &m_project; }
+
+private:
+    pp_project_t m_project;
+};
+
+// What the project path rule says of a name, held for the life of the
+// object (the descriptor it opened included).
+class Opened
+{
+public:
+    Opened(const Project &project, const std::string &name, pp_want_t want)
+    {
+        pp_open(project.get(), name.c_str(), want, 0, &m_result);
+    }
+    ~Opened() { pp_result_free(&m_result); }
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
+
+    pp_verdict_t verdict() const { return m_result.verdict; }
+    int fd() const { return m_result.fd; }
+    const char *leaf() const { return m_result.leaf; }
+    // Where the name leads in the project, for a message.
+    std::string reached() const { return m_result.reached ? m_result.reached : ""; }
+    std::string reason() const
+    {
+        std::string text(size_t(pp_reason(&m_result, nullptr, 0)), '\0');
+        pp_reason(&m_result, &text[0], text.size() + 1);
+        return text;
+    }
+
+private:
+    pp_result_t m_result {};
+};
+
+// The bytes of a project file opened for reading (fd): a regular file of
+// at most kMaxInputBytes, refused before its bytes are read when it is
+// larger (a file that grows while it is read is refused as well).
+std::string readBounded(int fd, const std::string &name)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        fail(name + " cannot be read: " + std::strerror(errno));
+    if (uint64_t(st.st_size) > kMaxInputBytes)
+        fail(tooLarge(name));
+    std::string bytes;
+    try {
+        bytes.resize(size_t(st.st_size));
+    } catch (const std::bad_alloc &) {
+        fail(name + " cannot be read: there is not enough memory for its " + std::to_string(st.st_size) + " bytes");
+    }
+    size_t have = 0;
+    for (;;) {
+        // One byte past the end tells a file that grew past its bound.
+        if (have == bytes.size()) {
+            if (have > kMaxInputBytes)
+                break;
+            try {
+                bytes.resize(std::min(kMaxInputBytes + 1, std::max(have * 2, have + 4096)));
+            } catch (const std::bad_alloc &) {
+                fail(name + " cannot be read: there is not enough memory for more than " + std::to_string(have)
+                     + " bytes of it");
+            }
+        }
+        const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(name + " cannot be read: " + std::strerror(errno));
+        if (n == 0)
+            break;
+        have += size_t(n);
+    }
+    bytes.resize(have);
+    if (have > kMaxInputBytes)
+        fail(tooLarge(name));
     return bytes;
 }
 
-// False when the file does not exist; a file that is there but does not
-// read or is not well-formed fails.
-bool readXml(const std::string &project, const std::string &name, XmlFile &out)
+// Parses the bytes of a project file that was opened.
+void parseXml(const std::string &bytes, const std::string &name, XmlFile &out)
 {
-    const std::string path = project + "/" + name;
     out.name = name;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT)
-            return false;
-        fail(name + " cannot be read: " + std::strerror(errno));
-    }
-    if (!S_ISREG(st.st_mode))
-        fail(notAFile(name, st.st_mode));
-    if (uint64_t(st.st_size) > kMaxInputBytes)
-        fail(tooLarge(name));
-    const std::string bytes = readBounded(path, name);
     xmlResetLastError();
-    out.doc = xmlconf::parseMemory(bytes, path);
+    out.doc = xmlconf::parseMemory(bytes, name);
     if (!out.doc) {
         const xmlError *error = xmlGetLastError();
         std::string reason = error && error->message ? error->message : "it is not well-formed XML";
@@ -335,6 +363,18 @@ bool readXml(const std::string &project, const std::string &name, XmlFile &out)
         fail(name + " is not well-formed XML: " + reason);
     }
     out.gb2312 = xmlconf::declaresGb2312(out.doc.get());
+}
+
+// False when the file is not there; a file that the rule refuses, that is
+// there but does not read or is not well-formed fails.
+bool readXml(const Project &project, const std::string &name, XmlFile &out)
+{
+    const Opened file(project, name, PP_WANT_FILE);
+    if (file.verdict() == PP_MISSING)
+        return false;
+    if (file.verdict() != PP_INSIDE)
+        fail(file.reason());
+    parseXml(readBounded(file.fd(), name), name, out);
     return true;
 }
 
@@ -396,14 +436,22 @@ long long number(const std::string &text, long long min, long long max, const st
     return value;
 }
 
-// True when the text is an integer other than 0 (the designer's reading of
-// an "enable" attribute).
+// True when the text is an integer other than 0, read as the designer
+// reads an "enable" attribute (QString::toLongLong): spaces, tabs and line
+// ends around it aside, a sign, decimal digits, within 64 bits.
 bool enabled(const std::string &text)
 {
-    char *end = nullptr;
+    const char *const space = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos)
+        return false;
+    const std::string number = text.substr(first, text.find_last_not_of(space) - first + 1);
+    const size_t digits = number[0] == '+' || number[0] == '-' ? 1 : 0;
+    if (number.size() == digits || number.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
     errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0' && errno == 0 && value != 0;
+    const long long value = std::strtoll(number.c_str(), nullptr, 10);
+    return errno == 0 && value != 0;
 }
 
 // ---- device.bin -------------------------------------------------------------
@@ -499,7 +547,7 @@ void writeLink(Bin &out, const XmlFile &file, xmlNode *link)
     out.end();
 }
 
-std::string deviceFile(const std::string &project)
+std::string deviceFile(const Project &project)
 {
     Bin out("device.bin");
     out.tag("IODevice 1.4");
@@ -586,25 +634,6 @@ void readWidget(const XmlFile &file, xmlNode *node, std::vector<Widget> &widgets
     widgets.push_back(std::move(widget));
     for (Widget &w : nested)
         widgets.push_back(std::move(w));
-}
-
-// Keeps a screen file's name inside the project: relative, without "."
-// or ".." steps.
-bool insideProject(const std::string &name)
-{
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos)
-            slash = name.size();
-        const std::string step = name.substr(start, slash - start);
-        if (step.empty() || step == "." || step == "..")
-            return false;
-        start = slash + 1;
-    }
-    return true;
 }
 
 void writeProperty(Bin &out, const Widget &widget, const Property &p)
@@ -712,11 +741,10 @@ struct ScreenRecord {
     std::string widgets;
 };
 
-ScreenRecord readScreenFile(const std::string &project, const std::string &fileName, const std::string &context)
+ScreenRecord readScreenFile(const std::string &bytes, const std::string &fileName)
 {
     XmlFile file;
-    if (!readXml(project, fileName, file))
-        fail(context + ": its file " + fileName + " is missing");
+    parseXml(bytes, fileName, file);
     xmlNode *top = xmlDocGetRootElement(file.doc.get());
     if (!top || lower(nameOf(top)) != "hmiwidget")
         fail(file.name + ": the root element is <" + (top ? nameOf(top) : std::string()) + ">, not <hmiwidget>");
@@ -760,9 +788,10 @@ ScreenRecord readScreenFile(const std::string &project, const std::string &fileN
 }
 
 // One window for every screen of "hmiwindow.xml", written as its screen is
-// read. A screen file that several screens name is read once; what the
-// file takes in memory is bounded by the file it goes into.
-std::string widgetFile(const std::string &project)
+// read. A screen file that several screens name, by one name or by
+// several, is read once; what the file takes in memory is bounded by the
+// file it goes into.
+std::string widgetFile(const Project &project)
 {
     Bin out("widgetfile.bin");
     out.tag("WIDGET 1.04");
@@ -779,16 +808,24 @@ std::string widgetFile(const std::string &project)
         if (nameOf(window) == "window")
             windows.push_back(window);
     out.i32(int32_t(windows.size()));
-    std::map<std::string, ScreenRecord> files;
+    std::map<std::pair<dev_t, ino_t>, ScreenRecord> files;
     for (xmlNode *window : windows) {
         const std::string name = attribute(list, window, "name");
         const std::string fileName = attribute(list, window, "filename");
         const std::string context = where(list, window) + ": the screen " + name;
-        if (!insideProject(fileName))
-            fail(context + " names the file \"" + fileName + "\", which is not a file inside the project");
-        auto file = files.find(fileName);
+        if (fileName.empty())
+            fail(context + " names no screen file");
+        const Opened opened(project, fileName, PP_WANT_FILE);
+        if (opened.verdict() != PP_INSIDE)
+            fail(context + ": " + opened.reason());
+        struct stat st;
+        if (::fstat(opened.fd(), &st) != 0)
+            fail(context + ": " + fileName + " cannot be read: " + std::strerror(errno));
+        auto file = files.find({ st.st_dev, st.st_ino });
         if (file == files.end())
-            file = files.emplace(fileName, readScreenFile(project, fileName, context)).first;
+            file = files.emplace(std::make_pair(st.st_dev, st.st_ino),
+                                 readScreenFile(readBounded(opened.fd(), fileName), fileName))
+                           .first;
         const ScreenRecord &screen = file->second;
         out.text(name);
         out.text(attribute(list, window, "caption"));
@@ -810,31 +847,59 @@ std::string writeError(const std::string &path, int error)
     return path + " cannot be written: " + (error ? std::strerror(error) : "the write failed");
 }
 
-// Both files or neither: each is written whole beside its final name,
-// and only then are both put in place; when the second cannot be, the
-// first is put back (save_files_commit).
-void writeBoth(const std::string &project, const std::string &devices, const std::string &widgets)
-{
-    const std::string paths[2] = { project + "/device.bin", project + "/widgetfile.bin" };
-    const std::string *contents[2] = { &devices, &widgets };
+// The records of a save, cancelled unless they were committed (also when
+// the run ends by an exception).
+struct SaveRecords {
     save_file_t files[2];
-    std::memset(files, 0, sizeof files);
+    SaveRecords() { std::memset(files, 0, sizeof files); }
+    ~SaveRecords()
+    {
+        for (save_file_t &file : files)
+            save_file_cancel(&file);
+    }
+    SaveRecords(const SaveRecords &) = delete;
+    SaveRecords &operator=(const SaveRecords &) = delete;
+};
+
+struct Outcomes {
+    save_file_outcome_t of[2] {};
+    ~Outcomes() { save_file_outcomes_free(of, 2); }
+};
+
+// Both files or neither: each is written whole beside its final name, in
+// the folder the rule checked, and only then are both put in place; when
+// the second cannot be, the first is put back (save_files_commit). A file
+// that cannot be put back is named, with where its earlier content lies.
+void writeBoth(const Project &project, const std::string &path, const std::string &devices,
+               const std::string &widgets)
+{
+    static const char *const kNames[2] = { "device.bin", "widgetfile.bin" };
+    const std::string *contents[2] = { &devices, &widgets };
+    std::string shown[2];
+    SaveRecords records;
     for (int i = 0; i < 2; ++i) {
+        const Opened output(project, kNames[i], PP_WANT_OUTPUT);
+        if (output.verdict() != PP_INSIDE)
+            fail(output.reason());
+        shown[i] = path + "/" + output.reached();
         errno = 0;
-        const bool ok = save_file_open(&files[i], paths[i].c_str())
-                && save_file_write(&files[i], contents[i]->data(), contents[i]->size());
-        if (!ok) {
-            const int error = errno;
-            for (int j = 0; j <= i; ++j)
-                save_file_cancel(&files[j]);
-            fail(writeError(paths[i], error));
-        }
+        const bool ok = output.fd() >= 0 && save_file_openat(&records.files[i], output.fd(), output.leaf())
+                && save_file_write(&records.files[i], contents[i]->data(), contents[i]->size());
+        if (!ok)
+            fail(writeError(shown[i], output.fd() >= 0 ? errno : ENOENT));
     }
     size_t failed = 0;
+    Outcomes outcomes;
     errno = 0;
-    if (!save_files_commit(files, 2, &failed)) {
-        const int error = errno;
-        fail(writeError(paths[failed < 2 ? failed : 0], error));
+    if (!save_files_commit(records.files, 2, &failed, outcomes.of)) {
+        std::string message = writeError(shown[failed < 2 ? failed : 0], errno);
+        for (int i = 0; i < 2; ++i) {
+            if (char *left = save_file_outcome_text(&outcomes.of[i], shown[i].c_str())) {
+                message += std::string("; ") + left;
+                std::free(left);
+            }
+        }
+        fail(message);
     }
 }
 
@@ -848,20 +913,22 @@ int generate(const char *program, int argc, char **argv)
     while (project.size() > 1 && project.back() == '/')
         project.pop_back();
     try {
-        struct stat st;
-        if (::stat(project.c_str(), &st) != 0)
-            fail("the project folder " + project + " cannot be used: " + std::strerror(errno));
-        if (!S_ISDIR(st.st_mode))
-            fail("the project folder " + project + " is not a folder");
+        const Project folder(project);
         std::string devices, widgets;
         {
             const QuietXml quiet;
-            devices = deviceFile(project);
-            widgets = widgetFile(project);
+            devices = deviceFile(folder);
+            widgets = widgetFile(folder);
         }
-        writeBoth(project, devices, widgets);
+        writeBoth(folder, project, devices, widgets);
     } catch (const Failure &failure) {
         std::fprintf(stderr, "%s: %s\n", program, failure.message.c_str());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s: there is not enough memory to make the configuration files\n", program);
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: the configuration files cannot be made: %s\n", program, error.what());
         return 1;
     }
     return 0;

@@ -8,6 +8,8 @@
 
 #include "projectfixture.h"
 
+#include "headingcheck.h"
+
 #include "blockcatalog.h"
 #include "devicedriver.h"
 #include "printercatalog.h"
@@ -15,8 +17,6 @@
 #include "projectmanagers.h"
 
 #include <QtCore/QXmlStreamReader>
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 
 #include <iterator>
@@ -84,35 +84,6 @@ QStringList openSampleCopy(ProjectActions &actions, const QString &directory)
     return files;
 }
 
-// "window: heading (section width of needed pixels)" for every shown heading
-// of a horizontal header in `window` that its section cuts. The heading is
-// measured in the header's font made bold, as a highlighted section (one
-// of a selected row) draws it, within the style's margins.
-QStringList cutHeadings(const QWidget *window)
-{
-    QStringList cuts;
-    for (const QHeaderView *header : window->findChildren<QHeaderView *>()) {
-        if (header->orientation() != Qt::Horizontal || !header->isVisible() || !header->model())
-            continue;
-        QFont bold = header->font();
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        for (int section = 0; section < header->count(); ++section) {
-            if (header->isSectionHidden(section))
-                continue;
-            const QString text = header->model()->headerData(section, Qt::Horizontal).toString();
-            const int needed = metrics.horizontalAdvance(text) + margins;
-            if (header->sectionSize(section) < needed)
-                cuts.append(QStringLiteral("%1: %2 (%3 of %4 pixels)")
-                                    .arg(QString::fromLatin1(window->metaObject()->className()), text)
-                                    .arg(header->sectionSize(section))
-                                    .arg(needed));
-        }
-    }
-    return cuts;
-}
-
 } // namespace
 
 class tst_SampleProject : public QObject
@@ -170,15 +141,7 @@ private slots:
                      qPrintable(name + QStringLiteral(":\n") + QString::fromUtf8(contents(directory + QLatin1Char('/') + name))));
     }
 
-    void headingsFitTheirText_data()
-    {
-        QTest::addColumn<int>("windowPointSize");
-        QTest::addColumn<int>("applicationPointSize");
-
-        QTest::newRow("tests' font") << 0 << 0;
-        QTest::newRow("larger font on each shown window") << 20 << 0;
-        QTest::newRow("windows made under a larger application font") << 0 << 16;
-    }
+    void headingsFitTheirText_data() { headingcheck::addFontRows(); }
 
     // The column headings of every manager window fit their text: each
     // window is shown as the user opens it and every item of its trees is
@@ -189,15 +152,7 @@ private slots:
     // the application's font is larger.
     void headingsFitTheirText()
     {
-        QFETCH(int, windowPointSize);
-        QFETCH(int, applicationPointSize);
-
-        const QFont testsFont = QApplication::font();
-        if (applicationPointSize > 0) {
-            QFont larger = testsFont;
-            larger.setPointSize(applicationPointSize);
-            QApplication::setFont(larger);
-        }
+        const headingcheck::FontRow font;
         QStringList cuts;
         QStringList windows;
         {
@@ -211,20 +166,8 @@ private slots:
                 dialog->show();
                 if (!QTest::qWaitForWindowExposed(dialog))
                     cuts.append(windows.last() + QStringLiteral(": not shown"));
-                if (windowPointSize > 0) {
-                    QFont larger = dialog->font();
-                    larger.setPointSize(windowPointSize);
-                    dialog->setFont(larger);
-                }
-                QCoreApplication::processEvents();
-                cuts.append(cutHeadings(dialog));
-                for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>()) {
-                    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-                        tree->setCurrentItem(*it);
-                        QCoreApplication::processEvents();
-                        cuts.append(cutHeadings(dialog));
-                    }
-                }
+                font.enlarge(dialog);
+                cuts.append(headingcheck::cutHeadingsOfEveryItem(dialog));
                 dialog->close();
                 dialog->hide();
                 return int(QDialog::Rejected);
@@ -232,7 +175,6 @@ private slots:
             for (ShowCommand command : showCommands)
                 (actions.*command)();
         }
-        QApplication::setFont(testsFont);
         QCOMPARE(windows.size(), int(std::size(showCommands)));
         cuts.removeDuplicates();
         QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));

@@ -10,8 +10,8 @@
 #include "qdesigner_actions.h"
 #include "qdesigner_formwindow.h"
 #include "qdesigner_workbench.h"
+#include "shelltestsupport.h"
 
-#include "dialoggui.h"
 #include "projectactions.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowcursorinterface.h"
@@ -38,68 +38,10 @@
 
 namespace {
 
-// Answers every question and chooser of the dialog services: questions with
-// Cancel (the safe answer), choosers with nothing chosen.
-class CancellingDialogGui : public qdesigner_internal::DialogGui
-{
-public:
-    QStringList titles;
-    QList<QMessageBox::StandardButton> answers; // taken first, before the safe answer
-
-    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
-                                        const QString &, QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton) override
-    {
-        return answer(title, buttons);
-    }
-    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
-                                        const QString &, const QString &, QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton) override
-    {
-        return answer(title, buttons);
-    }
-    QMessageBox::StandardButton message(QWidget *, Message, QMessageBox::Icon, const QString &title,
-                                        const QString &, const QString &, const QString &,
-                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
-    {
-        return answer(title, buttons);
-    }
-    QString getExistingDirectory(QWidget *, const QString &caption, const QString &, QFileDialog::Options) override
-    {
-        titles.append(caption);
-        return QString();
-    }
-    QString getOpenFileName(QWidget *, const QString &caption, const QString &, const QString &, QString *,
-                            QFileDialog::Options) override
-    {
-        titles.append(caption);
-        return QString();
-    }
-    QStringList getOpenFileNames(QWidget *, const QString &caption, const QString &, const QString &, QString *,
-                                 QFileDialog::Options) override
-    {
-        titles.append(caption);
-        return QStringList();
-    }
-    QString getSaveFileName(QWidget *, const QString &caption, const QString &, const QString &, QString *,
-                            QFileDialog::Options) override
-    {
-        titles.append(caption);
-        return QString();
-    }
-
-private:
-    QMessageBox::StandardButton answer(const QString &title, QMessageBox::StandardButtons buttons)
-    {
-        titles.append(title);
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        for (QMessageBox::StandardButton safe : { QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok })
-            if (buttons & safe)
-                return safe;
-        return QMessageBox::NoButton;
-    }
-};
+using shelltest::CancellingDialogGui;
+using shelltest::copyDemoProject;
+using shelltest::projectDirectory;
+using shelltest::screenPath;
 
 // Closes every dialog that opens: the active modal widget is rejected and
 // any visible top-level dialog closed. Records what it closed; a message box
@@ -176,38 +118,6 @@ QDesigner *designer()
 QDesignerWorkbench *workbench()
 {
     return designer()->workbench();
-}
-
-// The copy of the demo project the designer runs on.
-QTemporaryDir &projectCopy()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString projectDirectory()
-{
-    return projectCopy().filePath(QStringLiteral("demo"));
-}
-
-QString screenPath()
-{
-    return projectDirectory() + QStringLiteral("/main.xml");
-}
-
-bool copyDemoProject()
-{
-    if (!projectCopy().isValid())
-        return false;
-    const QString source = QString::fromLocal8Bit(qgetenv("PF_SOURCE_DIR")) + QStringLiteral("/samples/demo");
-    if (!QDir().mkpath(projectDirectory()))
-        return false;
-    const QStringList files = QDir(source).entryList(QDir::Files);
-    for (const QString &file : files) {
-        if (!QFile::copy(source + QLatin1Char('/') + file, projectDirectory() + QLatin1Char('/') + file))
-            return false;
-    }
-    return !files.isEmpty();
 }
 
 // Commands left out of the sweep: the one that ends the program and those
@@ -769,25 +679,7 @@ void tst_ShellCommands::periodicBackupOfAChangedScreen()
 
 int main(int argc, char *argv[])
 {
-    // A fresh settings store: the layout and recent list of another run must not count.
-    QSettings(QStringLiteral("OrVane"), QStringLiteral("PanelForge")).clear();
-    if (!copyDemoProject()) {
-        fprintf(stderr, "cannot copy the demo project\n");
-        return 1;
-    }
-    Q_INIT_RESOURCE(designer);
-    QDesignerWorkbench::setDialogGuiFactory([]() { return new CancellingDialogGui; });
-    // As the program is started on a project: its file, then its screen.
-    const QByteArray project = (projectDirectory() + QStringLiteral("/zqrun.xml")).toLocal8Bit();
-    const QByteArray screen = screenPath().toLocal8Bit();
-    QByteArray program(argv[0]);
-    std::vector<char *> args = { program.data(), const_cast<char *>(project.constData()),
-                                 const_cast<char *>(screen.constData()) };
-    int designerArgc = 3;
-    QDesigner app(designerArgc, args.data());
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    tst_ShellCommands test;
-    return QTest::qExec(&test, argc, argv);
+    return shelltest::runInDesigner<tst_ShellCommands>(argc, argv);
 }
 
 #include "tst_shell_commands.moc"

@@ -12,10 +12,13 @@
 #include "diskfull.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QSemaphore>
+#include <QtCore/QTextStream>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
 
 #include <atomic>
@@ -47,6 +50,99 @@ void downloadSendsNothing(TransferFixture &fixture, DownloadDialog &dialog)
     QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
     QVERIFY(!dialog.findChild<DownloadThread *>());
     QVERIFY(fixture.panel.events().empty());
+}
+
+// What Download says of a package that a failed packing left in place.
+const QString StaleReason = QStringLiteral(
+    "The package download/zqupdate.zqp was made before a Create Package that failed and could not set it aside: "
+    "it is not the project as it stands.");
+
+// Download refuses the package that a failed packing left in place and
+// sends nothing.
+void downloadRefusesStalePackage(TransferFixture &fixture, DownloadDialog &dialog)
+{
+    fixture.gui->shown.clear();
+    click(&dialog, "downloadButton");
+    QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
+    QCOMPARE(fixture.gui->shown[0].informative, StaleReason);
+    QVERIFY(!dialog.findChild<DownloadThread *>());
+    QVERIFY(fixture.panel.events().empty());
+}
+
+// Create Package succeeds, and Download sends the package it made.
+void packAndDownload(TransferFixture &fixture, DownloadDialog &dialog)
+{
+    fixture.gui->shown.clear();
+    click(&dialog, "packageButton");
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+    QCOMPARE(fixture.gui->shown[0].informative, QString());
+    fixture.gui->shown.clear();
+    click(&dialog, "downloadButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Download project successful!" });
+    QCOMPARE(QByteArray::fromStdString(fixture.panel.puts().back().content),
+             TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
+}
+
+// The test program started again as a second designer: the names of the
+// project folder it opens and of the panel's file and probe ports.
+const char AnotherDesignerProject[] = "PF_ANOTHER_DESIGNER_PROJECT";
+const char AnotherDesignerPanel[] = "PF_ANOTHER_DESIGNER_PANEL";
+
+// In the second designer: a designer of its own (its own core, project and
+// installation) opens the project of that folder, its Download dialog
+// downloads to the first one's panel, and every message is printed, its
+// text and then its reason, on a line each.
+int downloadAsAnotherDesigner()
+{
+    TransferFixture fixture;
+    fixture.project->setProjectPath(qEnvironmentVariable(AnotherDesignerProject));
+    const QStringList ports = qEnvironmentVariable(AnotherDesignerPanel).split(QLatin1Char(','));
+    PanelServiceSettings settings = fixture.panel.settings();
+    settings.filePort = ports.value(0).toInt();
+    settings.probePort = ports.value(1).toInt();
+    setPanelServiceSettings(settings);
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "downloadButton");
+    if (!QTest::qWaitFor([&fixture]() { return !fixture.gui->shown.isEmpty(); }, Slow)
+        || !QTest::qWaitFor([&dialog]() { return !dialog.isBusy(); }, Slow))
+        return 2;
+    QTextStream out(stdout);
+    for (const ShownMessage &message : std::as_const(fixture.gui->shown))
+        out << message.text << '\n' << message.informative << '\n';
+    return 0;
+}
+
+// What a second designer, started now on the project, says on Download.
+QString downloadInAnotherDesigner(const TransferFixture &fixture)
+{
+    QProcess designer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(AnotherDesignerProject), fixture.projectDir.path());
+    environment.insert(QLatin1String(AnotherDesignerPanel), QStringLiteral("%1,%2")
+                                                               .arg(fixture.panel.port(FakePanel::FileService))
+                                                               .arg(fixture.panel.port(FakePanel::ProbeService)));
+    designer.setProcessEnvironment(environment);
+    designer.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!designer.waitForFinished(Slow) || designer.exitStatus() != QProcess::NormalExit || designer.exitCode() != 0)
+        return QStringLiteral("<the second designer failed: %1>")
+            .arg(QString::fromLocal8Bit(designer.readAllStandardError()));
+    return QString::fromUtf8(designer.readAllStandardOutput());
+}
+
+// The names the archive in the package holds.
+QStringList packedNames(const QString &package, const QString &work)
+{
+    const QString archive = work + QStringLiteral("/packed.tar.gz");
+    if (unpackProjectPackage(QFile::encodeName(package).constData(), QFile::encodeName(archive).constData(), "")
+        != 1)
+        return { QStringLiteral("<no package>") };
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), { QStringLiteral("-tzf"), archive });
+    if (!tar.waitForFinished(Slow) || tar.exitCode() != 0)
+        return { QStringLiteral("<no archive>") };
+    return QString::fromUtf8(tar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A screen of the widgets (each complete) and the window.
@@ -181,6 +277,9 @@ private slots:
     void checksKeepTheWindowAnswering();
     void closeEndsTheChecks_data();
     void closeEndsTheChecks();
+    void packageLeftInPlaceIsNeverSentAgain_data();
+    void packageLeftInPlaceIsNeverSentAgain();
+    void unwrittenMarkRefusesThePackageForTheRestOfTheRun();
     void downloadChecksInOrder_data();
     void downloadChecksInOrder();
     void downloadResults_data();
@@ -262,9 +361,10 @@ void TestDownloadDialog::packingRefusesALinkLeadingOutside()
                                                "packed\n\n")
                                         .arg(outside)),
              qPrintable(details));
-    QVERIFY2(details.endsWith(QStringLiteral("The package made before, download/zqupdate.zqp, lies outside the "
-                                             "project (download leads to %1) and is left as it is: this dialog does "
-                                             "not download it.")
+    QVERIFY2(details.endsWith(QStringLiteral("The package made before, download/zqupdate.zqp, is no file of the "
+                                             "project (download is a link that leads outside the project, to %1) and "
+                                             "is left as it is: Download does not send it until a package is made "
+                                             "again.")
                                       .arg(outside)),
              qPrintable(details));
 
@@ -278,7 +378,7 @@ void TestDownloadDialog::packingRefusesALinkLeadingOutside()
     QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/modules/pm_kept.so")), QByteArray("kept"));
     QCOMPARE(TransferFixture::readFile(outside + QStringLiteral("/zqupdate.zqp")),
              QByteArray("another project's package"));
-    downloadSendsNothing(fixture, dialog);
+    downloadRefusesStalePackage(fixture, dialog);
 }
 
 void TestDownloadDialog::packingWrapsArchiveIntoPackage_data()
@@ -676,6 +776,140 @@ void TestDownloadDialog::closeEndsTheChecks()
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("started"))));
 }
 
+void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain_data()
+{
+    // Why the package of an earlier packing stays where Download takes it.
+    QTest::addColumn<QString>("why");
+    // What the warning of the failed packing says became of it.
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("it cannot be renamed or removed")
+            << "cannot be moved"
+            << "The package made before, download/zqupdate.zqp, could not be moved aside (Permission denied): "
+               "Download does not send it until a package is made again.";
+    QTest::newRow("download leads outside the project")
+            << "outside"
+            << "The package made before, download/zqupdate.zqp, is no file of the project (download is a link that "
+               "leads outside the project, to %1) and is left as it is: Download does not send it until a package is "
+               "made again.";
+    QTest::newRow("download leads into the upload folder")
+            << "into upload"
+            << "The package made before, download/zqupdate.zqp, is no file of the project (download is a link that "
+               "leads into the folder \"upload\", which is never packed) and is left as it is: Download does not send "
+               "it until a package is made again.";
+}
+
+// A packing that fails and cannot set the earlier package aside marks it
+// with the project: Download refuses it from a dialog opened later and from
+// a designer started anew, and the panel receives nothing, until a packing
+// succeeds. The mark is not packed.
+void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, said);
+
+    TransferFixture fixture;
+    const QString download = fixture.projectFile(QStringLiteral("download"));
+    const QString package = download + QStringLiteral("/zqupdate.zqp");
+    const QString mark = fixture.projectFile(QStringLiteral("zqupdate.stale"));
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).canonicalPath();
+    const auto disarm = qScopeGuard([] { diskfull::disarm(); });
+    // Where a package of no project stays as it is.
+    QString untouched;
+    if (why == QLatin1String("outside")) {
+        untouched = outside + QStringLiteral("/zqupdate.zqp");
+        TransferFixture::writeFile(untouched, "the older project");
+        QVERIFY(QFile::link(outside, download));
+        said = said.arg(outside);
+    } else if (why == QLatin1String("into upload")) {
+        untouched = fixture.projectFile(QStringLiteral("upload/zqupdate.zqp"));
+        TransferFixture::writeFile(untouched, "the older project");
+        QVERIFY(QFile::link(QStringLiteral("upload"), download));
+    } else {
+        TransferFixture::writeFile(package, "the older project");
+        // Neither the name aside nor the removal is open to it, as in a
+        // folder that is not writable.
+        TransferFixture::writeFile(package + QStringLiteral(".bak/kept"), "kept");
+        diskfull::armRemove(package, EACCES);
+    }
+
+    {
+        // A packing that fails (no user-function library yet).
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative, said);
+        diskfull::disarm();
+        QVERIFY(QFileInfo(mark).isFile());
+        downloadRefusesStalePackage(fixture, dialog);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    {
+        DownloadDialog reopened(fixture.project);
+        downloadRefusesStalePackage(fixture, reopened);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(downloadInAnotherDesigner(fixture), "Please make download package first!\n" + StaleReason + '\n');
+    QVERIFY(fixture.panel.events().empty());
+
+    // Once the package can be made, it is made and sent; the mark is gone
+    // and was never packed.
+    if (untouched.isEmpty())
+        QVERIFY(QDir(package + QStringLiteral(".bak")).removeRecursively());
+    else
+        QVERIFY(QFile::remove(download));
+    makeUserLibrary(fixture);
+    DownloadDialog dialog(fixture.project);
+    packAndDownload(fixture, dialog);
+    QVERIFY(!QFileInfo::exists(mark));
+    const QStringList packed = packedNames(package, elsewhere.path());
+    QVERIFY2(packed.contains(QStringLiteral("./zqrun.xml")), qPrintable(packed.join(QLatin1Char(' '))));
+    QVERIFY2(!packed.contains(QStringLiteral("./zqupdate.stale")), qPrintable(packed.join(QLatin1Char(' '))));
+    if (!untouched.isEmpty())
+        QCOMPARE(TransferFixture::readFile(untouched), QByteArray("the older project"));
+}
+
+// Where the mark cannot be written, the warning says so and this run of
+// the designer still refuses the package from every dialog, until a
+// packing succeeds.
+void TestDownloadDialog::unwrittenMarkRefusesThePackageForTheRestOfTheRun()
+{
+    TransferFixture fixture;
+    const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));
+    const QString mark = fixture.projectFile(QStringLiteral("zqupdate.stale"));
+    TransferFixture::writeFile(package, "the older project");
+    TransferFixture::writeFile(package + QStringLiteral(".bak/kept"), "kept");
+    {
+        diskfull::Scope fullDisk(fixture.projectDir.path(), 0);
+        diskfull::armRemove(package, EACCES);
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative,
+                 QStringLiteral("The package made before, download/zqupdate.zqp, could not be moved aside "
+                                "(Permission denied): Download does not send it until a package is made again.\n"
+                                "Its mark %1, which keeps a later run of the designer from sending it, could not be "
+                                "written (No space left on device): only this run of the designer refuses it.")
+                         .arg(mark));
+    }
+    QVERIFY(!QFileInfo::exists(mark) && !QFileInfo(mark).isSymLink());
+    {
+        DownloadDialog reopened(fixture.project);
+        downloadRefusesStalePackage(fixture, reopened);
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    // A packing that succeeds lets go of the mark this run keeps.
+    QVERIFY(QDir(package + QStringLiteral(".bak")).removeRecursively());
+    makeUserLibrary(fixture);
+    DownloadDialog dialog(fixture.project);
+    packAndDownload(fixture, dialog);
+}
+
 void TestDownloadDialog::downloadChecksInOrder_data()
 {
     QTest::addColumn<QString>("address");
@@ -893,5 +1127,16 @@ void TestDownloadDialog::upgradeResults()
     }
 }
 
-QTEST_MAIN(TestDownloadDialog)
+// The test program, or the second designer that a test starts it as.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(AnotherDesignerProject))
+        return downloadAsAnotherDesigner();
+    TestDownloadDialog test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_downloaddialog.moc"

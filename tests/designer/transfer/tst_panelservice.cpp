@@ -253,14 +253,23 @@ void TestPanelService::getFile_data()
     QTest::newRow("size 0") << true << QByteArray() << QByteArray() << 0 << false << QByteArray() << false << 0 << 0;
     QTest::newRow("refused") << false << QByteArray() << QByteArray() << 2 << false << none << true << 0 << 0;
     // A fetch that breaks off leaves no part of the file, and the file
-    // that stood under the name as it was.
-    const std::string piece(1024, 'p');
-    const std::string partial = std::string("\x03\0\0\0\x01\x01", 6) + be32(3000) + piece + "0123456789";
+    // that stood under the name as it was. Every byte that came is counted,
+    // wherever in a piece of the content the panel stops.
+    const std::string partial = std::string("\x03\0\0\0\x01\x01", 6) + be32(3000) + std::string(1034, 'p');
     QTest::newRow("closed mid-content") << true << QByteArray() << QByteArray::fromStdString(partial) << 2 << false
-                                        << none << false << 1024 << 3000;
+                                        << none << false << 1034 << 3000;
     QTest::newRow("closed mid-content over an earlier one")
             << true << QByteArray() << QByteArray::fromStdString(partial) << 2 << true << QByteArray("earlier")
-            << false << 1024 << 3000;
+            << false << 1034 << 3000;
+    for (const int sent : { 1, 1023, 1024, 1025, 2047, 20000, 56207 }) {
+        const std::string stops = std::string("\x03\0\0\0\x01\x01", 6) + be32(56208) + std::string(size_t(sent), 's');
+        QTest::addRow("stops after %d of 56208 bytes", sent)
+                << true << QByteArray() << QByteArray::fromStdString(stops) << 2 << false << none << false << sent
+                << 56208;
+    }
+    QTest::newRow("stops before the content")
+            << true << QByteArray() << QByteArray::fromStdString(std::string("\x03\0\0\0\x01\x01", 6) + be32(56208))
+            << 2 << false << none << false << 0 << 56208;
     QTest::newRow("closed before the size") << true << QByteArray() << QByteArray("\x03\0\0\0\x01\x01\0", 7) << 2
                                             << false << none << false << 0 << 0;
     QTest::newRow("length 2") << true << QByteArray() << QByteArray("\x03\0\0\0\x02\x01\x01", 7) << 2 << false

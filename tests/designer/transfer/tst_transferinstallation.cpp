@@ -9,6 +9,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtTest/QSignalSpy>
 
 #include <memory>
 
@@ -68,6 +69,8 @@ private slots:
     void noPanelOnTheAddress();
     void missingInstallationFile_data();
     void missingInstallationFile();
+    void toolsRunInTheProjectFolder_data();
+    void toolsRunInTheProjectFolder();
 };
 
 void TestTransferInstallation::installedPackagesSayWhatTheyAsk_data()
@@ -207,6 +210,47 @@ void TestTransferInstallation::missingInstallationFile()
     QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
     QCOMPARE(fixture.gui->shown[0].informative, reason.arg(file, QFileInfo(path).absoluteFilePath()));
     QVERIFY(fixture.panel.events().empty());
+}
+
+void TestTransferInstallation::toolsRunInTheProjectFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // "project", "none" (not given), "missing"
+    QTest::newRow("the project folder given") << "project";
+    QTest::newRow("none given") << "none";
+    QTest::newRow("a folder that is none") << "missing";
+}
+
+// A tool of the installation runs in the project folder it is given, so
+// that what it resolves from its working folder (/proc/self/cwd too) is
+// the project's; without one, in the designer's own; a folder that is
+// none fails the start, naming it, and the tool does not run.
+void TestTransferInstallation::toolsRunInTheProjectFolder()
+{
+    QFETCH(QString, folder);
+    TransferFixture fixture;
+    const QString marker = fixture.installation.filePath(QStringLiteral("ran"));
+    fixture.replaceTool(QStringLiteral("upload"), "touch '" + QFile::encodeName(marker)
+                                                          + "'\npwd -P\nreadlink /proc/self/cwd\n");
+    transfer::ToolProcess tool;
+    QSignalSpy finished(&tool, &transfer::ToolProcess::finished);
+    const QString missing = fixture.projectFile(QStringLiteral("no such folder"));
+    if (folder == QLatin1String("project"))
+        tool.setProjectDirectory(fixture.projectDir.path());
+    else if (folder == QLatin1String("missing"))
+        tool.setProjectDirectory(missing);
+    tool.start(QString::fromLatin1(transfer::UnpackUploadTool), {});
+    QVERIFY(finished.wait(Slow));
+    if (folder == QLatin1String("missing")) {
+        QVERIFY(!tool.succeeded());
+        QCOMPARE(tool.startError(),
+                 QStringLiteral("The program upload.bat cannot run in the project folder %1: it is not a folder.").arg(missing));
+        QVERIFY(!QFile::exists(marker));
+        return;
+    }
+    QVERIFY2(tool.succeeded(), qPrintable(tool.failureReason()));
+    const QString expected = folder == QLatin1String("project") ? QDir(fixture.projectDir.path()).canonicalPath()
+                                                                : QDir::current().canonicalPath();
+    QCOMPARE(tool.outputText().split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList { expected, expected }));
 }
 
 QTEST_MAIN(TestTransferInstallation)

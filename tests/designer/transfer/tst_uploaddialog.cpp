@@ -4,6 +4,7 @@
 #include "diskfull.h"
 #include "transferfixture.h"
 #include "uploaddialog.h"
+#include "uploadsupport.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -55,7 +56,7 @@ private slots:
     void uploadUnpacksAndAnnouncesDirectory();
     void failures_data();
     void failures();
-    void wrongPasswordRemovesPackageAndArchive();
+    void dialogDestroyedMidUploadLeavesFolderAsFound();
     void unsafeArchiveIsRefused();
     void unpackerThatCannotRun_data();
     void unpackerThatCannotRun();
@@ -181,31 +182,52 @@ void TestUploadDialog::failures_data()
     // The reason below the text; "%1" stands for the upload directory.
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("fetches");
-    // The files the upload folder holds afterwards.
-    QTest::addColumn<QStringList>("left");
+    // The upload folder before: none, or the files of an earlier upload
+    // (which the failing one replaces part way) beside a file of the user.
+    QTest::addColumn<bool>("earlier");
 
-    QTest::newRow("no package on the panel")
-            << "no package" << "Upload project failed,communication error!"
-            << "The panel holds no file /home/app/zqupdate.zqp." << 1 << QStringList();
-    QTest::newRow("no parameters on the panel")
-            << "no parameters" << "Upload project failed,the HMI holds no saved parameter file!"
-            << "The panel holds no file /home/app/datafile/rtdbparams.bin." << 2 << QStringList { "zqupdate.zqp" };
-    QTest::newRow("panel stops part way")
-            << "cut" << "Upload project failed,communication error!"
-            << "The panel stopped sending /home/app/zqupdate.zqp after 1024 of 3000 bytes." << 1 << QStringList();
-    QTest::newRow("disk full while fetching")
-            << "disk full" << "Upload project failed,system error!"
-            << "The file %1/upload/zqupdate.zqp could not be written: No space left on device" << 1 << QStringList();
-    QTest::newRow("disk full while unwrapping")
-            << "disk full after fetching" << "Decompress HMI project file failed!"
-            << "The file %1/upload/zqupdate.tar.gz could not be written: No space left on device" << 2
-            << QStringList { "rtdbparams.bin" };
-    QTest::newRow("no panel") << "no panel" << "Upload project failed,can't connect to HMI!" << QString() << 0
-                              << QStringList();
-    QTest::newRow("no project") << "no project" << "Upload project failed,system error!" << "No project is open." << 0
-                                << QStringList();
-    QTest::newRow("unusable directory") << "no directory" << "Upload project failed,system error!"
-                                        << "The upload directory relative/dir is not a folder." << 0 << QStringList();
+    struct Failure {
+        const char *name;
+        const char *failure;
+        const char *text;
+        const char *reason;
+        int fetches;
+    };
+    const Failure failures[] = {
+        { "no package on the panel", "no package", "Upload project failed,communication error!",
+          "The panel holds no file /home/app/zqupdate.zqp.", 1 },
+        { "no parameters on the panel", "no parameters", "Upload project failed,the HMI holds no saved parameter file!",
+          "The panel holds no file /home/app/datafile/rtdbparams.bin.", 2 },
+        { "panel stops part way", "cut", "Upload project failed,communication error!",
+          "The panel stopped sending /home/app/zqupdate.zqp after 1034 of 3000 bytes.", 1 },
+        { "disk full while fetching", "disk full", "Upload project failed,system error!",
+          "The file %1/upload/zqupdate.zqp could not be written: No space left on device", 1 },
+        { "disk full while unwrapping", "disk full after fetching", "Decompress HMI project file failed!",
+          "The file %1/upload/zqupdate.tar.gz could not be written: No space left on device", 2 },
+        // The package unwraps, but not into an archive.
+        { "wrong password", "wrong password", "Decompress HMI project file failed!",
+          "The package holds no project archive: the project password may be wrong.", 2 },
+        { "unpacking fails", "unpacking fails", "Decompress HMI project file failed!",
+          "The program upload.bat ended with exit code 1.\nupload: No space left on device", 2 },
+        { "unpacking leaves no project", "no project unpacked", "Decompress HMI project file failed!",
+          "No project file %1/zqrun.xml was unpacked.", 2 },
+        { "no panel", "no panel", "Upload project failed,can't connect to HMI!", "", 0 },
+        { "no project", "no project", "Upload project failed,system error!", "No project is open.", 0 },
+        { "unusable directory", "no directory", "Upload project failed,system error!",
+          "The upload directory relative/dir is not a folder.", 0 },
+    };
+    for (const Failure &f : failures) {
+        for (const bool earlier : { false, true }) {
+            QTest::addRow("%s, %s", f.name, earlier ? "over an earlier upload" : "no upload folder")
+                    << QString::fromLatin1(f.failure) << QString::fromLatin1(f.text) << QString::fromLatin1(f.reason)
+                    << f.fetches << earlier;
+        }
+    }
+    // Nothing can be kept aside under the package's name: nothing starts.
+    QTest::newRow("a folder where the package goes")
+            << "folder in the way" << "Upload project failed,system error!"
+            << "The file %1/upload/zqupdate.zqp cannot be kept aside while the upload runs: Is a directory" << 0
+            << true;
 }
 
 void TestUploadDialog::failures()
@@ -214,12 +236,24 @@ void TestUploadDialog::failures()
     QFETCH(QString, text);
     QFETCH(QString, reason);
     QFETCH(int, fetches);
-    QFETCH(QStringList, left);
+    QFETCH(bool, earlier);
 
     TransferFixture fixture;
-    putProjectOnPanel(fixture, QByteArray());
+    putProjectOnPanel(fixture, failure == QLatin1String("wrong password") ? "right" : QByteArray());
     QTemporaryDir target;
     QString directory = target.path();
+    const QString folder = target.filePath(QStringLiteral("upload"));
+    if (earlier) {
+        TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp"), "the package of an earlier upload");
+        TransferFixture::writeFile(folder + QStringLiteral("/rtdbparams.bin"), "its parameters");
+        TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.tar.gz"), "\x1f\x8bits archive");
+        TransferFixture::writeFile(folder + QStringLiteral("/notes.txt"), "the user's notes");
+    }
+    if (failure == QLatin1String("folder in the way")) {
+        QVERIFY(QFile::remove(folder + QStringLiteral("/zqupdate.zqp")));
+        TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp/inside"), "a file of the user");
+    }
+    const QMap<QString, QByteArray> before = uploadsupport::tree(folder);
     QHmiProject *project = fixture.project;
     std::optional<diskfull::Scope> fullDisk;
     if (failure == QLatin1String("no package")) {
@@ -237,6 +271,10 @@ void TestUploadDialog::failures()
         project = nullptr;
     } else if (failure == QLatin1String("no directory")) {
         directory = QStringLiteral("relative/dir");
+    } else if (failure == QLatin1String("unpacking fails")) {
+        fixture.replaceTool(QStringLiteral("upload"), "echo 'upload: No space left on device' >&2\nexit 1\n");
+    } else if (failure == QLatin1String("no project unpacked")) {
+        fixture.replaceTool(QStringLiteral("upload"), "exit 0\n");
     }
     if (failure.startsWith(QLatin1String("disk full"))) {
         // A package larger than the room a full disk leaves for it, or
@@ -257,6 +295,8 @@ void TestUploadDialog::failures()
     UploadDialog dialog(project);
     child<QLineEdit>(&dialog, "iplineEdit")->setText(QStringLiteral("127.0.0.1"));
     child<QLineEdit>(&dialog, "pathlineEdit")->setText(directory);
+    if (failure == QLatin1String("wrong password"))
+        child<QLineEdit>(&dialog, "passwordlineEdit")->setText(QStringLiteral("wrong"));
     bool announced = false;
     connect(&dialog, &UploadDialog::uploadFinished, this, [&](QString &) { announced = true; });
     click(&dialog, "uploadButton");
@@ -269,28 +309,44 @@ void TestUploadDialog::failures()
     QTRY_VERIFY(enabled(&dialog, "uploadButton") && enabled(&dialog, "cancleButton") && enabled(&dialog, "viewButton"));
     QCOMPARE(int(fixture.panel.events().size()), fetches);
     QVERIFY(!announced);
-    // No part of a file is left.
-    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-    QCOMPARE(QDir(target.filePath(QStringLiteral("upload"))).entryList(all, QDir::Name), left);
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+    // The upload folder is as the upload found it: what the upload fetched
+    // or unwrapped is gone, what it replaced is back, byte for byte under
+    // its name, and nothing else is left (no part of a file, no file kept
+    // aside).
+    QCOMPARE(uploadsupport::tree(folder), before);
+    QCOMPARE(QFileInfo::exists(folder), earlier);
 }
 
-void TestUploadDialog::wrongPasswordRemovesPackageAndArchive()
+// The dialog goes while the panel holds back the parameters, after the
+// package of an earlier upload was replaced: the upload ends at once, and
+// as one that failed.
+void TestUploadDialog::dialogDestroyedMidUploadLeavesFolderAsFound()
 {
     TransferFixture fixture;
-    putProjectOnPanel(fixture, "right");
+    putProjectOnPanel(fixture, QByteArray());
+    PanelServiceSettings settings = fixture.panel.settings();
+    settings.receiveTimeout = 60;
+    setPanelServiceSettings(settings);
     QTemporaryDir target;
-    UploadDialog dialog(fixture.project);
-    child<QLineEdit>(&dialog, "passwordlineEdit")->setText(QStringLiteral("wrong"));
-    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
-    click(&dialog, "uploadButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
-    QCOMPARE(fixture.gui->texts(), QStringList { "Decompress HMI project file failed!" });
-    QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Upload Project"));
-    QVERIFY(enabled(&dialog, "uploadButton"));
-    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("upload/zqupdate.zqp"))));
-    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("upload/zqupdate.tar.gz"))));
-    QVERIFY(QFile::exists(target.filePath(QStringLiteral("upload/rtdbparams.bin"))));
-    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("zqrun.xml"))));
+    const QString folder = target.filePath(QStringLiteral("upload"));
+    TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp"), "the package of an earlier upload");
+    TransferFixture::writeFile(folder + QStringLiteral("/rtdbparams.bin"), "its parameters");
+    const QMap<QString, QByteArray> before = uploadsupport::tree(folder);
+
+    auto *dialog = new UploadDialog(fixture.project);
+    child<QLineEdit>(dialog, "pathlineEdit")->setText(target.path());
+    click(dialog, "uploadButton");
+    QVERIFY(fixture.panel.waitForEvents(1));
+    fixture.panel.script(FakePanel::FileService, std::string(), FakePanel::SilentAfter);
+    QVERIFY(fixture.panel.waitForEvents(2));
+    QTRY_VERIFY(TransferFixture::readFile(folder + QStringLiteral("/zqupdate.zqp")).startsWith("ZQP"));
+    QElapsedTimer timer;
+    timer.start();
+    delete dialog;
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(fixture.gui->shown.isEmpty());
+    QCOMPARE(uploadsupport::tree(folder), before);
 }
 
 void TestUploadDialog::unsafeArchiveIsRefused()

@@ -1,8 +1,9 @@
 // An upload over the open project that fails part way: the archive is
 // damaged or holds no project file, the disk fills while it is unpacked,
-// or moving the files into place fails. The project stays byte for byte as it was, nothing
-// unpacked is left beside it, nothing is announced as uploaded, and the
-// Upload dialog says why.
+// or moving the files into place fails. The project stays byte for byte as it was (its
+// "upload" folder, with what an earlier upload left there, included),
+// nothing unpacked is left beside it, nothing is announced as uploaded, and
+// the Upload dialog says why.
 
 #include "transferfixture.h"
 #include "uploaddialog.h"
@@ -59,16 +60,6 @@ private:
     QList<Saved> m_saved;
 };
 
-// The project apart from its "upload" folder, which the transfer fills.
-QMap<QString, QByteArray> projectFiles(const QString &directory)
-{
-    QMap<QString, QByteArray> files = tree(directory);
-    for (auto it = files.begin(); it != files.end();)
-        it = it.key() == QLatin1String("upload") || it.key().startsWith(QLatin1String("upload/")) ? files.erase(it)
-                                                                                                  : std::next(it);
-    return files;
-}
-
 } // namespace
 
 class TestUploadKeepsProject : public QObject
@@ -105,8 +96,11 @@ private slots:
         TransferFixture::writeFile(project + QStringLiteral("/zqrun.xml"), "<zqrun name=\"open\"/>");
         TransferFixture::writeFile(project + QStringLiteral("/main.xml"), QByteArray(1000, 'o'));
         TransferFixture::writeFile(project + QStringLiteral("/notes.txt"), "the user's notes");
+        TransferFixture::writeFile(project + QStringLiteral("/upload/zqupdate.zqp"), "an earlier upload's package");
+        TransferFixture::writeFile(project + QStringLiteral("/upload/rtdbparams.bin"), "its parameters");
+        TransferFixture::writeFile(project + QStringLiteral("/upload/zqupdate.tar.gz"), "\x1f\x8bits archive");
         putLargeProjectOnPanel(fixture, archive);
-        const QMap<QString, QByteArray> before = projectFiles(project);
+        const QMap<QString, QByteArray> before = tree(project);
 
         Trouble trouble;
         trouble.diskBytes = diskBytes;
@@ -136,7 +130,7 @@ private slots:
                      qPrintable(shown.informative));
         QVERIFY(!announced);
 
-        QCOMPARE(projectFiles(project), before);
+        QCOMPARE(tree(project), before);
         QCOMPARE(leftovers(work.path(), QStringLiteral("project")), QStringList());
     }
 };

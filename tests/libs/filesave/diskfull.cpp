@@ -3,6 +3,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -22,6 +25,10 @@ using WritevFn = ssize_t (*)(int, const struct iovec *, int);
 using PwriteFn = ssize_t (*)(int, const void *, size_t, off_t);
 using SyncFn = int (*)(int);
 using RenameFn = int (*)(const char *, const char *);
+using RenameatFn = int (*)(int, const char *, int, const char *);
+using LinkFn = int (*)(const char *, const char *);
+using LinkatFn = int (*)(int, const char *, int, const char *, int);
+using UnlinkFn = int (*)(const char *);
 
 template <typename Fn>
 Fn next(const char *name)
@@ -37,8 +44,21 @@ std::atomic<int> g_refusals{ 0 };
 std::atomic<int> g_syncError{ 0 };
 char g_folder[PATH_MAX];
 size_t g_folderLength = 0;
-std::atomic<int> g_renameError{ 0 };
-char g_renamePath[PATH_MAX];
+// A rename onto one name that fails, after some went through.
+struct RenameRule {
+    char path[PATH_MAX];
+    char real[PATH_MAX]; // the same with its folder's real path
+    int error;
+    int passes;
+    std::atomic<int> seen;
+};
+RenameRule g_renames[4];
+std::atomic<int> g_renameRules{ 0 };
+std::atomic<int> g_linkError{ 0 };
+char g_linkFolder[PATH_MAX];
+size_t g_linkFolderLength = 0;
+std::atomic<int> g_removeError{ 0 };
+char g_removePath[PATH_MAX];
 
 bool below(int fd)
 {
@@ -98,6 +118,70 @@ bool syncRefused(int fd)
     return true;
 }
 
+void copyName(char *to, const QByteArray &name)
+{
+    const size_t n = std::min(size_t(name.size()), size_t(PATH_MAX) - 1);
+    std::memcpy(to, name.constData(), n);
+    to[n] = '\0';
+}
+
+// The path a name in a folder given by a descriptor stands for: the
+// folder's real path and the name; the name itself when it is absolute or
+// relative to the working folder. False when it cannot be told.
+bool pathAt(int folder, const char *name, char *path)
+{
+    if (!name)
+        return false;
+    if (folder == AT_FDCWD || name[0] == '/') {
+        if (std::strlen(name) >= PATH_MAX)
+            return false;
+        std::strcpy(path, name);
+        return true;
+    }
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", folder);
+    char dir[PATH_MAX];
+    const ssize_t n = readlink(link, dir, sizeof dir - 1);
+    if (n <= 0)
+        return false;
+    dir[n] = '\0';
+    const size_t dirLength = size_t(n), nameLength = std::strlen(name);
+    if (dirLength + 1 + nameLength >= PATH_MAX)
+        return false;
+    std::memcpy(path, dir, dirLength);
+    path[dirLength] = '/';
+    std::memcpy(path + dirLength + 1, name, nameLength + 1);
+    return true;
+}
+
+// True (errno set) when a rename onto the name is to fail.
+bool renameRefused(const char *to)
+{
+    const int rules = g_renameRules.load();
+    int error = 0;
+    for (int i = 0; to && i < rules; ++i) {
+        RenameRule &rule = g_renames[i];
+        if ((std::strcmp(to, rule.path) == 0 || std::strcmp(to, rule.real) == 0) && rule.seen++ == rule.passes)
+            error = rule.error;
+    }
+    if (!error)
+        return false;
+    ++g_refusals;
+    errno = error;
+    return true;
+}
+
+// True (errno set) when a link of the new name is to fail.
+bool linkRefused(const char *to)
+{
+    const int error = g_linkError.load();
+    if (!error || !to || std::strncmp(to, g_linkFolder, g_linkFolderLength) != 0 || to[g_linkFolderLength] != '/')
+        return false;
+    ++g_refusals;
+    errno = error;
+    return true;
+}
+
 void setFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(QDir(folder).canonicalPath());
@@ -129,14 +213,34 @@ void armSync(const QString &folder, int error)
     g_syncError = error;
 }
 
-void armRename(const QString &path, int error)
+void armRename(const QString &path, int error, int passes)
 {
-    g_renameError = 0;
-    const QByteArray name = QFile::encodeName(path);
-    const size_t n = std::min(size_t(name.size()), sizeof g_renamePath - 1);
-    std::memcpy(g_renamePath, name.constData(), n);
-    g_renamePath[n] = '\0';
-    g_renameError = error;
+    const int i = g_renameRules.load();
+    if (i >= int(std::size(g_renames)))
+        return;
+    RenameRule &rule = g_renames[i];
+    copyName(rule.path, QFile::encodeName(path));
+    const QFileInfo info(path);
+    copyName(rule.real, QFile::encodeName(info.dir().canonicalPath() + QLatin1Char('/') + info.fileName()));
+    rule.error = error;
+    rule.passes = passes;
+    rule.seen = 0;
+    g_renameRules = i + 1;
+}
+
+void armRemove(const QString &path, int error)
+{
+    g_removeError = 0;
+    copyName(g_removePath, QFile::encodeName(path));
+    g_removeError = error;
+}
+
+void armLink(const QString &folder, int error)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).canonicalPath());
+    copyName(g_linkFolder, path);
+    g_linkFolderLength = std::strlen(g_linkFolder);
+    g_linkError = error;
 }
 
 void disarm()
@@ -144,7 +248,9 @@ void disarm()
     g_armed = false;
     g_limited = false;
     g_syncError = 0;
-    g_renameError = 0;
+    g_renameRules = 0;
+    g_linkError = 0;
+    g_removeError = 0;
 }
 
 qint64 taken()
@@ -225,13 +331,44 @@ int fdatasync(int fd)
 int rename(const char *from, const char *to)
 {
     static const RenameFn real = next<RenameFn>("rename");
-    const int error = g_renameError.load();
-    if (error && to && std::strcmp(to, g_renamePath) == 0) {
+    return renameRefused(to) ? -1 : real(from, to);
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    static const RenameatFn real = next<RenameatFn>("renameat");
+    char path[PATH_MAX];
+    if (g_renameRules.load() > 0 && pathAt(toFolder, to, path) && renameRefused(path))
+        return -1;
+    return real(fromFolder, from, toFolder, to);
+}
+
+int link(const char *from, const char *to)
+{
+    static const LinkFn real = next<LinkFn>("link");
+    return linkRefused(to) ? -1 : real(from, to);
+}
+
+int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    static const LinkatFn real = next<LinkatFn>("linkat");
+    char path[PATH_MAX];
+    if (g_linkError.load() && pathAt(toFolder, to, path) && linkRefused(path))
+        return -1;
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+
+int unlink(const char *path)
+{
+    static const UnlinkFn real = next<UnlinkFn>("unlink");
+    const int error = g_removeError.load();
+    if (error && std::strcmp(path, g_removePath) == 0) {
         ++g_refusals;
         errno = error;
         return -1;
     }
-    return real(from, to);
+    return real(path);
 }
 
 } // extern "C"

@@ -1,13 +1,15 @@
 // diskfull.h - a disk that fills up, for the tests of file writers.
 //
 // Linked into a test program, this replaces the system's write, writev,
-// pwrite, fsync, fdatasync and rename for the whole process (the toolkit's
-// file writes included). Unarmed, every call goes through unchanged. Armed
-// on a folder, writes to files below it share a budget of bytes: the write
-// that crosses it is taken short, as a full disk takes it, and every later
-// one fails with ENOSPC. A sync failure, and the failure of a rename onto
-// one name, can be armed on their own. Files outside the folder (the
-// test's log, sockets, pipes) are never touched.
+// pwrite, fsync, fdatasync, rename, renameat, link, linkat and unlink for
+// the whole process (the toolkit's file writes included). Unarmed, every
+// call goes through unchanged. Armed on a folder, writes to files below it
+// share a budget of bytes: the write that crosses it is taken short, as a
+// full disk takes it, and every later one fails with ENOSPC. A sync
+// failure, the failure of a rename onto one name or of the removal of one
+// file, and a file system without second names (hard links) can be armed
+// on their own. Files outside the folder (the test's log, sockets, pipes)
+// are never touched.
 #ifndef DISKFULL_H
 #define DISKFULL_H
 
@@ -21,14 +23,24 @@ void arm(const QString &folder, qint64 budget);
 // fsync and fdatasync of files below `folder` fail with `error` (the data
 // themselves are taken).
 void armSync(const QString &folder, int error);
-// A rename whose new name is `path`, exactly as given, fails with `error`
-// (nothing is renamed); every other rename goes through.
-void armRename(const QString &path, int error);
+// The rename onto `path` that follows `passes` others onto it fails with
+// `error` (nothing is renamed); the renames before and after it, and every
+// other rename, go through. The name is compared as given and with its
+// folder's real path (a rename in a folder given by a descriptor is seen by
+// the latter). Each call adds a rule: several renames, onto one name or
+// several, can fail in one run.
+void armRename(const QString &path, int error, int passes = 0);
+// Every link (a second name for a file) made below `folder` fails with
+// `error`, as on a file system that has no second names (EPERM).
+void armLink(const QString &folder, int error);
+// Removing the file `path` (unlink, exactly as given) fails with `error`, as
+// in a folder that is not writable; every other removal goes through.
+void armRemove(const QString &path, int error);
 void disarm();
 
 // Bytes taken by files below the folder since it was armed.
 qint64 taken();
-// Writes refused or cut since it was armed.
+// Writes, renames and links refused or cut since it was armed.
 int refusals();
 
 // Arms for the life of the object.

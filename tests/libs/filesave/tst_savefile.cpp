@@ -1,9 +1,10 @@
 // The two writers of whole files under a name that is a symbolic link: the
 // file the links lead to gets the new content, with its permissions, the
 // links stay as they were, and the new file is made in the target's own
-// folder, so that the rename never crosses a file system. And the C
-// writer's commit of several files together: all or none are replaced,
-// whatever step fails.
+// folder, so that the rename never crosses a file system. The C writer's
+// save by a name in a folder already open. And its commit of several files
+// together: all or none are replaced, whatever step fails, and a file that
+// cannot be put back is named with where its earlier content lies.
 #include "diskfull.h"
 #include "savefile.h"
 #include "wholefile.h"
@@ -11,10 +12,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,28 +252,118 @@ private slots:
         QCOMPARE(entries(dir.path()), (QStringList { "file", "link" }));
     }
 
+    // A file saved by its name in a folder already open: the new file is
+    // made and renamed there, whatever the working folder; a link under the
+    // name is replaced, never followed; a name with a folder in it is none.
+    void inAFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("before"); // "", "file", or "link" (to ../elsewhere)
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("new file") << "out.bin" << "" << true;
+        QTest::newRow("file there") << "out.bin" << "file" << true;
+        QTest::newRow("link there") << "out.bin" << "link" << true;
+        QTest::newRow("name with a folder") << "sub/out.bin" << "" << false;
+        QTest::newRow("name of the folder above") << ".." << "" << false;
+        QTest::newRow("empty name") << "" << "" << false;
+    }
+
+    void inAFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, before);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+        QFile elsewhere(dir.filePath(QStringLiteral("elsewhere")));
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly) && elsewhere.write(kOld) == kOld.size());
+        elsewhere.close();
+        const QString path = folder + QLatin1Char('/') + name;
+        if (before == QLatin1String("file")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+            f.close();
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        } else if (before == QLatin1String("link")) {
+            QVERIFY(QFile::link(QStringLiteral("../elsewhere"), path));
+        }
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        save_file_t file;
+        errno = 0;
+        const int opened = save_file_openat(&file, fd, QFile::encodeName(name).constData());
+        ::close(fd);
+        QCOMPARE(opened == 1, saved);
+        if (!saved) {
+            QCOMPARE(errno, EINVAL);
+            save_file_cancel(&file);
+            return;
+        }
+        // The record keeps a folder of its own: renaming the folder away
+        // and putting another in its place does not move the save.
+        QVERIFY(QDir(dir.path()).rename(QStringLiteral("folder"), QStringLiteral("moved")));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(save_file_write(&file, kNew.constData(), size_t(kNew.size())));
+        QVERIFY(save_file_commit(&file));
+        const QString moved = dir.filePath(QStringLiteral("moved/")) + name;
+        QCOMPARE(readAll(moved), kNew);
+        QVERIFY(!isLink(moved));
+        if (before == QLatin1String("file"))
+            QCOMPARE(modeOf(moved), 0640);
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("elsewhere"))), kOld);
+        QCOMPARE(entries(dir.filePath(QStringLiteral("moved"))), QStringList { name });
+        QVERIFY(entries(folder).isEmpty());
+    }
+
     // Two files committed together; what fails, and what the two names
-    // then hold ("-" for nothing).
+    // then hold, on a file system that keeps each replaced file as a second
+    // name and on one without second names, which moves it aside.
     void groupCommit_data()
     {
-        QTest::addColumn<bool>("firstThere");   // a.bin held old content before
-        QTest::addColumn<QString>("failure");   // none, disk, sync, rename a, rename b, folder b
+        QTest::addColumn<bool>("firstThere");    // a.bin held old content before
+        QTest::addColumn<bool>("secondNames");   // the file system gives second names
+        QTest::addColumn<QString>("failure");    // none, disk, sync, folder b
+        QTest::addColumn<QStringList>("refused"); // renames that fail: "a:1", the rename onto a.bin after one other
         QTest::addColumn<int>("failedIndex");
-        QTest::newRow("both written") << true << "none" << -1;
-        QTest::newRow("both new") << false << "none" << -1;
-        QTest::newRow("no room for the second") << true << "disk" << 1;
-        QTest::newRow("sync fails") << true << "sync" << 0;
-        QTest::newRow("the first rename fails") << true << "rename a" << 0;
-        QTest::newRow("the second rename fails") << true << "rename b" << 1;
-        QTest::newRow("the second rename fails, the first new") << false << "rename b" << 1;
-        QTest::newRow("a folder under the second name") << true << "folder b" << 1;
+        QTest::addColumn<QString>("aHolds");     // old, new, none (what a.bin holds afterwards)
+        QTest::addColumn<QString>("bHolds");     // old, gone, folder
+        const QStringList none;
+        for (bool links : { true, false }) {
+            const char *fs = links ? "" : ", no second names";
+            QTest::addRow("both written%s", fs) << true << links << "none" << none << -1 << "new" << "new";
+            QTest::addRow("both new%s", fs) << false << links << "none" << none << -1 << "new" << "new";
+            QTest::addRow("no room for the second%s", fs) << true << links << "disk" << none << 1 << "old" << "old";
+            QTest::addRow("sync fails%s", fs) << true << links << "sync" << none << 0 << "old" << "old";
+            QTest::addRow("the first rename fails%s", fs) << true << links << "none" << QStringList { "a:0" } << 0
+                                                          << "old" << "old";
+            QTest::addRow("the second rename fails%s", fs) << true << links << "none" << QStringList { "b:0" } << 1
+                                                           << "old" << "old";
+            QTest::addRow("the second rename fails, the first new%s", fs)
+                    << false << links << "none" << QStringList { "b:0" } << 1 << "none" << "old";
+            QTest::addRow("a folder under the second name%s", fs) << true << links << "folder b" << none << 1 << "old"
+                                                                  << "folder";
+            // The rename that puts a.bin back fails: it keeps its new
+            // content, and its earlier content lies beside it.
+            QTest::addRow("the first cannot be put back%s", fs)
+                    << true << links << "none" << QStringList { "b:0", "a:1" } << 1 << "new" << "old";
+        }
+        // Moved aside, the second name stands empty until it is put back.
+        QTest::newRow("the second cannot be put back, no second names")
+                << true << false << "none" << QStringList { "b:0", "b:1" } << 1 << "old" << "gone";
+        QTest::newRow("neither can be put back, no second names")
+                << true << false << "none" << QStringList { "b:0", "b:1", "a:1" } << 1 << "new" << "gone";
     }
 
     void groupCommit()
     {
         QFETCH(bool, firstThere);
+        QFETCH(bool, secondNames);
         QFETCH(QString, failure);
+        QFETCH(QStringList, refused);
         QFETCH(int, failedIndex);
+        QFETCH(QString, aHolds);
+        QFETCH(QString, bHolds);
         QTemporaryDir dir;
         const QString a = dir.filePath(QStringLiteral("a.bin")), b = dir.filePath(QStringLiteral("b.bin"));
         if (firstThere) {
@@ -301,20 +395,71 @@ private slots:
         }
         if (failure == QLatin1String("sync"))
             diskfull::armSync(dir.path(), EIO);
-        else if (failure == QLatin1String("rename a"))
-            diskfull::armRename(a, EIO);
-        else if (failure == QLatin1String("rename b"))
-            diskfull::armRename(b, EIO);
+        for (const QString &rule : refused)
+            diskfull::armRename(rule.startsWith('a') ? a : b, EIO, rule.section(':', 1).toInt());
+        if (!secondNames)
+            diskfull::armLink(dir.path(), EPERM);
         size_t failed = 99;
+        save_file_outcome_t outcomes[2];
         errno = 0;
-        const int ok = save_files_commit(files, 2, &failed);
+        const int ok = save_files_commit(files, 2, &failed, outcomes);
         const int error = errno;
+        const int refusals = diskfull::refusals();
         diskfull::disarm();
+        // Without second names every replaced file was moved aside.
+        if (!secondNames && firstThere)
+            QVERIFY(refusals > 0);
+
+        const auto holds = [](const QString &path) {
+            if (QFileInfo(path).isDir())
+                return QStringLiteral("folder");
+            if (!QFile::exists(path))
+                return QStringLiteral("none");
+            return readAll(path) == kNew ? QStringLiteral("new") : readAll(path) == kOld ? QStringLiteral("old")
+                                                                                      : QStringLiteral("other");
+        };
+        const QString aNow = holds(a), bNow = holds(b);
+        // What the outcome says of each name, and where the earlier
+        // content lies: there, with that content, and nothing else is left.
+        QStringList expectedEntries = before;
+        const QString names[2] = { a, b };
+        for (int i = 0; i < 2; ++i) {
+            const save_file_outcome_t &o = outcomes[i];
+            const QString wanted = i == 0 ? aHolds : bHolds;
+            QCOMPARE(QFile::decodeName(o.final_path), names[i]);
+            const save_file_state_t state = failedIndex < 0 ? SAVE_FILE_NEW
+                    : wanted == QLatin1String("gone")     ? SAVE_FILE_GONE
+                    : wanted == QLatin1String("new")      ? SAVE_FILE_NEW
+                                                          : SAVE_FILE_AS_BEFORE;
+            QCOMPARE(int(o.state), int(state));
+            char *text = save_file_outcome_text(&o, nullptr);
+            const QString said = text ? QString::fromLocal8Bit(text) : QString();
+            std::free(text);
+            if (failedIndex < 0 || state == SAVE_FILE_AS_BEFORE) {
+                QCOMPARE(o.earlier_path, nullptr);
+                QCOMPARE(said.isEmpty(), state == SAVE_FILE_AS_BEFORE);
+                continue;
+            }
+            QVERIFY(o.earlier_path);
+            const QString kept = QFile::decodeName(o.earlier_path);
+            QVERIFY2(QRegularExpression(QRegularExpression::escape(names[i]) + QStringLiteral("\\.\\d+\\.\\d+\\.old"))
+                             .match(kept)
+                             .hasMatch(),
+                     qPrintable(kept));
+            QCOMPARE(readAll(kept), kOld);
+            expectedEntries << QFileInfo(kept).fileName();
+            QCOMPARE(said, QStringLiteral("%1 %2, its earlier content is in %3")
+                                   .arg(names[i],
+                                        state == SAVE_FILE_NEW ? QStringLiteral("holds the new content")
+                                                               : QStringLiteral("is gone"),
+                                        kept));
+        }
+        save_file_outcomes_free(outcomes, 2);
 
         if (failedIndex < 0) {
             QCOMPARE(ok, 1);
-            QCOMPARE(readAll(a), kNew);
-            QCOMPARE(readAll(b), kNew);
+            QCOMPARE(aNow, QStringLiteral("new"));
+            QCOMPARE(bNow, QStringLiteral("new"));
             if (firstThere)
                 QCOMPARE(modeOf(a), 0600);
             QCOMPARE(entries(dir.path()), (QStringList { "a.bin", "b.bin" }));
@@ -327,12 +472,14 @@ private slots:
             QCOMPARE(error, EISDIR);
         else if (failure != QLatin1String("disk"))
             QCOMPARE(error, EIO);
-        QCOMPARE(QFile::exists(a), firstThere);
-        if (firstThere)
-            QCOMPARE(readAll(a), kOld);
-        if (failure != QLatin1String("folder b"))
-            QCOMPARE(readAll(b), kOld);
-        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(aNow, aHolds);
+        QCOMPARE(bNow, bHolds == QLatin1String("gone") ? QStringLiteral("none") : bHolds);
+        if (bHolds == QLatin1String("folder"))
+            QCOMPARE(readAll(b + QStringLiteral("/inside")), QByteArray());
+        if (bHolds == QLatin1String("gone"))
+            expectedEntries.removeOne(QStringLiteral("b.bin"));
+        expectedEntries.sort();
+        QCOMPARE(entries(dir.path()), expectedEntries);
     }
 };
 

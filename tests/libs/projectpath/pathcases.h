@@ -6,16 +6,19 @@
 //
 // Use:
 //
-//   for (const pathcases::Case &c : pathcases::cases())
-//       QTest::newRow(c.tag) << QByteArray(c.tag);
-//   ...
-//   const pathcases::Built built(pathcases::find(tag), screenBytes);
-//   QVERIFY(built.isValid());
-//   // list built.name() as a screen of the project built.project(), run
-//   // the program, then compare with built.verdict() / built.reason():
-//   // a refusal names the reason (a program that finds the link on its own
-//   // tells linkReason(), the same words about the link itself); and
-//   // built.outsideTree() shows that nothing outside changed.
+//   void names_data() { pathcases::addRows(); }
+//   void names()
+//   {
+//       QFETCH(QByteArray, tag);
+//       const pathcases::Built built(pathcases::find(tag), screenBytes);
+//       QVERIFY(built.isValid());
+//       // List built.name() as a screen of the project built.project(),
+//       // run the program, then compare with built.inside(),
+//       // built.verdict() and built.reason(): a refusal tells the reason
+//       // (a program that meets the link on its own tells linkReason(),
+//       // the same words about the link itself), and built.outsideTree()
+//       // shows that nothing outside changed.
+//   }
 //
 // Every case is built in a fresh temporary folder holding the project
 // folder "project" and a folder "outside" beside it. Each file of the
@@ -32,6 +35,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +112,15 @@ inline const Case &find(const QByteArray &tag)
             return c;
     static const Case none { "", "", {}, "", "" };
     return none;
+}
+
+// The rows of a test's data function: the column "tag" (a QByteArray, for
+// find()) and a row for each case, named by it.
+inline void addRows()
+{
+    QTest::addColumn<QByteArray>("tag");
+    for (const Case &c : cases())
+        QTest::newRow(c.tag) << QByteArray(c.tag);
 }
 
 class Built

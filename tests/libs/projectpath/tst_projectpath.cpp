@@ -94,12 +94,7 @@ class TestProjectPath : public QObject
 private slots:
     // Every name of the table, wanted as a file to read: the verdict and
     // its reason, and for a name inside the bytes of the file it reaches.
-    void table_data()
-    {
-        QTest::addColumn<QByteArray>("tag");
-        for (const pathcases::Case &c : pathcases::cases())
-            QTest::newRow(c.tag) << QByteArray(c.tag);
-    }
+    void table_data() { pathcases::addRows(); }
 
     void table()
     {

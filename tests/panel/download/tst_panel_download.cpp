@@ -237,6 +237,7 @@ private slots:
         QVERIFY(QDir().mkpath(installation + QStringLiteral("/buildtools")));
         QVERIFY(QDir().mkpath(installation + QStringLiteral("/modules/hmi")));
         QVERIFY(QFile::copy(binDir() + QStringLiteral("/buildtools/makepkg"), installation + QStringLiteral("/buildtools/makepkg")));
+        QVERIFY(QFile::link(binDir() + QStringLiteral("/buildtools/projectpath"), installation + QStringLiteral("/buildtools/projectpath")));
         for (const char *file : { "cfggen", "libZqRun.so" })
             QVERIFY(QFile::link(binDir() + QLatin1Char('/') + QLatin1String(file), installation + QLatin1Char('/') + QLatin1String(file)));
         for (const char *file : { "modcollect", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })

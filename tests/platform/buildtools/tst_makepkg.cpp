@@ -2,7 +2,12 @@
 // project whose "download" folder, a file the tools read or write, or any
 // file it would pack is a link leading outside is refused with the link's
 // name before anything is made, and what lies outside stays as it was.
-// Links that stay inside the project pack as before.
+// Links that stay inside the project pack as before. The names of the
+// project path table, listed as a screen, get the verdicts the rule gives
+// them; a "download" folder put in the way while the tools run is not
+// followed.
+#include "pathcases.h"
+#include "projectxml.h"
 #include "uploadsupport.h"
 
 #include <QDir>
@@ -28,10 +33,10 @@ struct Run {
     QString errors;
 };
 
-Run runTool(const QString &project)
+Run runTool(const QString &project, const QString &program = tool())
 {
     QProcess p;
-    p.start(tool(), { project });
+    p.start(program, { project });
     Run run;
     run.finished = p.waitForFinished(120000);
     run.exitCode = p.exitCode();
@@ -43,6 +48,44 @@ bool makeLink(const QString &target, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
     return QFile::link(target, path);
+}
+
+// An installation to pack with, in `folder`: the build's packing tool, its
+// generator with the runtime core and its collector with the catalogues,
+// and an empty panel-module folder. A program given a script runs that
+// shell text first, then the build's own program ("$@" passed on).
+QString installation(const QString &folder, const QByteArray &beforeGenerator = {},
+                     const QByteArray &beforeCollector = {})
+{
+    const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+    QDir().mkpath(folder + QStringLiteral("/modules/hmi"));
+    QDir().mkpath(folder + QStringLiteral("/config"));
+    makeLink(bin + QStringLiteral("/buildtools/makepkg"), folder + QStringLiteral("/buildtools/makepkg"));
+    for (const char *file : { "libZqRun.so", "config/iodevdrv.xml", "config/hmiwidgetclass.xml" })
+        QFile::link(bin + QLatin1Char('/') + QLatin1String(file), folder + QLatin1Char('/') + QLatin1String(file));
+    const QPair<const char *, QByteArray> programs[] = { { "cfggen", beforeGenerator },
+                                                         { "modcollect", beforeCollector } };
+    for (const auto &program : programs) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(program.first);
+        const QString real = bin + QLatin1Char('/') + QLatin1String(program.first);
+        if (program.second.isEmpty()) {
+            QFile::link(real, path);
+            continue;
+        }
+        writeFile(path, "#!/bin/sh\n" + program.second + "\nexec '" + QFile::encodeName(real) + "' \"$@\"\n");
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder + QStringLiteral("/buildtools/makepkg");
+}
+
+// The members of the archive the tool made, or a text that says it is none.
+QStringList members(const QString &archive)
+{
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), { QStringLiteral("-tzf"), archive });
+    if (!tar.waitForFinished(60000) || tar.exitCode() != 0)
+        return { QStringLiteral("<no archive>") };
+    return QString::fromLocal8Bit(tar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -147,6 +190,130 @@ private slots:
         const QString listing = QString::fromLocal8Bit(tar.readAllStandardOutput());
         QVERIFY2(listing.contains(QStringLiteral("./screens -> shared/screens")), qPrintable(listing));
         QVERIFY2(listing.contains(QStringLiteral("./shared/screens/main.xml")), qPrintable(listing));
+    }
+
+    // Every name of the project path table as the one screen of a project:
+    // a name inside is packed; any other refuses the packing, by the tool's
+    // own check of the links it would pack or by the generator, with the
+    // rule's words about it, no archive is made and nothing outside changes.
+    void screenNamesOfThePathTable_data() { pathcases::addRows(); }
+
+    void screenNamesOfThePathTable()
+    {
+        QFETCH(QByteArray, tag);
+        const QByteArray screen = projectxml::screenFile({ { "lamp", "gadget", projectxml::geometry(1, 2, 3, 4), {}, {} } });
+        const pathcases::Built built(pathcases::find(tag), screen);
+        QVERIFY(built.isValid());
+        const QString project = built.project();
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(project + QStringLiteral("/hmiwindow.xml"),
+                          projectxml::screenList({ { "main", "Main", QFile::encodeName(built.name()), true, true } })));
+        QTemporaryDir work;
+        const auto outside = built.outsideTree();
+        const Run run = runTool(project, installation(work.filePath(QStringLiteral("installation"))));
+        QVERIFY(run.finished);
+        QCOMPARE(built.outsideTree(), outside);
+        const QString archive = project + QStringLiteral("/download/zqupdate.tar.gz");
+        if (built.inside()) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+            QVERIFY(members(archive).contains(QStringLiteral("./widgetfile.bin")));
+            return;
+        }
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.contains(built.linkReason()), qPrintable(run.errors + "\nwanted: " + built.linkReason()));
+        QVERIFY2(run.errors.startsWith(QStringLiteral("makepkg: ")), qPrintable(run.errors));
+        QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // The download folder is checked as the folder the tools write in: a
+    // link there that leads to nothing is named by the tool itself, before
+    // anything is made, and so is one through /proc or into upload.
+    void downloadFolderRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("dangling link") << "missing" << "download is a link that leads to nothing (missing does not exist)";
+        QTest::newRow("dangling link into a folder") << "gone/deeper"
+                                                     << "download is a link that leads to nothing (gone/deeper does not "
+                                                        "exist)";
+        QTest::newRow("link through /proc") << "/proc/self/cwd"
+                                            << "download is a link that leads through /proc, to /proc/self/cwd, which is "
+                                               "another place in each program";
+        QTest::newRow("link into upload") << "upload" << "download is a link that leads into the folder \"upload\", "
+                                                         "which is never packed";
+        QTest::newRow("a file") << "" << "download is not a folder";
+    }
+
+    void downloadFolderRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString project = work.filePath(QStringLiteral("project"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(QDir().mkpath(project + QStringLiteral("/upload")));
+        if (target.isEmpty())
+            QVERIFY(writeFile(project + QStringLiteral("/download"), "a file"));
+        else
+            QVERIFY(makeLink(target, project + QStringLiteral("/download")));
+        const QMap<QString, QByteArray> before = tree(project);
+        const Run run = runTool(project);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errors, QStringLiteral("makepkg: %1: the project is not packed").arg(reason));
+        QCOMPARE(tree(project), before);
+    }
+
+    // Another program puts a link to an outside folder in place of the
+    // checked "download" folder while the tools run (here: as the generator
+    // or the collector runs): the tool does not follow it, neither to empty
+    // its "modules" nor to write the archive there, and says so.
+    void downloadSwappedWhileTheToolsRun_data()
+    {
+        QTest::addColumn<bool>("byTheGenerator"); // else by the collector
+        QTest::newRow("while the generator runs") << true;
+        QTest::newRow("while the collector runs") << false;
+    }
+
+    void downloadSwappedWhileTheToolsRun()
+    {
+        QFETCH(bool, byTheGenerator);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString project = base + QStringLiteral("/project"), outside = base + QStringLiteral("/outside");
+        QVERIFY(writeFile(outside + QStringLiteral("/modules/pm_kept.so"), "a module of another installation"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(project + QStringLiteral("/download/modules/pm_earlier.so"), "an earlier run's"));
+        QVERIFY(writeFile(project + QStringLiteral("/device.xml"),
+                          projectxml::deviceFile({ projectxml::linkElement("L", "driver=\"none\"",
+                                                                           { projectxml::deviceElement("D", "cnet") }) })));
+        const QMap<QString, QByteArray> before = tree(outside);
+        const QByteArray swap = "mv '" + QFile::encodeName(project) + "/download' '" + QFile::encodeName(project)
+                + "/download.moved' && ln -s '" + QFile::encodeName(outside) + "' '" + QFile::encodeName(project)
+                + "/download'";
+        const QString makepkg = installation(base + QStringLiteral("/installation"), byTheGenerator ? swap : QByteArray(),
+                                             byTheGenerator ? QByteArray() : swap);
+        const Run run = runTool(project, makepkg);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errors,
+                 QStringLiteral("makepkg: download leads outside the project, to %1: the project is not packed").arg(outside));
+        QCOMPARE(tree(outside), before);
+    }
+
+    // The tool names the check it needs when the installation lacks it.
+    void checkerMissing()
+    {
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("installation/buildtools"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(tool(), folder + QStringLiteral("/makepkg")));
+        const QString project = work.filePath(QStringLiteral("project"));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        const Run run = runTool(project, folder + QStringLiteral("/makepkg"));
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errors, QStringLiteral("makepkg: the check of the project's paths is not installed: it was "
+                                            "looked for at %1/projectpath")
+                                     .arg(QDir(folder).canonicalPath()));
+        QVERIFY(!QFileInfo::exists(project + QStringLiteral("/download")));
     }
 };
 

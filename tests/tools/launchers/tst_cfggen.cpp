@@ -1,14 +1,17 @@
 // The configuration generator behind cfggen: a project's "device.xml",
 // "hmiwindow.xml" and screens become "device.bin" and "widgetfile.bin",
 // read back here through the module collector's own readers; input that
-// does not read, that is no regular file or is too large, or a property
-// that the widget's class does not take under its type word refuses the
-// run and leaves both files that were there, also when the disk is full or
-// the second file cannot be put in place.
+// does not read, that is no regular file or is too large, a name that the
+// project path rule refuses, or a property that the widget's class does
+// not take under its type word refuses the run and leaves both files that
+// were there, also when the disk is full, memory runs out or the second
+// file cannot be put in place.
 #include "../../widgets/support/undeclaredreads.h"
+#include "allocfail.h"
 #include "diskfull.h"
 #include "launchers.h"
 #include "modcollect.h"
+#include "pathcases.h"
 #include "projectxml.h"
 #include "zqrun.h"
 
@@ -16,8 +19,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstdio>
@@ -427,21 +432,12 @@ private slots:
                 << deviceFile({ "    <link name=\"L\" driver=\"none\">\n        <dev/>\n    </link>\n" })
                 << "device.xml line 4: unexpected element <dev> in a link";
         QTest::newRow("device file that is a folder") << "device.xml/inner" << QByteArray("x")
-                                                      << "device.xml cannot be read: it is a folder";
+                                                      << "device.xml is a folder, not a file";
         QTest::newRow("screen list of another root") << "hmiwindow.xml" << QByteArray("<screens/>")
                                                      << "hmiwindow.xml: the root element is <screens>, not <hmiwindow>";
-        QTest::newRow("screen file missing")
-                << "hmiwindow.xml" << screenList({ { "gone", "", "gone.xml", false, true } })
-                << "the screen gone: its file gone.xml is missing";
-        QTest::newRow("screen file above the project")
-                << "hmiwindow.xml" << screenList({ { "up", "", "../main.xml", false, true } })
-                << "names the file \"../main.xml\", which is not a file inside the project";
-        QTest::newRow("screen file by an absolute path")
-                << "hmiwindow.xml" << screenList({ { "abs", "", "/etc/hostname", false, true } })
-                << "names the file \"/etc/hostname\", which is not a file inside the project";
         QTest::newRow("screen without a file")
                 << "hmiwindow.xml" << screenList({ { "none", "", "", false, true } })
-                << "names the file \"\", which is not a file inside the project";
+                << "hmiwindow.xml line 3: the screen none names no screen file";
         QTest::newRow("malformed screen") << "main.xml" << QByteArray("<hmiwidget>\n<widget name=\"a\">")
                                           << "main.xml line 2: ";
         QTest::newRow("screen of another root") << "main.xml" << QByteArray("<ui/>")
@@ -576,7 +572,8 @@ private slots:
     }
 
     // A project file that is no regular file is refused at once with its
-    // name, also a FIFO that nothing writes to.
+    // name, also a FIFO that nothing writes to; a device lies outside the
+    // project.
     void inputsThatAreNoFiles_data()
     {
         QTest::addColumn<QString>("file");
@@ -584,11 +581,14 @@ private slots:
         QTest::addColumn<QString>("reason");
         for (const char *file : { "device.xml", "hmiwindow.xml", "main.xml" }) {
             const QString name = QString::fromLatin1(file);
-            QTest::addRow("%s a FIFO", file) << name << "fifo" << name + " cannot be read: it is a FIFO, not a regular file";
-            QTest::addRow("%s a socket", file) << name << "socket"
-                                               << name + " cannot be read: it is a socket, not a regular file";
+            // A screen is named with the screen that lists it.
+            const QString screen = name == QLatin1String("main.xml") ? QStringLiteral("hmiwindow.xml line 3: the screen main: ")
+                                                                     : QString();
+            QTest::addRow("%s a FIFO", file) << name << "fifo" << screen + name + " is a FIFO, not a regular file";
+            QTest::addRow("%s a socket", file) << name << "socket" << screen + name + " is a socket, not a regular file";
             QTest::addRow("%s a link to a device", file)
-                    << name << "device" << name + " cannot be read: it is a character device, not a regular file";
+                    << name << "device"
+                    << screen + name + " is a link that leads outside the project, to /dev/zero";
         }
     }
 
@@ -684,8 +684,7 @@ private slots:
         const QStringList before = entriesOf(dir);
         const Run run = runHere(dir);
         QCOMPARE(run.exitCode, CFGGEN_FAILED);
-        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: %1/widgetfile.bin cannot be written: %2")
-                                               .arg(dir, QString::fromLocal8Bit(strerror(EISDIR))));
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: widgetfile.bin is a folder, not a file"));
         QCOMPARE(readFile(dir + QStringLiteral("/device.bin")),
                  earlierDevices ? QByteArray("earlier devices") : QByteArray("<missing>"));
         QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin/inside")), QByteArray("kept"));
@@ -737,25 +736,44 @@ private slots:
 
     // Both files are written whole or not at all: a full disk, a failing
     // sync or a rename that fails leaves both earlier files, and no
-    // half-written or kept file beside them.
+    // half-written or kept file beside them, on a file system with second
+    // names (hard links) and on one without. When a replaced file cannot be
+    // put back either, the message names each file that is not as it was
+    // and where its earlier content lies, and that is what stands there.
     void fullDisk_data()
     {
         QTest::addColumn<qint64>("budget"); // -2: what the device file takes
         QTest::addColumn<int>("syncError");
-        QTest::addColumn<QString>("renameRefused"); // the file whose rename fails
-        QTest::newRow("no room at all") << qint64(0) << 0 << QString();
-        QTest::newRow("room for part of the device file") << qint64(40) << 0 << QString();
-        QTest::newRow("room for the device file only") << qint64(-2) << 0 << QString();
-        QTest::newRow("sync fails") << qint64(-1) << EIO << QString();
-        QTest::newRow("the device file cannot be put in place") << qint64(-1) << 0 << "device.bin";
-        QTest::newRow("the widget file cannot be put in place") << qint64(-1) << 0 << "widgetfile.bin";
+        QTest::addColumn<QStringList>("refused"); // renames that fail: "device.bin:1", the second onto it
+        QTest::addColumn<bool>("secondNames");
+        QTest::addColumn<QString>("left");         // "device.bin new", "widgetfile.bin gone": not as it was
+        const QStringList none;
+        for (bool links : { true, false }) {
+            const char *fs = links ? "" : ", no second names";
+            QTest::addRow("no room at all%s", fs) << qint64(0) << 0 << none << links << QString();
+            QTest::addRow("room for part of the device file%s", fs) << qint64(40) << 0 << none << links << QString();
+            QTest::addRow("room for the device file only%s", fs) << qint64(-2) << 0 << none << links << QString();
+            QTest::addRow("sync fails%s", fs) << qint64(-1) << EIO << none << links << QString();
+            QTest::addRow("the device file cannot be put in place%s", fs)
+                    << qint64(-1) << 0 << QStringList { "device.bin:0" } << links << QString();
+            QTest::addRow("the widget file cannot be put in place%s", fs)
+                    << qint64(-1) << 0 << QStringList { "widgetfile.bin:0" } << links << QString();
+            QTest::addRow("nor the device file back%s", fs)
+                    << qint64(-1) << 0 << QStringList { "widgetfile.bin:0", "device.bin:1" } << links
+                    << "device.bin new";
+        }
+        QTest::newRow("nor the widget file back, no second names")
+                << qint64(-1) << 0 << QStringList { "widgetfile.bin:0", "widgetfile.bin:1" } << false
+                << "widgetfile.bin gone";
     }
 
     void fullDisk()
     {
         QFETCH(qint64, budget);
         QFETCH(int, syncError);
-        QFETCH(QString, renameRefused);
+        QFETCH(QStringList, refused);
+        QFETCH(bool, secondNames);
+        QFETCH(QString, left);
         QTemporaryDir project;
         const QString dir = project.path();
         QVERIFY(writeFile(dir + QStringLiteral("/device.xml"), kDevices));
@@ -775,30 +793,260 @@ private slots:
         char *argv[] = { a0.data(), a1.data(), nullptr };
         Run run;
         {
-            if (syncError) {
+            if (syncError)
                 diskfull::armSync(dir, syncError);
-                run = runHere(dir);
-                diskfull::disarm();
-            } else if (!renameRefused.isEmpty()) {
-                diskfull::armRename(dir + QLatin1Char('/') + renameRefused, EIO);
-                run = runHere(dir);
-                diskfull::disarm();
-            } else {
-                const diskfull::Scope full(dir, budget);
-                run = runHere(dir);
-            }
+            else
+                diskfull::arm(dir, budget);
+            for (const QString &rule : refused)
+                diskfull::armRename(dir + QLatin1Char('/') + rule.section(':', 0, 0), EIO, rule.section(':', 1).toInt());
+            if (!secondNames)
+                diskfull::armLink(dir, EPERM);
+            run = runHere(dir);
+            diskfull::disarm();
         }
         QCOMPARE(run.exitCode, CFGGEN_FAILED);
         QVERIFY2(run.errors.startsWith(QStringLiteral("cfggen: ") + dir), qPrintable(run.errors));
-        if (!renameRefused.isEmpty())
+        const QString io = QString::fromLocal8Bit(strerror(EIO));
+        QStringList after = before;
+        if (!refused.isEmpty() && left.isEmpty()) {
             QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: %1/%2 cannot be written: %3")
-                                                   .arg(dir, renameRefused, QString::fromLocal8Bit(strerror(EIO))));
-        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
-        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
-        QCOMPARE(entriesOf(dir), before);
+                                                   .arg(dir, refused.first().section(':', 0, 0), io));
+        } else if (!left.isEmpty()) {
+            const QString file = left.section(' ', 0, 0);
+            const bool gone = left.endsWith(QLatin1String("gone"));
+            const QRegularExpression said(
+                    QStringLiteral("^cfggen: %1/widgetfile\\.bin cannot be written: %2; %1/%3 %4, its earlier content "
+                                   "is in %1/(%3\\.\\d+\\.\\d+\\.old)$")
+                            .arg(QRegularExpression::escape(dir), QRegularExpression::escape(io),
+                                 QRegularExpression::escape(file),
+                                 gone ? QStringLiteral("is gone") : QStringLiteral("holds the new content")));
+            const QRegularExpressionMatch match = said.match(run.errors.trimmed());
+            QVERIFY2(match.hasMatch(), qPrintable(run.errors));
+            const QString kept = match.captured(1);
+            QCOMPARE(readFile(dir + QLatin1Char('/') + kept),
+                     file == QLatin1String("device.bin") ? QByteArray("earlier devices") : QByteArray("earlier widgets"));
+            after << kept;
+            if (gone) {
+                after.removeOne(file);
+                QVERIFY(!QFile::exists(dir + QLatin1Char('/') + file));
+            } else {
+                QCOMPARE(readFile(dir + QLatin1Char('/') + file), devices);
+            }
+        }
+        if (!left.startsWith(QLatin1String("device.bin")))
+            QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
+        if (!left.startsWith(QLatin1String("widgetfile.bin")))
+            QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+        after.sort();
+        QCOMPARE(entriesOf(dir), after);
         // The same project is written once there is room.
         QCOMPARE(cfggen_main(2, argv), 1);
         QVERIFY(readFile(dir + QStringLiteral("/device.bin")).startsWith("IODevice 1.4"));
+    }
+
+    // Every name of the path table, listed as the one screen of a project:
+    // a name inside is read as its screen; any other is refused with the
+    // rule's reason for that screen, nothing is written and nothing outside
+    // the project changes.
+    void screenNamesOfThePathTable_data() { pathcases::addRows(); }
+
+    void screenNamesOfThePathTable()
+    {
+        QFETCH(QByteArray, tag);
+        const QByteArray screen = screenFile({ { "lamp", kUnheldClass, geometry(1, 2, 3, 4), {}, {} } });
+        const pathcases::Built built(pathcases::find(tag), screen);
+        QVERIFY(built.isValid());
+        const QString dir = built.project();
+        QVERIFY(writeFile(dir + QStringLiteral("/hmiwindow.xml"),
+                          screenList({ { "main", "Main", QFile::encodeName(built.name()), true, true } })));
+        const auto outside = built.outsideTree();
+        const Run run = runGenerator({ dir });
+        QCOMPARE(built.outsideTree(), outside);
+        if (built.inside()) {
+            QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+            std::vector<modcollect::Window> windows;
+            QVERIFY(modcollect::readWidgetFile((dir + QStringLiteral("/widgetfile.bin")).toStdString(), windows));
+            QCOMPARE(windows.size(), size_t(1));
+            QCOMPARE(windows[0].widgets.at(0).name, std::string("lamp"));
+            return;
+        }
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: hmiwindow.xml line 3: the screen main: ") + built.reason());
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/device.bin")));
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/widgetfile.bin")));
+    }
+
+    // The two files go where the rule lets them: through a link inside to
+    // the file it leads to; never through a link outside, to nothing, or
+    // through /proc/self/cwd, which would be the folder cfggen was started
+    // in. A refused output leaves both files as they were.
+    void outputsThroughLinks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("target");  // what the file is a link to; "@" the outside folder
+        QTest::addColumn<QString>("written"); // where its content goes, in the project; empty: refused
+        QTest::addColumn<QString>("reason");
+        for (const char *file : { "device.bin", "widgetfile.bin" }) {
+            const QString f = QString::fromLatin1(file);
+            QTest::addRow("%s a link inside", file) << f << "keep/" + f << "keep/" + f << QString();
+            QTest::addRow("%s a link outside", file) << f << "@/" + f << QString()
+                                                     << f + " is a link that leads outside the project, to @/" + f;
+            QTest::addRow("%s a dangling link", file)
+                    << f << "gone.bin" << QString() << f + " is a link that leads to nothing (gone.bin does not exist)";
+            QTest::addRow("%s a link through /proc/self/cwd", file)
+                    << f << "/proc/self/cwd/victim.txt" << QString()
+                    << f + " is a link that leads through /proc, to /proc/self/cwd/victim.txt, which is another place "
+                           "in each program";
+        }
+    }
+
+    void outputsThroughLinks()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, target);
+        QFETCH(QString, written);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString dir = base + QStringLiteral("/project"), outside = base + QStringLiteral("/outside");
+        QVERIFY(writeSmallProject(dir));
+        QVERIFY(writeFile(outside + QLatin1Char('/') + file, "outside"));
+        // cfggen is started in a folder of its own, which holds the victim.
+        QVERIFY(writeFile(base + QStringLiteral("/started/victim.txt"), "victim"));
+        QVERIFY(writeFile(dir + QStringLiteral("/keep/") + file, "kept"));
+        QVERIFY(QFile::remove(dir + QLatin1Char('/') + file));
+        QVERIFY(QFile::link(QString(target).replace(QLatin1Char('@'), outside), dir + QLatin1Char('/') + file));
+        const QString other = file == QLatin1String("device.bin") ? QStringLiteral("widgetfile.bin")
+                                                                   : QStringLiteral("device.bin");
+        const QByteArray otherBefore = readFile(dir + QLatin1Char('/') + other);
+
+        QProcess p;
+        p.setWorkingDirectory(base + QStringLiteral("/started"));
+        p.start(program(), { dir });
+        QVERIFY(p.waitForFinished(60000));
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        QCOMPARE(readFile(base + QStringLiteral("/started/victim.txt")), QByteArray("victim"));
+        QCOMPARE(readFile(outside + QLatin1Char('/') + file), QByteArray("outside"));
+        QVERIFY(QFileInfo(dir + QLatin1Char('/') + file).isSymLink());
+        if (written.isEmpty()) {
+            QCOMPARE(p.exitCode(), CFGGEN_FAILED);
+            QCOMPARE(errors, QStringLiteral("cfggen: ") + QString(reason).replace(QLatin1Char('@'), outside));
+            QCOMPARE(readFile(dir + QStringLiteral("/keep/") + file), QByteArray("kept"));
+            QCOMPARE(readFile(dir + QLatin1Char('/') + other), otherBefore);
+            return;
+        }
+        QVERIFY2(p.exitCode() == 1 && errors.isEmpty(), qPrintable(errors));
+        QVERIFY(readFile(dir + QLatin1Char('/') + written).startsWith(file == QLatin1String("device.bin") ? "IODevice"
+                                                                                                      : "WIDGET"));
+    }
+
+    // An "enable" attribute reads as the designer reads it: an integer
+    // other than 0 in the toolkit's reading of a number, spaces, tabs and
+    // line ends around it aside. Each text switches a link, a device and a
+    // binding alike.
+    void enableAsTheDesignerReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("text"); // as it stands in the attribute (character references resolved by both)
+        QTest::addColumn<bool>("on");
+        const struct {
+            const char *text;
+            bool on;
+        } rows[] = {
+            { "1", true },          { "0", false },       { "1 ", true },       { " 1", true },
+            { "&#9;1&#10;", true }, { "2", true },        { "+1", true },       { "-1", true },
+            { "01", true },         { "00", false },      { "-0", false },      { "", false },
+            { " ", false },         { "+", false },       { "1 1", false },     { "0x1", false },
+            { "1.0", false },       { "1e0", false },     { "yes", false },     { "true", false },
+            { "9223372036854775807", true },              { "9223372036854775808", false },
+            { "\xef\xbc\x91", false }, /* a full-width digit one */
+            { "1&#160;", false },   /* a no-break space */
+            { "1&#12288;", false }, /* an ideographic space */
+        };
+        for (const auto &row : rows)
+            QTest::addRow("\"%s\"", row.text) << QByteArray(row.text) << row.on;
+    }
+
+    void enableAsTheDesignerReadsIt()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, on);
+        const QByteArray enable = "enable=\"" + text + "\"";
+        const QByteArray xml = deviceFile({ linkElement(
+                "L", "driver=\"none\" " + enable,
+                { deviceElement("D", "cnet", { "dataname=\"a.b\" " + enable }, enable),
+                  deviceElement("E", "cnet", { "dataname=\"a.c\" " + enable }) }) });
+        // The designer's reading (the device reader's readFlag) of the same
+        // attribute.
+        QXmlStreamReader reader(xml);
+        while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == QLatin1String("link")))
+            reader.readNext();
+        bool ok = false;
+        const qlonglong value = reader.attributes().value(QLatin1String("enable")).toString().toLongLong(&ok);
+        QCOMPARE(ok && value != 0, on);
+
+        QTemporaryDir project;
+        QVERIFY(writeFile(project.filePath(QStringLiteral("device.xml")), xml));
+        const Run run = runHere(project.path());
+        QVERIFY2(run.exitCode == 1, qPrintable(run.errors));
+        modcollect::DeviceFile file;
+        QVERIFY(modcollect::readDeviceFile(project.filePath(QStringLiteral("device.bin")).toStdString(), file));
+        QCOMPARE(file.links.size(), size_t(1));
+        const modcollect::Link &link = file.links[0];
+        QCOMPARE(int(link.flag), on ? 1 : 0);
+        // The reader holds its lists newest first.
+        QStringList devices;
+        for (auto d = link.devices.rbegin(); d != link.devices.rend(); ++d)
+            devices << QString::fromStdString(d->name) + QLatin1Char(':') + QString::number(d->variables.size());
+        QCOMPARE(devices, on ? (QStringList { "D:1", "E:1" }) : (QStringList { "E:0" }));
+    }
+
+    // When memory runs out, for an input's bytes or for the files made
+    // from them, the run ends with a reason and both files stay as they
+    // were, with nothing left beside them.
+    void outOfMemory_data()
+    {
+        QTest::addColumn<QString>("input");   // what is large: the device list, the screen, or what is made
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the device list's bytes")
+                << "device.xml" << "device.xml cannot be read: there is not enough memory for its %1 bytes";
+        QTest::newRow("the screen's bytes")
+                << "main.xml" << "main.xml cannot be read: there is not enough memory for its %1 bytes";
+        QTest::newRow("the widget file made")
+                << "widgetfile.bin" << "there is not enough memory to make the configuration files";
+    }
+
+    void outOfMemory()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, reason);
+        const qint64 limit = qint64(1) << 20;
+        QTemporaryDir project;
+        const QString dir = project.path();
+        QVERIFY(writeSmallProject(dir));
+        const QByteArray padding = "<!--" + QByteArray(int(limit), 'x') + "-->\n";
+        if (input == QLatin1String("device.xml")) {
+            QVERIFY(writeFile(dir + QStringLiteral("/device.xml"),
+                              deviceFile({ padding + linkElement("L", "driver=\"none\"", {}) })));
+        } else if (input == QLatin1String("main.xml")) {
+            QVERIFY(writeFile(dir + QStringLiteral("/main.xml"), screenFile({}) + padding));
+        } else {
+            // A short text of a great length: small to read, large to make.
+            writeOneWidgetProject(dir, { { "text", "string", "x", QByteArray::number(2 * limit) } });
+        }
+        const QStringList before = entriesOf(dir);
+        const qint64 size = QFileInfo(dir + QLatin1Char('/') + input).size();
+        Run run;
+        {
+            const allocfail::Scope failing { size_t(limit) };
+            run = runHere(dir);
+            QVERIFY(allocfail::refused() > 0);
+        }
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(),
+                 QStringLiteral("cfggen: ") + (reason.contains(QLatin1String("%1")) ? reason.arg(size) : reason));
+        QCOMPARE(readFile(dir + QStringLiteral("/device.bin")), QByteArray("earlier devices"));
+        QCOMPARE(readFile(dir + QStringLiteral("/widgetfile.bin")), QByteArray("earlier widgets"));
+        QCOMPARE(entriesOf(dir), before);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "modcollect.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -319,6 +320,84 @@ private slots:
         QCOMPARE(QDir(proj + "/download/modules").entryList(QDir::Files), QStringList { "ok.so" });
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList { "secret.so" });
         QCOMPARE(copyModule(str(inst + "/modules/hmi"), str(proj + "/download/modules"), "../../secret"), CopyResult::Refused);
+    }
+
+    // The modules go into download/modules as the project path rule lets
+    // them: through a link inside to the folder it leads to, never through
+    // one that leads outside, to nothing, through /proc or into upload; a
+    // refused name ends the run with the rule's reason and nothing is
+    // written anywhere. The project's own files are read as the rule opens
+    // them too.
+    void writesThroughTheRule_data()
+    {
+        QTest::addColumn<QString>("link");    // "name->target" made in the project; "@" the outside folder
+        QTest::addColumn<QString>("written"); // where the module lands, in the project; empty: refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plain folders") << "" << "download/modules/pm_button.so" << "";
+        QTest::newRow("download a link inside") << "download->kept" << "kept/modules/pm_button.so" << "";
+        QTest::newRow("download a link outside") << "download->@" << ""
+                                                 << "download/modules: download is a link that leads outside the "
+                                                    "project, to @";
+        QTest::newRow("download a dangling link") << "download->gone" << ""
+                                                  << "download/modules: download is a link that leads to nothing "
+                                                     "(gone does not exist)";
+        QTest::newRow("modules through /proc") << "download/modules->/proc/self/cwd" << ""
+                                               << "download/modules is a link that leads through /proc, to "
+                                                  "/proc/self/cwd, which is another place in each program";
+        QTest::newRow("modules into upload") << "download/modules->../upload" << ""
+                                             << "download/modules is a link that leads into the folder \"upload\", "
+                                                "which is never packed";
+        QTest::newRow("widget file a link outside") << "widgetfile.bin->@/widgetfile.bin" << ""
+                                                    << "widgetfile.bin is a link that leads outside the project, to "
+                                                       "@/widgetfile.bin";
+    }
+
+    void writesThroughTheRule()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, written);
+        QFETCH(QString, reason);
+        QTemporaryDir tmp;
+        const QString base = QDir(tmp.path()).canonicalPath();
+        const QString inst = base + "/inst", proj = base + "/proj", outside = base + "/outside";
+        QVERIFY(writeFile(inst + "/modules/hmi/pm_button.so", "module pm_button"));
+        QVERIFY(writeFile(inst + "/hmiwidgetclass.xml", kClasses));
+        QVERIFY(writeFile(proj + "/widgetfile.bin", widgetFile(4, { { "main", { "button" } } })));
+        QVERIFY(writeFile(outside + "/widgetfile.bin", widgetFile(4, { { "main", { "button" } } })));
+        QVERIFY(QDir().mkpath(proj + "/upload"));
+        QVERIFY(QDir().mkpath(proj + "/kept"));
+        if (!link.isEmpty()) {
+            const QString name = proj + '/' + link.section("->", 0, 0);
+            QFile::remove(name);
+            QDir().mkpath(QFileInfo(name).path());
+            QVERIFY(QFile::link(link.section("->", 1).replace('@', outside), name));
+        }
+        const auto listing = [](const QString &root) {
+            QStringList all;
+            QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                all << it.next();
+            all.sort();
+            return all;
+        };
+        const QStringList outsideBefore = listing(outside), uploadBefore = listing(proj + "/upload");
+
+        QProcess p;
+        p.setWorkingDirectory(base);
+        p.start(qEnvironmentVariable("PF_BIN_DIR") + "/modcollect", { inst, proj });
+        QVERIFY(p.waitForFinished(30000));
+        const QString errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        QCOMPARE(listing(outside), outsideBefore);
+        QCOMPARE(listing(proj + "/upload"), uploadBefore);
+        QVERIFY(QDir(base).entryList(QDir::Files).isEmpty());
+        if (written.isEmpty()) {
+            QCOMPARE(p.exitCode(), 253);
+            QCOMPARE(errors, "modcollect: " + reason.replace('@', outside));
+            QVERIFY(listing(proj).filter(".so").isEmpty());
+            return;
+        }
+        QVERIFY2(p.exitCode() == 0 && errors.isEmpty(), qPrintable(errors));
+        QCOMPARE(readAll(proj + '/' + written), QByteArray("module pm_button"));
     }
 
     void exitCodes_data()

@@ -17,19 +17,20 @@
 // followed: each class runs again under the other filling of those words
 // and must draw and call the same. The names a block asks for beyond
 // those the instance has are its class's declared ones, or the few that
-// the blocks read by design without a declaration. And where a plug-in's
+// the blocks read by design without a declaration; those get their values
+// at the width they are read as, in buffers of exactly that size, and each
+// must be read whole (declaredruns.h). And where a plug-in's
 // preview draws through the same routine as its runtime block, the two
 // draw the same for a fresh widget and for values that differ from it in
 // the bytes a read narrower than the declared type would leave out.
+#include "../support/declaredruns.h"
 #include "../support/plugintest.h"
-#include "../support/undeclaredreads.h"
 #include "guibridge.h"
 #include "zqrun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTest>
 
 namespace {
@@ -37,168 +38,16 @@ namespace {
 const char *const kPluginDir = "/modules";
 const char *const kPanelDir = "/panel";
 
-// A property a block reads by design although its class does not declare
-// it: the one list the screen check and cfggen tests refuse in screens.
-bool readByDesign(const QByteArray &className, const QByteArray &name)
+using declaredruns::declared;
+using declaredruns::Patterns;
+using declaredruns::patternName;
+
+QString joined(const std::vector<std::string> &lines, QChar separator)
 {
-    static const QList<undeclaredreads::Read> reads = undeclaredreads::all();
-    for (const undeclaredreads::Read &read : reads) {
-        if (read.className == className && read.name == name)
-            return true;
-    }
-    return false;
-}
-
-// The circle curve exists only as a panel module, without a design-time
-// table: the types its properties are documented with.
-const zq_declared_prop_t kCircleCurve[] = {
-    {"CircleCurve", "backcolor", "ulong", 0, 0, "16777215", 0, 0},
-    {"CircleCurve", "curvecolor", "ulong", 0, 0, "8421504", 0, 0},
-    {"CircleCurve", "textcolor", "ulong", 0, 0, "0", 0, 0},
-    {"CircleCurve", "count", "ulong", 0, 0, "8", 0, 0},
-    {"CircleCurve", "max1value", "float", 0, 0, "100", 0, 0},
-    {"CircleCurve", "min1value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max2value", "float", 0, 0, "10", 0, 0},
-    {"CircleCurve", "min2value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max3value", "float", 0, 0, "100", 0, 0},
-    {"CircleCurve", "min3value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "max4value", "float", 0, 0, "100", 0, 0},
-    {"CircleCurve", "min4value", "float", 0, 0, "0", 0, 0},
-    {"CircleCurve", "datacolor1", "ulong", 0, 0, "255", 0, 0},
-    {"CircleCurve", "datacolor2", "ulong", 0, 0, "65280", 0, 0},
-    {"CircleCurve", "point_num", "ulong", 0, 0, "24", 0, 0},
-    {"CircleCurve", "sttimeyear", "ulong", 0, 0, "2024", 0, 0},
-    {"CircleCurve", "sttimemonth", "ulong", 0, 0, "5", 0, 0},
-    {"CircleCurve", "sttimeday", "ulong", 0, 0, "1", 0, 0},
-    {"CircleCurve", "dataname1", "string", 3, 32, "", 0, 0},
-    {"CircleCurve", "dataname2", "string", 3, 32, "", 0, 0},
-    {"CircleCurve", "logname", "string", 1, 32, "", 0, 0},
-    {"CircleCurve", "redrawname", "string", 3, 32, "", 0, 0},
-};
-
-// The declared properties of a class (its basic ones included), or none.
-QList<const zq_declared_prop_t *> declared(const QByteArray &className)
-{
-    QList<const zq_declared_prop_t *> rows;
-    int count = 0;
-    if (const zq_declared_prop_t *first = zq_declared_class(className.constData(), &count)) {
-        for (int i = 0; i < count; ++i)
-            rows << first + i;
-    } else if (className == "CircleCurve") {
-        for (const zq_declared_prop_t &row : kCircleCurve)
-            rows << &row;
-    }
-    return rows;
-}
-
-// The names asked for that the instance lacked, by the property source.
-QSet<QByteArray> g_asked;
-
-hmi_widget_prop_t *recordAsked(hmi_widget_t *, const char *name, void *)
-{
-    g_asked.insert(QByteArray(name));
-    return nullptr;
-}
-
-// The item a variable binding names, defined in the database with a type
-// of the pattern, so that the block binds and reads it.
-QByteArray boundItem(const zq_declared_prop_t *row, int pattern)
-{
-    const QByteArray item = "v." + QByteArray(row->name);
-    static const int types[] = {HMIDB_FLOAT, HMIDB_UCHAR, HMIDB_DOUBLE, HMIDB_STRING};
-    const int type = types[pattern & 3];
-    zq_db_define(item.constData(), type, 0);
-    if (type == HMIDB_STRING)
-        zq_db_set_text(item.constData(), "1");
-    else
-        zq_db_set_double(item.constData(), pattern == 2 ? -1.0 : 1.0);
-    const float samples[3] = {1.0f, 50.0f, -7.5f};
-    zq_datalog_add("log", item.constData(), HMIDB_FLOAT, 4, samples, 3);
-    return item;
-}
-
-// The value sets of the properties: the fresh widget's values with the
-// texts in their declared buffers, values whose every byte is 0x01, 0x81
-// or 0xff, and the fresh values with each text in a buffer of exactly its
-// bytes.
-enum { FreshDeclared, Bytes01, Bytes81, BytesFF, FreshExact, Patterns };
-
-const char *patternName(int pattern)
-{
-    static const char *const names[Patterns] = {"fresh values", "bytes 0x01", "bytes 0x81", "bytes 0xff",
-                                                 "fresh values, exact texts"};
-    return names[pattern];
-}
-
-// Stores the declared property: a fresh widget's value, or one of the
-// declared width whose every byte is 0x01, 0x81 or 0xff (a text: that many
-// bytes of its buffer, all of it but the zero byte). A text's buffer is
-// the declared one (when the text fits) for FreshDeclared, else exactly
-// the text and its zero byte: in strict records it ends where a page that
-// cannot be read begins.
-bool store(hmi_widget_t *w, const zq_declared_prop_t *row, int pattern)
-{
-    static const unsigned char fill[] = {0, 0x01, 0x81, 0xff, 0};
-    const bool fresh = pattern == FreshDeclared || pattern == FreshExact;
-    const int width = zq_type_width(row->type);
-    if (width > 0) {
-        if (fresh)
-            return zq_widget_set_property(w, row->name, row->type, row->value, 0) != nullptr;
-        const QByteArray bytes(width, char(fill[pattern]));
-        return zq_widget_set_bytes(w, row->name, row->type, bytes.constData(), width) != nullptr;
-    }
-    QByteArray text;
-    if (row->kind == 3)
-        text = boundItem(row, pattern);
-    else if (row->kind == 1)
-        text = "log";   // a choice held as text: a data log's name
-    else if (fresh)
-        text = row->value;
-    else
-        text = QByteArray((row->length > 1 ? row->length : 64) - 1, char(fill[pattern]));
-    const int exact = int(text.size()) + 1;
-    const int length = pattern == FreshDeclared && row->length > exact ? row->length : exact;
-    return zq_widget_set_property(w, row->name, row->type, text.constData(), length) != nullptr;
-}
-
-// What one run of a block did: its drawing and call logs, and the names
-// it asked for that the instance lacked.
-struct Run {
-    QByteArrayList drawn;
-    QByteArrayList calls;
-    QSet<QByteArray> asked;
-};
-
-// An instance of the class in strict records of the filling, with the
-// pattern's values, through create, draw, changed, a click, a second draw
-// and changed, then freed.
-void exercise(const QByteArray &cls, const QList<const zq_declared_prop_t *> &rows, int pattern, int filling,
-              Run *run)
-{
-    zq_reset();
-    QCOMPARE(zq_strict_records(filling), filling);
-    zq_trace_enable(1);
-    hmi_widget_t *w = zq_widget_new(cls.constData(), "w", zq_window("main"), 0, 0, 119, 79);
-    QVERIFY(w);
-    for (const zq_declared_prop_t *row : rows)
-        QVERIFY2(store(w, row, pattern), row->name);
-    g_asked.clear();
-    zq_trace_clear();
-    zq_set_property_source(recordAsked, nullptr);
-    if (zq_widget_create(w)) {
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-        zq_widget_event(w, "click", 5, 5);
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-    }
-    zq_set_property_source(nullptr, nullptr);
-    zq_widget_free(w);
-    run->drawn = wptest::trace(ZQ_TRACE_DRAW);
-    run->calls = wptest::trace(ZQ_TRACE_CALL);
-    run->asked = g_asked;
-    zq_trace_enable(0);
-    zq_strict_records(1);
+    QStringList out;
+    for (const std::string &line : lines)
+        out << QString::fromStdString(line);
+    return out.join(separator);
 }
 
 struct Module {
@@ -273,7 +122,7 @@ hmi_widget_t *instanceOf(const QHmiWidget *widget, const QByteArray &className)
                                     widget->height() - 1);
     if (!w)
         return nullptr;
-    for (const zq_declared_prop_t *row : declared(className)) {
+    for (const zq_declared_prop_t *row : declared(className.toStdString())) {
         const QString name = QString::fromLatin1(row->name);
         QHmiProperty p;
         if (!widget->getHmiProperty(name, p))
@@ -341,6 +190,8 @@ private slots:
     void init();
     void blocksReadTheirDeclaredWidths_data();
     void blocksReadTheirDeclaredWidths();
+    void everyNameReadByDesignIsRead_data();
+    void everyNameReadByDesignIsRead();
     void panelDrawsWhatThePreviewShows_data();
     void panelDrawsWhatThePreviewShows();
 
@@ -383,9 +234,10 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths_data()
         (m.plugin ? plugins : panel) += 1;
         for (const QString &cls : m.classes)
             for (int pattern = 0; pattern < Patterns; ++pattern)
-                QTest::addRow("%s %s, %s", qPrintable(QFileInfo(m.path).baseName()), qPrintable(cls),
-                              patternName(pattern))
-                    << m.path << cls << pattern;
+                if (declaredruns::runsWith(cls.toStdString(), pattern))
+                    QTest::addRow("%s %s, %s", qPrintable(QFileInfo(m.path).baseName()), qPrintable(cls),
+                                  patternName(pattern))
+                        << m.path << cls << pattern;
     }
     // Both builds of the blocks are here.
     QVERIFY(plugins > 50);
@@ -393,34 +245,48 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths_data()
 }
 
 // Each row runs twice, under each filling of the words a block may not
-// use; what the block draws, calls and asks for must not depend on them.
+// use; what the block draws, calls and asks for must not depend on them,
+// and it asks for no name beyond those its class declares but the ones it
+// reads by design, each read whole.
 void TestDeclaredWidths::blocksReadTheirDeclaredWidths()
 {
     QFETCH(QString, path);
     QFETCH(QString, className);
     QFETCH(int, pattern);
     QVERIFY2(zq_module_load(QFile::encodeName(path), nullptr), zq_module_error());
-    const QByteArray cls = className.toLatin1();
-    const QList<const zq_declared_prop_t *> rows = declared(cls);
-    QVERIFY2(!rows.isEmpty(), "a runtime class whose properties are not known");
+    const std::string cls = className.toStdString();
+    const std::vector<const zq_declared_prop_t *> rows = declared(cls);
+    QVERIFY2(!rows.empty(), "a runtime class whose properties are not known");
 
-    Run first, second;
-    PLUGINTEST_CHECK(exercise(cls, rows, pattern, 1, &first));
-    PLUGINTEST_CHECK(exercise(cls, rows, pattern, 2, &second));
     // The module stays loaded, as in the runtime core: what its blocks
     // leave to the host window (the keyboards' edit boxes) stays its own.
     // Loading it again for the next row registers its classes anew.
+    const std::vector<std::string> faults = declaredruns::faults(cls, rows, pattern);
+    QVERIFY2(faults.empty(), qPrintable(joined(faults, u'\n')));
+}
 
-    QStringList strays;
-    for (const QByteArray &name : first.asked)
-        if (!readByDesign(cls, name))
-            strays << QString::fromLatin1(name);
-    strays.sort();
-    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(u' ')));
+void TestDeclaredWidths::everyNameReadByDesignIsRead_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("className");
+    for (const Module &m : m_modules)
+        for (const QString &cls : m.classes)
+            if (!undeclaredlist::of(cls.toStdString()).empty())
+                QTest::addRow("%s %s", qPrintable(QFileInfo(m.path).baseName()), qPrintable(cls)) << m.path << cls;
+}
 
-    QCOMPARE(second.drawn, first.drawn);
-    QCOMPARE(second.calls, first.calls);
-    QCOMPARE(second.asked, first.asked);
+// Each name on the list is asked for by some run of its class, so that the
+// checks of its reading above see it.
+void TestDeclaredWidths::everyNameReadByDesignIsRead()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, className);
+    QVERIFY2(zq_module_load(QFile::encodeName(path), nullptr), zq_module_error());
+    const std::string cls = className.toStdString();
+    std::vector<std::string> unasked;
+    const std::string error = declaredruns::unasked(cls, declared(cls), &unasked);
+    QVERIFY2(error.empty(), error.c_str());
+    QVERIFY2(unasked.empty(), qPrintable(joined(unasked, u' ')));
 }
 
 void TestDeclaredWidths::panelDrawsWhatThePreviewShows_data()

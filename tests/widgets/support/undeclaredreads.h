@@ -1,49 +1,30 @@
 // The properties that widget routines read although their class does not
-// declare them, each read as a 32-bit word, and the type words under which
-// a screen edited by hand could hold them narrower than that. No screen
-// may give them to a panel: the screen check refuses them before a
-// package, and cfggen refuses to write them.
+// declare them (undeclaredlist.h, with the type word each is read as), and
+// the type words under which a screen edited by hand could hold them
+// narrower than that. No screen may give them to a panel: the screen check
+// refuses them before a package, and cfggen refuses to write them.
 #ifndef UNDECLAREDREADS_H
 #define UNDECLAREDREADS_H
 
+#include "undeclaredlist.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
-
-#include <initializer_list>
 
 namespace undeclaredreads {
 
 struct Read {
     QByteArray className;
     QByteArray name;
+    QByteArray type;   // the type word it is read as, 32 bits each
 };
 
-// Every one, class by class: the words of the switches' bevel record that
-// a member does not declare (switch_fill reads all ten for each bevel
-// switch), Switch13's ellipse colours, the car's line width and lamp
-// colours, and the X-Y curve's offsets of its sixteen curves (read as
-// single-precision numbers).
+// Every one, class by class.
 inline QList<Read> all()
 {
     QList<Read> reads;
-    const auto add = [&reads](const char *className, std::initializer_list<const char *> names) {
-        for (const char *name : names)
-            reads.append(Read { className, name });
-    };
-    const auto bevel = { "btnbackcolor", "btnshadowcolor2", "btnshadowcolor1", "btnshadowwidth" };
-    add("Switch1", { "presscolor", "releasecolor" });
-    for (const char *member : { "Switch2", "Switch3", "Switch5", "Switch6", "Switch7" })
-        add(member, bevel);
-    for (const char *member : { "Switch4", "Switch11", "Switch12" }) {
-        add(member, bevel);
-        add(member, { "presscolor", "releasecolor" });
-    }
-    add("Switch13", { "ellipsestartcolor", "ellipseendcolor" });
-    add("usrcar1", { "line_width", "s_color", "black" });
-    for (int i = 1; i <= 16; ++i) {
-        reads.append(Read { "xycurve", "adddatax" + QByteArray::number(i) });
-        reads.append(Read { "xycurve", "adddatay" + QByteArray::number(i) });
-    }
+    for (const undeclaredlist::Entry &e : undeclaredlist::all())
+        reads.append(Read { QByteArray::fromStdString(e.className), QByteArray::fromStdString(e.name), e.type });
     return reads;
 }
 

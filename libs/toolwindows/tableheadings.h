@@ -3,7 +3,7 @@
 
 class QHeaderView;
 
-namespace managersupport {
+namespace toolwindows {
 
 // Keeps every section of `header` at least as wide as its heading needs as
 // the header draws it (bold, as a highlighted section is drawn, within the
@@ -12,6 +12,6 @@ namespace managersupport {
 // resizable; one that is wider keeps its width.
 void keepHeadingsWhole(QHeaderView *header);
 
-} // namespace managersupport
+} // namespace toolwindows
 
 #endif // TABLEHEADINGS_H

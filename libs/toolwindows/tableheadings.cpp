@@ -78,7 +78,7 @@ private:
 
 } // namespace
 
-void managersupport::keepHeadingsWhole(QHeaderView *header)
+void toolwindows::keepHeadingsWhole(QHeaderView *header)
 {
     if (header && !header->findChild<QObject *>(QLatin1String(ObjectName), Qt::FindDirectChildrenOnly))
         new HeadingWidths(header);
