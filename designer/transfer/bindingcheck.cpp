@@ -6,7 +6,6 @@
 #include "domhmiproperty.h"
 #include "domui.h"
 #include "historymodel.h"
-#include "installationdirectory.h"
 #include "managersupport.h"
 #include "qhmidynproperty.h"
 #include "qhmiwidget.h"
@@ -296,11 +295,6 @@ QString Databases::dottedDatabase(const QString &qualifiedName) const
             return name;
     }
     return QString();
-}
-
-QString systemDatabaseFile()
-{
-    return installation::systemDatabaseFile();
 }
 
 // ---------------------------------------------------------------- the checker

@@ -158,10 +158,6 @@ private:
     ReferenceNames m_references;
 };
 
-// The system's databases of the installation:
-// installation::systemDatabaseFile().
-QString systemDatabaseFile();
-
 // The qualified names of the "$" references in a script or an expression,
 // in order of appearance (repeats included), without those inside "//" and
 // "/* */" comments and string and character literals.

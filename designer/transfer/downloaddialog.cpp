@@ -5,6 +5,7 @@
 #include "downloadprotection.h"
 #include "downloadthread.h"
 #include "installation.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
 #include "packagecheck.h"
 #include "projectpath.h"
@@ -124,7 +125,7 @@ void DownloadDialog::startChecks(const QString &directory)
     endChecks();
     // Not the dialog's: a check that ends after the dialog goes deletes
     // itself then (the application deletes one still running at its end).
-    m_check = new PackageCheck(directory, bindingcheck::systemDatabaseFile(),
+    m_check = new PackageCheck(directory, installation::systemDatabaseFile(),
                                screencheck::ScreenChecker::widgetMaker(QHmiProject::m_core),
                                QCoreApplication::instance());
     connect(m_check, &PackageCheck::progress, this, [this](int done, int total) {

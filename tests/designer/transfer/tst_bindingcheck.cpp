@@ -7,14 +7,18 @@
 #include "bindingcheck.h"
 #include "bindingwidgets.h"
 #include "devicemodel.h"
+#include "installation.h"
+#include "installationdirectory.h"
 #include "managerfixture.h"
 #include "packagecheck.h"
 #include "pathcases.h"
+#include "rtdbmodel.h"
 #include "runtimeitems.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -171,6 +175,7 @@ private slots:
     void pathCases_data();
     void pathCases();
     void aScreenListedByManyWindowsIsReadOnce();
+    void theDesignerAndTheCheckReadOneSystemFile();
 };
 
 void TestBindingCheck::findings_data()
@@ -411,6 +416,21 @@ void TestBindingCheck::findings_data()
         << noSystem
         << QStringList { R"(device.xml: link "plc", device "tankplc", data row 1 (MW1): "plant.level": no database )"
                          R"("plant" in the project or the system)" + notInstalled };
+
+    // A qualified name is split at its first full stop: a database whose
+    // name holds one is never reached by it, and the finding says why.
+    QTest::newRow("a database with a full stop in its name")
+        << (screen(widget("g", "Gauge", element("varname", "my.db.level")))
+            + QStringList { file("rtdb.xml", QString::fromUtf8(projectDatabases)
+                                                 .replace(QStringLiteral("</rtdbs>"),
+                                                          QStringLiteral(R"(<rtdb name="my.db" sync="0"><data )"
+                                                                         R"(name="level" type="bit" length="1"/>)"
+                                                                         R"(</rtdb></rtdbs>)"))),
+                            file("history.xml", history(R"(<data dbname="my.db" dataname="level" type="period"/>)")) })
+        << sys
+        << QStringList { main + R"(widget "g" (class Gauge), property "varname": "my.db.level": no database "my" )"
+                                R"(in the project or the system; a name ends its database's name at its first full )"
+                                R"(stop, so it never reaches the database "my.db")" };
 
     QTest::newRow("empty bindings")
         << screen(widget("g", "Gauge", element("varname", ""), QString(), script("click", "$ = 1;")))
@@ -818,6 +838,32 @@ void TestBindingCheck::aScreenListedByManyWindowsIsReadOnce()
                                             R"("plant.gone": the database "plant" holds no variable "gone")"));
     QVERIFY(findings.at(299).startsWith(QStringLiteral(R"(./main.xml (screen "w299"): )")));
     QCOMPARE(check.screenFindings(), QStringList());
+}
+
+// The database editor and the check before a package read the system's
+// databases from one path, that of the installation.
+void TestBindingCheck::theDesignerAndTheCheckReadOneSystemFile()
+{
+    QTemporaryDir installation;
+    writeFile(installation.filePath(QStringLiteral("conffile/rtdb.xml")),
+              R"(<rtdbs><rtdb name="sysonly" sync="0"><data name="x" type="bit" length="1"/></rtdb></rtdbs>)");
+    transfer::setInstallationDirectory(installation.path());
+    const auto restore = qScopeGuard([] { transfer::setInstallationDirectory(QString()); });
+    QCOMPARE(installation::systemDatabaseFile(), installation.filePath(QStringLiteral("conffile/rtdb.xml")));
+
+    QVERIFY(SystemDatabase::instance()->load());
+    QVERIFY(SystemDatabase::instance()->findDatabase(QStringLiteral("sysonly")));
+
+    QTemporaryDir project;
+    writeProjectFiles(project, screen(widget("g", "Gauge", element("varname", "sysonly.x"))
+                                      + widget("h", "Gauge", element("varname", "sysonly.y"))));
+    PackageCheck check(project.path(), installation::systemDatabaseFile(), bindingwidgets::makeWidget);
+    QSignalSpy finished(&check, &PackageCheck::finished);
+    check.start();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(check.bindingFindings(),
+             QStringList { R"(main.xml (screen "main"): widget "h" (class Gauge), property "varname": "sysonly.y": )"
+                           R"(the database "sysonly" holds no variable "y")" });
 }
 
 QTEST_MAIN(TestBindingCheck)
