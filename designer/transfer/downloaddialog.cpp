@@ -187,6 +187,7 @@ void DownloadDialog::checksFinished()
     delete m_packer;
     m_packer = new transfer::ToolProcess(this);
     connect(m_packer, &transfer::ToolProcess::finished, this, &DownloadDialog::createPkgFinished);
+    m_packer->setProjectDirectory(checked);
     m_packer->start(QString::fromLatin1(transfer::MakePackageTool), { checked });
 }
 

@@ -271,6 +271,7 @@ private slots:
     void packingWrapsArchiveIntoPackage();
     void packingFailures_data();
     void packingFailures();
+    void packingToolRunsInTheProject();
     void packingChecksEveryScreen_data();
     void packingChecksEveryScreen();
     void refusedPackingRemovesAPackageItCannotMoveAside();
@@ -452,6 +453,21 @@ void TestDownloadDialog::packingFailures_data()
             << "The program makepkg.bat ended with exit code 2.\nmakepkg: the configuration generator "
             << "device.xml line 3: the link L: the period";
     QTest::newRow("disk full") << QByteArray("disk full") << "The file " << "No space left on device";
+}
+
+// The packing tool runs in the project folder, wherever the designer was
+// started: a name it resolves from its working folder is the project's.
+void TestDownloadDialog::packingToolRunsInTheProject()
+{
+    TransferFixture fixture;
+    makeUserLibrary(fixture);
+    fixture.replaceTool(QStringLiteral("makepkg"), "pwd -P > \"$1/ranin\"\nexit 3\n");
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+    QCOMPARE(fixture.gui->texts(), QStringList { "Create package failed!" });
+    QCOMPARE(QString::fromLocal8Bit(TransferFixture::readFile(fixture.projectFile(QStringLiteral("ranin")))).trimmed(),
+             QFileInfo(fixture.projectDir.path()).canonicalFilePath());
 }
 
 void TestDownloadDialog::packingFailures()
