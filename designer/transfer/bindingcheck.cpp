@@ -11,6 +11,7 @@
 #include "qhmiwidget.h"
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
+#include "rtdbvalidator.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -34,21 +35,13 @@ bool cancelledNow(const std::atomic<bool> *cancelled)
     return cancelled && cancelled->load(std::memory_order_relaxed);
 }
 
-// The characters of a variable name's rule.
-bool isNameCharacter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
-        || u == u'.' || (u >= 0x4e00 && u <= 0x9fa5);
-}
-
 // What a variable's name in a reference runs over: the characters of the
 // rule, and letters and digits of any script, which no name the rule
 // allows ends with (a name that holds them is no variable's, and named
 // whole).
 bool isVariableCharacter(QChar c)
 {
-    return isNameCharacter(c) || c.isLetterOrNumber();
+    return isDataNameCharacter(c) || c.isLetterOrNumber();
 }
 
 // Where the name of a database that none holds ends: blanks, "$" and the
@@ -63,7 +56,7 @@ bool endsUnknownName(QChar c)
 
 bool ReferenceNames::holdsOnlyNameCharacters(const QString &name)
 {
-    return std::all_of(name.cbegin(), name.cend(), isNameCharacter);
+    return std::all_of(name.cbegin(), name.cend(), isDataNameCharacter);
 }
 
 // ---------------------------------------------------------------- findings

@@ -38,11 +38,8 @@ QString downloadFolderRefusal(const QString &directory)
     pp_result_t result;
     const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
     QString refusal;
-    if (verdict != PP_INSIDE && verdict != PP_MISSING) {
-        QByteArray text(pp_reason(&result, nullptr, 0) + 1, '\0');
-        pp_reason(&result, text.data(), size_t(text.size()));
-        refusal = QFile::decodeName(text.constData());
-    }
+    if (verdict != PP_INSIDE && verdict != PP_MISSING)
+        refusal = QFile::decodeName(pp_reason_string(result).c_str());
     pp_result_free(&result);
     pp_project_close(&project);
     return refusal;
@@ -111,13 +108,17 @@ void DownloadDialog::createPkg()
         refusePackage(tr("Please compile project first!"));
         return;
     }
+    if (!packingDirectory(directory).isEmpty())
+        startChecks(directory);
+}
+
+QString DownloadDialog::packingDirectory(const QString &directory)
+{
     const QString checked = transfer::checkedDirectory(directory);
-    if (checked.isEmpty()) {
+    if (checked.isEmpty())
         refusePackage(tr("Create package failed!"),
                       tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
-        return;
-    }
-    startChecks(directory);
+    return checked;
 }
 
 void DownloadDialog::startChecks(const QString &directory)
@@ -174,12 +175,9 @@ void DownloadDialog::checksFinished()
     endChecks();
     if (!screensPass(screens) || !bindingsPass(bindings))
         return;
-    const QString checked = transfer::checkedDirectory(directory);
-    if (checked.isEmpty()) {
-        refusePackage(tr("Create package failed!"),
-                      tr("The project directory %1 is not a folder.").arg(QDir::toNativeSeparators(directory)));
+    const QString checked = packingDirectory(directory);
+    if (checked.isEmpty())
         return;
-    }
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run.
     if (downloadFolderInProject(checked))

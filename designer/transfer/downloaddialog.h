@@ -56,6 +56,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The project directory as the packing takes it
+    // (transfer::checkedDirectory()); empty, with the package refused, when
+    // it is no folder.
+    QString packingDirectory(const QString &directory);
     void startChecks(const QString &directory);
     void checksFinished();
     // Ends a check that runs and gives the buttons back.

@@ -302,13 +302,7 @@ ProjectFile ProjectFolder::open(const QString &name) const
     pp_result_t result;
     const pp_verdict_t verdict =
         pp_open(&m_project->project, QFile::encodeName(name).constData(), PP_WANT_FILE, 0, &result);
-    QByteArray reason(256, '\0');
-    const int needed = pp_reason(&result, reason.data(), size_t(reason.size()));
-    if (needed >= reason.size()) {
-        reason.resize(needed + 1);
-        pp_reason(&result, reason.data(), size_t(reason.size()));
-    }
-    opened.reason = QString::fromLocal8Bit(reason.constData());
+    opened.reason = QString::fromLocal8Bit(pp_reason_string(result).c_str());
     switch (verdict) {
     case PP_INSIDE:
         opened.file = std::make_unique<QFile>();

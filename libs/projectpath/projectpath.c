@@ -880,6 +880,15 @@ int pp_reason(const pp_result_t *r, char *buffer, size_t size)
     return o.length > INT_MAX ? INT_MAX : (int)o.length;
 }
 
+char *pp_reason_text(const pp_result_t *result)
+{
+    const int n = pp_reason(result, NULL, 0);
+    char *text = n < 0 ? NULL : malloc((size_t)n + 1);
+    if (text)
+        pp_reason(result, text, (size_t)n + 1);
+    return text;
+}
+
 const char *pp_verdict_word(pp_verdict_t verdict)
 {
     static const char *const words[] = { "inside", "missing",     "dangling",    "outside", "not-packed", "proc",

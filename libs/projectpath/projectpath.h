@@ -132,12 +132,27 @@ void pp_result_free(pp_result_t *result);
  */
 int pp_reason(const pp_result_t *result, char *buffer, size_t size);
 
+/* The same reason in a string of its own (free it with free()); NULL
+ * without memory. */
+char *pp_reason_text(const pp_result_t *result);
+
 /* A word for the verdict, for tests and listings: "inside", "missing",
  * "dangling", "outside", "not-packed", "proc", "loop", "folder",
  * "not-folder", "not-regular", "error". */
 const char *pp_verdict_word(pp_verdict_t verdict);
 
 #ifdef __cplusplus
+}
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+/* The reason, for C++ callers; empty without memory. */
+inline std::string pp_reason_string(const pp_result_t &result)
+{
+    const std::unique_ptr<char, void (*)(void *)> text(pp_reason_text(&result), std::free);
+    return text ? std::string(text.get()) : std::string();
 }
 #endif
 

@@ -58,13 +58,11 @@ static void tell(named_t *named, const pp_result_t *result)
     named->refused = 1;
     if (result->link && already_named(named, result->link))
         return;
-    const int n = pp_reason(result, NULL, 0);
-    char *text = malloc((size_t)n + 1);
+    char *text = pp_reason_text(result);
     if (!text) {
         puts("the reason cannot be told: out of memory");
         return;
     }
-    pp_reason(result, text, (size_t)n + 1);
     puts(text);
     free(text);
     const char *subject = result->link ? result->link : result->name;

@@ -248,14 +248,6 @@ bool readAll(int fd, std::string &out)
     }
 }
 
-// The reason of a refusal by the project path rule.
-std::string reasonOf(const pp_result_t &result)
-{
-    std::string text(size_t(pp_reason(&result, nullptr, 0)), '\0');
-    pp_reason(&result, &text[0], text.size() + 1);
-    return text;
-}
-
 } // namespace
 
 bool readDeviceFile(const std::string &path, DeviceFile &out)
@@ -414,7 +406,7 @@ int run(int argc, const char *const argv[], std::vector<std::string> *copied)
     const bool opened = pp_project_open(&folder, project.c_str());
     int refused = 0;
     const auto refuse = [&](const pp_result_t &result) {
-        std::fprintf(stderr, "modcollect: %s\n", reasonOf(result).c_str());
+        std::fprintf(stderr, "modcollect: %s\n", pp_reason_string(result).c_str());
         refused = 1;
     };
     // The project's own files, read from what the rule opened: false when

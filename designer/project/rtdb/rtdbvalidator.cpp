@@ -109,6 +109,14 @@ QRegularExpressionValidator *dataNameValidator()
     return validator;
 }
 
+bool isDataNameCharacter(QChar c)
+{
+    // The class of dataNameValidator()'s expression.
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+        || u == u'.' || (u >= 0x4e00 && u <= 0x9fa5);
+}
+
 bool isValidDataName(const QString &name)
 {
     QString text = name;

@@ -57,4 +57,8 @@ QRegularExpressionValidator *dataNameValidator();
 // Whether the name validator accepts the whole text.
 bool isValidDataName(const QString &name);
 
+// Whether the character is one that the name validator takes, for readers
+// that look for where a name ends in a longer text.
+bool isDataNameCharacter(QChar c);
+
 #endif // RTDBVALIDATOR_H

@@ -292,12 +292,7 @@ public:
     const char *leaf() const { return m_result.leaf; }
     // Where the name leads in the project, for a message.
     std::string reached() const { return m_result.reached ? m_result.reached : ""; }
-    std::string reason() const
-    {
-        std::string text(size_t(pp_reason(&m_result, nullptr, 0)), '\0');
-        pp_reason(&m_result, &text[0], text.size() + 1);
-        return text;
-    }
+    std::string reason() const { return pp_reason_string(m_result); }
 
 private:
     pp_result_t m_result {};
