@@ -486,9 +486,14 @@ void Link::start(Cycle cycle, CycleFinished finished, LoopEnded ended)
 {
     abort();
     wait();
-    // The waits of the new run are not cut short.
-    uint8_t scrap[64];
-    while (m_cancel[0] >= 0 && ::read(m_cancel[0], scrap, sizeof scrap) > 0) {
+    // The waits of the new run are not cut short. The canceller is emptied
+    // only once no exchange is in progress: one that the abort has not yet
+    // reached sees it still, and fails, however late it comes to wait.
+    {
+        std::lock_guard<std::mutex> g(m_exchange);
+        uint8_t scrap[64];
+        while (m_cancel[0] >= 0 && ::read(m_cancel[0], scrap, sizeof scrap) > 0) {
+        }
     }
     {
         std::lock_guard<std::mutex> g(m_settingsLock);

@@ -209,7 +209,10 @@ public:
     int setVariableTimeout = kSetVariableTimeout;
 
     // Starts the connection loop on a new worker thread with running set;
-    // the worker of an earlier run is ended first, as by abort().
+    // the worker of an earlier run is ended first, as by abort(). An
+    // exchange in progress on another thread (a set-variable request) is
+    // cut short by that abort and ends before the new run begins: start()
+    // waits for it, which is brief, since every wait of it ends at once.
     void start(Cycle cycle, CycleFinished finished, LoopEnded ended);
     // Clears running; the loop ends after the current cycle.
     void stop();

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <sys/ioctl.h>
 
 using namespace rtdbfixture;
@@ -923,6 +924,55 @@ private slots:
             }
         }
         QCOMPARE(sets, 50);
+    }
+
+    // A start while an exchange of the run before is in progress: the
+    // abort it makes reaches that exchange, however late it comes to wait
+    // on the connection, so that it fails without sending.
+    void startCutsShortAnExchangeInProgress()
+    {
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        monitor::Link link;
+        link.port = panel.port();
+        link.setVariableTimeout = 30;
+        monitor::LinkSettings s = localSettings(5);
+        s.running = 1;
+        link.setSettings(s);
+        link.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(link.socket() >= 0);
+        std::atomic<bool> entered { false };
+        std::atomic<int> result { -1 };
+        QElapsedTimer clock;
+        std::atomic<qint64> took { -1 };
+        std::thread writer([&] {
+            result = link.exchange([&](monitor::Connection &c) {
+                entered = true;
+                // Comes to its wait once the start has stopped the run.
+                while (link.isRunning())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return c.setVariable("db1.s", "\x01\x00", 2, RTDB_SHORT, link.setVariableTimeout);
+            }, 0);
+            took = clock.elapsed();
+        });
+        Recorder rec;
+        const auto end = [&] {
+            link.abort();
+            writer.join();
+            link.wait();
+        };
+        const std::unique_ptr<void, std::function<void(void *)>> ending(&link, [&](void *) {
+            if (writer.joinable())
+                end();
+        });
+        QTRY_VERIFY(entered.load());
+        clock.start();
+        rec.start(link, [](monitor::Link &) { return 0; });
+        QTRY_VERIFY_WITH_TIMEOUT(took >= 0, 5000);
+        end();
+        QCOMPARE(result.load(), 0);
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        for (const FakeRequest &r : panel.requests())
+            QVERIFY(r.type != 3);
     }
 
     void stopEndsALongPause()
