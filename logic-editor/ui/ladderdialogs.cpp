@@ -550,16 +550,14 @@ std::string MonitorSettingDialog::address() const
 
 void MonitorSettingDialog::accept()
 {
-    int32_t period;
-    if (!readInteger(m_periodEdit, period))
-        return;
-    if (period < monitor::kMinScanPeriod) {
-        Messages().error(QString::fromLatin1(monitor::kScanPeriodTooShort));
+    const monitor::ScanPeriodText read = monitor::readScanPeriod(m_periodEdit->text().toStdString());
+    if (read.refusal) {
+        Messages().error(QString::fromLatin1(read.refusal));
         m_periodEdit->setFocus();
         m_periodEdit->selectAll();
         return;
     }
-    m_period = period;
+    m_period = read.period;
     QDialog::accept();
 }
 
