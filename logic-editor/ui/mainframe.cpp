@@ -671,6 +671,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Monitoring ends, and a force still waiting is reported, while the
+    // window is still there.
     m_doc->OnStopMonitor();
     SaveWindowGeometry();
     event->accept();
