@@ -203,6 +203,9 @@ ExpressionDialog::ExpressionDialog(const std::string &expression, int typeIndex,
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
+    // The old expression is selected, as the line fields of the other
+    // dialogs select theirs: what is typed at once takes its place.
+    m_edit->selectAll();
     toolwindows::focusFirstField(this);
 }
 
