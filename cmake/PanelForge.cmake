@@ -76,8 +76,18 @@ function(pf_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+  pf_add_test_run(NAME ${T_NAME} TARGET ${T_NAME} TIMEOUT "${T_TIMEOUT}" ENV ${T_ENV} LABELS ${T_LABELS})
+endfunction()
+
+# pf_add_test_run(NAME <name> TARGET <test program> [ARGS <arguments...>] [ENV <VAR=value...>] [TIMEOUT <s>]
+#   [LABELS <labels...>])
+# Registers a run of a test program with CTest, as pf_add_test does for its
+# own: another run takes other arguments (test functions) or environment,
+# and a private home of its own.
+function(pf_add_test_run)
+  cmake_parse_arguments(T "" "NAME;TARGET;TIMEOUT" "ARGS;ENV;LABELS" ${ARGN})
   set(_home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

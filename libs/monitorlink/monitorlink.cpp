@@ -112,7 +112,64 @@ bool hasArrived(int sock)
     return n > 0;
 }
 
+// The length of the space character that the text has at `at` (forwards)
+// or that ends before `at` (backwards); 0 for none. Spaces are those of the
+// Unicode separator classes, the C control blanks and U+0085.
+size_t spaceAt(const std::string &text, size_t at, bool backwards)
+{
+    static const char *const kSpaces[] = {
+        " ", "\t", "\n", "\v", "\f", "\r", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
+        "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+        "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
+        "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+    };
+    for (const char *space : kSpaces) {
+        const size_t n = std::strlen(space);
+        if (backwards ? at >= n && text.compare(at - n, n, space) == 0 : text.compare(at, n, space) == 0)
+            return n;
+    }
+    return 0;
+}
+
 } // namespace
+
+ScanPeriodText readScanPeriod(const std::string &text)
+{
+    size_t begin = 0, end = text.size();
+    for (size_t n; begin < end && (n = spaceAt(text, begin, false)) > 0;)
+        begin += n;
+    for (size_t n; end > begin && (n = spaceAt(text, end, true)) > 0;)
+        end -= n;
+    size_t at = begin;
+    const bool negative = at < end && text[at] == '-';
+    if (at < end && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    ScanPeriodText read;
+    if (at == end) {
+        read.refusal = kNotAnInteger;
+        return read;
+    }
+    // Counted as a negative number, so that the lowest one fits as well.
+    int64_t value = 0;
+    for (; at < end; ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9' || value < int64_t(INT32_MIN)) {
+            read.refusal = kNotAnInteger;
+            return read;
+        }
+        value = value * 10 - (c - '0');
+    }
+    if (!negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) {
+        read.refusal = kNotAnInteger;
+        return read;
+    }
+    read.period = int32_t(value);
+    if (read.period < kMinScanPeriod)
+        read.refusal = kScanPeriodTooShort;
+    return read;
+}
 
 int connectTo(const char *address, int port, int connectTimeout, int cancel)
 {
@@ -486,9 +543,14 @@ void Link::start(Cycle cycle, CycleFinished finished, LoopEnded ended)
 {
     abort();
     wait();
-    // The waits of the new run are not cut short.
-    uint8_t scrap[64];
-    while (m_cancel[0] >= 0 && ::read(m_cancel[0], scrap, sizeof scrap) > 0) {
+    // The waits of the new run are not cut short. The canceller is emptied
+    // only once no exchange is in progress: one that the abort has not yet
+    // reached sees it still, and fails, however late it comes to wait.
+    {
+        std::lock_guard<std::mutex> g(m_exchange);
+        uint8_t scrap[64];
+        while (m_cancel[0] >= 0 && ::read(m_cancel[0], scrap, sizeof scrap) > 0) {
+        }
     }
     {
         std::lock_guard<std::mutex> g(m_settingsLock);

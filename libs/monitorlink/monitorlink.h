@@ -61,6 +61,20 @@ constexpr int32_t scanPause(int32_t period)
 // values that stand still while a write waits for the panel.
 constexpr char kScanPeriodTooShort[] = "Scanning period is too short, must be at least 100 ms!";
 constexpr char kWriteWaiting[] = "Write waiting, values are not current!";
+// What both tools say of a scan period that is no whole number.
+constexpr char kNotAnInteger[] = "Please enter an integer.";
+
+// A scan period as the user types it (UTF-8): a whole number of the 32-bit
+// range, an optional sign and decimal digits, blanks around it allowed (any
+// space character, the full-width one included), and no shorter than
+// kMinScanPeriod. period is the number whenever the text is one (0 when it
+// is not); refusal is null when the period is taken, else what to tell the
+// user: kNotAnInteger or kScanPeriodTooShort.
+struct ScanPeriodText {
+    int32_t period = 0;
+    const char *refusal = nullptr;
+};
+ScanPeriodText readScanPeriod(const std::string &text);
 
 // A TCP connection to the dotted IPv4 address, or -1 (with a message on the
 // standard error stream). connectTimeout bounds the wait for the panel; the
@@ -209,7 +223,10 @@ public:
     int setVariableTimeout = kSetVariableTimeout;
 
     // Starts the connection loop on a new worker thread with running set;
-    // the worker of an earlier run is ended first, as by abort().
+    // the worker of an earlier run is ended first, as by abort(). An
+    // exchange in progress on another thread (a set-variable request) is
+    // cut short by that abort and ends before the new run begins: start()
+    // waits for it, which is brief, since every wait of it ends at once.
     void start(Cycle cycle, CycleFinished finished, LoopEnded ended);
     // Clears running; the loop ends after the current cycle.
     void stop();

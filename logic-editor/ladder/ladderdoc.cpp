@@ -590,6 +590,8 @@ bool CZQPLCDevDoc::PostMonitorRequest()
 
 void CZQPLCDevDoc::OnStartMonitor()
 {
+    // A force still waiting is over, and reported, before a new run.
+    m_monitor->LeaveForce();
     if (isMonitoring || !PostMonitorRequest())
         return;
     isMonitoring = true;
@@ -599,11 +601,15 @@ void CZQPLCDevDoc::OnStartMonitor()
 
 void CZQPLCDevDoc::OnStopMonitor()
 {
-    if (!isMonitoring)
-        return;
-    isMonitoring = false;
-    m_monitor->Stop();
-    emit monitoringChanged(false);
+    if (isMonitoring) {
+        isMonitoring = false;
+        m_monitor->Stop();
+        emit monitoringChanged(false);
+    }
+    // A force still waiting for the panel ends with monitoring, and is
+    // reported now rather than at whatever the user does next; closing
+    // the editor comes here as well.
+    m_monitor->LeaveForce();
 }
 
 void CZQPLCDevDoc::OnMonitorSetting()

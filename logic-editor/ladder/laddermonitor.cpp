@@ -121,7 +121,10 @@ void LadderMonitor::Stop()
 
 void LadderMonitor::Abort()
 {
-    Stop();
+    {
+        std::lock_guard<std::mutex> g(m_requestLock);
+        m_request = MonitorRequest();
+    }
     m_link.abort();
 }
 
@@ -219,12 +222,33 @@ void LadderMonitor::joinForce()
 
 void LadderMonitor::ForceBit(const std::string &name, uint8_t value)
 {
+    if (m_forcing)
+        return;
     joinForce();
     m_link.setVariableTimeout = forceTimeout;
     m_forcing = true;
-    m_forceThread = std::thread([this, name, value] {
-        const bool ok = ForceVariable(name, &value, 1, 1);
-        m_forcing = false;
-        QMetaObject::invokeMethod(this, [this, ok] { emit forceFinished(ok); }, Qt::QueuedConnection);
+    const unsigned serial = ++m_forceSerial;
+    m_forceThread = std::thread([this, name, value, serial] {
+        m_forceOk = ForceVariable(name, &value, 1, 1);
+        QMetaObject::invokeMethod(this, [this, serial] { forceDone(serial); }, Qt::QueuedConnection);
     });
+}
+
+void LadderMonitor::LeaveForce()
+{
+    if (!m_forcing)
+        return;
+    // Cut short, every wait of the force ends at once, and so does its
+    // thread; a poll waiting for its turn or for the panel ends with it.
+    m_link.abort();
+    forceDone(m_forceSerial);
+}
+
+void LadderMonitor::forceDone(unsigned serial)
+{
+    if (!m_forcing || serial != m_forceSerial)
+        return;
+    joinForce();
+    m_forcing = false;
+    emit forceFinished(m_forceOk);
 }

@@ -10,7 +10,6 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -55,8 +54,8 @@ public:
     void Start();
     // Stores an all-zero request; the thread ends after its current cycle.
     void Stop();
-    // Stores an all-zero request and ends the thread's waits at once (the
-    // exchange in progress fails); closing the editor does this.
+    // Stores an all-zero request and ends the thread's waits, and a force's,
+    // at once (the exchanges in progress fail); nothing is reported.
     void Abort();
     // Waits for the monitor thread to end.
     void Wait();
@@ -71,19 +70,28 @@ public:
 
     // The set-variable exchange on the monitor thread's connection.
     bool ForceVariable(const std::string &name, const void *value, size_t size, int type);
-    // Forces a bit variable on a thread of its own; forceFinished follows.
+    // Forces a bit variable on a thread of its own, one force at a time;
+    // forceFinished follows once the panel has answered, or once the force
+    // is left. A force waits as long as the panel may take to answer.
     void ForceBit(const std::string &name, uint8_t value);
+    // While a force waits: ends its waits at once (it fails unless the
+    // panel has just taken it) and reports it with forceFinished before
+    // answering, so that a result is never left for later. Stopping,
+    // starting and closing do this; the window's thread does not wait on
+    // the panel here.
+    void LeaveForce();
+    // From ForceBit until the force is reported.
     bool IsForcing() const { return m_forcing; }
 
     // Replaces the last reply (tests draw from it).
     void SetSnapshot(const std::string &section, const std::string &rung, const std::vector<uint8_t> &cells);
 
-    // Port of the panel, connect wait and the longest wait of one receive,
-    // in seconds.
+    // Port of the panel, connect wait and the longest wait of one receive
+    // of a rung poll and of a force, in seconds.
     int port = monitor::kPort;
     int connectTimeout = 5;
     int rungTimeout = monitor::kRungTimeout;
-    int forceTimeout = monitor::kRungTimeout;
+    int forceTimeout = monitor::kSetVariableTimeout;
 
 signals:
     // After every polling cycle, with its result code.
@@ -95,6 +103,9 @@ signals:
 private:
     std::optional<CellMonitorState> plainState(int row, int column) const;
     void joinForce();
+    // The force of that number is over: its thread is joined and its result
+    // reported. A late notice of a force already reported is ignored.
+    void forceDone(unsigned serial);
 
     CZQPLCDevDoc *m_doc;
     monitor::Link m_link;
@@ -110,8 +121,12 @@ private:
     int m_current = -1;
     std::vector<uint8_t> m_buffers[2];
 
+    // The force's thread, and what the window's thread keeps of it.
     std::thread m_forceThread;
-    std::atomic<bool> m_forcing { false };
+    bool m_forcing = false;
+    unsigned m_forceSerial = 0;
+    // Set by the force's thread before it ends; read once it is joined.
+    bool m_forceOk = false;
 };
 
 #endif

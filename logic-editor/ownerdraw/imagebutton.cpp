@@ -14,6 +14,7 @@
 #include <QStyleOption>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -164,6 +165,42 @@ QRect CImageButton::PlaceImage(const QRect &item, const QSize &image, bool hasCa
     return QRect(QPoint(x, y), image);
 }
 
+QRect CImageButton::CaptionRect(const QRect &item) const
+{
+    QRect caption = item;
+    const QPixmap &image = !m_iconIn.isNull() ? m_iconIn : m_bitmapIn;
+    if (!image.isNull() && !text().isEmpty())
+        caption.setLeft(caption.left() + image.width() + 3);
+    return caption;
+}
+
+QSize CImageButton::sizeHint() const
+{
+    // The frame takes three pixels on each side (two of the raised edge,
+    // one of the default frame); a caption keeps one more clear of it.
+    constexpr int frame = 3, clear = 1;
+    const QSize toolkit = QPushButton::sizeHint();
+    const QPixmap &image = !m_iconIn.isNull() ? m_iconIn : m_bitmapIn;
+    const QString caption = text();
+    if (image.isNull() && caption.isEmpty())
+        return toolkit;
+    QSize need;
+    if (caption.isEmpty()) {
+        need = image.size() + QSize(2 * frame, 2 * frame);
+    } else {
+        const QSize words = fontMetrics().size(Qt::TextShowMnemonic, caption);
+        const QRect room = CaptionRect(QRect(0, 0, 0, 0));
+        need.setWidth(room.left() + words.width() + 2 * (frame + clear));
+        need.setHeight(std::max(image.height(), words.height()) + 2 * frame);
+    }
+    return toolkit.expandedTo(need);
+}
+
+QSize CImageButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 QPixmap CImageButton::DisabledPixmap(const QPixmap &pm) const
 {
     // The style reads the colours of the disabled look from the option's
@@ -235,20 +272,16 @@ void CImageButton::DrawItem(QPainter &p, const QRect &item)
         PaintHoverBorder(p, r);
     }
     const QString caption = text();
-    QRect captionRect = item;
+    QRect captionRect = CaptionRect(item);
     if (!m_iconIn.isNull()) {
         const bool inState = m_checkMode ? m_pressed : (m_pressed || m_hovering);
         const QPixmap &pm = !m_iconOut.isNull() && !inState ? m_iconOut : m_iconIn;
         const QRect place = PlaceImage(item, pm.size(), !caption.isEmpty(), m_pressed);
-        if (!caption.isEmpty())
-            captionRect.setLeft(captionRect.left() + m_iconIn.width() + 3);
         p.drawPixmap(place.topLeft(), m_disabled ? DisabledPixmap(pm) : pm);
     } else if (!m_bitmapIn.isNull()) {
         const bool inState = m_checkMode ? m_pressed : (m_pressed || m_hovering);
         const QPixmap &pm = !m_bitmapOut.isNull() && !inState ? m_bitmapOut : m_bitmapIn;
         const QRect place = PlaceImage(item, pm.size(), !caption.isEmpty(), m_pressed);
-        if (!caption.isEmpty())
-            captionRect.setLeft(captionRect.left() + m_bitmapIn.width() + 3);
         p.drawPixmap(place.topLeft(), m_disabled && m_greyBitmaps ? DisabledPixmap(pm) : pm);
     }
     if (!caption.isEmpty()) {

@@ -62,6 +62,13 @@ public:
 
     // The place of the icon in a button of the given size.
     QRect PlaceImage(const QRect &item, const QSize &image, bool hasCaption, bool pressed) const;
+    // Where the caption is centred in a button of the given size, while not
+    // pressed: right of the image, when there is one.
+    QRect CaptionRect(const QRect &item) const;
+    // Room for the image and, right of it, the whole caption clear of the
+    // frame, at the button's font.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,9 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +68,22 @@ bool readInteger(QLineEdit *edit, int32_t &value)
     return true;
 }
 
+// Widens each of the first columns of a tree or table to its longest
+// text, heading included (never narrowing one); answers their widths
+// together.
+template <class View>
+int widenToContents(View *view, int columns)
+{
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int given = view->columnWidth(c);
+        view->resizeColumnToContents(c);
+        view->setColumnWidth(c, std::max(given, view->columnWidth(c)));
+        total += view->columnWidth(c);
+    }
+    return total;
+}
+
 QString g_cataloguePath;
 bool g_catalogueRead = false;
 int g_catalogueReads = 0;
@@ -83,8 +103,15 @@ LadderDialog::LadderDialog(const QString &caption, int widthUnits, int heightUni
     setWindowTitle(caption);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 9));
     // Dialog units of the dialog font: a quarter of the average character
-    // width and an eighth of the character height.
-    resize(widthUnits * 3 / 2, heightUnits * 13 / 8);
+    // width (of the letters, halved and rounded, as the platform counts
+    // them) and an eighth of the character height, so that the dialog
+    // grows with a larger font; never below the units of the font the
+    // sizes were made for.
+    const QFontMetrics metrics(font());
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseWidth = std::max(6, (letters / 26 + 1) / 2);
+    const int baseHeight = std::max(13, metrics.height());
+    resize(widthUnits * baseWidth / 4, heightUnits * baseHeight / 8);
     auto *outer = new QVBoxLayout(this);
     m_body = new QVBoxLayout;
     outer->addLayout(m_body, 1);
@@ -203,6 +230,9 @@ ExpressionDialog::ExpressionDialog(const std::string &expression, int typeIndex,
         okButton()->setEnabled(false);
         browse->setEnabled(false);
     }
+    // The old expression is selected, as the line fields of the other
+    // dialogs select theirs: what is typed at once takes its place.
+    m_edit->selectAll();
     toolwindows::focusFirstField(this);
 }
 
@@ -324,6 +354,9 @@ BlockConfigurationDialog::BlockConfigurationDialog(const std::vector<BlockParame
         for (int c = 0; c < 3; ++c)
             item->setTextAlignment(c, Qt::AlignCenter);
     }
+    // The list is wide enough to show every column whole.
+    const int columns = widenToContents(m_list, 3);
+    m_list->setMinimumWidth(columns + 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width());
     grid->addWidget(m_list, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("parameter name:")), 1, 0);
     m_name = new QLineEdit(this);
@@ -550,16 +583,14 @@ std::string MonitorSettingDialog::address() const
 
 void MonitorSettingDialog::accept()
 {
-    int32_t period;
-    if (!readInteger(m_periodEdit, period))
-        return;
-    if (period < monitor::kMinScanPeriod) {
-        Messages().error(QString::fromLatin1(monitor::kScanPeriodTooShort));
+    const monitor::ScanPeriodText read = monitor::readScanPeriod(m_periodEdit->text().toStdString());
+    if (read.refusal) {
+        Messages().error(QString::fromLatin1(read.refusal));
         m_periodEdit->setFocus();
         m_periodEdit->selectAll();
         return;
     }
-    m_period = period;
+    m_period = read.period;
     QDialog::accept();
 }
 
@@ -572,6 +603,10 @@ VariablePickerDialog::VariablePickerDialog(QWidget *parent)
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(ControlName(1018));
     m_tree->setHeaderHidden(true);
+    // The names are shown whole, the tree scrolling sideways where they
+    // are longer than it is wide.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     row->addWidget(m_tree, 1);
     m_list = new QTableWidget(this);
     m_list->setObjectName(ControlName(1019));
@@ -635,6 +670,7 @@ void VariablePickerDialog::showItem(QTreeWidgetItem *item)
             m_list->setItem(r, c, cell);
         }
     }
+    widenToContents(m_list, int(columns.size()));
 }
 
 void VariablePickerDialog::accept()

@@ -26,9 +26,12 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -512,6 +515,32 @@ void CMainFrame::buildMenus()
     m_tree->SetContextMenu(program);
 }
 
+namespace {
+
+// Makes the bar's contents at least as wide as the bar's title needs beside
+// the title's buttons, at the bar's font.
+void keepTitleWhole(QDockWidget *bar)
+{
+    // The title's room is the bar's width less what the style keeps for
+    // the buttons and margins; that part is the same at any width.
+    constexpr int wide = 10000;
+    QStyleOptionDockWidget option;
+    option.initFrom(bar);
+    option.rect = QRect(0, 0, wide, bar->fontMetrics().height());
+    option.title = bar->windowTitle();
+    option.closable = bar->features() & QDockWidget::DockWidgetClosable;
+    option.movable = bar->features() & QDockWidget::DockWidgetMovable;
+    option.floatable = bar->features() & QDockWidget::DockWidgetFloatable;
+    QStyle *style = bar->style();
+    const int kept = wide - style->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, bar).width();
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, bar);
+    QWidget *contents = bar->widget();
+    contents->setMinimumWidth(std::max(contents->minimumWidth(),
+                                       bar->fontMetrics().horizontalAdvance(bar->windowTitle()) + kept + frame));
+}
+
+} // namespace
+
 void CMainFrame::buildBars()
 {
     m_toolBar = addToolBar(QStringLiteral("Tool Bar"));
@@ -553,10 +582,12 @@ void CMainFrame::buildBars()
     m_toolboxBar->setObjectName(QStringLiteral("bar_102"));
     m_toolboxBar->setWidget(m_toolbox);
     m_toolboxBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+    keepTitleWhole(m_toolboxBar);
     m_programBar = new QDockWidget(QStringLiteral("PLC Program"), this);
     m_programBar->setObjectName(QStringLiteral("bar_103"));
     m_programBar->setWidget(m_tree);
     m_programBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+    keepTitleWhole(m_programBar);
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     addDockWidget(Qt::RightDockWidgetArea, m_toolboxBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_programBar);
@@ -671,6 +702,8 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Monitoring ends, and a force still waiting is reported, while the
+    // window is still there.
     m_doc->OnStopMonitor();
     SaveWindowGeometry();
     event->accept();

@@ -223,18 +223,26 @@ private slots:
 
     // Each dialog with text fields opens with the focus on its first one:
     // what is typed first goes there, while monitoring (OK locked) as well.
+    // Opened again on a value, the field holds it selected, so that what
+    // is typed at once takes its place.
     void dialogsTakeTheFirstTypedText_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("field");
         QTest::addColumn<bool>("monitoring");
-        QTest::newRow("variable, editing") << "Variable Setting" << 1004 << false;
-        QTest::newRow("variable, monitoring") << "Variable Setting" << 1004 << true;
-        QTest::newRow("expression, editing") << "Setting Expression" << 1012 << false;
-        QTest::newRow("expression, monitoring") << "Setting Expression" << 1012 << true;
-        QTest::newRow("timing, editing") << "Timing Module Parameter Setting" << 1005 << false;
-        QTest::newRow("timing, monitoring") << "Timing Module Parameter Setting" << 1005 << true;
-        QTest::newRow("grid size") << "Setting Grid Size" << 1015 << false;
+        QTest::addColumn<bool>("emptied"); // the field emptied first
+        QTest::newRow("variable, editing") << "Variable Setting" << 1004 << false << true;
+        QTest::newRow("variable, monitoring") << "Variable Setting" << 1004 << true << true;
+        QTest::newRow("expression, editing") << "Setting Expression" << 1012 << false << true;
+        QTest::newRow("expression, monitoring") << "Setting Expression" << 1012 << true << true;
+        QTest::newRow("timing, editing") << "Timing Module Parameter Setting" << 1005 << false << true;
+        QTest::newRow("timing, monitoring") << "Timing Module Parameter Setting" << 1005 << true << true;
+        QTest::newRow("grid size") << "Setting Grid Size" << 1015 << false << true;
+        QTest::newRow("variable, reopened") << "Variable Setting" << 1004 << false << false;
+        QTest::newRow("expression, reopened") << "Setting Expression" << 1012 << false << false;
+        QTest::newRow("expression, reopened while monitoring") << "Setting Expression" << 1012 << true << false;
+        QTest::newRow("timing, reopened") << "Timing Module Parameter Setting" << 1005 << false << false;
+        QTest::newRow("grid size, reopened") << "Setting Grid Size" << 1015 << false << false;
     }
 
     void dialogsTakeTheFirstTypedText()
@@ -242,15 +250,18 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, field);
         QFETCH(bool, monitoring);
+        QFETCH(bool, emptied);
         DialogScript script;
         QString typed;
-        script.on(title, [&typed, field](QDialog &d) {
+        script.on(title, [&typed, field, emptied](QDialog &d) {
             QWidget *edit = d.findChild<QWidget *>(ControlName(field));
             QVERIFY(edit);
-            if (auto *line = qobject_cast<QLineEdit *>(edit))
-                line->clear();
-            else
-                qobject_cast<QPlainTextEdit *>(edit)->clear();
+            if (emptied) {
+                if (auto *line = qobject_cast<QLineEdit *>(edit))
+                    line->clear();
+                else
+                    qobject_cast<QPlainTextEdit *>(edit)->clear();
+            }
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             for (char c : QByteArray("db1.X2"))

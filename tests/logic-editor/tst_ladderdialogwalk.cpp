@@ -4,17 +4,21 @@
 // for "Property") is walked, with every button of the dialogs they open.
 // Each dialog with a text field opens with the focus on its first one, so
 // that what is typed first goes there; every table heading of each dialog
-// fits its text at three fonts. No dialog class of the editor is left
-// out of the walk.
+// fits its text at three fonts, and every text of the dialogs and of the
+// editor's window is whole (this test also runs at a large font and at
+// twice the size). No dialog class of the editor is left out of the walk.
 #include "dialogwalk.h"
 #include "headingcheck.h"
+#include "imagebutton.h"
 #include "ladderapp.h"
 #include "ladderdialogs.h"
 #include "laddertestkit.h"
 #include "ladderview.h"
 #include "mainframe.h"
 #include "projectfiles.h"
+#include "textcheck.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -85,6 +89,23 @@ void walkEditor(Editor &e, DialogWalk &walk)
     walk.walkWindow(e.frame());
 }
 
+// Every text of the window that its room cuts: those textcheck finds, and
+// the captions of the image buttons, centred right of their icons with
+// three pixels kept from each side (the button's frame on the right).
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cuts = textcheck::cutTexts(window);
+    for (CImageButton *button : window->findChildren<CImageButton *>()) {
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        const QRect room = button->CaptionRect(button->rect());
+        const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()) + QSize(6, 0);
+        if (room.width() < needed.width() || room.height() < needed.height())
+            cuts.append(textcheck::cut(window, button, button->text(), room.width(), needed.width()));
+    }
+    return cuts;
+}
+
 } // namespace
 
 class TestLadderDialogWalk : public QObject
@@ -147,6 +168,34 @@ private slots:
         QVERIFY2(withHeadings.size() >= 2, qPrintable(withHeadings.join(", ")));
         cuts.removeDuplicates();
         QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+    }
+
+    // Every text of the editor's window and of each dialog the walk meets
+    // (again with each item of its trees current, which fills the
+    // picker's table) is whole.
+    void textsAreWhole()
+    {
+        QStringList cuts;
+        DialogWalk walk;
+        int dialogs = 0;
+        walk.inspect = [&](QDialog *dialog) {
+            ++dialogs;
+            cuts.append(headingcheck::ofEveryItem(dialog, cutTexts));
+        };
+        {
+            Editor e;
+            QVERIFY(QTest::qWaitForWindowExposed(e.frame()));
+            cuts.append(cutTexts(e.frame()));
+            walkEditor(e, walk);
+        }
+        qInfo("font: %d pixels, scale %g", QFontMetrics(QApplication::font()).height(),
+              qApp->devicePixelRatio());
+        QVERIFY(dialogs >= 10);
+        cuts.removeDuplicates();
+        // A failure message would cut a long list: each on a line of its own.
+        for (const QString &c : cuts)
+            qWarning("cut: %s", qPrintable(c));
+        QVERIFY(cuts.isEmpty());
     }
 };
 

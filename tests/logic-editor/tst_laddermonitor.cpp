@@ -1,19 +1,26 @@
 // Online monitoring against a loopback fake panel: the rung-state request,
 // the cell states and the banner of each result, reconnecting, changing
-// rung, stopping, the power of vertical-link chains, forcing, and the
-// start of the variable monitor with its settings.
+// rung, stopping, the power of vertical-link chains, forcing (a force the
+// panel answers late, and one left waiting by the editor's commands), and
+// the start of the variable monitor with its settings.
 #include "fakepanel.h"
+#include "ladderapp.h"
 #include "ladderdialogs.h"
 #include "laddermonitor.h"
 #include "laddertestkit.h"
 #include "ladderview.h"
+#include "mainframe.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
 #include <QtTest>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace laddertest;
 
@@ -75,6 +82,53 @@ struct Monitored {
     }
 };
 
+// The editor started on a project whose rung "R" holds the contact of
+// "db.X" at (0, 0), with the panel on this machine at the port given.
+struct MonitoredEditor {
+    QTemporaryDir dir;
+    CZQPLCDevApp app;
+
+    explicit MonitoredEditor(int port)
+    {
+        app.serverName = QStringLiteral("ladder-monitor-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        writeFile(dir.filePath("ladder.xml"),
+                  "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder><section name=\"S\" enable_var=\"\">"
+                  "<rung name=\"R\"><row><col type=\"input\" var_name=\"db.X\"/><col type=\"output\" var_name=\"db.Y\"/>"
+                  "</row></rung></section></ladder>\n");
+        writeFile(dir.filePath("zqrun.xml"), "<zqrun><slaveip addr=\"127.0.0.1\"/></zqrun>");
+        QVERIFY(app.InitInstance({ "ZQPLCDEV", QLatin1Char('*') + dir.path() + QStringLiteral("*ladder.xml") }));
+        MonitorConfig().scanPeriod = monitor::kMinScanPeriod;
+        doc()->Monitor()->port = port;
+        doc()->Monitor()->rungTimeout = 20;
+        doc()->ShowRung(ProgramItem::of(doc()->Sections()[0]->rungs[0]));
+        frame()->View()->SelectElement(doc()->currentRung->elements[0], false);
+    }
+    ~MonitoredEditor()
+    {
+        if (app.Document()) {
+            app.Document()->SetModifiedFlag(false);
+            app.Document()->OnStopMonitor();
+            app.Document()->Monitor()->Wait();
+        }
+    }
+    CMainFrame *frame() const { return app.Frame(); }
+    CZQPLCDevDoc *doc() const { return app.Document(); }
+};
+
+// Records messages, and whether the editor's window was still shown when
+// each error came.
+class WindowMessages : public RecordingMessages
+{
+public:
+    void error(const QString &text) override
+    {
+        RecordingMessages::error(text);
+        shownAtError << (window && window->isVisible());
+    }
+    QWidget *window = nullptr;
+    QList<bool> shownAtError;
+};
+
 // A port nobody listens on.
 int closedPort()
 {
@@ -89,7 +143,8 @@ class TestLadderMonitor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerTypes(); }
+    // An editor that ends frees the element types.
+    void init() { registerTypes(); }
 
     void startNeedsARung()
     {
@@ -371,6 +426,143 @@ private slots:
         QCOMPARE(m.view.BannerText(), QString());
         QVERIFY(freeBanner(m.view.RenderViewport()));
         QVERIFY(m.doc.GetCellMonitorState(0, 0, false).has_value());
+    }
+
+    // A panel that takes (or refuses) a force after longer than a rung poll
+    // may wait: the force waits as the panel does, and is reported by what
+    // the panel answered; once taken, the rung shows the variable set.
+    void forceAnsweredLate_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void forceAnsweredLate()
+    {
+        QFETCH(bool, taken);
+        RecordingMessages messages;
+        std::atomic<bool> answered { false };
+        std::atomic<bool> set { false };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type == 3) {
+                std::this_thread::sleep_for(std::chrono::seconds(monitor::kRungTimeout + 2));
+                set = taken;
+                answered = true;
+                return FakeReply { FakePanel::frame(3, QByteArray(1, taken ? '\1' : '\0')) };
+            }
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, { { 0, 0, set ? 1 : 0, 1, 1 } })) };
+        });
+        Monitored m(panel.port());
+        auto *contact = static_cast<CPLCElementInput *>(place(m.doc, 0, 0, "input"));
+        contact->variable = "db.X";
+        m.view.SelectElement(contact, false);
+        QSignalSpy cycles(m.doc.Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy forced(m.doc.Monitor(), &LadderMonitor::forceFinished);
+        bool answeredFirst = false;
+        connect(m.doc.Monitor(), &LadderMonitor::forceFinished, this, [&] { answeredFirst = answered; });
+        m.doc.OnStartMonitor();
+        QVERIFY(cycles.wait(5000));
+        m.view.OnForce(1);
+        QTRY_COMPARE_WITH_TIMEOUT(forced.count(), 1, (monitor::kRungTimeout + 20) * 1000);
+        QVERIFY(answeredFirst);
+        QCOMPARE(forced.first().first().toBool(), taken);
+        QCOMPARE(messages.errors, taken ? QStringList() : QStringList { "force variable failed!" });
+        const qsizetype before = cycles.count();
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.count() > before && cycles.last().first().toInt() == 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.doc.GetCellMonitorState(0, 0, false).value_or(CellMonitorState { -1, 0, 0 }).value,
+                                  taken ? 1 : 0, 10000);
+        int sets = 0;
+        for (const FakeRequest &r : panel.requests())
+            sets += r.type == 3;
+        QCOMPARE(sets, 1);
+    }
+
+    // A force left waiting on a panel that never answers it, by Stop
+    // Monitor, by Stop then Start, and by closing the editor: each ends it
+    // at once and reports it failed there, once, before the window goes;
+    // it is never sent again, and the window's thread answers throughout.
+    void leavingAWaitingForce_data()
+    {
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("Stop Monitor") << QStringList { "stop" };
+        QTest::newRow("Stop Monitor, Start Monitor") << QStringList { "stop", "start" };
+        QTest::newRow("close") << QStringList { "close" };
+    }
+
+    void leavingAWaitingForce()
+    {
+        QFETCH(QStringList, commands);
+        WindowMessages messages;
+        std::atomic<int> written { 0 };
+        FakePanel panel([&](const FakeRequest &r) {
+            if (r.type == 3) {
+                ++written;
+                return FakeReply();
+            }
+            const QPair<int, int> size = requestSize(r.payload);
+            return FakeReply { rungReply('\0', cellData(size.first, size.second, {})) };
+        });
+        MonitoredEditor e(panel.port());
+        CMainFrame *f = e.frame();
+        messages.window = f;
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QSignalSpy cycles(e.doc()->Monitor(), &LadderMonitor::cycleFinished);
+        QSignalSpy forced(e.doc()->Monitor(), &LadderMonitor::forceFinished);
+        f->Action(cmd::StartMonitor)->trigger();
+        QVERIFY(cycles.wait(5000));
+        QVERIFY(f->Action(cmd::SetTo1)->isEnabled());
+        f->Action(cmd::SetTo1)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(written.load(), 1, 10000);
+        QVERIFY(e.doc()->Monitor()->IsForcing());
+
+        // The longest time the window's thread handled no timer event.
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        sinceTick.start();
+        ticker.start();
+        for (const QString &command : commands) {
+            QElapsedTimer clock;
+            clock.start();
+            if (command == "stop")
+                f->Action(cmd::StopMonitor)->trigger();
+            else if (command == "start")
+                f->Action(cmd::StartMonitor)->trigger();
+            else
+                QVERIFY(f->close());
+            const qint64 took = clock.elapsed();
+            QVERIFY2(took < 1000, qPrintable(QStringLiteral("%1 took %2 ms").arg(command).arg(took)));
+            // Reported there and then, while the window is shown.
+            QCOMPARE(messages.errors, QStringList { "force variable failed!" });
+            QCOMPARE(messages.shownAtError, QList<bool> { true });
+        }
+        QCOMPARE(forced.count(), 1);
+        QCOMPARE(forced.first().first().toBool(), false);
+        QVERIFY(!e.doc()->Monitor()->IsForcing());
+        if (commands.contains("start")) {
+            // Polling follows the start, and the force is not sent again.
+            cycles.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(cycles.count() >= 2 && cycles.last().first().toInt() == 0, 10000);
+            QCOMPARE(f->View()->BannerText(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(panel.connections(), 2, 5000);
+            QVERIFY(f->Action(cmd::SetTo1)->isEnabled());
+            e.doc()->OnStopMonitor();
+        } else if (commands.contains("close")) {
+            QVERIFY(!f->isVisible());
+        } else {
+            QVERIFY(f->Action(cmd::StartMonitor)->isEnabled());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.serving(), 5000);
+        QCoreApplication::processEvents();
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+        QCOMPARE(forced.count(), 1);
+        QCOMPARE(messages.errors.size(), 1);
+        QCOMPARE(written.load(), 1);
     }
 
     void stoppingEndsWithTheSecondMessage()

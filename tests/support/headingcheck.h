@@ -13,6 +13,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 
+#include <functional>
+
 namespace headingcheck {
 
 // "window: heading (section width of needed pixels)" for every shown heading
@@ -44,21 +46,27 @@ inline QStringList cutHeadings(const QWidget *window)
     return cuts;
 }
 
-// cutHeadings() of a shown window as it is, and again after each item of
-// each of its trees was made current in turn (which fills the tables that
-// show the current item's rows, and selects a row).
-inline QStringList cutHeadingsOfEveryItem(QWidget *window)
+// What check() finds in a shown window as it is, and again after each item
+// of each of its trees was made current in turn (which fills the tables
+// that show the current item's rows, and selects a row).
+inline QStringList ofEveryItem(QWidget *window, const std::function<QStringList(QWidget *)> &check)
 {
     QCoreApplication::processEvents();
-    QStringList cuts = cutHeadings(window);
+    QStringList found = check(window);
     for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             tree->setCurrentItem(*it);
             QCoreApplication::processEvents();
-            cuts.append(cutHeadings(window));
+            found.append(check(window));
         }
     }
-    return cuts;
+    return found;
+}
+
+// cutHeadings() of a shown window with each item of its trees current.
+inline QStringList cutHeadingsOfEveryItem(QWidget *window)
+{
+    return ofEveryItem(window, [](QWidget *w) { return cutHeadings(w); });
 }
 
 // Whether the window shows a horizontal header with at least one heading.

@@ -13,24 +13,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <cstdint>
-#include <optional>
-
 namespace {
 
 const char kChooserTitle[] = "Please select project path:";
-const char kNotAnInteger[] = "Please enter an integer.";
-
-// The period a text gives: a whole number of the 32-bit range, blanks
-// around it allowed.
-std::optional<int32_t> periodOf(const QString &text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return int32_t(v);
-}
 
 QString &lastFolder()
 {
@@ -159,7 +144,7 @@ QString MonitorSettingsDialog::address() const
 
 int MonitorSettingsDialog::scanPeriod() const
 {
-    return periodOf(m_periodEdit->text()).value_or(0);
+    return monitor::readScanPeriod(m_periodEdit->text().toStdString()).period;
 }
 
 QString MonitorSettingsDialog::lastChosenFolder()
@@ -184,10 +169,7 @@ void MonitorSettingsDialog::browse()
 
 void MonitorSettingsDialog::accept()
 {
-    const std::optional<int32_t> period = periodOf(m_periodEdit->text());
-    const char *refused = !period ? kNotAnInteger
-        : *period < monitor::kMinScanPeriod ? monitor::kScanPeriodTooShort
-                                            : nullptr;
+    const char *refused = monitor::readScanPeriod(m_periodEdit->text().toStdString()).refusal;
     if (refused) {
         m_services.message(this, QString::fromLatin1(refused));
         m_periodEdit->setFocus();

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <sys/ioctl.h>
 
 using namespace rtdbfixture;
@@ -923,6 +924,102 @@ private slots:
             }
         }
         QCOMPARE(sets, 50);
+    }
+
+    // A start while an exchange of the run before is in progress: the
+    // abort it makes reaches that exchange, however late it comes to wait
+    // on the connection, so that it fails without sending.
+    void startCutsShortAnExchangeInProgress()
+    {
+        FakePanel panel([](const FakeRequest &) { return FakeReply(); });
+        monitor::Link link;
+        link.port = panel.port();
+        link.setVariableTimeout = 30;
+        monitor::LinkSettings s = localSettings(5);
+        s.running = 1;
+        link.setSettings(s);
+        link.adopt(monitor::connectTo("127.0.0.1", panel.port()));
+        QVERIFY(link.socket() >= 0);
+        std::atomic<bool> entered { false };
+        std::atomic<int> result { -1 };
+        QElapsedTimer clock;
+        std::atomic<qint64> took { -1 };
+        std::thread writer([&] {
+            result = link.exchange([&](monitor::Connection &c) {
+                entered = true;
+                // Comes to its wait once the start has stopped the run.
+                while (link.isRunning())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return c.setVariable("db1.s", "\x01\x00", 2, RTDB_SHORT, link.setVariableTimeout);
+            }, 0);
+            took = clock.elapsed();
+        });
+        Recorder rec;
+        const auto end = [&] {
+            link.abort();
+            writer.join();
+            link.wait();
+        };
+        const std::unique_ptr<void, std::function<void(void *)>> ending(&link, [&](void *) {
+            if (writer.joinable())
+                end();
+        });
+        QTRY_VERIFY(entered.load());
+        clock.start();
+        rec.start(link, [](monitor::Link &) { return 0; });
+        QTRY_VERIFY_WITH_TIMEOUT(took >= 0, 5000);
+        end();
+        QCOMPARE(result.load(), 0);
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        for (const FakeRequest &r : panel.requests())
+            QVERIFY(r.type != 3);
+    }
+
+    // The scan period as typed into either tool's settings.
+    void scanPeriodText_data()
+    {
+        QTest::addColumn<QByteArray>("typed");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QByteArray>("refusal"); // empty: taken
+        const QByteArray tooShort = monitor::kScanPeriodTooShort;
+        const QByteArray notAnInteger = monitor::kNotAnInteger;
+        QTest::newRow("shortest") << QByteArray("100") << 100 << QByteArray();
+        QTest::newRow("default") << QByteArray("1000") << 1000 << QByteArray();
+        QTest::newRow("largest") << QByteArray("2147483647") << 2147483647 << QByteArray();
+        QTest::newRow("plus sign") << QByteArray("+150") << 150 << QByteArray();
+        QTest::newRow("leading zeros") << QByteArray("000250") << 250 << QByteArray();
+        QTest::newRow("blanks around") << QByteArray(" \t250 \r\n") << 250 << QByteArray();
+        QTest::newRow("full-width and no-break spaces") << QByteArray("\xE3\x80\x80" "150\xC2\xA0") << 150 << QByteArray();
+        QTest::newRow("one below the shortest") << QByteArray("99") << 99 << tooShort;
+        QTest::newRow("zero") << QByteArray("0") << 0 << tooShort;
+        QTest::newRow("negative zero") << QByteArray("-0") << 0 << tooShort;
+        QTest::newRow("negative") << QByteArray("-1000") << -1000 << tooShort;
+        QTest::newRow("lowest") << QByteArray("-2147483648") << int(INT32_MIN) << tooShort;
+        QTest::newRow("beyond the largest") << QByteArray("2147483648") << 0 << notAnInteger;
+        QTest::newRow("beyond the lowest") << QByteArray("-2147483649") << 0 << notAnInteger;
+        QTest::newRow("far beyond") << QByteArray("99999999999999999999999") << 0 << notAnInteger;
+        QTest::newRow("empty") << QByteArray() << 0 << notAnInteger;
+        QTest::newRow("blanks only") << QByteArray("  ") << 0 << notAnInteger;
+        QTest::newRow("a sign alone") << QByteArray(" - ") << 0 << notAnInteger;
+        QTest::newRow("two signs") << QByteArray("+-150") << 0 << notAnInteger;
+        QTest::newRow("blank inside") << QByteArray("1 50") << 0 << notAnInteger;
+        QTest::newRow("blank after the sign") << QByteArray("- 150") << 0 << notAnInteger;
+        QTest::newRow("unit") << QByteArray("150ms") << 0 << notAnInteger;
+        QTest::newRow("fraction") << QByteArray("150.5") << 0 << notAnInteger;
+        QTest::newRow("exponent") << QByteArray("1e3") << 0 << notAnInteger;
+        QTest::newRow("hexadecimal") << QByteArray("0x100") << 0 << notAnInteger;
+        QTest::newRow("full-width digits") << QByteArray("\xEF\xBC\x91\xEF\xBC\x95\xEF\xBC\x90") << 0 << notAnInteger;
+        QTest::newRow("zero byte inside") << QByteArray("15\0" "0", 4) << 0 << notAnInteger;
+    }
+
+    void scanPeriodText()
+    {
+        QFETCH(QByteArray, typed);
+        QFETCH(int, period);
+        QFETCH(QByteArray, refusal);
+        const monitor::ScanPeriodText read = monitor::readScanPeriod(typed.toStdString());
+        QCOMPARE(read.period, period);
+        QCOMPARE(QByteArray(read.refusal), refusal);
     }
 
     void stopEndsALongPause()

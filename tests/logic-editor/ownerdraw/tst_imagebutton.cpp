@@ -118,6 +118,69 @@ private slots:
         QVERIFY(none.IconIn().isNull());
     }
 
+    // A button at the size it asks for shows its icon and, right of it, the
+    // whole caption clear of the frame, at a small font and at large ones.
+    void sizeHoldsIconAndCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("Cancel") << "Cancel" << 9 << true;
+        QTest::newRow("Cancel, large") << "Cancel" << 20 << true;
+        QTest::newRow("Cancel, very large") << "Cancel" << 36 << true;
+        QTest::newRow("OK") << "OK" << 9 << true;
+        QTest::newRow("mnemonic") << "&Browse..." << 14 << true;
+        QTest::newRow("no icon") << "Cancel" << 20 << false;
+    }
+
+    void sizeHoldsIconAndCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, pointSize);
+        QFETCH(bool, icon);
+        CImageButton b(caption, nullptr);
+        if (icon)
+            b.SetImageIcons(151, 0);
+        b.SetFlatLook(false);
+        QFont font = b.font();
+        font.setPointSize(pointSize);
+        b.setFont(font);
+        b.resize(b.sizeHint());
+        QCOMPARE(b.minimumSizeHint(), b.sizeHint());
+        const QImage img = paint(b);
+        // The caption alone, drawn where nothing cuts it.
+        QImage whole(b.width() * 4, b.height() * 2, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter p(&whole);
+            p.setFont(b.font());
+            p.setPen(Qt::black);
+            p.drawText(whole.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+        }
+        // The columns holding dark caption pixels, frame left out.
+        const auto darkColumns = [](const QImage &image, const QRect &area) {
+            int count = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        ++count;
+                        break;
+                    }
+            return count;
+        };
+        // Where the text falls between pixels may differ by one column.
+        const int inside = 3;
+        const QRect room = b.CaptionRect(b.rect()).adjusted(0, inside, -inside, -inside);
+        const int shown = darkColumns(img, room), all = darkColumns(whole, whole.rect());
+        QVERIFY2(qAbs(shown - all) <= 1, qPrintable(QStringLiteral("%1 of %2 columns").arg(shown).arg(all)));
+        // Nothing of it touches the frame.
+        QCOMPARE(darkColumns(img, QRect(b.width() - inside - 1, inside, 1, b.height() - 2 * inside)), 0);
+        if (icon) {
+            QCOMPARE(redSpan(img, b.height() / 2), qMakePair(3 + 2, 3 + 29));
+            QVERIFY(b.height() >= 32);
+        }
+    }
+
     // A disabled button draws its icon in the style's disabled look (no red
     // left, yet not the bare face) and its caption embossed, in either look.
     void disabledLook()
