@@ -547,8 +547,9 @@ bool CZQPLCDevDoc::OnSaveDocument(const QString &path)
     }
     std::string text;
     WriteLadderFile(text);
-    if (WholeFile::write(path, QByteArray::fromStdString(text)) != WholeFile::Written) {
-        Messages().error(QStringLiteral("Failed to save document."));
+    QString reason;
+    if (WholeFile::write(path, QByteArray::fromStdString(text), &reason) != WholeFile::Written) {
+        Messages().error(QStringLiteral("Failed to save document %1: %2").arg(path, reason));
         return false;
     }
     m_pathName = path;

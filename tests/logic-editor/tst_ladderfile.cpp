@@ -486,18 +486,38 @@ private slots:
         QCOMPARE(describe(back), describe(doc));
     }
 
+    // A save that fails says which file and the system's reason, and
+    // leaves the document unsaved.
+    void saveFailureKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("target"); // in the temporary folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing") << "missing/ladder.xml" << "No such file or directory";
+        QTest::newRow("a file in place of the folder") << "plain/ladder.xml" << "Not a directory";
+        QTest::newRow("a folder in place of the file") << "folder" << "directory";
+    }
+
     void saveFailureKeepsTheFile()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
         RecordingMessages messages;
         QTemporaryDir dir;
+        writeFile(dir.filePath("plain"), "plain");
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
         CZQPLCDevDoc doc;
         addRung(doc);
-        QVERIFY(!doc.OnSaveDocument(dir.filePath("missing/ladder.xml")));
-        QCOMPARE(messages.errors, QStringList { "Failed to save document." });
+        const QString path = dir.filePath(target);
+        QVERIFY(!doc.OnSaveDocument(path));
+        QCOMPARE(messages.errors.size(), 1);
+        QVERIFY2(messages.errors[0].contains(path) && messages.errors[0].contains(reason, Qt::CaseInsensitive),
+                 qPrintable(messages.errors[0]));
+        QCOMPARE(readFile(dir.filePath("plain")), QByteArray("plain"));
         QVERIFY(doc.IsModified());
+        QVERIFY(doc.PathName().isEmpty());
         QVERIFY(doc.OnSaveDocument(dir.filePath("ladder.xml")));
         QVERIFY(!doc.IsModified());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "ladder.xml" });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "ladder.xml", "plain" }));
     }
 
     void rungSizeLimits_data()
