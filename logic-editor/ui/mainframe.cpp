@@ -314,14 +314,15 @@ CMainFrame::CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc) : m_app(app), m_doc
     m_view->SetActive(true);
     SetDialogParent(this);
     connect(doc, &CZQPLCDevDoc::rungViewRefresh, this, &CMainFrame::RefreshTitle);
-    connect(doc, &CZQPLCDevDoc::pathNameChanged, this, [this] {
-        setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
-    });
+    connect(doc, &CZQPLCDevDoc::pathNameChanged, this, &CMainFrame::refreshFileTitle);
+    // A program made afresh or read shows the file's title until a rung is
+    // picked.
+    connect(doc, &CZQPLCDevDoc::programCleared, this, [this] { m_rungTitle = false; });
     connect(doc, &CZQPLCDevDoc::monitoringChanged, this, &CMainFrame::UpdateCommands);
     connect(doc, &CZQPLCDevDoc::undoChanged, this, &CMainFrame::UpdateCommands);
     connect(doc->Monitor(), &LadderMonitor::forceFinished, this, &CMainFrame::UpdateCommands);
     connect(m_view, &CZQPLCDevView::mousePositionChanged, this, [this](const QString &t) { m_panes[0]->setText(t); });
-    setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
+    refreshFileTitle();
     UpdateCommands();
 }
 
@@ -622,8 +623,22 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::RefreshTitle()
 {
-    if (m_doc->currentRung)
-        setWindowTitle(m_doc->ladderPath + QStringLiteral("-") + ProgramText(m_doc->currentRung->name));
+    if (!m_doc->currentRung)
+        return;
+    // The file the rung is kept in: the one read or saved as last, or the
+    // document's title while it has none.
+    const QString file = m_doc->PathName().isEmpty() ? m_doc->Title() : m_doc->PathName();
+    setWindowTitle(file + QStringLiteral("-") + ProgramText(m_doc->currentRung->name));
+    m_rungTitle = true;
+}
+
+void CMainFrame::refreshFileTitle()
+{
+    // A rung's title follows its file to the new name.
+    if (m_rungTitle && m_doc->currentRung)
+        RefreshTitle();
+    else
+        setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
 }
 
 void CMainFrame::UpdateRecentFiles(const QStringList &files)

@@ -287,6 +287,30 @@ private slots:
     }
 
 
+    // A rung's title names the document's file: "Untitled" before the
+    // program has one, the file saved under once it has.
+    void titleNamesTheFileOfTheRung()
+    {
+        Editor e;
+        CMainFrame *f = e.frame();
+        e.app.OnFileNew();
+        CZQPLCDevDoc *doc = e.doc();
+        QVERIFY(doc->AddSection("S1", std::string(), true));
+        QVERIFY(doc->AddRung("rung1", true));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Untitled-rung1"));
+        const QString path = e.dir.filePath("saved.xml");
+        SetFileChooser([path](bool save, const QString &) { return save ? path : QString(); });
+        f->Action(cmd::FileSaveAs)->trigger();
+        SetFileChooser(nullptr);
+        QCOMPARE(doc->PathName(), path);
+        QCOMPARE(f->windowTitle(), path + QStringLiteral("-rung1"));
+        e.frame()->Tree()->OnDoubleClick(e.frame()->Tree()->RootItem()->child(0)->child(0));
+        QCOMPARE(f->windowTitle(), path + QStringLiteral("-rung1"));
+        // A file opened shows the platform's title until a rung is picked.
+        QVERIFY(e.app.OpenDocumentFile(e.dir.filePath("ladder.xml")));
+        QCOMPARE(f->windowTitle(), QStringLiteral("ladder.xml - Kestrol Ladder Editor"));
+    }
+
     // A file opened while a program is open, and a file handed to the
     // running editor by a second start, leave the tree, its selection and
     // the document as reading the file item by item left them; an
