@@ -536,6 +536,33 @@ bool CZQPLCDevDoc::OnOpenDocument(const QString &path)
     m_pathName = path;
     emit pathNameChanged();
     UpdateAllViews(nullptr, RepaintAll);
+    if (!m_unknownRead.empty()) {
+        // Rung by rung, each element as the user counts cells, from 1.
+        QStringList rungs;
+        const UnknownRead *last = nullptr;
+        for (const UnknownRead &u : m_unknownRead) {
+            const QString element = QStringLiteral("%1 (column %2, row %3)")
+                                        .arg(ProgramText(u.type))
+                                        .arg(u.column + 1)
+                                        .arg(u.row + 1);
+            if (last && last->section == u.section && last->rung == u.rung)
+                rungs.last() += QStringLiteral(", ") + element;
+            else
+                rungs << QStringLiteral("section \"%1\", rung \"%2\": %3")
+                             .arg(ProgramText(u.section), ProgramText(u.rung), element);
+            last = &u;
+        }
+        constexpr qsizetype kListed = 10;
+        const qsizetype more = rungs.size() - kListed;
+        if (more > 0) {
+            rungs.resize(kListed);
+            rungs << QStringLiteral("and %1 more rungs").arg(more);
+        }
+        Messages().error(QStringLiteral("%1 holds elements of kinds this editor does not know. They are shown as "
+                                        "boxes marked \"?\", kept as they are and saved unchanged:\n%2")
+                             .arg(path, rungs.join(QLatin1Char('\n'))));
+        m_unknownRead.clear();
+    }
     return true;
 }
 

@@ -235,6 +235,15 @@ private:
     bool m_reading = false;
     std::unordered_set<std::string> m_readSections;
     std::unordered_set<std::string> m_readRungs;
+    // The elements of unknown kinds the last file read holds.
+    struct UnknownRead {
+        std::string section;
+        std::string rung;
+        std::string type;
+        int column;
+        int row;
+    };
+    std::vector<UnknownRead> m_unknownRead;
 
     std::vector<CLadderSection *> m_sections;
     ProgramItem m_selected;
