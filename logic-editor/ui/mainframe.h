@@ -65,7 +65,7 @@ protected:
 private:
     // The items of the whole program.
     void rebuild();
-    // A new item, in no tree yet.
+    // A new item, in no tree yet; a section's with the items of its rungs.
     QTreeWidgetItem *sectionItem(CLadderSection *s);
     QTreeWidgetItem *rungItem(CLadderRung *r);
 

@@ -694,6 +694,7 @@ private slots:
         RecordingMessages messages;
         CZQPLCDevDoc doc;
         CLadderRung *rung = addRung(doc, kMaxRungRows, kMaxRungColumns);
+        doc.ClearUndo();
         doc.InsertRow(0, 0);
         doc.AppendRow();
         QCOMPARE(rung->rows, kMaxRungRows);
