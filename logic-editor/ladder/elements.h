@@ -102,6 +102,21 @@ public:
     std::string elapsed;
 };
 
+// An element of a kind the editor does not know, as a file gave it: its
+// keyword and attributes are kept and written back as they were read. It
+// holds its cells, is drawn as a box naming its kind, and has no dialog.
+class CPLCElementUnknown : public CPLCElement
+{
+public:
+    void WriteAttributes(std::string &out) const override;
+    // Keeps every attribute, in the order given.
+    void SetAttribute(const std::string &name, const std::string &value) override;
+    void Draw(PlcDC &dc, CZQPLCDevDoc *doc) override;
+    CPLCElement *Clone() const override { return CloneElement(*this); }
+
+    std::vector<std::pair<std::string, std::string>> attributes;
+};
+
 // Every function block: operand fields written as attributes, edited in the
 // block configuration dialog.
 #define PLC_BLOCK_MEMBERS(Name)                                                                \

@@ -29,7 +29,7 @@ CZQPLCDevDoc::~CZQPLCDevDoc()
     // The monitor thread and a force in flight end first.
     delete m_monitor;
     m_monitor = nullptr;
-    forgetUndo(nullptr);
+    ClearUndo();
     for (CLadderSection *s : m_sections)
         delete s;
 }
@@ -132,6 +132,7 @@ bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enable
         Messages().error(QStringLiteral("This section is exist!"));
         return false;
     }
+    UndoStep step = stepHere(UndoStep::SectionAdded);
     auto *s = new CLadderSection;
     s->name = name;
     s->enableVar = enableVar;
@@ -148,6 +149,10 @@ bool CZQPLCDevDoc::AddSection(const std::string &name, const std::string &enable
         emit itemExpanded(ProgramItem::root());
     currentSection = s;
     currentRung = nullptr;
+    if (!m_reading) {
+        step.section = s;
+        pushStep(std::move(step));
+    }
     if (refresh)
         emit rungViewRefresh();
     return true;
@@ -174,6 +179,7 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
         Messages().error(QStringLiteral("The program has reached its largest size of %1 cells!").arg(kMaxProgramCells));
         return false;
     }
+    UndoStep step = stepHere(UndoStep::RungAdded);
     auto *r = new CLadderRung;
     r->name = name;
     r->section = section;
@@ -186,8 +192,11 @@ bool CZQPLCDevDoc::AddRung(const std::string &name, bool refresh)
     SelectItem(ProgramItem::of(r));
     currentRung = r;
     currentSection = section;
-    if (!m_reading)
+    if (!m_reading) {
         emit itemExpanded(ProgramItem::of(section));
+        step.rung = r;
+        pushStep(std::move(step));
+    }
     if (refresh)
         emit rungViewRefresh();
     return true;
@@ -200,17 +209,19 @@ void CZQPLCDevDoc::DeleteSection()
     if (!Messages().confirm(QStringLiteral("Are you sure to delete current section?")))
         return;
     CLadderSection *s = m_selected.section;
+    UndoStep step = stepHere(UndoStep::SectionDeleted);
+    step.section = s;
+    step.index = size_t(std::find(m_sections.begin(), m_sections.end(), s) - m_sections.begin());
     currentRung = nullptr;
     currentSection = nullptr;
     m_selected = ProgramItem();
     // The view lets go of its selection while the elements still exist.
     emit rungViewRefresh();
-    for (const CLadderRung *r : s->rungs)
-        forgetUndo(r);
     emit sectionRemoved(s);
     m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), s), m_sections.end());
-    delete s;
     SetModifiedFlag(true);
+    // The step keeps the section, or destroys it.
+    pushStep(std::move(step));
 }
 
 void CZQPLCDevDoc::DeleteRung()
@@ -221,14 +232,16 @@ void CZQPLCDevDoc::DeleteRung()
         return;
     CLadderRung *r = m_selected.rung;
     CLadderSection *s = r->section;
+    UndoStep step = stepHere(UndoStep::RungDeleted);
+    step.rung = r;
+    step.index = size_t(std::find(s->rungs.begin(), s->rungs.end(), r) - s->rungs.begin());
     currentRung = nullptr;
     m_selected = ProgramItem();
     emit rungViewRefresh();
-    forgetUndo(r);
     emit rungRemoved(r);
     s->rungs.erase(std::remove(s->rungs.begin(), s->rungs.end(), r), s->rungs.end());
-    delete r;
     SetModifiedFlag(true);
+    pushStep(std::move(step));
 }
 
 void CZQPLCDevDoc::moveRung(int kind)
@@ -259,6 +272,10 @@ void CZQPLCDevDoc::moveRung(int kind)
     }
     if (rungs == before)
         return;
+    UndoStep step = stepHere(UndoStep::RungsMoved);
+    step.section = r->section;
+    step.order = before;
+    pushStep(std::move(step));
     SetModifiedFlag(true);
     emit rungsReordered(r->section);
     emit itemSelected(m_selected);
@@ -291,6 +308,10 @@ void CZQPLCDevDoc::EditProgramItemProperties()
         std::string name = s->name, var = s->enableVar;
         if (!RunSectionDialog(name, var))
             return;
+        UndoStep step = stepHere(UndoStep::SectionEdited);
+        step.section = s;
+        step.name = s->name;
+        step.enableVar = s->enableVar;
         bool changed = var != s->enableVar;
         s->enableVar = var;
         if (!name.empty() && name != s->name) {
@@ -302,6 +323,7 @@ void CZQPLCDevDoc::EditProgramItemProperties()
             }
         }
         if (changed) {
+            pushStep(std::move(step));
             SetModifiedFlag(true);
             emit itemRelabelled(m_selected);
         }
@@ -314,6 +336,10 @@ void CZQPLCDevDoc::EditProgramItemProperties()
             Messages().error(QStringLiteral("This rung is exist!"));
             return;
         }
+        UndoStep step = stepHere(UndoStep::RungRenamed);
+        step.rung = r;
+        step.name = r->name;
+        pushStep(std::move(step));
         r->name = name;
         SetModifiedFlag(true);
         emit itemRelabelled(m_selected);
@@ -327,7 +353,7 @@ void CZQPLCDevDoc::ClearProgram()
     m_selected = ProgramItem();
     // Views drop their selection before the elements go.
     emit programCleared();
-    forgetUndo(nullptr);
+    ClearUndo();
     for (CLadderSection *s : m_sections)
         delete s;
     m_sections.clear();
@@ -536,6 +562,33 @@ bool CZQPLCDevDoc::OnOpenDocument(const QString &path)
     m_pathName = path;
     emit pathNameChanged();
     UpdateAllViews(nullptr, RepaintAll);
+    if (!m_unknownRead.empty()) {
+        // Rung by rung, each element as the user counts cells, from 1.
+        QStringList rungs;
+        const UnknownRead *last = nullptr;
+        for (const UnknownRead &u : m_unknownRead) {
+            const QString element = QStringLiteral("%1 (column %2, row %3)")
+                                        .arg(ProgramText(u.type))
+                                        .arg(u.column + 1)
+                                        .arg(u.row + 1);
+            if (last && last->section == u.section && last->rung == u.rung)
+                rungs.last() += QStringLiteral(", ") + element;
+            else
+                rungs << QStringLiteral("section \"%1\", rung \"%2\": %3")
+                             .arg(ProgramText(u.section), ProgramText(u.rung), element);
+            last = &u;
+        }
+        constexpr qsizetype kListed = 10;
+        const qsizetype more = rungs.size() - kListed;
+        if (more > 0) {
+            rungs.resize(kListed);
+            rungs << QStringLiteral("and %1 more rungs").arg(more);
+        }
+        Messages().error(QStringLiteral("%1 holds elements of kinds this editor does not know. They are shown as "
+                                        "boxes marked \"?\", kept as they are and saved unchanged:\n%2")
+                             .arg(path, rungs.join(QLatin1Char('\n'))));
+        m_unknownRead.clear();
+    }
     return true;
 }
 
@@ -547,8 +600,9 @@ bool CZQPLCDevDoc::OnSaveDocument(const QString &path)
     }
     std::string text;
     WriteLadderFile(text);
-    if (WholeFile::write(path, QByteArray::fromStdString(text)) != WholeFile::Written) {
-        Messages().error(QStringLiteral("Failed to save document."));
+    QString reason;
+    if (WholeFile::write(path, QByteArray::fromStdString(text), &reason) != WholeFile::Written) {
+        Messages().error(QStringLiteral("Failed to save document %1: %2").arg(path, reason));
         return false;
     }
     m_pathName = path;
@@ -741,79 +795,204 @@ ElementList CZQPLCDevDoc::PasteElements(const ElementList &elements, int c, int 
     return placed;
 }
 
+namespace {
+
+// The most edits, and element copies among them, that the undo history
+// keeps: some 13 copies of the largest rung filled.
+constexpr size_t kUndoDepth = 50;
+constexpr size_t kUndoElements = 200000;
+
+size_t rungElements(const CLadderRung *rung)
+{
+    return rung->elements.size();
+}
+
+// Bounds follow the grid, which may have changed since the step was kept.
+void updateBounds(const CLadderRung *rung)
+{
+    for (CPLCElement *e : rung->elements)
+        UpdateElementBounds(e);
+}
+
+} // namespace
+
+CZQPLCDevDoc::UndoStep CZQPLCDevDoc::stepHere(UndoStep::Kind kind) const
+{
+    UndoStep step;
+    step.kind = kind;
+    step.selected = m_selected;
+    step.shownSection = currentSection;
+    step.shownRung = currentRung;
+    return step;
+}
+
+size_t CZQPLCDevDoc::stepElements(const UndoStep &step)
+{
+    switch (step.kind) {
+    case UndoStep::RungGrid:
+        return step.elements.size();
+    case UndoStep::RungDeleted:
+        return rungElements(step.rung);
+    case UndoStep::SectionDeleted: {
+        size_t n = 0;
+        for (const CLadderRung *r : step.section->rungs)
+            n += rungElements(r);
+        return n;
+    }
+    default:
+        return 0;
+    }
+}
+
+void CZQPLCDevDoc::releaseStep(UndoStep &step)
+{
+    for (CPLCElement *e : step.elements)
+        e->Delete();
+    step.elements.clear();
+    if (step.kind == UndoStep::RungDeleted)
+        delete step.rung;
+    else if (step.kind == UndoStep::SectionDeleted)
+        delete step.section;
+    step.rung = nullptr;
+    step.section = nullptr;
+}
+
+void CZQPLCDevDoc::pushStep(UndoStep step)
+{
+    const size_t elements = stepElements(step);
+    if (elements > kUndoElements) {
+        // The edit stands; what came before it can no longer be undone.
+        releaseStep(step);
+        ClearUndo();
+        return;
+    }
+    // The oldest steps are forgotten first.
+    size_t kept = elements;
+    for (const UndoStep &s : m_undo)
+        kept += stepElements(s);
+    while (!m_undo.empty() && (m_undo.size() >= kUndoDepth || kept > kUndoElements)) {
+        kept -= stepElements(m_undo.front());
+        releaseStep(m_undo.front());
+        m_undo.erase(m_undo.begin());
+    }
+    m_undo.push_back(std::move(step));
+    emit undoChanged();
+}
+
+void CZQPLCDevDoc::ClearUndo()
+{
+    if (m_undo.empty())
+        return;
+    for (UndoStep &s : m_undo)
+        releaseStep(s);
+    m_undo.clear();
+    emit undoChanged();
+}
+
 void CZQPLCDevDoc::BeginEdit()
 {
     CLadderRung *rung = currentRung;
     if (!rung)
         return;
-    // At most 50 edits, keeping at most 200,000 element copies in all (some
-    // 13 copies of the largest rung filled): the oldest are forgotten first.
-    constexpr size_t kUndoDepth = 50;
-    constexpr size_t kUndoElements = 200000;
-    size_t kept = rung->elements.size();
-    for (const RungState &s : m_undo)
-        kept += s.elements.size();
-    while (!m_undo.empty() && (m_undo.size() >= kUndoDepth || kept > kUndoElements)) {
-        kept -= m_undo.front().elements.size();
-        for (CPLCElement *e : m_undo.front().elements)
-            e->Delete();
-        m_undo.erase(m_undo.begin());
-    }
-    RungState state { rung, rung->rows, rung->columns, {} };
+    UndoStep step = stepHere(UndoStep::RungGrid);
+    step.rung = rung;
+    step.rows = rung->rows;
+    step.columns = rung->columns;
+    step.elements.reserve(rung->elements.size());
     for (const CPLCElement *e : rung->elements)
         if (CPLCElement *copy = e->Clone())
-            state.elements.push_back(copy);
-    m_undo.push_back(std::move(state));
-    emit undoChanged();
+            step.elements.push_back(copy);
+    pushStep(std::move(step));
 }
 
 void CZQPLCDevDoc::CancelEdit()
 {
-    if (m_undo.empty())
+    if (m_undo.empty() || m_undo.back().kind != UndoStep::RungGrid)
         return;
-    for (CPLCElement *e : m_undo.back().elements)
-        e->Delete();
+    releaseStep(m_undo.back());
     m_undo.pop_back();
     emit undoChanged();
-}
-
-void CZQPLCDevDoc::forgetUndo(const CLadderRung *rung)
-{
-    const size_t before = m_undo.size();
-    for (auto it = m_undo.begin(); it != m_undo.end();) {
-        if (rung && it->rung != rung) {
-            ++it;
-            continue;
-        }
-        for (CPLCElement *e : it->elements)
-            e->Delete();
-        it = m_undo.erase(it);
-    }
-    if (m_undo.size() != before)
-        emit undoChanged();
 }
 
 void CZQPLCDevDoc::Undo()
 {
     if (m_undo.empty() || isMonitoring)
         return;
-    RungState state = std::move(m_undo.back());
+    UndoStep step = std::move(m_undo.back());
     m_undo.pop_back();
-    CLadderRung *rung = state.rung;
-    // The views let go of the elements before they go.
-    const ElementList gone = rung->elements;
-    UpdateAllViews(nullptr, DropFromSelection, nullptr, &gone);
-    rung->elements.clear();
-    for (CPLCElement *e : gone)
-        e->Delete();
-    rung->rows = state.rows;
-    rung->columns = state.columns;
-    rung->elements = std::move(state.elements);
-    for (CPLCElement *e : rung->elements)
-        e->document = this;
+    // What was shown before the edit is shown again; the views let go of
+    // their selection first.
+    const bool sameRung = currentRung == step.shownRung;
+    currentSection = step.shownSection;
+    currentRung = step.shownRung;
+    m_selected = step.selected;
+    switch (step.kind) {
+    case UndoStep::RungGrid: {
+        CLadderRung *rung = step.rung;
+        const ElementList gone = rung->elements;
+        UpdateAllViews(nullptr, DropFromSelection, nullptr, &gone);
+        rung->elements.clear();
+        for (CPLCElement *e : gone)
+            e->Delete();
+        rung->rows = step.rows;
+        rung->columns = step.columns;
+        rung->elements = std::move(step.elements);
+        for (CPLCElement *e : rung->elements)
+            e->document = this;
+        updateBounds(rung);
+        break;
+    }
+    case UndoStep::SectionAdded:
+        // The section as it was made: empty.
+        emit sectionRemoved(step.section);
+        m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), step.section), m_sections.end());
+        delete step.section;
+        break;
+    case UndoStep::RungAdded: {
+        // The rung as it was made: empty.
+        std::vector<CLadderRung *> &rungs = step.rung->section->rungs;
+        emit rungRemoved(step.rung);
+        rungs.erase(std::remove(rungs.begin(), rungs.end(), step.rung), rungs.end());
+        delete step.rung;
+        break;
+    }
+    case UndoStep::SectionDeleted:
+        m_sections.insert(m_sections.begin() + std::ptrdiff_t(std::min(step.index, m_sections.size())), step.section);
+        for (const CLadderRung *r : step.section->rungs)
+            updateBounds(r);
+        emit sectionAdded(step.section);
+        emit itemExpanded(ProgramItem::root());
+        if (!step.section->rungs.empty())
+            emit itemExpanded(ProgramItem::of(step.section));
+        break;
+    case UndoStep::RungDeleted: {
+        std::vector<CLadderRung *> &rungs = step.rung->section->rungs;
+        rungs.insert(rungs.begin() + std::ptrdiff_t(std::min(step.index, rungs.size())), step.rung);
+        updateBounds(step.rung);
+        emit rungAdded(step.rung);
+        emit itemExpanded(ProgramItem::of(step.rung->section));
+        break;
+    }
+    case UndoStep::RungsMoved:
+        step.section->rungs = step.order;
+        emit rungsReordered(step.section);
+        break;
+    case UndoStep::SectionEdited:
+        step.section->name = step.name;
+        step.section->enableVar = step.enableVar;
+        emit itemRelabelled(ProgramItem::of(step.section));
+        break;
+    case UndoStep::RungRenamed:
+        step.rung->name = step.name;
+        emit itemRelabelled(ProgramItem::of(step.rung));
+        break;
+    }
+    // The tree's selection may have moved with its items.
+    m_selected = step.selected;
+    emit itemSelected(m_selected);
     SetModifiedFlag(true);
     emit undoChanged();
-    if (currentRung != rung)
-        ShowRung(ProgramItem::of(rung));
+    if (step.kind != UndoStep::RungGrid || !sameRung)
+        emit rungViewRefresh();
     UpdateAllViews(nullptr, RepaintAll);
 }

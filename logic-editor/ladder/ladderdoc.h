@@ -137,14 +137,20 @@ public:
     // left out, with a message. The paste is one edit to undo.
     ElementList PasteElements(const ElementList &elements, int c, int r);
 
-    // Undo of the element and grid edits of a rung: BeginEdit keeps the
-    // current rung as it is before an edit, CancelEdit forgets that when
-    // the edit changed nothing, Undo puts the rung of the last edit back
-    // and shows it.
+    // Undo of the last edit, whatever its kind: element and grid edits of a
+    // rung, inserting, deleting, renaming and moving sections and rungs.
+    // The element and grid commands call BeginEdit, which keeps the current
+    // rung as it is before the edit, and CancelEdit when the edit changed
+    // nothing; the section and rung commands keep their own steps. Undo
+    // takes back the last edit and shows what was shown before it. At most
+    // 50 edits are kept, with at most 200,000 elements among them; an edit
+    // beyond that on its own stands but clears the steps before it.
     void BeginEdit();
     void CancelEdit();
     bool CanUndo() const { return !m_undo.empty(); }
     void Undo();
+    // Forgets every step: undo ends at the program as it stands.
+    void ClearUndo();
 
     // The file. The readers fill the program (emptied before) from a file or
     // from the bytes of one, without any window; false when it does not
@@ -218,16 +224,37 @@ private:
     // False, with a message, when the current rung may not grow by the rows
     // and columns.
     bool mayGrow(int rows, int columns) const;
-    void forgetUndo(const CLadderRung *rung);
 
-    // A rung as it was before an edit.
-    struct RungState {
-        CLadderRung *rung;
-        int rows;
-        int columns;
+    // One edit to undo, and what was shown before it. What an edit took
+    // out of the program stays with its step until the step is undone or
+    // forgotten. Every edit keeps a step or forgets them all, so that undone
+    // in turn each step finds the program as the edit left it.
+    struct UndoStep {
+        enum Kind { RungGrid, SectionAdded, SectionDeleted, RungAdded, RungDeleted, RungsMoved, SectionEdited, RungRenamed };
+        Kind kind = RungGrid;
+        ProgramItem selected;
+        CLadderSection *shownSection = nullptr;
+        CLadderRung *shownRung = nullptr;
+        // The section or rung the edit concerns; owned by the step once
+        // deleted, with the place where it stood.
+        CLadderSection *section = nullptr;
+        CLadderRung *rung = nullptr;
+        size_t index = 0;
+        // RungGrid: the rung's size and copies of its elements before.
+        int rows = 0;
+        int columns = 0;
         ElementList elements;
+        // RungsMoved: the section's rungs in their order before.
+        std::vector<CLadderRung *> order;
+        // SectionEdited, RungRenamed: the texts before.
+        std::string name;
+        std::string enableVar;
     };
-    std::vector<RungState> m_undo;
+    UndoStep stepHere(UndoStep::Kind kind) const;
+    void pushStep(UndoStep step);
+    static size_t stepElements(const UndoStep &step);
+    static void releaseStep(UndoStep &step);
+    std::vector<UndoStep> m_undo;
     // While a file is read its sizes have been checked as a whole, and the
     // items read are announced together by programRead. The names of the
     // sections read and of the rungs of the section being read are indexed
@@ -235,6 +262,15 @@ private:
     bool m_reading = false;
     std::unordered_set<std::string> m_readSections;
     std::unordered_set<std::string> m_readRungs;
+    // The elements of unknown kinds the last file read holds.
+    struct UnknownRead {
+        std::string section;
+        std::string rung;
+        std::string type;
+        int column;
+        int row;
+    };
+    std::vector<UnknownRead> m_unknownRead;
 
     std::vector<CLadderSection *> m_sections;
     ProgramItem m_selected;

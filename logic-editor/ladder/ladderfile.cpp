@@ -2,6 +2,7 @@
 // its conversion of older layouts.
 #include "ladderfile.h"
 
+#include "elements.h"
 #include "ladderdoc.h"
 #include "xmlconf.h"
 
@@ -176,7 +177,7 @@ void CZQPLCDevDoc::WriteLadderFile(std::string &out) const
                         if (!e) {
                             out += "free\" connect_to_top=\"" + link + "\" />\n";
                         } else if (i == e->row && e->column + e->spanColumns == j + 1) {
-                            out += e->type + "\" connect_to_top=\"" + link + "\" ";
+                            out += EscapeXmlText(e->type) + "\" connect_to_top=\"" + link + "\" ";
                             e->WriteAttributes(out);
                             out += "/>\n";
                         } else {
@@ -205,8 +206,9 @@ std::optional<std::string> CZQPLCDevDoc::FindUnwritableText() const
             for (const CPLCElement *e : r->elements) {
                 std::string attributes;
                 e->WriteAttributes(attributes);
-                if (!IsGb2312Text(attributes))
-                    return attributes;
+                for (const std::string *t : { &e->type, static_cast<const std::string *>(&attributes) })
+                    if (!IsGb2312Text(*t))
+                        return *t;
             }
         }
     }
@@ -233,6 +235,23 @@ long decimalPrefix(const std::string &text)
 bool isLadderRoot(const xmlNode *node)
 {
     return node && node->parent && node->parent->type == XML_DOCUMENT_NODE && IsXmlElement(node, "ladder");
+}
+
+// How many cells left of its own an element of the kind covered in older
+// layouts, where it was wider.
+int olderLayoutWidth(const std::string &t)
+{
+    if (t == "timer" || t == "inc_timer" || t == "monostable")
+        return 1;
+    if (t == "output_operate" || t == "compare" || t == "output_operate_float" || t == "compare_float")
+        return 2;
+    return 0;
+}
+
+// A kind of element that no class of the editor stands for.
+bool isUnknownKind(const std::string &t)
+{
+    return !t.empty() && t != "free" && t != "unusable" && !FindElementClass(t);
 }
 
 } // namespace
@@ -473,6 +492,30 @@ void CZQPLCDevDoc::readSection(const LadderFileReading &reading, size_t index)
             continue;
         CLadderRung *rung = currentRung;
         rung->rows = int(rungRead.rows);
+        // The rows by their index (their position among the rung's nodes).
+        std::vector<const LadderFileReading::Row *> rowAt;
+        for (size_t n = rungRead.firstRow; n < rungRead.firstRow + rungRead.rows; ++n) {
+            const LadderFileReading::Row &row = reading.rows[n];
+            rowAt.resize(std::max(rowAt.size(), size_t(row.position) + 1), nullptr);
+            rowAt[size_t(row.position)] = &row;
+        }
+        const auto typeAt = [&](size_t c, size_t i) {
+            const LadderFileReading::Row *row = i < rowAt.size() ? rowAt[i] : nullptr;
+            if (!row || c >= row->cells || !reading.cells[row->firstCell + c].col)
+                return std::string();
+            return reading.value(reading.cells[row->firstCell + c].type);
+        };
+        // The rows below (c, i) an element of an unknown kind covers: the
+        // "unusable" cells right under it that no element on their right
+        // covered in an older layout.
+        const auto rowsBelow = [&](size_t c, size_t i) {
+            int below = 0;
+            for (size_t y = i + 1; typeAt(c, y) == "unusable"; ++y, ++below)
+                for (size_t d = 1; d <= 2; ++d)
+                    if (olderLayoutWidth(typeAt(c + d, y)) >= int(d))
+                        return below;
+            return below;
+        };
         for (size_t n = rungRead.firstRow; n < rungRead.firstRow + rungRead.rows; ++n) {
             const LadderFileReading::Row &row = reading.rows[n];
             const int i = row.position;
@@ -493,19 +536,18 @@ void CZQPLCDevDoc::readSection(const LadderFileReading &reading, size_t index)
                 CPLCElement *e = CreateElementAt(c - span.first + 1, i, rung->rows, rung->columns, t, std::string());
                 // Cells once covered by wider versions of these elements
                 // become horizontal lines.
-                auto joinLeft = [&](size_t sibling, int x) {
-                    if (!FindElementInRung(x, i, nullptr, false) && reading.value(nodes[sibling].type) == "unusable")
-                        AddElement(CreateElementAt(x, i, rung->rows, rung->columns, "connection", std::string()));
-                };
-                if (t == "timer" || t == "inc_timer" || t == "monostable") {
-                    if (at >= 1)
-                        joinLeft(at - 1, c - 1);
-                } else if (t == "output_operate" || t == "compare" || t == "output_operate_float"
-                           || t == "compare_float") {
-                    if (at >= 1)
-                        joinLeft(at - 1, c - 1);
-                    if (at >= 2)
-                        joinLeft(at - 2, c - 2);
+                for (int d = 1; d <= olderLayoutWidth(t) && size_t(d) <= at; ++d)
+                    if (!FindElementInRung(c - d, i, nullptr, false) && reading.value(nodes[at - size_t(d)].type) == "unusable")
+                        AddElement(CreateElementAt(c - d, i, rung->rows, rung->columns, "connection", std::string()));
+                // What the editor does not know stays in its cells as read.
+                if (!e && isUnknownKind(t)) {
+                    e = new CPLCElementUnknown;
+                    e->type = t;
+                    e->column = c;
+                    e->row = i;
+                    e->spanRows = 1 + rowsBelow(at, size_t(i));
+                    UpdateElementBounds(e);
+                    m_unknownRead.push_back({ name, rungName, t, c, i });
                 }
                 if (!e)
                     continue;
@@ -530,6 +572,7 @@ bool CZQPLCDevDoc::readProgram(const LadderFileReading &reading, QString *error)
     }
     m_readSections.clear();
     m_readRungs.clear();
+    m_unknownRead.clear();
     for (const CLadderSection *s : m_sections)
         m_readSections.insert(s->name);
     m_reading = true;

@@ -1,6 +1,8 @@
 #include "plcdc.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -120,6 +122,108 @@ void PlcDC::DrawText(const QString &text, int l, int t, int r, int b, TextPlacem
         m_painter->fillRect(m_painter->boundingRect(box, flags, text), m_bkColor);
     m_painter->setPen(m_textColor);
     m_painter->drawText(box, flags, text);
+    m_painter->restore();
+    applyPen();
+}
+
+namespace {
+
+// Lays the text out at the font in lines of the width (one line when it
+// does not wrap); answers the size it takes.
+QSizeF layOut(QTextLayout &layout, const QString &text, const QFont &font, qreal width, bool wrap, Qt::Alignment align)
+{
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option(align);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0, widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSizeF(widest, height);
+}
+
+bool fits(const QSizeF &size, qreal width, qreal height)
+{
+    return size.width() <= width && size.height() <= height;
+}
+
+// The largest scale, at most 1, at which the text fits the room.
+qreal fittingScale(const QString &text, const QFont &font, const QSizeF &room, bool wrap)
+{
+    // Drawings repeat: the scales found are kept, a few thousand at most.
+    static QHash<QString, qreal> found;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(font.key())
+                            .arg(room.width())
+                            .arg(room.height())
+                            .arg(wrap ? 1 : 0)
+                            .arg(text);
+    const auto known = found.constFind(key);
+    if (known != found.constEnd())
+        return *known;
+    QTextLayout layout;
+    const QSizeF line = layOut(layout, text, font, 1e9, false, Qt::AlignLeft);
+    // On one line it fits at this scale; wrapped, perhaps at a larger one.
+    qreal low = std::min({ 1.0, room.width() / std::max<qreal>(line.width(), 1),
+                           room.height() / std::max<qreal>(line.height(), 1) });
+    if (wrap) {
+        qreal high = 1.0;
+        if (fits(layOut(layout, text, font, room.width(), true, Qt::AlignLeft), room.width(), room.height())) {
+            low = 1.0;
+        } else {
+            for (int i = 0; i < 12 && high - low > 0.005; ++i) {
+                const qreal s = (low + high) / 2;
+                if (fits(layOut(layout, text, font, room.width() / s, true, Qt::AlignLeft), room.width() / s,
+                         room.height() / s))
+                    low = s;
+                else
+                    high = s;
+            }
+        }
+    }
+    if (found.size() > 4096)
+        found.clear();
+    found.insert(key, low);
+    return low;
+}
+
+} // namespace
+
+void PlcDC::DrawTextWhole(const QString &text, int l, int t, int r, int b, const QRect &room, TextPlacement placement)
+{
+    if (text.isEmpty())
+        return;
+    const bool wrap = placement == WordBreak;
+    const Qt::Alignment align = placement == WordBreak ? Qt::AlignLeft : Qt::AlignHCenter;
+    const qreal width = std::max(0, r - l), height = std::max(0, b - t);
+    QTextLayout layout;
+    // A title keeps to the room's height, above what follows it.
+    const bool title = placement == CenterTop;
+    if (fits(layOut(layout, text, m_font, title ? room.width() : width, wrap, align), title ? room.width() : width,
+             title ? room.height() : height)) {
+        DrawText(text, l, t, r, b, placement);
+        return;
+    }
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    const qreal s = fittingScale(text, m_font, room.size(), wrap);
+    const QSizeF size = layOut(layout, text, m_font, room.width() / s, wrap, align);
+    m_painter->save();
+    m_painter->translate(room.topLeft());
+    m_painter->scale(s, s);
+    // Centred in the room's height, where the text is not placed at the top.
+    const qreal top = placement == CenterSingleLine ? (room.height() / s - size.height()) / 2 : 0;
+    if (m_bkOpaque)
+        m_painter->fillRect(QRectF(QPointF(0, top), QSizeF(room.width() / s, size.height())), m_bkColor);
+    m_painter->setPen(m_textColor);
+    layout.draw(m_painter, QPointF(0, top));
     m_painter->restore();
     applyPen();
 }

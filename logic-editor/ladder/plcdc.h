@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -54,6 +55,11 @@ public:
     // the start point to the direction of the end point.
     void Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye);
     void DrawText(const QString &text, int l, int t, int r, int b, TextPlacement placement);
+    // Draws the text whole: as DrawText in the rectangle (l, t, r, b) when
+    // it fits there at the selected font, else laid out in `room` (wrapped
+    // by WordBreak, on one line otherwise) at the largest scale at which it
+    // fits.
+    void DrawTextWhole(const QString &text, int l, int t, int r, int b, const QRect &room, TextPlacement placement);
     void TextOut(int x, int y, const QString &text);
     // Fills the rectangle, both corners included.
     void FillRect(int l, int t, int r, int b, const QColor &c);

@@ -120,13 +120,17 @@ void CPLCElement::DrawBlockFrame(PlcDC &dc, const QString &title, const QString 
     const int L = bounds.left, T = bounds.top, R = bounds.right, B = bounds.bottom;
     const PlcPen oldPen = dc.SelectPen(pen);
     const QFont oldFont = dc.SelectDefaultFont();
-    dc.DrawText(title, L, T + 1, R, B + 1, PlcDC::CenterTop);
     const int x1 = (3 * L) / 4 + (W + L - 1) / 4;
     const int y1 = T + 20;
     const int x2 = R - W / 4;
     const int y2 = B - 5;
+    // Both texts are shown whole: where one does not fit its place at the
+    // font, it is drawn smaller, the title on one line above the box and
+    // clear of the cell's sides, the body wrapped inside the box's frame.
+    dc.DrawTextWhole(title, L, T + 1, R, B + 1, QRect(QPoint(L + 2, T + 1), QPoint(R - 2, y1 - 2)), PlcDC::CenterTop);
     dc.Rectangle(x1, y1, x2, y2);
-    dc.DrawText(body, x1 + 5, y1 + 5, x2 - 5, y2 - 5, PlcDC::WordBreak);
+    dc.DrawTextWhole(body, x1 + 5, y1 + 5, x2 - 5, y2 - 5, QRect(QPoint(x1 + 3, y1 + 3), QPoint(x2 - 3, y2 - 3)),
+                     PlcDC::WordBreak);
     dc.SelectPen(oldPen);
     dc.SelectFont(oldFont);
 }

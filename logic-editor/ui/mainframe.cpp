@@ -81,13 +81,26 @@ CProgTree::CProgTree(CZQPLCDevDoc *doc, QWidget *parent)
     m_root = new QTreeWidgetItem(this, { QStringLiteral("Program") });
     m_root->setIcon(0, m_sectionIcon);
     m_root->setData(0, kItemRole, int(ProgramItem::Root));
-    connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) { m_root->addChild(sectionItem(s)); });
+    // An item joins the tree at its place in the program (a section or
+    // rung whose deletion is undone comes back where it stood).
+    connect(doc, &CZQPLCDevDoc::sectionAdded, this, [this](CLadderSection *s) {
+        const std::vector<CLadderSection *> &sections = m_doc->Sections();
+        m_root->insertChild(int(std::find(sections.begin(), sections.end(), s) - sections.begin()), sectionItem(s));
+    });
     connect(doc, &CZQPLCDevDoc::rungAdded, this, [this](CLadderRung *r) {
+        const std::vector<CLadderRung *> &rungs = r->section->rungs;
         if (QTreeWidgetItem *parent = ItemOf(ProgramItem::of(r->section)))
-            parent->addChild(rungItem(r));
+            parent->insertChild(int(std::find(rungs.begin(), rungs.end(), r) - rungs.begin()), rungItem(r));
     });
     connect(doc, &CZQPLCDevDoc::sectionRemoved, this, [this](CLadderSection *s) { delete ItemOf(ProgramItem::of(s)); });
-    connect(doc, &CZQPLCDevDoc::rungRemoved, this, [this](CLadderRung *r) { delete ItemOf(ProgramItem::of(r)); });
+    connect(doc, &CZQPLCDevDoc::rungRemoved, this, [this](CLadderRung *r) {
+        QTreeWidgetItem *item = ItemOf(ProgramItem::of(r));
+        QTreeWidgetItem *parent = item ? item->parent() : nullptr;
+        delete item;
+        // A section left without rungs is closed, as before its first.
+        if (parent && parent->childCount() == 0)
+            parent->setExpanded(false);
+    });
     connect(doc, &CZQPLCDevDoc::rungsReordered, this, [this](CLadderSection *s) {
         QTreeWidgetItem *parent = ItemOf(ProgramItem::of(s));
         if (!parent)
@@ -155,15 +168,8 @@ void CProgTree::rebuild()
     // Each section is filled before it joins the tree, so that the view
     // takes every section in one insertion.
     QList<QTreeWidgetItem *> sections;
-    for (CLadderSection *s : m_doc->Sections()) {
-        QTreeWidgetItem *item = sectionItem(s);
-        QList<QTreeWidgetItem *> rungs;
-        rungs.reserve(qsizetype(s->rungs.size()));
-        for (CLadderRung *r : s->rungs)
-            rungs << rungItem(r);
-        item->addChildren(rungs);
-        sections << item;
-    }
+    for (CLadderSection *s : m_doc->Sections())
+        sections << sectionItem(s);
     m_root->addChildren(sections);
 }
 
@@ -173,6 +179,11 @@ QTreeWidgetItem *CProgTree::sectionItem(CLadderSection *s)
     item->setIcon(0, m_sectionIcon);
     item->setData(0, kItemRole, int(ProgramItem::Section));
     item->setData(0, kItemRole + 1, QVariant::fromValue(reinterpret_cast<quintptr>(s)));
+    QList<QTreeWidgetItem *> rungs;
+    rungs.reserve(qsizetype(s->rungs.size()));
+    for (CLadderRung *r : s->rungs)
+        rungs << rungItem(r);
+    item->addChildren(rungs);
     return item;
 }
 
@@ -317,14 +328,15 @@ CMainFrame::CMainFrame(CZQPLCDevApp *app, CZQPLCDevDoc *doc) : m_app(app), m_doc
     m_view->SetActive(true);
     SetDialogParent(this);
     connect(doc, &CZQPLCDevDoc::rungViewRefresh, this, &CMainFrame::RefreshTitle);
-    connect(doc, &CZQPLCDevDoc::pathNameChanged, this, [this] {
-        setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
-    });
+    connect(doc, &CZQPLCDevDoc::pathNameChanged, this, &CMainFrame::refreshFileTitle);
+    // A program made afresh or read shows the file's title until a rung is
+    // picked.
+    connect(doc, &CZQPLCDevDoc::programCleared, this, [this] { m_rungTitle = false; });
     connect(doc, &CZQPLCDevDoc::monitoringChanged, this, &CMainFrame::UpdateCommands);
     connect(doc, &CZQPLCDevDoc::undoChanged, this, &CMainFrame::UpdateCommands);
     connect(doc->Monitor(), &LadderMonitor::forceFinished, this, &CMainFrame::UpdateCommands);
     connect(m_view, &CZQPLCDevView::mousePositionChanged, this, [this](const QString &t) { m_panes[0]->setText(t); });
-    setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
+    refreshFileTitle();
     UpdateCommands();
 }
 
@@ -653,8 +665,22 @@ void CMainFrame::UpdateCommands()
 
 void CMainFrame::RefreshTitle()
 {
-    if (m_doc->currentRung)
-        setWindowTitle(m_doc->ladderPath + QStringLiteral("-") + ProgramText(m_doc->currentRung->name));
+    if (!m_doc->currentRung)
+        return;
+    // The file the rung is kept in: the one read or saved as last, or the
+    // document's title while it has none.
+    const QString file = m_doc->PathName().isEmpty() ? m_doc->Title() : m_doc->PathName();
+    setWindowTitle(file + QStringLiteral("-") + ProgramText(m_doc->currentRung->name));
+    m_rungTitle = true;
+}
+
+void CMainFrame::refreshFileTitle()
+{
+    // A rung's title follows its file to the new name.
+    if (m_rungTitle && m_doc->currentRung)
+        RefreshTitle();
+    else
+        setWindowTitle(m_doc->Title() + QStringLiteral(" - ") + QString::fromLatin1(kLadderAppTitle));
 }
 
 void CMainFrame::UpdateRecentFiles(const QStringList &files)

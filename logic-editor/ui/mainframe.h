@@ -65,7 +65,7 @@ protected:
 private:
     // The items of the whole program.
     void rebuild();
-    // A new item, in no tree yet.
+    // A new item, in no tree yet; a section's with the items of its rungs.
     QTreeWidgetItem *sectionItem(CLadderSection *s);
     QTreeWidgetItem *rungItem(CLadderRung *r);
 
@@ -161,6 +161,8 @@ private:
     // Moves the keyboard focus to the next (or previous) of view, tree and
     // toolbox.
     void cyclePane(int step);
+    // The title after the document's file changed.
+    void refreshFileTitle();
 
     CZQPLCDevApp *m_app;
     CZQPLCDevDoc *m_doc;
@@ -175,6 +177,8 @@ private:
     std::map<int, QMenu *> m_popups;
     std::vector<QLabel *> m_panes;
     QTimer *m_keyTimer = nullptr;
+    // The title names the current rung.
+    bool m_rungTitle = false;
 };
 
 #endif

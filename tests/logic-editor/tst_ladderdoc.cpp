@@ -336,6 +336,8 @@ private slots:
         place(doc, 3, 0, "input");
         place(doc, 4, 2, "connect_to_top");
         place(doc, 5, 1, "connection");
+        // The history starts with the rung so filled.
+        doc.ClearUndo();
         const QStringList before = cells(rung);
         doc.InsertColumn(3, 0);
         doc.InsertRow(0, 2);

@@ -383,6 +383,118 @@ private slots:
         QCOMPARE(at(img, 749, 40), kBlack);
     }
 
+    // Every text of a block is drawn whole within its cell, at the default
+    // grid and the smallest, on screen and on paper (a page draws the rung
+    // scaled, without grid): a change of the first or the last character of
+    // any text shown changes the picture, inside the box, and the title's
+    // ink stays clear of the cell's sides. The texts begin and end with
+    // digits, all of one width, so that a change moves nothing else.
+    void blockTextsShowWhole_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("attributes"); // name=value, shown unless TYPE
+        QTest::addColumn<int>("cell");               // width and height of a grid cell
+        QTest::addColumn<double>("paper");           // scale of the page, 0 on screen
+        const QStringList cmp { "expression=2*plant.level>=plant.limit+plant.offset&&plant.run==1" };
+        const QStringList add { "TYPE=system.Arithm_Add", "IN1=1plant.flow_in1", "IN2=2plant.flow_out2",
+                                "OUT=3plant.balance3" };
+        const QString longText = QStringLiteral("1plant.total=plant.a+plant.b+plant.c+plant.d+plant.e+plant.f"
+                                                "+plant.g+plant.h+plant.i+plant.j+plant.k+plant.l*2");
+        for (double paper : { 0.0, 300.0 / 96 }) {
+            const char *where = paper > 0 ? ", on paper" : "";
+            QTest::newRow(qPrintable(QStringLiteral("COMPARE contact%1").arg(where)))
+                << "compare" << cmp << 80 << paper;
+            QTest::newRow(qPrintable(QStringLiteral("Add block%1").arg(where))) << "arithm" << add << 80 << paper;
+            QTest::newRow(qPrintable(QStringLiteral("Add block, smallest grid%1").arg(where)))
+                << "arithm" << add << kMinGridCell << paper;
+        }
+        QTest::newRow("operate coil, a long expression") << "output_operate"
+                                                        << QStringList { "expression=" + longText } << 80 << 0.0;
+        QTest::newRow("compare block, smallest grid")
+            << "compare_fbd" << QStringList({ "TYPE=system.Compare_Less_E", "IN1=1plant.pressure1", "IN2=2plant.limit2" })
+            << kMinGridCell << 0.0;
+        QTest::newRow("timer preset") << "timer" << QStringList({ "preset_var=1plant.delay_time1", "value_var=x" })
+                                      << 80 << 0.0;
+        QTest::newRow("first order model") << "model" << QStringList() << 80 << 0.0;
+        QTest::newRow("first order model, smallest grid") << "model" << QStringList() << kMinGridCell << 0.0;
+        QTest::newRow("COMPARE contact, smallest grid") << "compare" << cmp << kMinGridCell << 0.0;
+    }
+
+    void blockTextsShowWhole()
+    {
+        QFETCH(QString, type);
+        QFETCH(QStringList, attributes);
+        QFETCH(int, cell);
+        QFETCH(double, paper);
+        gridCellWidth = cell;
+        gridCellHeight = cell;
+        const double scale = paper > 0 ? paper : 1.0;
+        // In column 3, the last one for the coils and blocks.
+        const auto make = [&] {
+            ElementPtr e = create(3, 0, type.toStdString(), std::string(), 6, 4);
+            return e ? std::move(e) : create(3, 0, type.toStdString());
+        };
+        const auto draw = [&](const QStringList &attrs) {
+            ElementPtr e = make();
+            for (const QString &a : attrs) {
+                const qsizetype eq = a.indexOf(QLatin1Char('='));
+                e->SetAttribute(a.left(eq).toStdString(), a.mid(eq + 1).toStdString());
+            }
+            QImage img = blankImage(int(10 * cell * scale), int(4 * cell * scale));
+            QPainter p(&img);
+            p.scale(scale, scale);
+            PlcDC dc(&p, paper > 0);
+            e->Draw(dc, nullptr);
+            return img;
+        };
+        ElementPtr e = make();
+        QVERIFY(e);
+        const PlcRect b = e->bounds;
+        const int W = gridCellWidth;
+        // The box, and the cell, in pixels of the picture.
+        const QRect box(QPoint(int(((3 * b.left) / 4 + (W + b.left - 1) / 4) * scale), int((b.top + 20) * scale)),
+                        QPoint(int((b.right - W / 4) * scale), int((b.bottom - 5) * scale)));
+        const QRect bounds(QPoint(int(b.left * scale), int(b.top * scale)),
+                           QPoint(int(b.right * scale), int(b.bottom * scale)));
+        const QImage shown = draw(attributes);
+        // Where two pictures differ.
+        const auto changed = [](const QImage &a, const QImage &c) {
+            QRect r;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != c.pixel(x, y))
+                        r |= QRect(x, y, 1, 1);
+            return r;
+        };
+        for (int i = 0; i < attributes.size(); ++i) {
+            if (attributes[i].startsWith("TYPE=") || attributes[i].startsWith("value_var="))
+                continue;
+            for (bool last : { false, true }) {
+                QStringList other = attributes;
+                QString &text = other[i];
+                const qsizetype at = last ? text.size() - 1 : text.indexOf(QLatin1Char('=')) + 1;
+                QVERIFY(text[at].isDigit());
+                text[at] = QChar(u'0' + (text[at].digitValue() + 5) % 10);
+                const QRect diff = changed(shown, draw(other));
+                const QString what = other[i] + (last ? " (last)" : " (first)");
+                QVERIFY2(!diff.isEmpty(), qPrintable(what + ": not shown"));
+                QVERIFY2(box.adjusted(1, 1, -1, -1).contains(diff),
+                         qPrintable(what + QStringLiteral(": drawn at %1,%2 %3x%4 beyond the box")
+                                               .arg(diff.x()).arg(diff.y()).arg(diff.width()).arg(diff.height())));
+            }
+        }
+        // The title: its ink above the box, clear of the cell's sides.
+        QRect ink;
+        for (int y = bounds.top(); y < box.top(); ++y)
+            for (int x = bounds.left(); x <= bounds.right(); ++x)
+                if (!isWhite(shown, x, y))
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > bounds.left() && ink.right() < bounds.right(),
+                 qPrintable(QStringLiteral("title from %1 to %2 in %3 to %4")
+                                .arg(ink.left()).arg(ink.right()).arg(bounds.left()).arg(bounds.right())));
+    }
+
     void selectionMarks()
     {
         ElementPtr e = create(2, 1, "input");

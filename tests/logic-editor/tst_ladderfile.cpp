@@ -92,6 +92,27 @@ QByteArray ladderWith(const QList<QByteArray> &rows, const QByteArray &encoding 
     return out + "</rung></section></ladder>\n";
 }
 
+// A program in the editor's own layout: rung "rungA" holding a contact and
+// a coil, then rung "rungB" of the rows given, its rows apart by new lines
+// and its cells by "|", each cell the attribute text of its col element.
+QByteArray programWith(const QByteArray &rungB)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder>\n"
+                     "\t<section name=\"S\" enable_var=\"\">\n"
+                     "\t\t<rung name=\"rungA\">\n\t\t\t<row>\n"
+                     "\t\t\t\t<col type=\"input\" connect_to_top=\"0\" var_name=\"X0\" />\n"
+                     "\t\t\t\t<col type=\"free\" connect_to_top=\"0\" />\n"
+                     "\t\t\t\t<col type=\"output\" connect_to_top=\"0\" var_name=\"Y0\" />\n"
+                     "\t\t\t</row>\n\t\t</rung>\n\t\t<rung name=\"rungB\">\n";
+    for (const QByteArray &row : rungB.split('\n')) {
+        out += "\t\t\t<row>\n";
+        for (const QByteArray &cell : row.split('|'))
+            out += "\t\t\t\t<col " + cell + "/>\n";
+        out += "\t\t\t</row>\n";
+    }
+    return out + "\t\t</rung>\n\t</section>\n</ladder>\n";
+}
+
 } // namespace
 
 class TestLadderFile : public QObject
@@ -157,6 +178,72 @@ private slots:
         QCOMPARE(doc.currentSection->name, std::string("Empty"));
         QVERIFY(!doc.currentRung || doc.currentRung->name == "R2");
         QVERIFY(messages.errors.isEmpty());
+    }
+
+    // An element of a kind the editor does not know is named when the file
+    // opens, holds its cells, and is written back byte for byte, also after
+    // other edits and undoing them.
+    void unknownElementsAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("rungB");
+        QTest::addColumn<QStringList>("named");  // in the message at open
+        QTest::addColumn<QStringList>("covered"); // cells "column,row" it holds
+        const QByteArray free = "type=\"free\" connect_to_top=\"0\" ";
+        QTest::newRow("contact of an unknown kind")
+            << free + "|type=\"input_weird\" connect_to_top=\"1\" var_name=\"X1\" |" + free
+            << QStringList({ "rungB", "input_weird", "column 2, row 1" }) << QStringList({ "1,0" });
+        QTest::newRow("block over two rows, a vertical link under it")
+            << free + "|" + free + "|type=\"fancy_block\" connect_to_top=\"0\" IN=\"A\" OUT=\"B\" \n" + free + "|" + free
+                   + "|type=\"unusable\" connect_to_top=\"1\" "
+            << QStringList({ "rungB", "fancy_block", "column 3, row 1" }) << QStringList({ "2,0", "2,1" });
+        QTest::newRow("markup and GB2312 text in its values, two of them")
+            << "type=\"x&amp;y\" connect_to_top=\"0\" note=\"a&amp;b&lt;&quot;c&quot;&gt;&apos;\" |type=\"input_weird\" "
+               "connect_to_top=\"0\" name=\"\xD6\xD0\" |" + free
+            << QStringList({ "rungB", "x&y", "input_weird", "column 1, row 1", "column 2, row 1" })
+            << QStringList({ "0,0", "1,0" });
+    }
+
+    void unknownElementsAreKept()
+    {
+        QFETCH(QByteArray, rungB);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, covered);
+        RecordingMessages messages;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ladder.xml");
+        const QByteArray original = programWith(rungB);
+        writeFile(path, original);
+        CZQPLCDevDoc doc;
+        QVERIFY(doc.OnOpenDocument(path));
+        QCOMPARE(messages.errors.size(), 1);
+        for (const QString &n : named)
+            QVERIFY2(messages.errors[0].contains(n), qPrintable(messages.errors[0]));
+        QVERIFY(!messages.errors[0].contains("rungA"));
+        // Its cells are taken: nothing is placed over it.
+        CLadderRung *rung = doc.currentRung;
+        QCOMPARE(rung->name, std::string("rungB"));
+        for (const QString &cell : covered) {
+            const QStringList xy = cell.split(',');
+            CPLCElement *e = doc.FindElementInRung(xy[0].toInt(), xy[1].toInt(), nullptr, false);
+            QVERIFY2(e, qPrintable(cell));
+            // No gap: it is drawn.
+            QVERIFY(drawElement(e, &doc) != blankImage());
+        }
+        QVERIFY(doc.OnSaveDocument(path));
+        QCOMPARE(readFile(path), original);
+        // Edits elsewhere, undone, leave it as it was.
+        doc.ShowRung(ProgramItem::of(doc.Sections()[0]->rungs[0]));
+        doc.BeginEdit();
+        place(doc, 1, 0, "connection");
+        doc.ShowRung(ProgramItem::of(rung));
+        doc.InsertColumn(0, 0);
+        QVERIFY(doc.OnSaveDocument(path));
+        QVERIFY(readFile(path) != original);
+        doc.Undo();
+        doc.Undo();
+        QVERIFY(doc.OnSaveDocument(path));
+        QCOMPARE(readFile(path), original);
+        QCOMPARE(messages.errors.size(), 1);
     }
 
     void emptyRoot()
@@ -330,8 +417,10 @@ private slots:
         writeFile(path, ladderWith({ "<col type=\"free\"/><col type=\"relay\"" + flag + "/>" }));
         CZQPLCDevDoc doc;
         QVERIFY(doc.ReadLadderFile(path));
-        // An unknown type gives no element; its link is made all the same.
-        QCOMPARE(cells(doc.currentRung), link ? QStringList { "connect_to_top@1,0" } : QStringList());
+        // The link is made before the cell's element, here one of a kind
+        // the editor keeps unknown.
+        QCOMPARE(cells(doc.currentRung),
+                 link ? QStringList({ "connect_to_top@1,0", "relay@1,0" }) : QStringList { "relay@1,0" });
     }
 
     // Attribute values as the parser's own look-up gives them: the first of
@@ -486,18 +575,38 @@ private slots:
         QCOMPARE(describe(back), describe(doc));
     }
 
+    // A save that fails says which file and the system's reason, and
+    // leaves the document unsaved.
+    void saveFailureKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("target"); // in the temporary folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing") << "missing/ladder.xml" << "No such file or directory";
+        QTest::newRow("a file in place of the folder") << "plain/ladder.xml" << "Not a directory";
+        QTest::newRow("a folder in place of the file") << "folder" << "directory";
+    }
+
     void saveFailureKeepsTheFile()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
         RecordingMessages messages;
         QTemporaryDir dir;
+        writeFile(dir.filePath("plain"), "plain");
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
         CZQPLCDevDoc doc;
         addRung(doc);
-        QVERIFY(!doc.OnSaveDocument(dir.filePath("missing/ladder.xml")));
-        QCOMPARE(messages.errors, QStringList { "Failed to save document." });
+        const QString path = dir.filePath(target);
+        QVERIFY(!doc.OnSaveDocument(path));
+        QCOMPARE(messages.errors.size(), 1);
+        QVERIFY2(messages.errors[0].contains(path) && messages.errors[0].contains(reason, Qt::CaseInsensitive),
+                 qPrintable(messages.errors[0]));
+        QCOMPARE(readFile(dir.filePath("plain")), QByteArray("plain"));
         QVERIFY(doc.IsModified());
+        QVERIFY(doc.PathName().isEmpty());
         QVERIFY(doc.OnSaveDocument(dir.filePath("ladder.xml")));
         QVERIFY(!doc.IsModified());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "ladder.xml" });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "ladder.xml", "plain" }));
     }
 
     void rungSizeLimits_data()
@@ -585,6 +694,7 @@ private slots:
         RecordingMessages messages;
         CZQPLCDevDoc doc;
         CLadderRung *rung = addRung(doc, kMaxRungRows, kMaxRungColumns);
+        doc.ClearUndo();
         doc.InsertRow(0, 0);
         doc.AppendRow();
         QCOMPARE(rung->rows, kMaxRungRows);

@@ -15,6 +15,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
@@ -103,6 +105,26 @@ QByteArray documentText(const CZQPLCDevDoc &doc)
 QByteArray goldenProgram()
 {
     QFile f(qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/tests/logic-editor/data/program.xml"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The tree item at the path of labels below the root ("A/rungB").
+QTreeWidgetItem *treeItem(CProgTree *tree, const QString &path)
+{
+    QTreeWidgetItem *item = tree->RootItem();
+    for (const QString &label : path.split(QLatin1Char('/'))) {
+        QTreeWidgetItem *found = nullptr;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == label)
+                found = item->child(i);
+        item = found;
+    }
+    return item;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -286,6 +308,193 @@ private slots:
         QCOMPARE(root->child(0)->childCount(), 1);
     }
 
+
+    // A rung's title names the document's file: "Untitled" before the
+    // program has one, the file saved under once it has.
+    void titleNamesTheFileOfTheRung()
+    {
+        Editor e;
+        CMainFrame *f = e.frame();
+        e.app.OnFileNew();
+        CZQPLCDevDoc *doc = e.doc();
+        QVERIFY(doc->AddSection("S1", std::string(), true));
+        QVERIFY(doc->AddRung("rung1", true));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Untitled-rung1"));
+        const QString path = e.dir.filePath("saved.xml");
+        SetFileChooser([path](bool save, const QString &) { return save ? path : QString(); });
+        f->Action(cmd::FileSaveAs)->trigger();
+        SetFileChooser(nullptr);
+        QCOMPARE(doc->PathName(), path);
+        QCOMPARE(f->windowTitle(), path + QStringLiteral("-rung1"));
+        e.frame()->Tree()->OnDoubleClick(e.frame()->Tree()->RootItem()->child(0)->child(0));
+        QCOMPARE(f->windowTitle(), path + QStringLiteral("-rung1"));
+        // A file opened shows the platform's title until a rung is picked.
+        QVERIFY(e.app.OpenDocumentFile(e.dir.filePath("ladder.xml")));
+        QCOMPARE(f->windowTitle(), QStringLiteral("ladder.xml - Kestrol Ladder Editor"));
+    }
+
+    // Each Ctrl+Z takes back exactly the last edit, whatever its kind, and
+    // shows where it was: after every undo the saved file is, byte for
+    // byte, the file saved before that edit, and the tree is as it was.
+    void undoTakesBackTheLastEdit()
+    {
+        Editor e;
+        DialogScript script;
+        CMainFrame *f = e.frame();
+        CProgTree *tree = f->Tree();
+        CZQPLCDevDoc *doc = e.doc();
+        const QString path = e.dir.filePath("undo.xml");
+        writeFile(path,
+                  "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ladder>"
+                  "<section name=\"A\" enable_var=\"\">"
+                  "<rung name=\"rungA\"><row><col type=\"input\" var_name=\"X0\"/><col type=\"free\"/>"
+                  "<col type=\"output\" var_name=\"Y0\"/></row></rung>"
+                  "<rung name=\"rungB\"><row><col type=\"free\"/><col type=\"free\"/>"
+                  "<col type=\"output\" var_name=\"Y1\"/></row></rung></section>"
+                  "<section name=\"B\" enable_var=\"db.run\"><rung name=\"rungC\">"
+                  "<row><col type=\"free\"/><col type=\"free\"/><col type=\"arithm\" TYPE=\"system.Arithm_Add\"/></row>"
+                  "<row><col type=\"free\"/><col type=\"free\"/><col type=\"unusable\"/></row>"
+                  "</rung></section></ladder>\n");
+        QVERIFY(e.app.OpenDocumentFile(path));
+        QVERIFY(!doc->CanUndo());
+        const auto show = [&](const QString &rung) { tree->OnDoubleClick(treeItem(tree, rung)); };
+        const auto select = [&](const QString &item) { tree->setCurrentItem(treeItem(tree, item)); };
+        const auto answerName = [&](const char *caption, int edit, const QString &text) {
+            script.on(caption, [edit, text](QDialog &d) {
+                d.findChild<QLineEdit *>(ControlName(edit))->setText(text);
+                d.accept();
+            });
+        };
+        const std::vector<std::pair<const char *, std::function<void()>>> edits = {
+            { "a contact placed in rungB", [&] {
+                 show("A/rungB");
+                 SetCurrentTool("input", std::string());
+                 f->View()->OnLButtonDown(QPoint(10 + 40, 25));
+                 SetCurrentTool("free", std::string());
+             } },
+            { "Insert Rung new1", [&] {
+                 select("A");
+                 answerName("Setting Rung", 1014, "new1");
+                 f->Action(cmd::InsertRung)->trigger();
+             } },
+            { "the Add block's parameters", [&] {
+                 show("B/rungC");
+                 f->View()->SelectElement(doc->FindElementInRung(2, 0, nullptr, false), false);
+                 script.on("Function Block Configuration", [](QDialog &d) {
+                     auto *list = d.findChild<QTreeWidget *>(ControlName(1026));
+                     for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                         d.findChild<QLineEdit *>(ControlName(1027))->setText(list->topLevelItem(i)->text(0));
+                         d.findChild<QLineEdit *>(ControlName(1028))->setText("db.v" + QString::number(i));
+                         d.findChild<QPushButton *>(ControlName(1030))->click();
+                     }
+                     d.accept();
+                 });
+                 f->Action(cmd::Property)->trigger();
+             } },
+            { "Insert Section S3", [&] {
+                 answerName("Section Parameter", 1013, "S3");
+                 f->Action(cmd::InsertSection)->trigger();
+             } },
+            { "Insert Rung into S3", [&] {
+                 answerName("Setting Rung", 1014, "r3");
+                 f->Action(cmd::InsertRung)->trigger();
+             } },
+            { "rungA renamed", [&] {
+                 select("A/rungA");
+                 answerName("Setting Rung", 1014, "rungA2");
+                 f->Action(cmd::ItemProperty)->trigger();
+             } },
+            { "section B's run variable", [&] {
+                 select("B");
+                 script.on("Section Parameter", [](QDialog &d) {
+                     d.findChild<QLineEdit *>(ControlName(1014))->setText("db.other");
+                     d.accept();
+                 });
+                 f->Action(cmd::ItemProperty)->trigger();
+             } },
+            { "rungA2 moved to the end", [&] {
+                 select("A/rungA2");
+                 f->Action(cmd::MoveToEnd)->trigger();
+             } },
+            { "a row inserted in rungC", [&] {
+                 show("B/rungC");
+                 doc->InsertRow(0, 0);
+             } },
+            { "Delete Rung rungB", [&] {
+                 select("A/rungB");
+                 e.messages.answers = { true };
+                 f->Action(cmd::DeleteRung)->trigger();
+             } },
+            { "Delete Section S3", [&] {
+                 select("S3");
+                 e.messages.answers = { true };
+                 f->Action(cmd::DeleteSection)->trigger();
+             } },
+        };
+        // Saved with Ctrl+S.
+        const auto save = [&] {
+            f->Action(cmd::FileSave)->trigger();
+            return doc->IsModified() ? QByteArray("not saved") : fileBytes(path);
+        };
+        std::vector<QByteArray> files { save() };
+        std::vector<QStringList> trees { treeLines(tree) };
+        for (const auto &edit : edits) {
+            edit.second();
+            files.push_back(save());
+            trees.push_back(treeLines(tree));
+            QVERIFY2(files.back() != files[files.size() - 2], edit.first);
+        }
+        for (size_t k = edits.size(); k-- > 0;) {
+            QVERIFY2(f->Action(cmd::EditUndo)->isEnabled(), edits[k].first);
+            f->Action(cmd::EditUndo)->trigger();
+            QVERIFY2(doc->IsModified(), edits[k].first);
+            QVERIFY2(save() == files[k], edits[k].first);
+            // The tree shows the items, whichever is current.
+            QStringList lines = treeLines(tree), before = trees[k];
+            lines.replaceInStrings(" *", QString());
+            before.replaceInStrings(" *", QString());
+            QVERIFY2(lines == before, qPrintable(QString::fromLatin1(edits[k].first) + ": " + lines.join('|')));
+        }
+        QVERIFY(!f->Action(cmd::EditUndo)->isEnabled());
+        QVERIFY(e.messages.errors.isEmpty());
+    }
+
+    // An edit whose undo would keep more than the undo history holds cannot
+    // be undone: it clears the steps before it, and Ctrl+Z then changes
+    // nothing.
+    void anEditBeyondTheHistoryClearsIt()
+    {
+        Editor e;
+        CZQPLCDevDoc *doc = e.doc();
+        CMainFrame *f = e.frame();
+        f->Action(cmd::FileNew)->trigger();
+        doc->AddSection("keep", std::string(), false);
+        doc->AddRung("r", false);
+        doc->AddSection("big", std::string(), false);
+        // Fourteen rungs of the largest size, their lines filling every
+        // column but the last: some 215,000 elements.
+        for (int k = 0; k < 14; ++k) {
+            QVERIFY(doc->AddRung("r" + std::to_string(k), false));
+            CLadderRung *rung = doc->currentRung;
+            rung->rows = kMaxRungRows;
+            rung->columns = kMaxRungColumns;
+            for (int y = 0; y < rung->rows; ++y)
+                for (int x = 0; x + 1 < rung->columns; ++x)
+                    doc->AddElement(CreateElementAt(x, y, rung->rows, rung->columns, "connection", std::string()));
+        }
+        const QString path = e.dir.filePath("big.xml");
+        QVERIFY(doc->OnSaveDocument(path));
+        QVERIFY(f->Action(cmd::EditUndo)->isEnabled());
+        doc->SelectItem(ProgramItem::of(doc->Sections()[1]));
+        e.messages.answers = { true };
+        f->Action(cmd::DeleteSection)->trigger();
+        QCOMPARE(doc->Sections().size(), size_t(1));
+        QVERIFY(!f->Action(cmd::EditUndo)->isEnabled());
+        f->Action(cmd::EditUndo)->trigger();
+        QVERIFY(doc->OnSaveDocument(path));
+        QVERIFY(!fileBytes(path).contains("big"));
+        QVERIFY(fileBytes(path).contains("keep"));
+    }
 
     // A file opened while a program is open, and a file handed to the
     // running editor by a second start, leave the tree, its selection and

@@ -380,6 +380,9 @@ private slots:
     void undoOfTheEdits()
     {
         Fixture f;
+        // The history starts after the rung's insertion.
+        QVERIFY(f.doc.CanUndo());
+        f.doc.ClearUndo();
         QVERIFY(!f.doc.CanUndo());
         // Placing, property changes, deleting, cutting, pasting and the grid
         // commands each undo to the rung as it was before.
@@ -412,13 +415,14 @@ private slots:
         QVERIFY(f.rung->elements.empty());
     }
 
-    void undoShowsItsRungAndForgetsDeletedOnes()
+    void undoShowsItsRungAndBringsBackDeletedOnes()
     {
         RecordingMessages messages;
         Fixture f;
         CLadderRung *first = f.rung;
         f.view.OnLButtonDown(cellPoint(0, 0));
         setUp(f.doc, { "input@0,0" });
+        f.doc.ClearUndo();
         f.view.SelectElement(first->elements[0], false);
         f.view.OnCut();
         CLadderRung *second = addRung(f.doc, 6, 10, "S", "R2");
@@ -427,15 +431,29 @@ private slots:
         QCOMPARE(second->rows, 7);
         f.doc.Undo();
         QCOMPARE(second->rows, 6);
-        // The cut in the first rung comes back, and that rung is shown.
+        // The rung's insertion goes back; the first rung is shown again.
+        f.doc.Undo();
+        QCOMPARE(f.doc.currentRung, first);
+        QCOMPARE(f.doc.Sections()[0]->rungs.size(), size_t(1));
+        // The cut in the first rung comes back.
         f.doc.Undo();
         QCOMPARE(f.doc.currentRung, first);
         QCOMPARE(cells(first), QStringList({ "input@0,0" }));
+        QVERIFY(!f.doc.CanUndo());
+        // A rung deleted comes back with its edits, which undo in turn.
+        second = addRung(f.doc, 6, 10, "S", "R2");
         f.doc.ShowRung(ProgramItem::of(second));
         f.doc.AppendRow();
         f.doc.SelectItem(ProgramItem::of(second));
         f.doc.DeleteRung();
-        QVERIFY(!f.doc.CanUndo());
+        QCOMPARE(f.doc.Sections()[0]->rungs.size(), size_t(1));
+        QVERIFY(!f.doc.currentRung);
+        f.doc.Undo();
+        QCOMPARE(f.doc.Sections()[0]->rungs, std::vector<CLadderRung *>({ first, second }));
+        QCOMPARE(f.doc.currentRung, second);
+        QCOMPARE(second->rows, 7);
+        f.doc.Undo();
+        QCOMPARE(second->rows, 6);
     }
 
     void drawing()

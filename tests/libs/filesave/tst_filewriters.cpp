@@ -275,7 +275,7 @@ QList<Writer> writers()
                        return fromBool(shown.isEmpty(), shown);
                    } });
 
-    table.append({ "ladder program", { "ladder.xml" }, QStringLiteral("Failed to save document."),
+    table.append({ "ladder program", { "ladder.xml" }, QString(),
                    [](const QDir &dir) { put(dir, "ladder.xml", "<ladder previous=\"1\"/>\n"); },
                    [](const QDir &dir) {
                        laddertest::RecordingMessages messages;
