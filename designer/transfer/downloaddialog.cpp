@@ -104,8 +104,16 @@ void DownloadDialog::reset()
 void DownloadDialog::createPkg()
 {
     const QString directory = m_project ? m_project->projectPath() : QString();
-    if (!m_project || !QFile::exists(directory + QStringLiteral("/libhmiuserfun.so"))) {
+    const QString library = userFunctionLibraryPath(directory);
+    if (!m_project || !QFile::exists(library)) {
         refusePackage(tr("Please compile project first!"));
+        return;
+    }
+    if (isStaleLibrary(directory, library)) {
+        refusePackage(tr("Please compile project first!"),
+                      tr("The last Compile of the user functions did not succeed: libhmiuserfun.so is the library "
+                         "of an earlier build, older than the project's user functions. A package is made once a "
+                         "Compile succeeds."));
         return;
     }
     if (!packingDirectory(directory).isEmpty())

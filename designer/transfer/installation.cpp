@@ -227,8 +227,13 @@ QString ToolProcess::outputText()
 
 QString ToolProcess::errorText()
 {
-    const QString errors = toolText(readAllStandardError());
+    const QString errors = errorOutputText();
     return errors.isEmpty() ? failureReason() : errors;
+}
+
+QString ToolProcess::errorOutputText()
+{
+    return toolText(readAllStandardError());
 }
 
 void ToolProcess::processFinished(int exitCode, QProcess::ExitStatus exitStatus)

@@ -104,6 +104,8 @@ public:
     // reason instead: a failure never shows as an empty error output.
     QString outputText();
     QString errorText();
+    // What the program wrote to its standard error, alone.
+    QString errorOutputText();
 
 signals:
     void finished(int exitCode, QProcess::ExitStatus exitStatus);

@@ -2,6 +2,7 @@
 // headless: packing through the stand-in tools, downloads against a fake
 // panel, messages answered through the dialog services.
 
+#include "compileproject.h"
 #include "downloaddialog.h"
 #include "downloadprotection.h"
 #include "downloadthread.h"
@@ -20,6 +21,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
+#include <QtGui/QTextBlock>
+#include <QtWidgets/QTextEdit>
 
 #include <atomic>
 #include <cstring>
@@ -86,15 +89,18 @@ void packAndDownload(TransferFixture &fixture, DownloadDialog &dialog)
 }
 
 // The test program started again as a second designer: the names of the
-// project folder it opens and of the panel's file and probe ports.
+// project folder it opens, of the panel's file and probe ports, and of the
+// button it clicks ("downloadButton" when not set).
 const char AnotherDesignerProject[] = "PF_ANOTHER_DESIGNER_PROJECT";
 const char AnotherDesignerPanel[] = "PF_ANOTHER_DESIGNER_PANEL";
+const char AnotherDesignerButton[] = "PF_ANOTHER_DESIGNER_BUTTON";
 
 // In the second designer: a designer of its own (its own core, project and
 // installation) opens the project of that folder, its Download dialog
-// downloads to the first one's panel, and every message is printed, its
-// text and then its reason, on a line each.
-int downloadAsAnotherDesigner()
+// downloads to the first one's panel (or does what the button named does),
+// and every message is printed, its text and then its reason, on a line
+// each.
+int actAsAnotherDesigner()
 {
     TransferFixture fixture;
     fixture.project->setProjectPath(qEnvironmentVariable(AnotherDesignerProject));
@@ -104,7 +110,8 @@ int downloadAsAnotherDesigner()
     settings.probePort = ports.value(1).toInt();
     setPanelServiceSettings(settings);
     DownloadDialog dialog(fixture.project);
-    click(&dialog, "downloadButton");
+    const QByteArray button = qgetenv(AnotherDesignerButton);
+    click(&dialog, button.isEmpty() ? "downloadButton" : button.constData());
     if (!QTest::qWaitFor([&fixture]() { return !fixture.gui->shown.isEmpty(); }, Slow)
         || !QTest::qWaitFor([&dialog]() { return !dialog.isBusy(); }, Slow))
         return 2;
@@ -114,8 +121,9 @@ int downloadAsAnotherDesigner()
     return 0;
 }
 
-// What a second designer, started now on the project, says on Download.
-QString downloadInAnotherDesigner(const TransferFixture &fixture)
+// What a second designer, started now on the project, says on Download
+// (or on a click of the button named).
+QString inAnotherDesigner(const TransferFixture &fixture, const char *button = "downloadButton")
 {
     QProcess designer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -123,6 +131,7 @@ QString downloadInAnotherDesigner(const TransferFixture &fixture)
     environment.insert(QLatin1String(AnotherDesignerPanel), QStringLiteral("%1,%2")
                                                                .arg(fixture.panel.port(FakePanel::FileService))
                                                                .arg(fixture.panel.port(FakePanel::ProbeService)));
+    environment.insert(QLatin1String(AnotherDesignerButton), QLatin1String(button));
     designer.setProcessEnvironment(environment);
     designer.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!designer.waitForFinished(Slow) || designer.exitStatus() != QProcess::NormalExit || designer.exitCode() != 0)
@@ -281,6 +290,8 @@ private slots:
     void packageLeftInPlaceIsNeverSentAgain_data();
     void packageLeftInPlaceIsNeverSentAgain();
     void unwrittenMarkRefusesThePackageForTheRestOfTheRun();
+    void libraryOfAFailedCompileIsNeverPacked_data();
+    void libraryOfAFailedCompileIsNeverPacked();
     void downloadChecksInOrder_data();
     void downloadChecksInOrder();
     void downloadResults_data();
@@ -868,7 +879,7 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
     }
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(downloadInAnotherDesigner(fixture), "Please make download package first!\n" + StaleReason + '\n');
+    QCOMPARE(inAnotherDesigner(fixture), "Please make download package first!\n" + StaleReason + '\n');
     QVERIFY(fixture.panel.events().empty());
 
     // Once the package can be made, it is made and sent; the mark is gone
@@ -924,6 +935,118 @@ void TestDownloadDialog::unwrittenMarkRefusesThePackageForTheRestOfTheRun()
     makeUserLibrary(fixture);
     DownloadDialog dialog(fixture.project);
     packAndDownload(fixture, dialog);
+}
+
+void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked_data()
+{
+    // How the Compile after a good one ends without a library of its own.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the compiler refuses the source") << "fails";
+    QTest::newRow("the designer goes while it builds") << "cut short";
+}
+
+// A Compile that does not succeed leaves the library of an earlier one,
+// which is older than the project's user functions: Create Package
+// refuses it, packing nothing, from a dialog opened later and from a
+// designer started anew, until a Compile succeeds.
+void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked()
+{
+    QFETCH(QString, how);
+
+    TransferFixture fixture;
+    const QString library = fixture.projectFile(QStringLiteral("libhmiuserfun.so"));
+    const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));
+    const QString mark = fixture.projectFile(QStringLiteral("zqupdate.stale"));
+    const QString source = fixture.projectFile(QStringLiteral("user.c"));
+    TransferFixture::writeFile(source, "int user_answer(void) { return 42; }\n");
+    const auto compile = [&fixture](CompileProject &manager) {
+        child<QLineEdit>(&manager, "SourehmiEdit")->setText(QStringLiteral("\"%PRJ_DIR%/user.c\" "));
+        click(&manager, "compileButton");
+        return QTest::qWaitFor([&] { return enabled(&manager, "compileButton"); }, Slow);
+    };
+    const auto lastLine = [](CompileProject &manager) {
+        return child<QTextEdit>(&manager, "compiletextEdit")->document()->lastBlock().text();
+    };
+    const QString refused = QStringLiteral(
+        "The last Compile of the user functions did not succeed: libhmiuserfun.so is the library of an earlier build, "
+        "older than the project's user functions. A package is made once a Compile succeeds.");
+
+    {
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QVERIFY2(QFile::exists(library), qPrintable(child<QTextEdit>(&manager, "compiletextEdit")->toPlainText()));
+        QVERIFY(!QFileInfo::exists(mark));
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+        QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+    }
+    const QByteArray built = TransferFixture::readFile(library);
+    fixture.gui->shown.clear();
+
+    if (how == QLatin1String("fails")) {
+        TransferFixture::writeFile(source, "int user_answer(void) { return 42 }\n");
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QCOMPARE(lastLine(manager),
+                 QStringLiteral("Build failed: ZqGenDll.bat ended with exit code 1. Create Package refuses the library "
+                                "%1 of an earlier build until a Compile succeeds.")
+                         .arg(library));
+    } else {
+        fixture.replaceTool(QStringLiteral("ZqGenDll"), "exec sleep 60\n");
+        auto manager = std::make_unique<CompileProject>();
+        child<QLineEdit>(manager.get(), "SourehmiEdit")->setText(QStringLiteral("\"%PRJ_DIR%/user.c\" "));
+        click(manager.get(), "compileButton");
+        QVERIFY(!enabled(manager.get(), "compileButton"));
+        manager.reset();
+        QFile::remove(fixture.toolPath(QStringLiteral("ZqGenDll")));
+        QVERIFY(QFile::link(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/ZqGenDll"),
+                            fixture.toolPath(QStringLiteral("ZqGenDll"))));
+    }
+    QCOMPARE(TransferFixture::readFile(library), built);
+    QVERIFY(fixture.gui->shown.isEmpty());
+
+    // Refused, and the package of the good Compile is set aside: nothing
+    // the failed one left is packed, nor can be sent.
+    {
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative,
+                 refused + QStringLiteral("\n\nThe package made before, download/zqupdate.zqp, is now "
+                                          "download/zqupdate.zqp.bak: Download sends no package until one is made "
+                                          "again."));
+        QVERIFY(enabled(&dialog, "packageButton"));
+        QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+        QVERIFY(!QFileInfo::exists(package));
+        QVERIFY(!QFileInfo::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
+    }
+    fixture.gui->shown.clear();
+    {
+        DownloadDialog reopened(fixture.project);
+        click(&reopened, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative, refused);
+        QVERIFY(!reopened.findChild<transfer::ToolProcess *>());
+    }
+    QCOMPARE(inAnotherDesigner(fixture, "packageButton"), "Please compile project first!\n" + refused + '\n');
+    QVERIFY(!QFileInfo::exists(package));
+
+    // A Compile that succeeds lets the package be made, with its library.
+    TransferFixture::writeFile(source, "int user_answer(void) { return 43; }\n");
+    fixture.gui->shown.clear();
+    {
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QVERIFY2(!lastLine(manager).startsWith(QLatin1String("Build failed")), qPrintable(lastLine(manager)));
+    }
+    QVERIFY(!QFileInfo::exists(mark));
+    QVERIFY(TransferFixture::readFile(library) != built);
+    DownloadDialog dialog(fixture.project);
+    packAndDownload(fixture, dialog);
+    QTemporaryDir work;
+    const QStringList packed = packedNames(package, work.path());
+    QVERIFY2(packed.contains(QStringLiteral("./libhmiuserfun.so")), qPrintable(packed.join(QLatin1Char(' '))));
 }
 
 void TestDownloadDialog::downloadChecksInOrder_data()
@@ -1149,7 +1272,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     if (qEnvironmentVariableIsSet(AnotherDesignerProject))
-        return downloadAsAnotherDesigner();
+        return actAsAnotherDesigner();
     TestDownloadDialog test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
