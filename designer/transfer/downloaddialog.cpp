@@ -73,6 +73,11 @@ DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
       m_project(project)
 {
     m_ui->setupUi(this);
+    // The bar keeps its room while hidden: nothing the user may click moves
+    // when it shows or goes.
+    QSizePolicy barPolicy = m_ui->checkProgress->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    m_ui->checkProgress->setSizePolicy(barPolicy);
     setUpAddressField(m_ui->lineEdit, project ? project->defaultIPAddr() : QString());
     const QList<QAbstractButton *> buttons { m_ui->packageButton, m_ui->downloadButton, m_ui->closeButton };
     setBusyMarkers(buttons);

@@ -60,8 +60,11 @@ public:
     static void setScreenReadHook(ScreenReadHook hook);
 
 signals:
-    // How far the check is: `done` of `total` steps (a file read, a class
-    // learnt, a screen checked).
+    // How far the check is: `done` of `total` steps (the databases and
+    // the other files read, each listed screen's file read, checked and its
+    // bindings looked up, the findings gathered). Not emitted before the
+    // screen list is read, so that `total` never changes; `done` never goes
+    // back, and equals `total` only once the check is over.
     void progress(int done, int total);
     void finished();
 

@@ -223,11 +223,14 @@ public:
             const auto *bar = qobject_cast<QProgressBar *>(m_progress);
             if (bar && bar->isVisible() && bar->maximum() > 0)
                 m_shown.insert(bar->value());
+            m_partialCount = int(partial().size());
         });
         m_beat.start();
         m_ticker.start();
     }
     qint64 longest() const { return m_longest; }
+    // For the checking thread: how many partial values the window showed.
+    int partialCount() const { return m_partialCount; }
     // The values shown between none and all.
     QSet<int> partial() const
     {
@@ -243,6 +246,15 @@ private:
     QElapsedTimer m_beat;
     qint64 m_longest = 0;
     QSet<int> m_shown;
+    std::atomic<int> m_partialCount { 0 };
+};
+
+// What the progress bar showed of the checks, value by value, and whether
+// the checks still ran then.
+struct ShownProgress {
+    int value;
+    int maximum;
+    bool checking;
 };
 
 // Sets the fixture up so that a transfer ends with `result`.
@@ -285,6 +297,9 @@ private slots:
     void packingChecksEveryScreen();
     void refusedPackingRemovesAPackageItCannotMoveAside();
     void checksKeepTheWindowAnswering();
+    void checksProgressTellsTheTruth_data();
+    void checksProgressTellsTheTruth();
+    void dialogStaysPutWhileChecking();
     void closeEndsTheChecks_data();
     void closeEndsTheChecks();
     void packageLeftInPlaceIsNeverSentAgain_data();
@@ -725,6 +740,19 @@ void TestDownloadDialog::checksKeepTheWindowAnswering()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *progress = child<QProgressBar>(&dialog, "checkProgress");
     ThreadWatch watch(progress);
+    // However fast the checks run, they wait at the 10th and the 30th
+    // screen until the window has shown how far they are.
+    int reads = 0;
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &cancelled) {
+        ++reads;
+        const int wanted = reads == 10 ? 1 : reads == 30 ? 2 : 0;
+        QElapsedTimer waited;
+        waited.start();
+        QSemaphore never;
+        while (watch.partialCount() < wanted && !cancelled && waited.elapsed() < Slow)
+            never.tryAcquire(1, 5);
+    });
+    const auto unhook = qScopeGuard([] { PackageCheck::setScreenReadHook({}); });
     click(&dialog, "packageButton");
     QVERIFY(progress->isVisible());
     QVERIFY(enabled(&dialog, "closeButton") && !enabled(&dialog, "packageButton"));
@@ -741,6 +769,131 @@ void TestDownloadDialog::checksKeepTheWindowAnswering()
         QStringLiteral(R"(screen39.xml (screen "screen39"): widget "s29" (class Switch1), property "varname": )"
                        R"("plant.gone": the database "plant" holds no variable "gone")")));
     QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+}
+
+void TestDownloadDialog::checksProgressTellsTheTruth_data()
+{
+    // The screens the project lists, by file: "big" for a file of 5,000
+    // widgets, "missing" for one that is not there, any other name for a
+    // file of one widget.
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("a large first screen") << QStringList { "big", "a", "b", "c" };
+    QStringList shared;
+    for (int i = 0; i < 200; ++i)
+        shared << QStringLiteral("a");
+    QTest::newRow("windows sharing one file") << shared;
+    QTest::newRow("files listed again, one missing")
+            << QStringList { "a", "b", "a", "missing", "c", "b", "missing", "big", "a", "c", "c" };
+    QTest::newRow("no screens") << QStringList();
+}
+
+// The bar moves from 0 to 100 % with the checks: its total is known before
+// it shows anything, it never goes back, and it is full only at the end.
+void TestDownloadDialog::checksProgressTellsTheTruth()
+{
+    QFETCH(QStringList, listed);
+
+    TransferFixture fixture;
+    makeUserLibrary(fixture);
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n";
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QByteArray file = listed.at(i).toUtf8() + ".xml";
+        list += " <window name=\"w" + QByteArray::number(i) + "\" filename=\"" + file + "\"/>\n";
+        if (listed.at(i) == QLatin1String("missing") || QFileInfo::exists(fixture.projectFile(QString::fromUtf8(file))))
+            continue;
+        QByteArray widgets;
+        const int count = listed.at(i) == QLatin1String("big") ? 5000 : 1;
+        for (int w = 0; w < count; ++w)
+            widgets += widgetElement("t" + QByteArray::number(w), "Text",
+                                     "   <property name=\"top\" type=\"short\" value=\"10\"/>\n");
+        TransferFixture::writeFile(fixture.projectFile(QString::fromUtf8(file)), screenFile(widgets));
+    }
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")), list + "</hmiwindow>\n");
+    // The packing that may follow is not looked at.
+    fixture.replaceTool(QStringLiteral("makepkg"), "exit 1\n");
+
+    DownloadDialog dialog(fixture.project);
+    auto *bar = child<QProgressBar>(&dialog, "checkProgress");
+    QList<ShownProgress> shown;
+    connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        shown.append({ value, bar->maximum(), !enabled(&dialog, "packageButton") });
+    });
+    click(&dialog, "packageButton");
+    QVERIFY(checksEnded(&dialog, 120000));
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+
+    QVERIFY(!shown.isEmpty());
+    const ShownProgress last = shown.last();
+    const auto describe = [&shown] {
+        QStringList values;
+        for (const ShownProgress &p : std::as_const(shown))
+            values << QStringLiteral("%1/%2%3").arg(p.value).arg(p.maximum).arg(p.checking ? "" : " (ended)");
+        return values.join(QLatin1Char(' '));
+    };
+    QVERIFY2(last.maximum > 0 && last.value == last.maximum, qPrintable(describe()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ShownProgress &now = shown.at(i);
+        QVERIFY2(now.checking, qPrintable(describe()));
+        QVERIFY2(now.maximum == last.maximum, qPrintable(describe()));
+        if (i > 0)
+            QVERIFY2(now.value >= shown.at(i - 1).value, qPrintable(describe()));
+        if (i < shown.size() - 1)
+            QVERIFY2(now.value < now.maximum, qPrintable(describe()));
+    }
+}
+
+// Nothing the user may click moves while the checks run: the dialog
+// keeps its size and the address field and the buttons their places,
+// before, while the progress shows and after.
+void TestDownloadDialog::dialogStaysPutWhileChecking()
+{
+    TransferFixture fixture;
+    makeLargeProject(fixture, 2);
+    std::atomic<bool> held { false };
+    std::atomic<bool> release { false };
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &cancelled) {
+        held = true;
+        QSemaphore never;
+        while (!release && !cancelled)
+            never.tryAcquire(1, 5);
+    });
+    const auto unhook = qScopeGuard([] { PackageCheck::setScreenReadHook({}); });
+
+    DownloadDialog dialog(fixture.project);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto places = [&dialog] {
+        QStringList found { QStringLiteral("dialog %1x%2").arg(dialog.width()).arg(dialog.height()) };
+        for (const char *name : { "lineEdit", "packageButton", "downloadButton", "closeButton" }) {
+            const QWidget *widget = child<QWidget>(&dialog, name);
+            const QRect place(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+            found << QStringLiteral("%1 %2,%3 %4x%5")
+                         .arg(QLatin1String(name))
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height());
+        }
+        return found;
+    };
+    const QStringList before = places();
+    auto *progress = child<QProgressBar>(&dialog, "checkProgress");
+    for (int run = 0; run < 2; ++run) {
+        held = false;
+        release = false;
+        fixture.gui->shown.clear();
+        click(&dialog, "packageButton");
+        QTRY_VERIFY(held);
+        QVERIFY(progress->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+        release = true;
+        QVERIFY(checksEnded(&dialog));
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+        QCOMPARE(fixture.gui->shown.size(), 1);
+    }
 }
 
 void TestDownloadDialog::closeEndsTheChecks_data()
