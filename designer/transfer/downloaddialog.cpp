@@ -32,9 +32,12 @@ namespace {
 QString downloadFolderRefusal(const QString &directory)
 {
     pp_project_t project;
-    if (!pp_project_open(&project, QFile::encodeName(directory).constData()))
+    const QByteArray path = QFile::encodeName(directory);
+    if (!pp_project_open(&project, path.constData())) {
+        const int error = errno;
         return QCoreApplication::translate("DownloadDialog", "the project directory %1 cannot be opened: %2")
-            .arg(QDir::toNativeSeparators(directory), qt_error_string(errno));
+            .arg(QDir::toNativeSeparators(directory), qt_error_string(error));
+    }
     pp_result_t result;
     const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
     QString refusal;
