@@ -847,8 +847,8 @@ void TestBindingCheck::theDesignerAndTheCheckReadOneSystemFile()
     QTemporaryDir installation;
     writeFile(installation.filePath(QStringLiteral("conffile/rtdb.xml")),
               R"(<rtdbs><rtdb name="sysonly" sync="0"><data name="x" type="bit" length="1"/></rtdb></rtdbs>)");
-    transfer::setInstallationDirectory(installation.path());
-    const auto restore = qScopeGuard([] { transfer::setInstallationDirectory(QString()); });
+    installation::setDirectory(installation.path());
+    const auto restore = qScopeGuard([] { installation::setDirectory(QString()); });
     QCOMPARE(installation::systemDatabaseFile(), installation.filePath(QStringLiteral("conffile/rtdb.xml")));
 
     QVERIFY(SystemDatabase::instance()->load());
