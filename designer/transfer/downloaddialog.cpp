@@ -186,10 +186,11 @@ void DownloadDialog::checksFinished()
     if (!m_check)
         return;
     const QString directory = m_check->projectDirectory();
+    const QStringList paths = m_check->pathFindings();
     const QStringList screens = m_check->screenFindings();
     const QStringList bindings = m_check->bindingFindings();
     endChecks();
-    if (!screensPass(screens) || !bindingsPass(bindings))
+    if (!pathsPass(paths) || !screensPass(screens) || !bindingsPass(bindings))
         return;
     const QString checked = packingDirectory(directory);
     if (checked.isEmpty())
@@ -246,6 +247,15 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
         QFile::remove(archive);
     refusePackage(tr("Create package failed!"), reason);
     setActionsEnabled(true);
+}
+
+bool DownloadDialog::pathsPass(const QStringList &findings)
+{
+    return passes(findings,
+                  tr("Create package refused: a package would not carry the files below, which lie outside the "
+                     "project or in a folder that is never packed, or are reached through one. Copy each file into "
+                     "the project (in place of the link that leads to it), or list it by its place in the project, "
+                     "then create the package again."));
 }
 
 bool DownloadDialog::screensPass(const QStringList &findings)

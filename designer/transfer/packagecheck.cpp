@@ -254,10 +254,26 @@ void PackageCheck::run()
 
     QStringList screenLines;
     QStringList bindingLines;
+    QStringList pathLines;
     if (!m_cancelled) {
+        const auto refused = [this](const QString &fileName) {
+            return screencheck::openProjectFile(m_projectDirectory, fileName).status
+                == screencheck::ProjectFile::Refused;
+        };
+        // The screens whose files the rule refused, by the name listed.
+        QSet<QString> refusedScreens;
+        for (qsizetype i = 0; i < screens.fileOf.size(); ++i) {
+            if (screens.files.at(size_t(screens.fileOf.at(i))).status == screencheck::ProjectFile::Refused)
+                refusedScreens.insert(screens.screens.at(i).fileName);
+        }
+        // A list that was not read is the one finding then.
+        const bool listRefused = !screens.listRead && refused(QStringLiteral("hmiwindow.xml"));
         for (const screencheck::Finding &finding : m_checker->checkScreens(screens, screenFindings)) {
-            if (finding.refusesPackage())
-                screenLines.append(finding.describe());
+            if (!finding.refusesPackage())
+                continue;
+            const bool byRule = finding.kind == screencheck::Finding::ScreenUnreadable
+                    && (listRefused || refusedScreens.contains(finding.fileName));
+            (byRule ? pathLines : screenLines).append(finding.describe());
         }
         QList<bindingcheck::Finding> findings;
         if (!databasesRead) {
@@ -267,18 +283,24 @@ void PackageCheck::run()
                            .checkScreens(screens, *databases, &m_cancelled, bindingFindings);
             findings += fileFindings;
         }
-        for (const bindingcheck::Finding &finding : std::as_const(findings))
-            bindingLines.append(finding.describe());
+        for (const bindingcheck::Finding &finding : std::as_const(findings)) {
+            // A file that does not read is told why; the rule's refusals
+            // go with the screens'.
+            const bool byRule = finding.kind == bindingcheck::Finding::FileUnreadable
+                    && finding.screenName.isEmpty() && refused(finding.fileName);
+            (byRule ? pathLines : bindingLines).append(finding.describe());
+        }
     }
     if (!m_cancelled) {
         step(FinalSteps);
         QMetaObject::invokeMethod(
             this,
-            [this, screenLines, bindingLines] {
+            [this, screenLines, bindingLines, pathLines] {
                 if (m_cancelled)
                     return;
                 m_screenFindings = screenLines;
                 m_bindingFindings = bindingLines;
+                m_pathFindings = pathLines;
                 m_running = false;
                 m_progressTimer->stop();
                 reportProgress();

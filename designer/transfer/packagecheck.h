@@ -49,9 +49,14 @@ public:
     QString projectDirectory() const { return m_projectDirectory; }
 
     // After finished(): the findings of each check, one line each, in the
-    // order the check gives them.
+    // order the check gives them. The files that the rule of what lies
+    // inside the project refuses (projectpath.h: outside it, in a folder
+    // never packed, through /proc, a link to nothing or in a loop), which a
+    // package would not carry, are found by either check and listed apart,
+    // screens first.
     QStringList screenFindings() const { return m_screenFindings; }
     QStringList bindingFindings() const { return m_bindingFindings; }
+    QStringList pathFindings() const { return m_pathFindings; }
 
     // For tests: called on the checking thread after each screen file is
     // read (once per file, however many screens list it), with the flag a
@@ -106,6 +111,7 @@ private:
 
     QStringList m_screenFindings;
     QStringList m_bindingFindings;
+    QStringList m_pathFindings;
 };
 
 #endif // PACKAGECHECK_H

@@ -296,6 +296,8 @@ private slots:
     void packingChecksEveryScreen_data();
     void packingChecksEveryScreen();
     void refusedPackingRemovesAPackageItCannotMoveAside();
+    void filesAPackageWouldNotCarryAreListedApart_data();
+    void filesAPackageWouldNotCarryAreListedApart();
     void checksKeepTheWindowAnswering();
     void checksProgressTellsTheTruth_data();
     void checksProgressTellsTheTruth();
@@ -722,6 +724,101 @@ void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
     QVERIFY(!QFile::exists(fixture.projectFile(QStringLiteral("download/zqupdate.zqp"))));
     QCOMPARE(TransferFixture::readFile(fixture.projectFile(QStringLiteral("download/zqupdate.zqp.bak/kept"))),
              QByteArray("kept"));
+}
+
+void TestDownloadDialog::filesAPackageWouldNotCarryAreListedApart_data()
+{
+    // The project's files besides the screen list (name=content; a content
+    // "->target" makes a link, "@outside" standing for the folder beside
+    // the project), the screens listed (by file), and the lines listed
+    // under the heading of files a package would not carry ("@outside" as
+    // above).
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("findings");
+
+    const QString main = QStringLiteral("main.xml=")
+        + QString::fromUtf8(screenFile(widgetElement("level", "BarGraph",
+                                                      "   <property name=\"use_num\" type=\"ulong\" value=\"3\"/>\n")));
+    QTest::newRow("a screen in the upload folder")
+        << QStringList { main, "upload/leak.xml=" + main.mid(9) } << QStringList { "main.xml", "upload/leak.xml" }
+        << QStringList { R"(upload/leak.xml (screen "s1"): a package would not carry the screen file: upload/leak.xml )"
+                         R"(lies in the folder "upload", which is never packed)" };
+    QTest::newRow("a screen through a link outside")
+        << QStringList { main, "leak.xml->@outside/other.xml" } << QStringList { "main.xml", "leak.xml" }
+        << QStringList { R"(leak.xml (screen "s1"): a package would not carry the screen file: leak.xml is a link )"
+                         R"(that leads outside the project, to @outside/other.xml)" };
+    QTest::newRow("the databases through a link outside")
+        << QStringList { main, "rtdb.xml->@outside/rtdb.xml" } << QStringList { "main.xml" }
+        << QStringList { R"(rtdb.xml: a package would not carry the file: rtdb.xml is a link that leads outside the )"
+                         R"(project, to @outside/rtdb.xml)" };
+    // Listed before the screens a panel would misread, which wait for the
+    // next Create Package.
+    QTest::newRow("with a screen a panel would misread")
+        << QStringList { "main.xml=" + QString::fromUtf8(screenFile(widgetElement(
+                             "pump", "Switch1", "   <property name=\"shadowdepth\" type=\"ulong\" value=\"4\"/>\n"))),
+                         "leak.xml->@outside/other.xml" }
+        << QStringList { "main.xml", "leak.xml" }
+        << QStringList { R"(leak.xml (screen "s1"): a package would not carry the screen file: leak.xml is a link )"
+                         R"(that leads outside the project, to @outside/other.xml)" };
+}
+
+// A file the project names that a package would not carry is listed under
+// a heading of its own, which says what to do about it (not to open and
+// save it, which would write where the link leads); what lies at a link's
+// target keeps its bytes and its times.
+void TestDownloadDialog::filesAPackageWouldNotCarryAreListedApart()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, findings);
+
+    TransferFixture fixture;
+    fixture.usePlugins();
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).canonicalPath();
+    TransferFixture::writeFile(outside + QStringLiteral("/other.xml"), screenFile(QByteArray()));
+    TransferFixture::writeFile(outside + QStringLiteral("/rtdb.xml"), "<rtdbs/>");
+    const auto stamps = [&outside] {
+        QStringList stamped;
+        for (const QFileInfo &info : QDir(outside).entryInfoList(QDir::Files, QDir::Name))
+            stamped << QStringLiteral("%1 %2 %3")
+                           .arg(info.fileName(), QString::fromLatin1(TransferFixture::readFile(info.filePath()).toHex()))
+                           .arg(info.lastModified().toMSecsSinceEpoch());
+        return stamped;
+    };
+    const QStringList before = stamps();
+    for (const QString &file : std::as_const(files)) {
+        const qsizetype arrow = file.indexOf(QLatin1String("->"));
+        if (arrow > 0) {
+            QVERIFY(QFile::link(QString(file.mid(arrow + 2)).replace(QLatin1String("@outside"), outside),
+                                fixture.projectFile(file.left(arrow))));
+            continue;
+        }
+        const qsizetype eq = file.indexOf(QLatin1Char('='));
+        TransferFixture::writeFile(fixture.projectFile(file.left(eq)), file.mid(eq + 1).toUtf8());
+    }
+    QByteArray list = "<hmiwindow>";
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        list += "<window name=\"s" + QByteArray::number(i) + "\" filename=\"" + listed.at(i).toUtf8() + "\"/>";
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")), list + "</hmiwindow>");
+    makeUserLibrary(fixture);
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QVERIFY(checksEnded(&dialog));
+    QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { "Create package refused: a package would not carry the files below, which lie outside "
+                           "the project or in a folder that is never packed, or are reached through one. Copy each "
+                           "file into the project (in place of the link that leads to it), or list it by its place in "
+                           "the project, then create the package again." });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QStringList wanted;
+    for (const QString &finding : std::as_const(findings))
+        wanted << QString(finding).replace(QLatin1String("@outside"), outside);
+    QCOMPARE(fixture.gui->shown[0].informative.split(QLatin1Char('\n')), wanted);
+    QCOMPARE(stamps(), before);
 }
 
 // The checks of a large project run off the window's thread: it turns its
