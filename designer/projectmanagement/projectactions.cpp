@@ -6,6 +6,7 @@
 #include "compileproject.h"
 #include "importdialog.h"
 #include "installation.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
 #include "panelmodelcatalog.h"
 #include "projectfile.h"
@@ -708,7 +709,7 @@ void ProjectActions::showCompileManager() { showManager("compileproject_manager"
 void ProjectActions::startProgram(const QString &programName, const QStringList &arguments,
                                   managersupport::StartMode mode)
 {
-    managersupport::startCompanionProgram(m_host->dialogParent(), transfer::installationDirectory(), programName,
+    managersupport::startCompanionProgram(m_host->dialogParent(), installation::directory(), programName,
                                           arguments, mode);
 }
 

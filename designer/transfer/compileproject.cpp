@@ -4,9 +4,12 @@
 #include "installation.h"
 #include "managersupport.h"
 #include "projectfile.h"
+#include "stalepackage.h"
 #include "wholefile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCharFormat>
 #include <QtGui/QTextCursor>
 
@@ -175,6 +178,11 @@ void CompileProject::compile()
                      QLatin1Char(' ') + expanded(windowsSources, directory) + QLatin1Char(' '));
     variables.insert(QStringLiteral("LDFLAGS_LINUX"),
                      QLatin1Char(' ') + expanded(panelSources, directory) + QLatin1Char(' '));
+    // Until this build succeeds, the library of an earlier one is older
+    // than the project's user functions: Create Package refuses it, also
+    // when the build is cut short with the designer.
+    m_buildDirectory = directory;
+    markStaleLibrary(directory, userFunctionLibraryPath(directory));
     setActionsEnabled(false);
     m_process->setProjectDirectory(directory);
     m_process->start(QString::fromLatin1(transfer::BuildUserFunctionsTool),
@@ -202,17 +210,65 @@ void CompileProject::appendOutput(const QString &text, const QColor &color)
     cursor.insertText(text, format);
 }
 
-void CompileProject::processFinished(int, QProcess::ExitStatus)
+void CompileProject::appendLine(const QString &text, const QColor &color)
+{
+    // On a line of its own, after the output (which may end a line).
+    if (!m_ui->compiletextEdit->document()->lastBlock().text().isEmpty()) {
+        QTextCursor cursor(m_ui->compiletextEdit->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+    }
+    appendOutput(text, color);
+}
+
+void CompileProject::processFinished(int exitCode, QProcess::ExitStatus exitStatus)
 {
     setActionsEnabled(true);
     const QString output = m_process->outputText();
-    const QString errors = m_process->errorText();
+    // The reason of a build that did not run is its error output.
+    const QString errors = m_process->startError().isEmpty() ? m_process->errorOutputText() : m_process->startError();
+    const QColor black(0, 0, 0, 255);
+    const QColor red(255, 0, 0, 255);
     m_ui->compiletextEdit->clear();
-    m_ui->compiletextEdit->setTextColor(QColor(0, 0, 0, 255));
-    appendOutput(output, QColor(0, 0, 0, 255));
+    m_ui->compiletextEdit->setTextColor(black);
+    appendOutput(output, black);
     QTextCursor cursor(m_ui->compiletextEdit->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
-    appendOutput(errors, QColor(255, 0, 0, 255));
-    m_ui->compiletextEdit->setTextColor(QColor(255, 0, 0, 255));
+    appendOutput(errors, red);
+    m_ui->compiletextEdit->setTextColor(red);
+
+    const QString library = userFunctionLibraryPath(m_buildDirectory);
+    const QString shownLibrary = QDir::toNativeSeparators(library);
+    const QString markPath = QDir::toNativeSeparators(stalePackageMarkPath(m_buildDirectory));
+    if (m_process->succeeded()) {
+        QString left;
+        if (!clearStaleLibrary(m_buildDirectory, &left))
+            appendLine(tr("The mark %1, which keeps Create Package from packing the library of an earlier "
+                          "build, could not be removed (%2): remove it by hand.")
+                               .arg(markPath, left),
+                       red);
+        return;
+    }
+    // What Create Package would pack now is the library this build left
+    // (the earlier one, as the tool replaces it only when it succeeds).
+    QString markError;
+    if (!markStaleLibrary(m_buildDirectory, library, &markError) && !markError.isEmpty())
+        appendLine(tr("The mark %1, which keeps a later run of the designer from packing the library, could "
+                      "not be written (%2): only this run of the designer refuses it.")
+                           .arg(markPath, markError),
+                   red);
+    const QString tool = QString::fromLatin1(transfer::BuildUserFunctionsTool);
+    QString failed;
+    if (!m_process->startError().isEmpty())
+        failed = tr("Build failed: %1 did not run.").arg(tool);
+    else if (exitStatus == QProcess::NormalExit)
+        failed = tr("Build failed: %1 ended with exit code %2.").arg(tool).arg(exitCode);
+    else
+        failed = tr("Build failed: %1 crashed.").arg(tool);
+    if (QFileInfo::exists(library))
+        failed += QLatin1Char(' ')
+            + tr("Create Package refuses the library %1 of an earlier build until a Compile succeeds.")
+                      .arg(shownLibrary);
+    appendLine(failed, red);
 }

@@ -26,7 +26,11 @@ class ToolProcess;
 // LDFLAGS and LDFLAGS_LINUX in its environment ("%PRJ_DIR%" in the header
 // and source fields stands for the project directory). The tool's standard
 // output is shown in black, its standard error in red, and so is the
-// reason when the tool is missing or cannot be run.
+// reason when the tool is missing or cannot be run. A build that does not
+// succeed ends the output with a red line that says so, with the tool's
+// exit code, and marks the library it leaves (that of an earlier build)
+// with the project (stalepackage.h): Create Package refuses it until a
+// Compile succeeds. No message box is shown.
 class CompileProject : public TransferDialog, public QHmiProjectManager
 {
     Q_OBJECT
@@ -67,9 +71,12 @@ protected:
 
 private:
     void appendOutput(const QString &text, const QColor &color);
+    void appendLine(const QString &text, const QColor &color);
 
     Ui::CompileProject *m_ui;
     transfer::ToolProcess *m_process;
+    // The project directory of the last build.
+    QString m_buildDirectory;
 };
 
 #endif // COMPILEPROJECT_H

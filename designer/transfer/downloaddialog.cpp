@@ -32,9 +32,12 @@ namespace {
 QString downloadFolderRefusal(const QString &directory)
 {
     pp_project_t project;
-    if (!pp_project_open(&project, QFile::encodeName(directory).constData()))
+    const QByteArray path = QFile::encodeName(directory);
+    if (!pp_project_open(&project, path.constData())) {
+        const int error = errno;
         return QCoreApplication::translate("DownloadDialog", "the project directory %1 cannot be opened: %2")
-            .arg(QDir::toNativeSeparators(directory), qt_error_string(errno));
+            .arg(QDir::toNativeSeparators(directory), qt_error_string(error));
+    }
     pp_result_t result;
     const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
     QString refusal;
@@ -73,6 +76,11 @@ DownloadDialog::DownloadDialog(QHmiProject *project, QWidget *parent)
       m_project(project)
 {
     m_ui->setupUi(this);
+    // The bar keeps its room while hidden: nothing the user may click moves
+    // when it shows or goes.
+    QSizePolicy barPolicy = m_ui->checkProgress->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    m_ui->checkProgress->setSizePolicy(barPolicy);
     setUpAddressField(m_ui->lineEdit, project ? project->defaultIPAddr() : QString());
     const QList<QAbstractButton *> buttons { m_ui->packageButton, m_ui->downloadButton, m_ui->closeButton };
     setBusyMarkers(buttons);
@@ -104,8 +112,16 @@ void DownloadDialog::reset()
 void DownloadDialog::createPkg()
 {
     const QString directory = m_project ? m_project->projectPath() : QString();
-    if (!m_project || !QFile::exists(directory + QStringLiteral("/libhmiuserfun.so"))) {
+    const QString library = userFunctionLibraryPath(directory);
+    if (!m_project || !QFile::exists(library)) {
         refusePackage(tr("Please compile project first!"));
+        return;
+    }
+    if (isStaleLibrary(directory, library)) {
+        refusePackage(tr("Please compile project first!"),
+                      tr("The last Compile of the user functions did not succeed: libhmiuserfun.so is the library "
+                         "of an earlier build, older than the project's user functions. A package is made once a "
+                         "Compile succeeds."));
         return;
     }
     if (!packingDirectory(directory).isEmpty())
@@ -170,10 +186,11 @@ void DownloadDialog::checksFinished()
     if (!m_check)
         return;
     const QString directory = m_check->projectDirectory();
+    const QStringList paths = m_check->pathFindings();
     const QStringList screens = m_check->screenFindings();
     const QStringList bindings = m_check->bindingFindings();
     endChecks();
-    if (!screensPass(screens) || !bindingsPass(bindings))
+    if (!pathsPass(paths) || !screensPass(screens) || !bindingsPass(bindings))
         return;
     const QString checked = packingDirectory(directory);
     if (checked.isEmpty())
@@ -230,6 +247,15 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
         QFile::remove(archive);
     refusePackage(tr("Create package failed!"), reason);
     setActionsEnabled(true);
+}
+
+bool DownloadDialog::pathsPass(const QStringList &findings)
+{
+    return passes(findings,
+                  tr("Create package refused: a package would not carry the files below, which lie outside the "
+                     "project or in a folder that is never packed, or are reached through one. Copy each file into "
+                     "the project (in place of the link that leads to it), or list it by its place in the project, "
+                     "then create the package again."));
 }
 
 bool DownloadDialog::screensPass(const QStringList &findings)

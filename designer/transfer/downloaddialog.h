@@ -22,7 +22,9 @@ class ToolProcess;
 // every screen the project lists, as its file stands on disk (what the
 // packing tool packs), against the widget classes: a screen that a panel
 // would misread refuses the package, and so does a binding that names a
-// variable no database holds (bindingcheck.h). The checks run off the
+// variable no database holds (bindingcheck.h), and a file the project
+// names that lies where a package would not carry it (each kind under a
+// heading of its own, with what to do about it). The checks run off the
 // window's thread (PackageCheck) with their progress below the buttons;
 // Close ends them. Then it runs the
 // installation's "makepkg.bat" with the project directory, which leaves the
@@ -64,6 +66,10 @@ private:
     void checksFinished();
     // Ends a check that runs and gives the buttons back.
     void endChecks();
+    // True when the rule of what lies inside the project refuses none of
+    // the files the project names; otherwise the package is refused with
+    // the list of them and what to do about them.
+    bool pathsPass(const QStringList &findings);
     // True when no screen has a finding; otherwise the package is refused
     // with the list of them.
     bool screensPass(const QStringList &findings);

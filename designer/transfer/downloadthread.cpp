@@ -1,6 +1,6 @@
 #include "downloadthread.h"
 
-#include "installation.h"
+#include "installationdirectory.h"
 #include "panelmodelcatalog.h"
 #include "qhmiproject.h"
 
@@ -40,7 +40,7 @@ DownloadThread::DownloadThread(int mode, const QString &address, QHmiProject *pr
       m_address(address),
       m_hasProject(project != nullptr),
       m_packagePath(packagePath),
-      m_installation(transfer::installationDirectory()),
+      m_installation(installation::directory()),
       m_settings(panelServiceSettings())
 {
     if (project) {

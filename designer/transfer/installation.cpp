@@ -33,16 +33,6 @@ LastDirectory &lastDirectory()
 
 } // namespace
 
-QString installationDirectory()
-{
-    return installation::directory();
-}
-
-void setInstallationDirectory(const QString &directory)
-{
-    installation::setDirectory(directory);
-}
-
 QString lastOpenDirectory()
 {
     const LastDirectory &last = lastDirectory();
@@ -80,7 +70,7 @@ QString directoryOfPath(const QString &path)
 ToolCommand installationTool(const QString &toolName)
 {
     ToolCommand command;
-    const QString installation = installationDirectory();
+    const QString installation = installation::directory();
     const int dot = toolName.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot > 0 ? toolName.left(dot) : toolName;
 
@@ -227,8 +217,13 @@ QString ToolProcess::outputText()
 
 QString ToolProcess::errorText()
 {
-    const QString errors = toolText(readAllStandardError());
+    const QString errors = errorOutputText();
     return errors.isEmpty() ? failureReason() : errors;
+}
+
+QString ToolProcess::errorOutputText()
+{
+    return toolText(readAllStandardError());
 }
 
 void ToolProcess::processFinished(int exitCode, QProcess::ExitStatus exitStatus)

@@ -10,16 +10,12 @@
 
 class QProcess;
 
-// What the transfer and build tools take from the designer's installation
-// and from its shell: the installation directory (packages, upgrade
-// folder, runtime launcher, external tools), the directory last used in a
-// file dialog, and the runner of the installation's external tools.
+// What the transfer and build tools take from the designer's shell and
+// installation: the directory last used in a file dialog, and the runner
+// of the installation's external tools, which are found in the
+// installation directory (installationdirectory.h), as the packages, the
+// upgrade folder and the runtime launcher are.
 namespace transfer {
-
-// The installation directory: by default the directory of the designer
-// program. Tests point it elsewhere; an empty text restores the default.
-QString installationDirectory();
-void setInstallationDirectory(const QString &directory);
 
 // The directory last used in a file dialog of the designer (empty at
 // start). The shell installs its own pair of functions; without them the
@@ -104,6 +100,8 @@ public:
     // reason instead: a failure never shows as an empty error output.
     QString outputText();
     QString errorText();
+    // What the program wrote to its standard error, alone.
+    QString errorOutputText();
 
 signals:
     void finished(int exitCode, QProcess::ExitStatus exitStatus);

@@ -2,7 +2,7 @@
 #include "ui_monitoringdialog.h"
 
 #include "downloadthread.h"
-#include "installation.h"
+#include "installationdirectory.h"
 #include "panelservice.h"
 #include "qhmiproject.h"
 
@@ -81,7 +81,7 @@ void MonitoringDialog::startMonitor()
     if (!acceptsAddress(m_ui->iplineEdit))
         return;
     m_address = m_ui->iplineEdit->text();
-    const QString package = transfer::installationDirectory() + QStringLiteral("/zqmon.zqp");
+    const QString package = installation::directory() + QStringLiteral("/zqmon.zqp");
     delete m_thread;
     m_thread = new DownloadThread(DownloadThread::SendPackage, m_address, m_project, package, this);
     connect(m_thread, &QThread::finished, this, &MonitoringDialog::downloadFinished);

@@ -3,7 +3,7 @@
 
 #include "companionprogram.h"
 #include "fieldvalidator.h"
-#include "installation.h"
+#include "installationdirectory.h"
 #include "qhmiproject.h"
 
 Online::Online(QHmiProject *project, QWidget *parent)
@@ -63,7 +63,7 @@ void Online::running()
             return;
         }
     }
-    managersupport::startCompanionProgram(parentWidget(), transfer::installationDirectory(), QStringLiteral("ZQRun"),
+    managersupport::startCompanionProgram(parentWidget(), installation::directory(), QStringLiteral("ZQRun"),
                                           { m_project->projectPath(), QStringLiteral("1"), m_ui->IplineEdit->text(),
                                             m_ui->portlineEdit->text(), m_ui->TimeoutlineEdit->text(),
                                             m_ui->CyclelineEdit->text() },

@@ -14,8 +14,14 @@ namespace {
 // How often the dialog hears how far the check is.
 const int ProgressInterval = 50;
 
-// Steps besides the screens: the databases and the other files.
+// Steps besides the screens: the databases and the other files, and the
+// findings gathered at the end.
 const int OtherSteps = 2;
+const int FinalSteps = 1;
+// Steps of each screen the project lists: its file read, checked against
+// its classes and its bindings looked up. A screen whose file an earlier
+// one lists has its steps counted once that file's are done.
+const int StepsPerScreen = 3;
 
 PackageCheck::ScreenReadHook &screenReadHook()
 {
@@ -56,7 +62,8 @@ void PackageCheck::start()
     if (m_thread)
         return;
     m_running = true;
-    m_total = OtherSteps;
+    // Unknown until the screen list is read: nothing is shown before.
+    m_total = 0;
     m_checker->setCancelFlag(&m_cancelled);
     m_thread = QThread::create([this] { run(); });
     connect(m_thread, &QThread::finished, this, [this] {
@@ -94,9 +101,9 @@ void PackageCheck::dispose()
 
 void PackageCheck::reportProgress()
 {
+    const int total = m_total.load(std::memory_order_acquire);
     const int done = m_done.load(std::memory_order_relaxed);
-    const int total = m_total.load(std::memory_order_relaxed);
-    if (done == m_shownDone && total == m_shownTotal)
+    if (total == 0 || (done == m_shownDone && total == m_shownTotal))
         return;
     m_shownDone = done;
     m_shownTotal = total;
@@ -120,8 +127,12 @@ void PackageCheck::run()
     bool allHanded = false;
     QMutex handLock;
     QWaitCondition handWake;
-    m_handWake = &handWake;
-    m_handLock = &handLock;
+    {
+        // cancel() wakes them under the same lock.
+        const QMutexLocker locker(&m_lock);
+        m_handWake = &handWake;
+        m_handLock = &handLock;
+    }
 
     QString databaseError;
     bool databasesRead = false;
@@ -170,24 +181,34 @@ void PackageCheck::run()
 
     QHash<qsizetype, QList<screencheck::Finding>> screenFindings;
     QHash<QString, QSet<QString>> asked;
+    // The screens whose files were read or found read before, and the
+    // files read since the progress last heard of one.
     qsizetype screensRead = 0;
-    bool counted = false;
+    qsizetype filesRead = 0;
+    const auto countTotal = [this](qsizetype screens) {
+        if (m_total.load(std::memory_order_relaxed) == 0)
+            m_total.store(int(OtherSteps + StepsPerScreen * screens + FinalSteps), std::memory_order_release);
+    };
     const screencheck::ProjectScreens screens = screencheck::readProjectScreens(
         m_projectDirectory, &m_cancelled,
         [&](qsizetype read, qsizetype total) {
-            if (!counted) {
-                // Each screen is read, then checked by each check.
-                counted = true;
-                m_total.fetch_add(int(3 * total), std::memory_order_relaxed);
-            }
+            countTotal(total);
             if (const ScreenReadHook &hook = screenReadHook())
                 hook(m_cancelled);
-            step(int(read - screensRead));
+            // Every screen up to `read` has its file read; those whose file
+            // was read before are checked with it too.
+            const qsizetype listed = read - screensRead;
+            step(int(listed + std::max<qsizetype>(0, listed - filesRead)));
             screensRead = read;
+            filesRead = 0;
         },
         [&](qsizetype index, screencheck::ListedFile &file) {
-            if (!file.document || m_cancelled)
+            ++filesRead;
+            if (!file.document || m_cancelled) {
+                // Nothing to check nor to look up.
+                step(2);
                 return;
+            }
             const screencheck::ScreenClasses classes = learnClassesOf(*file.document, &asked);
             if (m_cancelled)
                 return;
@@ -210,6 +231,11 @@ void PackageCheck::run()
                 finished.swap(done);
             }
         });
+    // A list that cannot be read, or that lists no screen.
+    countTotal(screens.screens.size());
+    // The screens after the last file read list files read before.
+    const qsizetype trailing = screens.screens.size() - screensRead;
+    step(int(2 * trailing));
     {
         const QMutexLocker locker(&handLock);
         allHanded = true;
@@ -222,13 +248,32 @@ void PackageCheck::run()
         m_handWake = nullptr;
         m_handLock = nullptr;
     }
+    // The bindings of every file are looked up: so are those of the screens
+    // that list a file another lists.
+    step(int(screens.screens.size() - qsizetype(screens.files.size())));
 
     QStringList screenLines;
     QStringList bindingLines;
+    QStringList pathLines;
     if (!m_cancelled) {
+        const auto refused = [this](const QString &fileName) {
+            return screencheck::openProjectFile(m_projectDirectory, fileName).status
+                == screencheck::ProjectFile::Refused;
+        };
+        // The screens whose files the rule refused, by the name listed.
+        QSet<QString> refusedScreens;
+        for (qsizetype i = 0; i < screens.fileOf.size(); ++i) {
+            if (screens.files.at(size_t(screens.fileOf.at(i))).status == screencheck::ProjectFile::Refused)
+                refusedScreens.insert(screens.screens.at(i).fileName);
+        }
+        // A list that was not read is the one finding then.
+        const bool listRefused = !screens.listRead && refused(QStringLiteral("hmiwindow.xml"));
         for (const screencheck::Finding &finding : m_checker->checkScreens(screens, screenFindings)) {
-            if (finding.refusesPackage())
-                screenLines.append(finding.describe());
+            if (!finding.refusesPackage())
+                continue;
+            const bool byRule = finding.kind == screencheck::Finding::ScreenUnreadable
+                    && (listRefused || refusedScreens.contains(finding.fileName));
+            (byRule ? pathLines : screenLines).append(finding.describe());
         }
         QList<bindingcheck::Finding> findings;
         if (!databasesRead) {
@@ -238,17 +283,24 @@ void PackageCheck::run()
                            .checkScreens(screens, *databases, &m_cancelled, bindingFindings);
             findings += fileFindings;
         }
-        for (const bindingcheck::Finding &finding : std::as_const(findings))
-            bindingLines.append(finding.describe());
+        for (const bindingcheck::Finding &finding : std::as_const(findings)) {
+            // A file that does not read is told why; the rule's refusals
+            // go with the screens'.
+            const bool byRule = finding.kind == bindingcheck::Finding::FileUnreadable
+                    && finding.screenName.isEmpty() && refused(finding.fileName);
+            (byRule ? pathLines : bindingLines).append(finding.describe());
+        }
     }
     if (!m_cancelled) {
+        step(FinalSteps);
         QMetaObject::invokeMethod(
             this,
-            [this, screenLines, bindingLines] {
+            [this, screenLines, bindingLines, pathLines] {
                 if (m_cancelled)
                     return;
                 m_screenFindings = screenLines;
                 m_bindingFindings = bindingLines;
+                m_pathFindings = pathLines;
                 m_running = false;
                 m_progressTimer->stop();
                 reportProgress();

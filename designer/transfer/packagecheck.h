@@ -49,9 +49,14 @@ public:
     QString projectDirectory() const { return m_projectDirectory; }
 
     // After finished(): the findings of each check, one line each, in the
-    // order the check gives them.
+    // order the check gives them. The files that the rule of what lies
+    // inside the project refuses (projectpath.h: outside it, in a folder
+    // never packed, through /proc, a link to nothing or in a loop), which a
+    // package would not carry, are found by either check and listed apart,
+    // screens first.
     QStringList screenFindings() const { return m_screenFindings; }
     QStringList bindingFindings() const { return m_bindingFindings; }
+    QStringList pathFindings() const { return m_pathFindings; }
 
     // For tests: called on the checking thread after each screen file is
     // read (once per file, however many screens list it), with the flag a
@@ -60,8 +65,11 @@ public:
     static void setScreenReadHook(ScreenReadHook hook);
 
 signals:
-    // How far the check is: `done` of `total` steps (a file read, a class
-    // learnt, a screen checked).
+    // How far the check is: `done` of `total` steps (the databases and
+    // the other files read, each listed screen's file read, checked and its
+    // bindings looked up, the findings gathered). Not emitted before the
+    // screen list is read, so that `total` never changes; `done` never goes
+    // back, and equals `total` only once the check is over.
     void progress(int done, int total);
     void finished();
 
@@ -103,6 +111,7 @@ private:
 
     QStringList m_screenFindings;
     QStringList m_bindingFindings;
+    QStringList m_pathFindings;
 };
 
 #endif // PACKAGECHECK_H

@@ -3,6 +3,7 @@
 
 #include "downloadprotection.h"
 #include "installation.h"
+#include "managersupport.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
 #include "savefile.h"
@@ -19,11 +20,60 @@
 
 #include <sys/stat.h>
 
-// What an upload writes in its folder: the package, the saved parameters
-// and the archive. Whatever stands under those names when the upload
-// starts is kept aside by the file writer's means (a second name of it, or
-// the file moved aside); an upload that fails puts each back over what it
-// wrote, removes what it wrote where nothing stood, and the folder where
+namespace {
+
+// What an upload writes in the folder "upload" of the upload directory,
+// each under one name: the fetched package and saved parameters, and the
+// archive the package unwraps into.
+enum UploadFile { FetchedPackage, FetchedParameters, UnwrappedArchive, UploadFileCount };
+constexpr const char *UploadFileNames[UploadFileCount] = { "zqupdate.zqp", "rtdbparams.bin", "zqupdate.tar.gz" };
+
+QString uploadFolder(const QString &uploadDirectory)
+{
+    return uploadDirectory + QStringLiteral("/upload");
+}
+
+QString uploadFile(const QString &uploadDirectory, UploadFile file)
+{
+    return uploadFolder(uploadDirectory) + QLatin1Char('/') + QLatin1String(UploadFileNames[file]);
+}
+
+// Both name the same directory; directories that exist are compared by
+// their canonical paths.
+bool sameDirectory(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    const QString canonicalB = QFileInfo(b).canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// Makes the folder (its parent exists); 0 when it is there, else the
+// system's error number.
+int makeFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0777) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EEXIST)
+        return error;
+    // Something of the name: a folder, or what leads to one, is the folder.
+    struct stat status;
+    if (::stat(path.constData(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+} // namespace
+
+// Whatever stands under the names an upload writes (UploadFileNames) when
+// it starts is kept aside by the file writer's means (a second name of it,
+// or the file moved aside); an upload that fails puts each back over what
+// it wrote, removes what it wrote where nothing stood, and the folder where
 // it made it. One that succeeds drops what was kept.
 class UploadFolderKeeper
 {
@@ -33,15 +83,15 @@ public:
     UploadFolderKeeper(const UploadFolderKeeper &) = delete;
     UploadFolderKeeper &operator=(const UploadFolderKeeper &) = delete;
 
-    // Empty when what stands in `folder` is kept; otherwise why not, and
-    // nothing is kept.
-    QString keep(const QString &folder)
+    // Empty when what stands in the upload folder of `uploadDirectory` is
+    // kept; otherwise why not, and nothing is kept.
+    QString keep(const QString &uploadDirectory)
     {
-        const QFileInfo info(folder);
-        m_folder = folder;
+        m_folder = uploadFolder(uploadDirectory);
+        const QFileInfo info(m_folder);
         m_madeFolder = !info.exists() && !info.isSymLink();
         for (size_t i = 0; i < m_files.size(); ++i) {
-            const QString path = folder + QLatin1Char('/') + QLatin1String(kNames[i]);
+            const QString path = uploadFile(uploadDirectory, UploadFile(i));
             errno = 0;
             if (!save_file_keep(&m_files[i], QFile::encodeName(path).constData())) {
                 const int error = errno ? errno : EIO;
@@ -87,17 +137,30 @@ public:
         return problems;
     }
 
-    // The upload succeeded: its files stay.
-    void release()
+    // The upload succeeded: its files stay, and what was kept of the
+    // earlier ones goes. What could not go, one line each (it stays where
+    // the line says).
+    QStringList release()
     {
-        for (save_kept_t &file : m_files)
-            save_file_drop_kept(&file);
+        QStringList problems;
+        for (save_kept_t &file : m_files) {
+            const QString path = QFile::decodeName(file.final_path);
+            const QString kept = QFile::decodeName(file.kept_path);
+            errno = 0;
+            if (save_file_drop_kept(&file))
+                continue;
+            const int error = errno ? errno : EIO;
+            problems << QCoreApplication::translate("UploadDialog",
+                                                    "The earlier content of %1, kept aside while the upload ran, "
+                                                    "could not be removed (%2): it is left in %3.")
+                            .arg(QDir::toNativeSeparators(path), qt_error_string(error),
+                                 QDir::toNativeSeparators(kept));
+        }
         m_madeFolder = false;
+        return problems;
     }
 
 private:
-    static constexpr const char *kNames[] = { "zqupdate.zqp", "rtdbparams.bin", "zqupdate.tar.gz" };
-
     // Lets go of a record, leaving its files where they are.
     static void forget(save_kept_t &file)
     {
@@ -108,25 +171,8 @@ private:
 
     QString m_folder;
     bool m_madeFolder = false;
-    std::array<save_kept_t, 3> m_files {};
+    std::array<save_kept_t, UploadFileCount> m_files {};
 };
-
-namespace {
-
-// Both name the same directory; directories that exist are compared by
-// their canonical paths.
-bool sameDirectory(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    const QString canonicalB = QFileInfo(b).canonicalFilePath();
-    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
-        return canonicalA == canonicalB;
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
-}
-
-} // namespace
 
 // ---- UploadThread ----
 
@@ -157,18 +203,19 @@ void UploadThread::run()
         m_problem = QCoreApplication::translate("UploadThread", "No project is open.");
         return;
     }
-    const QString folder = m_uploadDirectory + QStringLiteral("/upload");
-    if (!QDir().mkpath(folder)) {
+    const QString folder = uploadFolder(m_uploadDirectory);
+    if (const int error = makeFolder(folder)) {
         m_result = TransferSystemError;
-        m_problem = QCoreApplication::translate("UploadThread", "The folder %1 cannot be made.")
-                            .arg(QDir::toNativeSeparators(folder));
+        m_problem = QCoreApplication::translate("UploadThread", "The folder %1 cannot be made: %2")
+                            .arg(QDir::toNativeSeparators(folder), qt_error_string(error));
         return;
     }
     bool refused = false;
-    m_result = fetch("/home/app/zqupdate.zqp", folder + QStringLiteral("/zqupdate.zqp"), &refused);
+    m_result = fetch("/home/app/zqupdate.zqp", uploadFile(m_uploadDirectory, FetchedPackage), &refused);
     if (m_result != TransferSuccess)
         return;
-    m_result = fetch("/home/app/datafile/rtdbparams.bin", folder + QStringLiteral("/rtdbparams.bin"), &refused);
+    m_result = fetch("/home/app/datafile/rtdbparams.bin", uploadFile(m_uploadDirectory, FetchedParameters),
+                     &refused);
     m_parametersMissing = refused;
 }
 
@@ -274,7 +321,7 @@ void UploadDialog::upload()
         return;
     }
     auto kept = std::make_unique<UploadFolderKeeper>();
-    const QString unkept = kept->keep(checked + QStringLiteral("/upload"));
+    const QString unkept = kept->keep(checked);
     if (!unkept.isEmpty()) {
         warn(tr("Upload Project"), tr("Upload project failed,system error!"), unkept);
         return;
@@ -333,8 +380,8 @@ QString UploadDialog::putBack(const QString &reason)
 
 bool UploadDialog::startUncompress()
 {
-    const QString package = m_uploadDirectory + QStringLiteral("/upload/zqupdate.zqp");
-    const QString archive = m_uploadDirectory + QStringLiteral("/upload/zqupdate.tar.gz");
+    const QString package = uploadFile(m_uploadDirectory, FetchedPackage);
+    const QString archive = uploadFile(m_uploadDirectory, UnwrappedArchive);
     QByteArray password = m_ui->passwordlineEdit->text().toUtf8();
     QString reason;
     const int unpacked = unpackProjectPackage(QFile::encodeName(package).constData(),
@@ -376,12 +423,15 @@ void UploadDialog::uncompressProcessFinished(int, QProcess::ExitStatus)
         failDecompress(tr("No project file %1 was unpacked.").arg(QDir::toNativeSeparators(projectFilePath())));
         return;
     }
-    if (m_kept)
-        m_kept->release();
+    const QStringList left = m_kept ? m_kept->release() : QStringList();
     m_kept.reset();
     QString directory = m_ui->pathlineEdit->text();
     emit uploadFinished(directory);
-    inform(tr("Upload Project"), tr("Upload project successful!"));
+    if (left.isEmpty())
+        inform(tr("Upload Project"), tr("Upload project successful!"));
+    else
+        managersupport::showMessage(this, QMessageBox::Information, tr("Upload Project"),
+                                    tr("Upload project successful!"), left.join(QLatin1Char('\n')));
 }
 
 QString UploadDialog::projectFilePath() const

@@ -529,15 +529,20 @@ int save_file_put_back(save_kept_t *kept)
     return 1;
 }
 
-void save_file_drop_kept(save_kept_t *kept)
+int save_file_drop_kept(save_kept_t *kept)
 {
     struct stat now;
+    int ok = 1;
     if (kept->kept_path) {
         /* Nothing took the name of a file moved aside: it is all there is. */
         if (kept->moved && lstat(kept->final_path, &now) != 0 && errno == ENOENT)
-            rename(kept->kept_path, kept->final_path);
+            ok = rename(kept->kept_path, kept->final_path) == 0;
         else
-            unlink(kept->kept_path);
+            ok = unlink(kept->kept_path) == 0;
     }
+    const int error = errno;
     reset_kept(kept);
+    if (!ok)
+        errno = error;
+    return ok;
 }

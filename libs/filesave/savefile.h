@@ -128,8 +128,11 @@ int save_file_keep(save_kept_t *kept, const char *final_path);
 int save_file_put_back(save_kept_t *kept);
 
 /* The name keeps what stands there now: the kept file is dropped (a file
- * moved aside goes back when nothing took its name). Resets the record. */
-void save_file_drop_kept(save_kept_t *kept);
+ * moved aside goes back when nothing took its name). 1 on success; 0 with
+ * errno set when the kept file could not be removed or put back, and it
+ * stays at kept->kept_path (take a copy of that name first to tell it).
+ * Resets the record either way. */
+int save_file_drop_kept(save_kept_t *kept);
 
 #ifdef __cplusplus
 }

@@ -19,8 +19,8 @@ QString stalePackageMarkPath(const QString &directory)
 
 namespace {
 
-// What names a package: its size and SHA-256 digest (hexadecimal). Without
-// a digest it names whatever stands at its place.
+// What names a package or a library: its size and SHA-256 digest
+// (hexadecimal). Without a digest it names whatever stands at its place.
 struct PackageIdentity {
     qint64 size = -1;
     QByteArray digest;
@@ -49,17 +49,44 @@ PackageIdentity identityOf(const QString &path)
     return identity;
 }
 
-// The marks of this run, by the project's directory.
+// What a mark refuses: the package Download must not send, or the library
+// Create Package must not pack.
+enum MarkKind { PackageMark, LibraryMark, MarkKinds };
+
+// How each kind is written in the mark file: the key of the marked file's
+// name (relative to the project) and the prefix of its size and digest
+// keys, with the lines that say what the mark is for.
+struct MarkKeys {
+    QByteArray name;
+    QByteArray prefix;
+    const char *comment;
+};
+
+const MarkKeys &keysOf(MarkKind kind)
+{
+    static const MarkKeys keys[MarkKinds] = {
+        { "package", "",
+          "# Download does not send the package below: a Create Package that failed\n"
+          "# could not set it aside. A Create Package that succeeds removes this mark.\n" },
+        { "library", "library-",
+          "# Create Package does not pack the library below: it is older than a Compile\n"
+          "# of the user functions that did not succeed. A Compile that succeeds removes\n"
+          "# this mark.\n" },
+    };
+    return keys[kind];
+}
+
+// The marks of this run, by kind and the project's directory.
 std::mutex &marksLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-QHash<QString, PackageIdentity> &marks()
+QHash<QString, PackageIdentity> &marks(MarkKind kind)
 {
-    static QHash<QString, PackageIdentity> held;
-    return held;
+    static QHash<QString, PackageIdentity> held[MarkKinds];
+    return held[kind];
 }
 
 QString keyOf(const QString &directory)
@@ -68,40 +95,74 @@ QString keyOf(const QString &directory)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(directory).absoluteFilePath()) : canonical;
 }
 
-// The mark the file holds; false when there is none. A mark that cannot be
-// read, or does not read as one, names every package.
-bool readMark(const QString &path, PackageIdentity *identity)
+// One mark of the file.
+struct Mark {
+    bool present = false;
+    QByteArray name; // the marked file, relative to the project
+    PackageIdentity identity;
+};
+
+// What the mark file holds.
+struct MarkFile {
+    bool exists = false;
+    Mark marks[MarkKinds];
+};
+
+// The marks the file holds. A file that cannot be read names every package
+// and every library; one that does not read as marks (written by hand, or
+// cut short) is a package's mark, as the file held only that once, and
+// names every package.
+MarkFile readMarks(const QString &path)
 {
-    *identity = PackageIdentity();
+    MarkFile read;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return false;
+        return read;
+    read.exists = true;
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return true;
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        for (Mark &mark : read.marks)
+            mark.present = true;
+        return read;
+    }
     // A mark is a few short lines; more is not one.
     const QByteArray text = file.read(4096);
-    qint64 size = -1;
-    QByteArray digest;
-    for (const QByteArray &line : text.split('\n')) {
-        const QByteArray value = line.mid(line.indexOf('=') + 1).trimmed();
-        if (line.startsWith("size=")) {
-            bool ok = false;
-            size = value.toLongLong(&ok);
-            if (!ok)
-                size = -1;
-        } else if (line.startsWith("sha256=")) {
-            digest = value.toLower();
+    static const QByteArray hexDigits("0123456789abcdef");
+    for (int kind = 0; kind < MarkKinds; ++kind) {
+        const MarkKeys &keys = keysOf(MarkKind(kind));
+        Mark &mark = read.marks[kind];
+        qint64 size = -1;
+        QByteArray digest;
+        for (const QByteArray &line : text.split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals < 0)
+                continue;
+            const QByteArray key = line.left(equals);
+            const QByteArray value = line.mid(equals + 1).trimmed();
+            if (key == keys.name) {
+                mark.present = true;
+                mark.name = value;
+            } else if (key == keys.prefix + "size") {
+                mark.present = true;
+                bool ok = false;
+                size = value.toLongLong(&ok);
+                if (!ok)
+                    size = -1;
+            } else if (key == keys.prefix + "sha256") {
+                mark.present = true;
+                digest = value.toLower();
+            }
+        }
+        const bool wellFormed = size >= 0 && digest.size() == 64
+                && std::all_of(digest.cbegin(), digest.cend(), [](char c) { return hexDigits.contains(c); });
+        if (wellFormed) {
+            mark.identity.size = size;
+            mark.identity.digest = digest;
         }
     }
-    static const QByteArray hexDigits("0123456789abcdef");
-    const bool wellFormed = size >= 0 && digest.size() == 64
-            && std::all_of(digest.cbegin(), digest.cend(), [](char c) { return hexDigits.contains(c); });
-    if (wellFormed) {
-        identity->size = size;
-        identity->digest = digest;
-    }
-    return true;
+    if (!read.marks[PackageMark].present && !read.marks[LibraryMark].present)
+        read.marks[PackageMark].present = true;
+    return read;
 }
 
 QString tr(const char *text)
@@ -109,28 +170,44 @@ QString tr(const char *text)
     return QCoreApplication::translate("StalePackage", text);
 }
 
-} // namespace
-
-bool markStalePackage(const QString &directory, const QString &package, QString *error)
+// Writes the marks that are present, or removes the file when none is.
+bool writeMarks(const QString &path, const MarkFile &marks, QString *error)
 {
-    const PackageIdentity identity = identityOf(package);
-    {
-        std::lock_guard<std::mutex> guard(marksLock());
-        marks().insert(keyOf(directory), identity);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        if (error)
+            *error = tr("%1 is a folder").arg(QDir::toNativeSeparators(path));
+        return false;
     }
-    const QString path = stalePackageMarkPath(directory);
+    bool any = false;
+    QByteArray text;
+    for (int kind = 0; kind < MarkKinds; ++kind) {
+        const Mark &mark = marks.marks[kind];
+        if (!mark.present)
+            continue;
+        any = true;
+        const MarkKeys &keys = keysOf(MarkKind(kind));
+        text += keys.comment + keys.name + '=' + mark.name + '\n';
+        if (!mark.identity.digest.isEmpty())
+            text += keys.prefix + "size=" + QByteArray::number(mark.identity.size) + '\n' + keys.prefix
+                + "sha256=" + mark.identity.digest + '\n';
+    }
+    if (!any) {
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        QFile file(path);
+        if (file.remove())
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     // Written in the project only: a link of that name is not followed.
-    if (QFileInfo(path).isSymLink()) {
+    if (info.isSymLink()) {
         if (error)
             *error = tr("%1 is a link, which the mark is not written through").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QByteArray text = "# Download does not send the package below: a Create Package that failed\n"
-                      "# could not set it aside. A Create Package that succeeds removes this file.\n"
-                      "package="
-            + QFile::encodeName(QDir(directory).relativeFilePath(package)) + '\n';
-    if (!identity.digest.isEmpty())
-        text += "size=" + QByteArray::number(identity.size) + "\nsha256=" + identity.digest + '\n';
     QString reason;
     if (WholeFile::write(path, text, &reason, WholeFile::Text) == WholeFile::Written)
         return true;
@@ -139,43 +216,93 @@ bool markStalePackage(const QString &directory, const QString &package, QString 
     return false;
 }
 
-bool isStalePackage(const QString &directory, const QString &package)
+bool mark(MarkKind kind, const QString &directory, const QString &marked, QString *error)
 {
-    const QFileInfo info(package);
+    const PackageIdentity identity = identityOf(marked);
+    {
+        std::lock_guard<std::mutex> guard(marksLock());
+        marks(kind).insert(keyOf(directory), identity);
+    }
+    const QString path = stalePackageMarkPath(directory);
+    // A file that cannot be read is written over; the mark of the other
+    // kind that it may have held then names whatever stands at its place.
+    MarkFile file = readMarks(path);
+    Mark &mark = file.marks[kind];
+    mark.present = true;
+    mark.name = QFile::encodeName(QDir(directory).relativeFilePath(marked));
+    mark.identity = identity;
+    return writeMarks(path, file, error);
+}
+
+bool isMarked(MarkKind kind, const QString &directory, const QString &marked)
+{
+    const QFileInfo info(marked);
     if (!info.exists() && !info.isSymLink())
         return false;
     bool held = false;
-    PackageIdentity mark;
+    PackageIdentity identity;
     {
         std::lock_guard<std::mutex> guard(marksLock());
-        const auto found = marks().constFind(keyOf(directory));
-        if (found != marks().constEnd()) {
+        const auto found = marks(kind).constFind(keyOf(directory));
+        if (found != marks(kind).constEnd()) {
             held = true;
-            mark = *found;
+            identity = *found;
         }
     }
-    PackageIdentity written;
-    const bool markWritten = readMark(stalePackageMarkPath(directory), &written);
-    if (!held && !markWritten)
+    const Mark written = readMarks(stalePackageMarkPath(directory)).marks[kind];
+    if (!held && !written.present)
         return false;
-    const PackageIdentity current = identityOf(package);
-    return (held && mark.names(current)) || (markWritten && written.names(current));
+    const PackageIdentity current = identityOf(marked);
+    return (held && identity.names(current)) || (written.present && written.identity.names(current));
+}
+
+bool clear(MarkKind kind, const QString &directory, QString *error)
+{
+    {
+        std::lock_guard<std::mutex> guard(marksLock());
+        marks(kind).remove(keyOf(directory));
+    }
+    const QString path = stalePackageMarkPath(directory);
+    MarkFile file = readMarks(path);
+    if (!file.exists)
+        return true;
+    file.marks[kind] = Mark();
+    return writeMarks(path, file, error);
+}
+
+} // namespace
+
+bool markStalePackage(const QString &directory, const QString &package, QString *error)
+{
+    return mark(PackageMark, directory, package, error);
+}
+
+bool isStalePackage(const QString &directory, const QString &package)
+{
+    return isMarked(PackageMark, directory, package);
 }
 
 bool clearStalePackage(const QString &directory, QString *error)
 {
-    {
-        std::lock_guard<std::mutex> guard(marksLock());
-        marks().remove(keyOf(directory));
-    }
-    const QString path = stalePackageMarkPath(directory);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    QFile file(path);
-    if (!info.isDir() && file.remove())
-        return true;
-    if (error)
-        *error = info.isDir() ? tr("%1 is a folder").arg(QDir::toNativeSeparators(path)) : file.errorString();
-    return false;
+    return clear(PackageMark, directory, error);
+}
+
+QString userFunctionLibraryPath(const QString &directory)
+{
+    return directory + QStringLiteral("/libhmiuserfun.so");
+}
+
+bool markStaleLibrary(const QString &directory, const QString &library, QString *error)
+{
+    return mark(LibraryMark, directory, library, error);
+}
+
+bool isStaleLibrary(const QString &directory, const QString &library)
+{
+    return isMarked(LibraryMark, directory, library);
+}
+
+bool clearStaleLibrary(const QString &directory, QString *error)
+{
+    return clear(LibraryMark, directory, error);
 }

@@ -47,4 +47,32 @@ bool isStalePackage(const QString &directory, const QString &package);
 // with the system's reason in *error, when the mark file stays.
 bool clearStalePackage(const QString &directory, QString *error = nullptr);
 
+// The panel library of the project's user functions, "libhmiuserfun.so" in
+// the project's directory, that the Compile builds and Create Package packs.
+QString userFunctionLibraryPath(const QString &directory);
+
+// A user-function library older than a Compile that did not succeed: the
+// library of an earlier build, which the failed one left in place. Create
+// Package must not pack it, from any dialog, in this run of the designer or
+// a later one, until a Compile succeeds. The mark is kept as the package's
+// is: in the same file "zqupdate.stale" (which the packing tool leaves out
+// of the archive), beside the package's mark when there is one, naming the
+// library by its size and SHA-256 digest (a library that could not be read,
+// or none, by its place alone), and in memory for the rest of the run. A
+// mark file that cannot be read refuses the library too.
+
+// Marks the library `library` (a path) of the project in `directory`. True
+// when the mark was written; false, with the system's reason in *error,
+// when only this run of the designer keeps it.
+bool markStaleLibrary(const QString &directory, const QString &library, QString *error = nullptr);
+
+// True when `library` is the one marked for the project in `directory`, in
+// this run or by the mark file; false when nothing stands at `library`.
+bool isStaleLibrary(const QString &directory, const QString &library);
+
+// Drops the library's mark of the project in `directory` (a Compile
+// succeeded); the package's mark stays. False, with the system's reason in
+// *error, when the mark stays in the file.
+bool clearStaleLibrary(const QString &directory, QString *error = nullptr);
+
 #endif // STALEPACKAGE_H

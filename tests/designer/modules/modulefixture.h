@@ -7,6 +7,7 @@
 
 #include "expansion.h"
 #include "installation.h"
+#include "installationdirectory.h"
 #include "managerfixture.h"
 
 #include <QtCore/QDir>
@@ -43,12 +44,12 @@ public:
         chooser = new ChoosingDialogGui;
         core.setDialogGui(chooser);
         gui = chooser;
-        transfer::setInstallationDirectory(installation.path());
+        installation::setDirectory(installation.path());
         QDir(installation.path()).mkpath(QStringLiteral("buildtools"));
     }
     ~ModuleFixture()
     {
-        transfer::setInstallationDirectory(QString());
+        installation::setDirectory(QString());
         transfer::setLastOpenDirectory(QString());
     }
 

@@ -9,6 +9,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool writeFile(const QString &fileName, const QByteArray &bytes)
@@ -29,6 +31,8 @@ private slots:
     void markNamesItsPackage();
     void clearingDropsTheMark();
     void markIsNotWrittenThroughALink();
+    void packageAndLibraryMarksStayApart_data();
+    void packageAndLibraryMarksStayApart();
 };
 
 void TestStalePackage::markNamesItsPackage_data()
@@ -133,6 +137,93 @@ void TestStalePackage::markIsNotWrittenThroughALink()
     // This run refuses the package all the same.
     QVERIFY(isStalePackage(project.path(), path));
     QVERIFY(clearStalePackage(project.path()));
+}
+
+void TestStalePackage::packageAndLibraryMarksStayApart_data()
+{
+    // What is marked ("package", "library"; "file:" and a mark file written
+    // by hand), what is cleared then, and what is refused afterwards.
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<bool>("packageStale");
+    QTest::addColumn<bool>("libraryStale");
+    QTest::addColumn<bool>("markLeft");
+
+    QTest::newRow("the package alone") << QStringList { "package" } << QString() << true << false << true;
+    QTest::newRow("the library alone") << QStringList { "library" } << QString() << false << true << true;
+    QTest::newRow("both") << QStringList { "package", "library" } << QString() << true << true << true;
+    QTest::newRow("both, the library cleared") << QStringList { "package", "library" } << "library" << true << false
+                                               << true;
+    QTest::newRow("both, the package cleared") << QStringList { "library", "package" } << "package" << false << true
+                                               << true;
+    QTest::newRow("the library, cleared") << QStringList { "library" } << "library" << false << false << false;
+    // A mark file of the package's alone, as the designer wrote it before
+    // it marked libraries.
+    QTest::newRow("a package's mark of an earlier designer")
+            << QStringList { "file:package=download/zqupdate.zqp\nsize=5\nsha256="
+                             + QCryptographicHash::hash("older", QCryptographicHash::Sha256).toHex() + '\n' }
+            << QString() << true << false << true;
+    // Not told which: every package is refused, and the library is not.
+    QTest::newRow("a mark that does not read as one") << QStringList { "file:no mark here\n" } << QString() << true
+                                                      << false << true;
+    QTest::newRow("the library's mark of another library")
+            << QStringList { "file:library=libhmiuserfun.so\nlibrary-size=5\nlibrary-sha256="
+                             + QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex() + '\n' }
+            << QString() << false << false << true;
+    // A mark file that cannot be read refuses both; clearing one leaves
+    // the other naming whatever stands there.
+    QTest::newRow("a mark that cannot be read") << QStringList { "unreadable" } << QString() << true << true << true;
+    QTest::newRow("a mark that cannot be read, the library cleared") << QStringList { "unreadable" } << "library"
+                                                                     << true << false << true;
+}
+
+void TestStalePackage::packageAndLibraryMarksStayApart()
+{
+    QFETCH(QStringList, marked);
+    QFETCH(QString, cleared);
+    QFETCH(bool, packageStale);
+    QFETCH(bool, libraryStale);
+    QFETCH(bool, markLeft);
+
+    QTemporaryDir project;
+    const QString package = project.filePath(QStringLiteral("download/zqupdate.zqp"));
+    const QString library = userFunctionLibraryPath(project.path());
+    QCOMPARE(library, project.filePath(QStringLiteral("libhmiuserfun.so")));
+    const QString markFile = project.filePath(QStringLiteral("zqupdate.stale"));
+    QVERIFY(writeFile(package, "older"));
+    QVERIFY(writeFile(library, "older"));
+    for (const QString &what : std::as_const(marked)) {
+        QString error;
+        if (what == QLatin1String("package")) {
+            QVERIFY2(markStalePackage(project.path(), package, &error), qPrintable(error));
+        } else if (what == QLatin1String("library")) {
+            QVERIFY2(markStaleLibrary(project.path(), library, &error), qPrintable(error));
+        } else if (what == QLatin1String("unreadable")) {
+            // No file to read (nor one that a read would wait on).
+            QCOMPARE(::mkfifo(QFile::encodeName(markFile).constData(), 0600), 0);
+        } else {
+            QVERIFY(writeFile(markFile, what.mid(5).toUtf8()));
+        }
+    }
+    if (!cleared.isEmpty()) {
+        QString error;
+        QVERIFY2(cleared == QLatin1String("package") ? clearStalePackage(project.path(), &error)
+                                                     : clearStaleLibrary(project.path(), &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(isStalePackage(project.path(), package), packageStale);
+    QCOMPARE(isStaleLibrary(project.path(), library), libraryStale);
+    QCOMPARE(QFileInfo::exists(markFile), markLeft);
+    // The other file of the same name is neither.
+    QVERIFY(writeFile(package, "newer one"));
+    QVERIFY(writeFile(library, "newer one"));
+    if (!marked.contains(QStringLiteral("unreadable")) && !marked.first().startsWith(QLatin1String("file:no mark"))) {
+        QVERIFY(!isStalePackage(project.path(), package));
+        QVERIFY(!isStaleLibrary(project.path(), library));
+    }
+    QVERIFY(clearStalePackage(project.path()));
+    QVERIFY(clearStaleLibrary(project.path()));
+    QVERIFY(!QFileInfo::exists(markFile));
 }
 
 QTEST_GUILESS_MAIN(TestStalePackage)

@@ -1,7 +1,7 @@
 #include "projectfixture.h"
 
 #include "compileproject.h"
-#include "installation.h"
+#include "installationdirectory.h"
 #include "projectactions.h"
 #include "projectmanagers.h"
 
@@ -134,7 +134,7 @@ private:
     }
 
 private slots:
-    void cleanup() { transfer::setInstallationDirectory(QString()); }
+    void cleanup() { installation::setDirectory(QString()); }
 
     void programsGetTheirArguments()
     {
@@ -142,7 +142,7 @@ private slots:
         QTemporaryDir install;
         for (const char *name : { "ZQRun", "ZQPLCDEV", "ZQDebug", "ZQMonitor", "ZqZud2Ozi" })
             standIn(install.path(), QLatin1String(name));
-        transfer::setInstallationDirectory(install.path());
+        installation::setDirectory(install.path());
         ProjectActions actions(&f.host);
 
         // Without a project only the three tools start.
@@ -180,7 +180,7 @@ private slots:
     {
         ProjectFixture f;
         QTemporaryDir install;
-        transfer::setInstallationDirectory(install.path());
+        installation::setDirectory(install.path());
         f.openProject();
         ProjectActions actions(&f.host);
         using Command = void (ProjectActions::*)();
@@ -225,7 +225,7 @@ private slots:
         QFETCH(QString, message);
         ProjectFixture f;
         QTemporaryDir install;
-        transfer::setInstallationDirectory(install.path());
+        installation::setDirectory(install.path());
         const QString launcher = install.filePath(QStringLiteral("ZQRun"));
         QVERIFY(f.writeFile(launcher, script));
         QFile(launcher).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -251,7 +251,7 @@ private slots:
         if (!QFileInfo(bin + QStringLiteral("/ZQRun")).isExecutable())
             QSKIP("the launchers are not built");
         ProjectFixture f;
-        transfer::setInstallationDirectory(bin);
+        installation::setDirectory(bin);
         f.openProject();
         ProjectActions actions(&f.host);
         actions.showOfflineSim();

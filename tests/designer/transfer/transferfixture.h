@@ -11,6 +11,7 @@
 #include "downloadprotection.h"
 #include "fakepanel.h"
 #include "installation.h"
+#include "installationdirectory.h"
 #include "panelmodelcatalog.h"
 #include "pluginmanager.h"
 #include "qdesignerdialogguiinterface.h"
@@ -127,7 +128,7 @@ public:
         core.setHmiProject(project);
         project->setModified(false);
 
-        transfer::setInstallationDirectory(installation.path());
+        installation::setDirectory(installation.path());
         QDir(installation.path()).mkpath(QStringLiteral("buildtools"));
         const QString standIns = qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/");
         for (const char *tool : { "ZqGenDll", "makepkg", "upload", "downloadlogo", "gzip" })
@@ -150,7 +151,7 @@ public:
     ~TransferFixture()
     {
         setPanelServiceSettings(PanelServiceSettings());
-        transfer::setInstallationDirectory(QString());
+        installation::setDirectory(QString());
         transfer::setLastOpenDirectory(QString());
         QHmiProject::m_core = nullptr;
     }

@@ -795,15 +795,24 @@ void TestBindingCheck::pathCases()
     const QString listed = QStringLiteral("%1 (screen \"s\"): ").arg(built.name());
     if (built.inside()) {
         QCOMPARE(check.screenFindings(), QStringList());
+        QCOMPARE(check.pathFindings(), QStringList());
         QCOMPARE(check.bindingFindings(),
                  QStringList { listed + R"(widget "g" (class Gauge), property "varname": "plant.gone": the )"
                                         R"(database "plant" holds no variable "gone")" });
     } else {
         const QString why = built.verdict() == QLatin1String("missing") ? QStringLiteral("the screen file is missing")
                                                                         : built.reason();
-        QCOMPARE(check.screenFindings().size(), 1);
-        QVERIFY2(check.screenFindings().at(0).startsWith(listed) && check.screenFindings().at(0).endsWith(why),
-                 qPrintable(check.screenFindings().at(0)));
+        // What a package would not carry is listed apart from what cannot
+        // be read.
+        static const QStringList notCarried { "outside", "dangling", "not-packed", "proc", "loop" };
+        const bool byRule = notCarried.contains(built.verdict());
+        const QStringList found = byRule ? check.pathFindings() : check.screenFindings();
+        QCOMPARE((byRule ? check.screenFindings() : check.pathFindings()), QStringList());
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.at(0).startsWith(listed) && found.at(0).endsWith(why), qPrintable(found.at(0)));
+        if (byRule)
+            QVERIFY2(found.at(0).contains(QLatin1String("a package would not carry the screen file")),
+                     qPrintable(found.at(0)));
         QCOMPARE(check.bindingFindings(), QStringList());
     }
     QCOMPARE(built.outsideTree(), outside);
@@ -847,8 +856,8 @@ void TestBindingCheck::theDesignerAndTheCheckReadOneSystemFile()
     QTemporaryDir installation;
     writeFile(installation.filePath(QStringLiteral("conffile/rtdb.xml")),
               R"(<rtdbs><rtdb name="sysonly" sync="0"><data name="x" type="bit" length="1"/></rtdb></rtdbs>)");
-    transfer::setInstallationDirectory(installation.path());
-    const auto restore = qScopeGuard([] { transfer::setInstallationDirectory(QString()); });
+    installation::setDirectory(installation.path());
+    const auto restore = qScopeGuard([] { installation::setDirectory(QString()); });
     QCOMPARE(installation::systemDatabaseFile(), installation.filePath(QStringLiteral("conffile/rtdb.xml")));
 
     QVERIFY(SystemDatabase::instance()->load());

@@ -301,36 +301,44 @@ void TestCompileProject::standInBuildsUserLibrary()
 void TestCompileProject::outputColours_data()
 {
     QTest::addColumn<QByteArray>("tool");
-    QTest::addColumn<QString>("black");
-    QTest::addColumn<QString>("red");
+    // The lines of the output: the standard output in black, then the
+    // standard error in red and, after a build that did not succeed, a red
+    // line that says so.
+    QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("both") << QByteArray("printf '<b>built</b>'\nprintf 'warn' >&2\nexit 1\n") << "<b>built</b>" << "warn";
-    QTest::newRow("errors only") << QByteArray("printf 'failed' >&2\n") << QString() << "failed";
-    QTest::newRow("cut at a zero byte") << QByteArray("printf 'done\\000hidden'\n") << "done" << QString();
+    QTest::newRow("both") << QByteArray("printf '<b>built</b>'\nprintf 'warn' >&2\nexit 1\n")
+                          << QStringList { "<b>built</b>", "warn", "Build failed: ZqGenDll.bat ended with exit code 1." };
+    QTest::newRow("errors only") << QByteArray("printf 'failed' >&2\n") << QStringList { QString(), "failed" };
+    QTest::newRow("cut at a zero byte") << QByteArray("printf 'done\\000hidden'\n") << QStringList { "done", QString() };
     // A failure is never an empty output.
-    QTest::newRow("fails without a word") << QByteArray("printf 'half'\nexit 4\n") << "half"
-                                          << "The program ZqGenDll.bat ended with exit code 4.";
+    QTest::newRow("fails without a word") << QByteArray("printf 'half'\nexit 4\n")
+                                          << QStringList { "half", "Build failed: ZqGenDll.bat ended with exit code 4." };
+    // The failure's line stands on a line of its own.
+    QTest::newRow("errors end their line")
+            << QByteArray("printf 'x.c:1: error\\n' >&2\nexit 2\n")
+            << QStringList { QString(), "x.c:1: error", "Build failed: ZqGenDll.bat ended with exit code 2." };
+    QTest::newRow("killed") << QByteArray("printf 'going' >&2\nkill -9 $$\n")
+                            << QStringList { QString(), "going", "Build failed: ZqGenDll.bat crashed." };
 }
 
 void TestCompileProject::outputColours()
 {
     QFETCH(QByteArray, tool);
-    QFETCH(QString, black);
-    QFETCH(QString, red);
+    QFETCH(QStringList, lines);
 
     TransferFixture fixture;
     fixture.replaceTool(QStringLiteral("ZqGenDll"), tool);
     CompileProject manager;
     QVERIFY(build(manager));
+    QStringList shown;
     QTextDocument *document = output(manager)->document();
-    QCOMPARE(document->blockCount(), 2);
-    // Text that looks like markup stays text.
-    QCOMPARE(document->firstBlock().text(), black);
-    QCOMPARE(document->lastBlock().text(), red);
-    if (!black.isEmpty())
-        QCOMPARE(blockColour(document->firstBlock()), QColor(0, 0, 0));
-    if (!red.isEmpty())
-        QCOMPARE(blockColour(document->lastBlock()), QColor(255, 0, 0));
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        shown.append(block.text());
+        // Text that looks like markup stays text.
+        if (!block.text().isEmpty())
+            QCOMPARE(blockColour(block), block == document->firstBlock() ? QColor(0, 0, 0) : QColor(255, 0, 0));
+    }
+    QCOMPARE(shown, lines);
     QVERIFY(fixture.gui->shown.isEmpty());
 }
 
@@ -341,11 +349,14 @@ void TestCompileProject::toolThatCannotStartReturnsToIdle()
     CompileProject manager;
     QVERIFY(build(manager));
     QVERIFY(enabled(&manager, "cancleButton"));
-    QVERIFY(output(manager)->document()->lastBlock().text().contains(QLatin1String("ZqGenDll.bat")));
     QVERIFY(fixture.gui->shown.isEmpty());
-    // The output names the tool and where it was looked for, in red.
-    QCOMPARE(output(manager)->document()->lastBlock().text(), fixture.notInstalled(QStringLiteral("ZqGenDll.bat")));
-    QCOMPARE(blockColour(output(manager)->document()->lastBlock()), QColor(255, 0, 0));
+    // The output names the tool and where it was looked for, in red, and
+    // ends saying that the build failed.
+    const QTextBlock last = output(manager)->document()->lastBlock();
+    QCOMPARE(last.previous().text(), fixture.notInstalled(QStringLiteral("ZqGenDll.bat")));
+    QCOMPARE(blockColour(last.previous()), QColor(255, 0, 0));
+    QCOMPARE(last.text(), QStringLiteral("Build failed: ZqGenDll.bat did not run."));
+    QCOMPARE(blockColour(last), QColor(255, 0, 0));
 }
 
 void TestCompileProject::compileFilesCannotBeWritten_data()

@@ -2,6 +2,7 @@
 // headless: packing through the stand-in tools, downloads against a fake
 // panel, messages answered through the dialog services.
 
+#include "compileproject.h"
 #include "downloaddialog.h"
 #include "downloadprotection.h"
 #include "downloadthread.h"
@@ -20,6 +21,8 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QProgressBar>
+#include <QtGui/QTextBlock>
+#include <QtWidgets/QTextEdit>
 
 #include <atomic>
 #include <cstring>
@@ -86,15 +89,18 @@ void packAndDownload(TransferFixture &fixture, DownloadDialog &dialog)
 }
 
 // The test program started again as a second designer: the names of the
-// project folder it opens and of the panel's file and probe ports.
+// project folder it opens, of the panel's file and probe ports, and of the
+// button it clicks ("downloadButton" when not set).
 const char AnotherDesignerProject[] = "PF_ANOTHER_DESIGNER_PROJECT";
 const char AnotherDesignerPanel[] = "PF_ANOTHER_DESIGNER_PANEL";
+const char AnotherDesignerButton[] = "PF_ANOTHER_DESIGNER_BUTTON";
 
 // In the second designer: a designer of its own (its own core, project and
 // installation) opens the project of that folder, its Download dialog
-// downloads to the first one's panel, and every message is printed, its
-// text and then its reason, on a line each.
-int downloadAsAnotherDesigner()
+// downloads to the first one's panel (or does what the button named does),
+// and every message is printed, its text and then its reason, on a line
+// each.
+int actAsAnotherDesigner()
 {
     TransferFixture fixture;
     fixture.project->setProjectPath(qEnvironmentVariable(AnotherDesignerProject));
@@ -104,7 +110,8 @@ int downloadAsAnotherDesigner()
     settings.probePort = ports.value(1).toInt();
     setPanelServiceSettings(settings);
     DownloadDialog dialog(fixture.project);
-    click(&dialog, "downloadButton");
+    const QByteArray button = qgetenv(AnotherDesignerButton);
+    click(&dialog, button.isEmpty() ? "downloadButton" : button.constData());
     if (!QTest::qWaitFor([&fixture]() { return !fixture.gui->shown.isEmpty(); }, Slow)
         || !QTest::qWaitFor([&dialog]() { return !dialog.isBusy(); }, Slow))
         return 2;
@@ -114,8 +121,9 @@ int downloadAsAnotherDesigner()
     return 0;
 }
 
-// What a second designer, started now on the project, says on Download.
-QString downloadInAnotherDesigner(const TransferFixture &fixture)
+// What a second designer, started now on the project, says on Download
+// (or on a click of the button named).
+QString inAnotherDesigner(const TransferFixture &fixture, const char *button = "downloadButton")
 {
     QProcess designer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -123,6 +131,7 @@ QString downloadInAnotherDesigner(const TransferFixture &fixture)
     environment.insert(QLatin1String(AnotherDesignerPanel), QStringLiteral("%1,%2")
                                                                .arg(fixture.panel.port(FakePanel::FileService))
                                                                .arg(fixture.panel.port(FakePanel::ProbeService)));
+    environment.insert(QLatin1String(AnotherDesignerButton), QLatin1String(button));
     designer.setProcessEnvironment(environment);
     designer.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!designer.waitForFinished(Slow) || designer.exitStatus() != QProcess::NormalExit || designer.exitCode() != 0)
@@ -214,11 +223,14 @@ public:
             const auto *bar = qobject_cast<QProgressBar *>(m_progress);
             if (bar && bar->isVisible() && bar->maximum() > 0)
                 m_shown.insert(bar->value());
+            m_partialCount = int(partial().size());
         });
         m_beat.start();
         m_ticker.start();
     }
     qint64 longest() const { return m_longest; }
+    // For the checking thread: how many partial values the window showed.
+    int partialCount() const { return m_partialCount; }
     // The values shown between none and all.
     QSet<int> partial() const
     {
@@ -234,6 +246,15 @@ private:
     QElapsedTimer m_beat;
     qint64 m_longest = 0;
     QSet<int> m_shown;
+    std::atomic<int> m_partialCount { 0 };
+};
+
+// What the progress bar showed of the checks, value by value, and whether
+// the checks still ran then.
+struct ShownProgress {
+    int value;
+    int maximum;
+    bool checking;
 };
 
 // Sets the fixture up so that a transfer ends with `result`.
@@ -275,12 +296,19 @@ private slots:
     void packingChecksEveryScreen_data();
     void packingChecksEveryScreen();
     void refusedPackingRemovesAPackageItCannotMoveAside();
+    void filesAPackageWouldNotCarryAreListedApart_data();
+    void filesAPackageWouldNotCarryAreListedApart();
     void checksKeepTheWindowAnswering();
+    void checksProgressTellsTheTruth_data();
+    void checksProgressTellsTheTruth();
+    void dialogStaysPutWhileChecking();
     void closeEndsTheChecks_data();
     void closeEndsTheChecks();
     void packageLeftInPlaceIsNeverSentAgain_data();
     void packageLeftInPlaceIsNeverSentAgain();
     void unwrittenMarkRefusesThePackageForTheRestOfTheRun();
+    void libraryOfAFailedCompileIsNeverPacked_data();
+    void libraryOfAFailedCompileIsNeverPacked();
     void downloadChecksInOrder_data();
     void downloadChecksInOrder();
     void downloadResults_data();
@@ -698,6 +726,101 @@ void TestDownloadDialog::refusedPackingRemovesAPackageItCannotMoveAside()
              QByteArray("kept"));
 }
 
+void TestDownloadDialog::filesAPackageWouldNotCarryAreListedApart_data()
+{
+    // The project's files besides the screen list (name=content; a content
+    // "->target" makes a link, "@outside" standing for the folder beside
+    // the project), the screens listed (by file), and the lines listed
+    // under the heading of files a package would not carry ("@outside" as
+    // above).
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("findings");
+
+    const QString main = QStringLiteral("main.xml=")
+        + QString::fromUtf8(screenFile(widgetElement("level", "BarGraph",
+                                                      "   <property name=\"use_num\" type=\"ulong\" value=\"3\"/>\n")));
+    QTest::newRow("a screen in the upload folder")
+        << QStringList { main, "upload/leak.xml=" + main.mid(9) } << QStringList { "main.xml", "upload/leak.xml" }
+        << QStringList { R"(upload/leak.xml (screen "s1"): a package would not carry the screen file: upload/leak.xml )"
+                         R"(lies in the folder "upload", which is never packed)" };
+    QTest::newRow("a screen through a link outside")
+        << QStringList { main, "leak.xml->@outside/other.xml" } << QStringList { "main.xml", "leak.xml" }
+        << QStringList { R"(leak.xml (screen "s1"): a package would not carry the screen file: leak.xml is a link )"
+                         R"(that leads outside the project, to @outside/other.xml)" };
+    QTest::newRow("the databases through a link outside")
+        << QStringList { main, "rtdb.xml->@outside/rtdb.xml" } << QStringList { "main.xml" }
+        << QStringList { R"(rtdb.xml: a package would not carry the file: rtdb.xml is a link that leads outside the )"
+                         R"(project, to @outside/rtdb.xml)" };
+    // Listed before the screens a panel would misread, which wait for the
+    // next Create Package.
+    QTest::newRow("with a screen a panel would misread")
+        << QStringList { "main.xml=" + QString::fromUtf8(screenFile(widgetElement(
+                             "pump", "Switch1", "   <property name=\"shadowdepth\" type=\"ulong\" value=\"4\"/>\n"))),
+                         "leak.xml->@outside/other.xml" }
+        << QStringList { "main.xml", "leak.xml" }
+        << QStringList { R"(leak.xml (screen "s1"): a package would not carry the screen file: leak.xml is a link )"
+                         R"(that leads outside the project, to @outside/other.xml)" };
+}
+
+// A file the project names that a package would not carry is listed under
+// a heading of its own, which says what to do about it (not to open and
+// save it, which would write where the link leads); what lies at a link's
+// target keeps its bytes and its times.
+void TestDownloadDialog::filesAPackageWouldNotCarryAreListedApart()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, findings);
+
+    TransferFixture fixture;
+    fixture.usePlugins();
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).canonicalPath();
+    TransferFixture::writeFile(outside + QStringLiteral("/other.xml"), screenFile(QByteArray()));
+    TransferFixture::writeFile(outside + QStringLiteral("/rtdb.xml"), "<rtdbs/>");
+    const auto stamps = [&outside] {
+        QStringList stamped;
+        for (const QFileInfo &info : QDir(outside).entryInfoList(QDir::Files, QDir::Name))
+            stamped << QStringLiteral("%1 %2 %3")
+                           .arg(info.fileName(), QString::fromLatin1(TransferFixture::readFile(info.filePath()).toHex()))
+                           .arg(info.lastModified().toMSecsSinceEpoch());
+        return stamped;
+    };
+    const QStringList before = stamps();
+    for (const QString &file : std::as_const(files)) {
+        const qsizetype arrow = file.indexOf(QLatin1String("->"));
+        if (arrow > 0) {
+            QVERIFY(QFile::link(QString(file.mid(arrow + 2)).replace(QLatin1String("@outside"), outside),
+                                fixture.projectFile(file.left(arrow))));
+            continue;
+        }
+        const qsizetype eq = file.indexOf(QLatin1Char('='));
+        TransferFixture::writeFile(fixture.projectFile(file.left(eq)), file.mid(eq + 1).toUtf8());
+    }
+    QByteArray list = "<hmiwindow>";
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        list += "<window name=\"s" + QByteArray::number(i) + "\" filename=\"" + listed.at(i).toUtf8() + "\"/>";
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")), list + "</hmiwindow>");
+    makeUserLibrary(fixture);
+
+    DownloadDialog dialog(fixture.project);
+    click(&dialog, "packageButton");
+    QVERIFY(checksEnded(&dialog));
+    QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { "Create package refused: a package would not carry the files below, which lie outside "
+                           "the project or in a folder that is never packed, or are reached through one. Copy each "
+                           "file into the project (in place of the link that leads to it), or list it by its place in "
+                           "the project, then create the package again." });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Warning);
+    QStringList wanted;
+    for (const QString &finding : std::as_const(findings))
+        wanted << QString(finding).replace(QLatin1String("@outside"), outside);
+    QCOMPARE(fixture.gui->shown[0].informative.split(QLatin1Char('\n')), wanted);
+    QCOMPARE(stamps(), before);
+}
+
 // The checks of a large project run off the window's thread: it turns its
 // event loop all along (every 10 ms here, never once waiting 100 ms), the
 // dialog shows how far they are, and their findings refuse the package.
@@ -714,6 +837,19 @@ void TestDownloadDialog::checksKeepTheWindowAnswering()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *progress = child<QProgressBar>(&dialog, "checkProgress");
     ThreadWatch watch(progress);
+    // However fast the checks run, they wait at the 10th and the 30th
+    // screen until the window has shown how far they are.
+    int reads = 0;
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &cancelled) {
+        ++reads;
+        const int wanted = reads == 10 ? 1 : reads == 30 ? 2 : 0;
+        QElapsedTimer waited;
+        waited.start();
+        QSemaphore never;
+        while (watch.partialCount() < wanted && !cancelled && waited.elapsed() < Slow)
+            never.tryAcquire(1, 5);
+    });
+    const auto unhook = qScopeGuard([] { PackageCheck::setScreenReadHook({}); });
     click(&dialog, "packageButton");
     QVERIFY(progress->isVisible());
     QVERIFY(enabled(&dialog, "closeButton") && !enabled(&dialog, "packageButton"));
@@ -730,6 +866,131 @@ void TestDownloadDialog::checksKeepTheWindowAnswering()
         QStringLiteral(R"(screen39.xml (screen "screen39"): widget "s29" (class Switch1), property "varname": )"
                        R"("plant.gone": the database "plant" holds no variable "gone")")));
     QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+}
+
+void TestDownloadDialog::checksProgressTellsTheTruth_data()
+{
+    // The screens the project lists, by file: "big" for a file of 5,000
+    // widgets, "missing" for one that is not there, any other name for a
+    // file of one widget.
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("a large first screen") << QStringList { "big", "a", "b", "c" };
+    QStringList shared;
+    for (int i = 0; i < 200; ++i)
+        shared << QStringLiteral("a");
+    QTest::newRow("windows sharing one file") << shared;
+    QTest::newRow("files listed again, one missing")
+            << QStringList { "a", "b", "a", "missing", "c", "b", "missing", "big", "a", "c", "c" };
+    QTest::newRow("no screens") << QStringList();
+}
+
+// The bar moves from 0 to 100 % with the checks: its total is known before
+// it shows anything, it never goes back, and it is full only at the end.
+void TestDownloadDialog::checksProgressTellsTheTruth()
+{
+    QFETCH(QStringList, listed);
+
+    TransferFixture fixture;
+    makeUserLibrary(fixture);
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n";
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QByteArray file = listed.at(i).toUtf8() + ".xml";
+        list += " <window name=\"w" + QByteArray::number(i) + "\" filename=\"" + file + "\"/>\n";
+        if (listed.at(i) == QLatin1String("missing") || QFileInfo::exists(fixture.projectFile(QString::fromUtf8(file))))
+            continue;
+        QByteArray widgets;
+        const int count = listed.at(i) == QLatin1String("big") ? 5000 : 1;
+        for (int w = 0; w < count; ++w)
+            widgets += widgetElement("t" + QByteArray::number(w), "Text",
+                                     "   <property name=\"top\" type=\"short\" value=\"10\"/>\n");
+        TransferFixture::writeFile(fixture.projectFile(QString::fromUtf8(file)), screenFile(widgets));
+    }
+    TransferFixture::writeFile(fixture.projectFile(QStringLiteral("hmiwindow.xml")), list + "</hmiwindow>\n");
+    // The packing that may follow is not looked at.
+    fixture.replaceTool(QStringLiteral("makepkg"), "exit 1\n");
+
+    DownloadDialog dialog(fixture.project);
+    auto *bar = child<QProgressBar>(&dialog, "checkProgress");
+    QList<ShownProgress> shown;
+    connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+        shown.append({ value, bar->maximum(), !enabled(&dialog, "packageButton") });
+    });
+    click(&dialog, "packageButton");
+    QVERIFY(checksEnded(&dialog, 120000));
+    QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+
+    QVERIFY(!shown.isEmpty());
+    const ShownProgress last = shown.last();
+    const auto describe = [&shown] {
+        QStringList values;
+        for (const ShownProgress &p : std::as_const(shown))
+            values << QStringLiteral("%1/%2%3").arg(p.value).arg(p.maximum).arg(p.checking ? "" : " (ended)");
+        return values.join(QLatin1Char(' '));
+    };
+    QVERIFY2(last.maximum > 0 && last.value == last.maximum, qPrintable(describe()));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const ShownProgress &now = shown.at(i);
+        QVERIFY2(now.checking, qPrintable(describe()));
+        QVERIFY2(now.maximum == last.maximum, qPrintable(describe()));
+        if (i > 0)
+            QVERIFY2(now.value >= shown.at(i - 1).value, qPrintable(describe()));
+        if (i < shown.size() - 1)
+            QVERIFY2(now.value < now.maximum, qPrintable(describe()));
+    }
+}
+
+// Nothing the user may click moves while the checks run: the dialog
+// keeps its size and the address field and the buttons their places,
+// before, while the progress shows and after.
+void TestDownloadDialog::dialogStaysPutWhileChecking()
+{
+    TransferFixture fixture;
+    makeLargeProject(fixture, 2);
+    std::atomic<bool> held { false };
+    std::atomic<bool> release { false };
+    PackageCheck::setScreenReadHook([&](const std::atomic<bool> &cancelled) {
+        held = true;
+        QSemaphore never;
+        while (!release && !cancelled)
+            never.tryAcquire(1, 5);
+    });
+    const auto unhook = qScopeGuard([] { PackageCheck::setScreenReadHook({}); });
+
+    DownloadDialog dialog(fixture.project);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto places = [&dialog] {
+        QStringList found { QStringLiteral("dialog %1x%2").arg(dialog.width()).arg(dialog.height()) };
+        for (const char *name : { "lineEdit", "packageButton", "downloadButton", "closeButton" }) {
+            const QWidget *widget = child<QWidget>(&dialog, name);
+            const QRect place(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+            found << QStringLiteral("%1 %2,%3 %4x%5")
+                         .arg(QLatin1String(name))
+                         .arg(place.x())
+                         .arg(place.y())
+                         .arg(place.width())
+                         .arg(place.height());
+        }
+        return found;
+    };
+    const QStringList before = places();
+    auto *progress = child<QProgressBar>(&dialog, "checkProgress");
+    for (int run = 0; run < 2; ++run) {
+        held = false;
+        release = false;
+        fixture.gui->shown.clear();
+        click(&dialog, "packageButton");
+        QTRY_VERIFY(held);
+        QVERIFY(progress->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+        release = true;
+        QVERIFY(checksEnded(&dialog));
+        QApplication::processEvents();
+        QCOMPARE(places(), before);
+        QCOMPARE(fixture.gui->shown.size(), 1);
+    }
 }
 
 void TestDownloadDialog::closeEndsTheChecks_data()
@@ -868,7 +1129,7 @@ void TestDownloadDialog::packageLeftInPlaceIsNeverSentAgain()
     }
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(downloadInAnotherDesigner(fixture), "Please make download package first!\n" + StaleReason + '\n');
+    QCOMPARE(inAnotherDesigner(fixture), "Please make download package first!\n" + StaleReason + '\n');
     QVERIFY(fixture.panel.events().empty());
 
     // Once the package can be made, it is made and sent; the mark is gone
@@ -924,6 +1185,118 @@ void TestDownloadDialog::unwrittenMarkRefusesThePackageForTheRestOfTheRun()
     makeUserLibrary(fixture);
     DownloadDialog dialog(fixture.project);
     packAndDownload(fixture, dialog);
+}
+
+void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked_data()
+{
+    // How the Compile after a good one ends without a library of its own.
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the compiler refuses the source") << "fails";
+    QTest::newRow("the designer goes while it builds") << "cut short";
+}
+
+// A Compile that does not succeed leaves the library of an earlier one,
+// which is older than the project's user functions: Create Package
+// refuses it, packing nothing, from a dialog opened later and from a
+// designer started anew, until a Compile succeeds.
+void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked()
+{
+    QFETCH(QString, how);
+
+    TransferFixture fixture;
+    const QString library = fixture.projectFile(QStringLiteral("libhmiuserfun.so"));
+    const QString package = fixture.projectFile(QStringLiteral("download/zqupdate.zqp"));
+    const QString mark = fixture.projectFile(QStringLiteral("zqupdate.stale"));
+    const QString source = fixture.projectFile(QStringLiteral("user.c"));
+    TransferFixture::writeFile(source, "int user_answer(void) { return 42; }\n");
+    const auto compile = [&fixture](CompileProject &manager) {
+        child<QLineEdit>(&manager, "SourehmiEdit")->setText(QStringLiteral("\"%PRJ_DIR%/user.c\" "));
+        click(&manager, "compileButton");
+        return QTest::qWaitFor([&] { return enabled(&manager, "compileButton"); }, Slow);
+    };
+    const auto lastLine = [](CompileProject &manager) {
+        return child<QTextEdit>(&manager, "compiletextEdit")->document()->lastBlock().text();
+    };
+    const QString refused = QStringLiteral(
+        "The last Compile of the user functions did not succeed: libhmiuserfun.so is the library of an earlier build, "
+        "older than the project's user functions. A package is made once a Compile succeeds.");
+
+    {
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QVERIFY2(QFile::exists(library), qPrintable(child<QTextEdit>(&manager, "compiletextEdit")->toPlainText()));
+        QVERIFY(!QFileInfo::exists(mark));
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QTRY_VERIFY_WITH_TIMEOUT(enabled(&dialog, "packageButton"), Slow);
+        QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+    }
+    const QByteArray built = TransferFixture::readFile(library);
+    fixture.gui->shown.clear();
+
+    if (how == QLatin1String("fails")) {
+        TransferFixture::writeFile(source, "int user_answer(void) { return 42 }\n");
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QCOMPARE(lastLine(manager),
+                 QStringLiteral("Build failed: ZqGenDll.bat ended with exit code 1. Create Package refuses the library "
+                                "%1 of an earlier build until a Compile succeeds.")
+                         .arg(library));
+    } else {
+        fixture.replaceTool(QStringLiteral("ZqGenDll"), "exec sleep 60\n");
+        auto manager = std::make_unique<CompileProject>();
+        child<QLineEdit>(manager.get(), "SourehmiEdit")->setText(QStringLiteral("\"%PRJ_DIR%/user.c\" "));
+        click(manager.get(), "compileButton");
+        QVERIFY(!enabled(manager.get(), "compileButton"));
+        manager.reset();
+        QFile::remove(fixture.toolPath(QStringLiteral("ZqGenDll")));
+        QVERIFY(QFile::link(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/ZqGenDll"),
+                            fixture.toolPath(QStringLiteral("ZqGenDll"))));
+    }
+    QCOMPARE(TransferFixture::readFile(library), built);
+    QVERIFY(fixture.gui->shown.isEmpty());
+
+    // Refused, and the package of the good Compile is set aside: nothing
+    // the failed one left is packed, nor can be sent.
+    {
+        DownloadDialog dialog(fixture.project);
+        click(&dialog, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative,
+                 refused + QStringLiteral("\n\nThe package made before, download/zqupdate.zqp, is now "
+                                          "download/zqupdate.zqp.bak: Download sends no package until one is made "
+                                          "again."));
+        QVERIFY(enabled(&dialog, "packageButton"));
+        QVERIFY(!dialog.findChild<transfer::ToolProcess *>());
+        QVERIFY(!QFileInfo::exists(package));
+        QVERIFY(!QFileInfo::exists(fixture.projectFile(QStringLiteral("download/zqupdate.tar.gz"))));
+    }
+    fixture.gui->shown.clear();
+    {
+        DownloadDialog reopened(fixture.project);
+        click(&reopened, "packageButton");
+        QCOMPARE(fixture.gui->texts(), QStringList { "Please compile project first!" });
+        QCOMPARE(fixture.gui->shown[0].informative, refused);
+        QVERIFY(!reopened.findChild<transfer::ToolProcess *>());
+    }
+    QCOMPARE(inAnotherDesigner(fixture, "packageButton"), "Please compile project first!\n" + refused + '\n');
+    QVERIFY(!QFileInfo::exists(package));
+
+    // A Compile that succeeds lets the package be made, with its library.
+    TransferFixture::writeFile(source, "int user_answer(void) { return 43; }\n");
+    fixture.gui->shown.clear();
+    {
+        CompileProject manager;
+        QVERIFY(compile(manager));
+        QVERIFY2(!lastLine(manager).startsWith(QLatin1String("Build failed")), qPrintable(lastLine(manager)));
+    }
+    QVERIFY(!QFileInfo::exists(mark));
+    QVERIFY(TransferFixture::readFile(library) != built);
+    DownloadDialog dialog(fixture.project);
+    packAndDownload(fixture, dialog);
+    QTemporaryDir work;
+    const QStringList packed = packedNames(package, work.path());
+    QVERIFY2(packed.contains(QStringLiteral("./libhmiuserfun.so")), qPrintable(packed.join(QLatin1Char(' '))));
 }
 
 void TestDownloadDialog::downloadChecksInOrder_data()
@@ -1149,7 +1522,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     if (qEnvironmentVariableIsSet(AnotherDesignerProject))
-        return downloadAsAnotherDesigner();
+        return actAsAnotherDesigner();
     TestDownloadDialog test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -2,7 +2,7 @@
 
 #include "downloadthread.h"
 #include "fakepanel.h"
-#include "installation.h"
+#include "installationdirectory.h"
 #include "panelmodelcatalog.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
@@ -75,7 +75,7 @@ void TestDownloadThread::init()
     QDir(m_projectDir->path()).mkpath(QStringLiteral("download"));
     writeFile(m_projectDir->filePath(QStringLiteral("download/zqupdate.zqp")), "project package");
     writeFile(m_installation->filePath(QStringLiteral("killprog.zqp")), "stop package");
-    transfer::setInstallationDirectory(m_installation->path());
+    installation::setDirectory(m_installation->path());
     m_panel = new FakePanel;
     setPanelServiceSettings(m_panel->settings());
 }
@@ -87,7 +87,7 @@ void TestDownloadThread::cleanup()
     QHmiProject::m_core = nullptr;
     delete m_projectDir;
     delete m_installation;
-    transfer::setInstallationDirectory(QString());
+    installation::setDirectory(QString());
     setPanelServiceSettings(PanelServiceSettings());
 }
 

@@ -4,6 +4,7 @@
 // file is missing or cannot be read.
 
 #include "downloaddialog.h"
+#include "installationdirectory.h"
 #include "monitoringdialog.h"
 #include "transferfixture.h"
 
@@ -99,7 +100,7 @@ void TestTransferInstallation::installedPackagesSayWhatTheyAsk()
 void TestTransferInstallation::downloadReachesPanel()
 {
     TransferFixture fixture;
-    transfer::setInstallationDirectory(builtInstallation());
+    installation::setDirectory(builtInstallation());
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("libhmiuserfun.so")), "library");
     TransferFixture::writeFile(fixture.projectFile(QStringLiteral("zqrun.xml")), "<project/>");
     DownloadDialog dialog(fixture.project);
@@ -124,7 +125,7 @@ void TestTransferInstallation::downloadReachesPanel()
 void TestTransferInstallation::runMonitorReachesPanel()
 {
     TransferFixture fixture;
-    transfer::setInstallationDirectory(builtInstallation());
+    installation::setDirectory(builtInstallation());
     MonitoringDialog dialog(fixture.project);
     dialog.show();
     click(&dialog, "startMonButton");
@@ -141,7 +142,7 @@ void TestTransferInstallation::runMonitorReachesPanel()
 void TestTransferInstallation::noPanelOnTheAddress()
 {
     TransferFixture fixture;
-    transfer::setInstallationDirectory(builtInstallation());
+    installation::setDirectory(builtInstallation());
     PanelServiceSettings settings = fixture.panel.settings();
     settings.filePort = settings.probePort = settings.monitorPort = FakePanel::unusedPort();
     setPanelServiceSettings(settings);

@@ -7,6 +7,8 @@
 #include "uploadsupport.h"
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 
 #include <optional>
 
@@ -63,6 +65,7 @@ private slots:
     void successNeedsUnpackedProject_data();
     void successNeedsUnpackedProject();
     void uploadTwiceFromOneDialog();
+    void successTellsWhatItCouldNotDrop();
 };
 
 void TestUploadDialog::pathAndDirectoryChooser()
@@ -223,6 +226,11 @@ void TestUploadDialog::failures_data()
                     << f.fetches << earlier;
         }
     }
+    // The folder is not made, with the system's reason: a link of its name
+    // leads to nothing.
+    QTest::newRow("the upload folder cannot be made")
+            << "folder link to nothing" << "Upload project failed,system error!"
+            << "The folder %1/upload cannot be made: No such file or directory" << 0 << false;
     // Nothing can be kept aside under the package's name: nothing starts.
     QTest::newRow("a folder where the package goes")
             << "folder in the way" << "Upload project failed,system error!"
@@ -249,6 +257,8 @@ void TestUploadDialog::failures()
         TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.tar.gz"), "\x1f\x8bits archive");
         TransferFixture::writeFile(folder + QStringLiteral("/notes.txt"), "the user's notes");
     }
+    if (failure == QLatin1String("folder link to nothing"))
+        QVERIFY(QFile::link(target.filePath(QStringLiteral("nowhere")), folder));
     if (failure == QLatin1String("folder in the way")) {
         QVERIFY(QFile::remove(folder + QStringLiteral("/zqupdate.zqp")));
         TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp/inside"), "a file of the user");
@@ -478,6 +488,39 @@ void TestUploadDialog::uploadTwiceFromOneDialog()
              (QStringList { "Are you sure to overwrite current project?", "Upload project successful!" }));
     QCOMPARE(opened, (QStringList { target.path(), target.path() }));
     QCOMPARE(fixture.panel.events().size(), size_t(4));
+}
+
+// An upload that succeeds over an earlier one drops what it kept of it; a
+// kept file that cannot be removed is named below the success, with where
+// it lies.
+void TestUploadDialog::successTellsWhatItCouldNotDrop()
+{
+    TransferFixture fixture;
+    putProjectOnPanel(fixture, QByteArray());
+    QTemporaryDir target;
+    const QString folder = target.filePath(QStringLiteral("upload"));
+    TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp"), "the package of an earlier upload");
+    TransferFixture::writeFile(folder + QStringLiteral("/rtdbparams.bin"), "its parameters");
+    const auto disarm = qScopeGuard([] { diskfull::disarm(); });
+    diskfull::armRemove(folder + QStringLiteral("/zqupdate.zqp.*"), EACCES);
+
+    UploadDialog dialog(fixture.project);
+    child<QLineEdit>(&dialog, "pathlineEdit")->setText(target.path());
+    click(&dialog, "uploadButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.gui->shown.isEmpty(), Slow);
+    diskfull::disarm();
+    QCOMPARE(fixture.gui->texts(), QStringList { "Upload project successful!" });
+    QCOMPARE(fixture.gui->shown[0].icon, QMessageBox::Information);
+    const QRegularExpressionMatch said =
+            QRegularExpression(QStringLiteral("^The earlier content of %1, kept aside while the upload ran, could not "
+                                              "be removed \\(Permission denied\\): it is left in (%1\\.\\d+\\.\\d+\\.old)\\.$")
+                                       .arg(QRegularExpression::escape(folder + QStringLiteral("/zqupdate.zqp"))))
+                    .match(fixture.gui->shown[0].informative);
+    QVERIFY2(said.hasMatch(), qPrintable(fixture.gui->shown[0].informative));
+    QCOMPARE(TransferFixture::readFile(said.captured(1)), QByteArray("the package of an earlier upload"));
+    // The other kept file went.
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("rtdbparams.bin.*") }, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(TransferFixture::readFile(folder + QStringLiteral("/rtdbparams.bin")), QByteArray("params"));
 }
 
 QTEST_MAIN(TestUploadDialog)

@@ -363,7 +363,10 @@ int unlink(const char *path)
 {
     static const UnlinkFn real = next<UnlinkFn>("unlink");
     const int error = g_removeError.load();
-    if (error && std::strcmp(path, g_removePath) == 0) {
+    const size_t length = std::strlen(g_removePath);
+    const bool prefix = length > 0 && g_removePath[length - 1] == '*';
+    if (error
+        && (prefix ? std::strncmp(path, g_removePath, length - 1) == 0 : std::strcmp(path, g_removePath) == 0)) {
         ++g_refusals;
         errno = error;
         return -1;

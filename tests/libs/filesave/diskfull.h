@@ -34,7 +34,8 @@ void armRename(const QString &path, int error, int passes = 0);
 // `error`, as on a file system that has no second names (EPERM).
 void armLink(const QString &folder, int error);
 // Removing the file `path` (unlink, exactly as given) fails with `error`, as
-// in a folder that is not writable; every other removal goes through.
+// in a folder that is not writable; every other removal goes through. A
+// `path` that ends in "*" stands for every name that begins with the rest.
 void armRemove(const QString &path, int error);
 void disarm();
 

@@ -481,6 +481,89 @@ private slots:
         expectedEntries.sort();
         QCOMPARE(entries(dir.path()), expectedEntries);
     }
+
+    // A file kept aside while later work replaces it, then dropped: the
+    // name keeps what stands there, and what was kept goes, or comes back
+    // when nothing took its name; a drop that fails says so, and the kept
+    // file stays where its name says.
+    void dropKept_data()
+    {
+        QTest::addColumn<bool>("secondNames"); // the file system gives second names
+        QTest::addColumn<bool>("replaced");    // a new file took the name since
+        QTest::addColumn<QString>("failure");  // none, remove (of the kept file), rename (back)
+        QTest::addColumn<QString>("holds");    // old, new, none: what the name holds after
+        for (bool links : { true, false }) {
+            const char *fs = links ? "" : ", no second names";
+            QTest::addRow("replaced%s", fs) << links << true << "none" << "new";
+            QTest::addRow("replaced, the kept file cannot be removed%s", fs) << links << true << "remove" << "new";
+        }
+        QTest::newRow("not replaced") << true << false << "none" << "old";
+        QTest::newRow("not replaced, the kept file cannot be removed") << true << false << "remove" << "old";
+        // Moved aside, and nothing took the name: it goes back.
+        QTest::newRow("not replaced, no second names") << false << false << "none" << "old";
+        QTest::newRow("not replaced, no second names, it cannot go back") << false << false << "rename" << "none";
+    }
+
+    void dropKept()
+    {
+        QFETCH(bool, secondNames);
+        QFETCH(bool, replaced);
+        QFETCH(QString, failure);
+        QFETCH(QString, holds);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("a.bin"));
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+        }
+        if (!secondNames)
+            diskfull::armLink(dir.path(), EPERM);
+        save_kept_t kept;
+        QVERIFY(save_file_keep(&kept, QFile::encodeName(name).constData()));
+        diskfull::disarm();
+        QVERIFY(kept.kept_path);
+        QCOMPARE(kept.moved, secondNames ? 0 : 1);
+        const QString keptPath = QFile::decodeName(kept.kept_path);
+        QCOMPARE(readAll(keptPath), kOld);
+        if (replaced) {
+            save_file_t file;
+            QVERIFY(save_file_open(&file, QFile::encodeName(name).constData()));
+            QVERIFY(save_file_write(&file, kNew.constData(), size_t(kNew.size())));
+            QVERIFY(save_file_commit(&file));
+        }
+        if (failure == QLatin1String("remove"))
+            diskfull::armRemove(keptPath, EACCES);
+        else if (failure == QLatin1String("rename"))
+            diskfull::armRename(name, EIO);
+        errno = 0;
+        const int ok = save_file_drop_kept(&kept);
+        const int error = errno;
+        diskfull::disarm();
+        QCOMPARE(kept.final_path, nullptr);
+        QCOMPARE(kept.kept_path, nullptr);
+
+        QCOMPARE(ok, failure == QLatin1String("none") ? 1 : 0);
+        if (failure == QLatin1String("remove"))
+            QCOMPARE(error, EACCES);
+        else if (failure == QLatin1String("rename"))
+            QCOMPARE(error, EIO);
+        const QString now = !QFileInfo::exists(name) ? QStringLiteral("none")
+                : readAll(name) == kNew               ? QStringLiteral("new")
+                : readAll(name) == kOld               ? QStringLiteral("old")
+                                                      : QStringLiteral("other");
+        QCOMPARE(now, holds);
+        // What was kept is gone, or, after a drop that failed, where the
+        // record said, with the earlier content.
+        QStringList expected;
+        if (holds != QLatin1String("none"))
+            expected << QStringLiteral("a.bin");
+        if (!ok) {
+            expected << QFileInfo(keptPath).fileName();
+            QCOMPARE(readAll(keptPath), kOld);
+        }
+        expected.sort();
+        QCOMPARE(entries(dir.path()), expected);
+    }
 };
 
 QTEST_MAIN(TestSaveFile)

@@ -6,6 +6,7 @@
 
 #include "downloaddialog.h"
 #include "downloadprotection.h"
+#include "installationdirectory.h"
 #include "modcollect.h"
 #include "packinginstallation.h"
 #include "transferfixture.h"
@@ -63,7 +64,7 @@ private slots:
         const QString installation = packingInstallation(scratch, &panelBuild);
         if (!panelBuild && qEnvironmentVariableIsSet("PF_REQUIRE_PANEL_MODULES"))
             QFAIL(qPrintable(binDir() + QStringLiteral("/modules/hmi holds no panel module")));
-        transfer::setInstallationDirectory(installation);
+        installation::setDirectory(installation);
         const QString project = fixture.projectDir.path();
         writeProject(project);
 
