@@ -4,6 +4,7 @@
 #include "alarmdatatable.h"
 #include "managersupport.h"
 #include "newalarmgroupdialog.h"
+#include "screenfit.h"
 #include "ui_alarmbuffsizeconfigdialog.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -192,7 +193,7 @@ AlarmManagerDialog::AlarmManagerDialog(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
-    resize(700, 600);
+    toolwindows::resizeWithinScreen(this, QSize(700, 600));
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             &AlarmManagerDialog::slotAlarmGrpTreeItemChange);

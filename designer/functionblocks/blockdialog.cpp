@@ -3,6 +3,7 @@
 #include "block.h"
 #include "blockrecord.h"
 #include "managersupport.h"
+#include "screenfit.h"
 #include "tableheadings.h"
 
 #include <QtGui/QCloseEvent>
@@ -334,7 +335,7 @@ blockDialog::blockDialog(QWidget *parent)
     connect(m_table, &QTableWidget::itemChanged, m_table, &ParamerNodeTable::tableContentChanged);
 
     m_catalog.read(FunctionBlockCatalog::filePath(), this);
-    resize(700, 600);
+    toolwindows::resizeWithinScreen(this, QSize(700, 600));
 }
 
 blockDialog::~blockDialog()

@@ -6,6 +6,7 @@
 #include "managersupport.h"
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
+#include "screenfit.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
@@ -147,7 +148,7 @@ RtdbManager::RtdbManager(QWidget *parent)
     for (QCheckBox *box : m_typeBoxes)
         connect(box, &QCheckBox::toggled, m_table, &DataTable::statu);
 
-    resize(810, 650);
+    toolwindows::resizeWithinScreen(this, QSize(810, 650));
 }
 
 RtdbManager::~RtdbManager() = default;

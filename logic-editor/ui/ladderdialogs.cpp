@@ -9,6 +9,7 @@
 #include "monitorlink.h"
 #include "plcelement.h"
 #include "programdialogs.h"
+#include "screenfit.h"
 #include "tableheadings.h"
 
 #include <QComboBox>
@@ -84,7 +85,7 @@ LadderDialog::LadderDialog(const QString &caption, int widthUnits, int heightUni
     setFont(QFont(QStringLiteral("MS Sans Serif"), 9));
     // Dialog units of the dialog font: a quarter of the average character
     // width and an eighth of the character height.
-    resize(widthUnits * 3 / 2, heightUnits * 13 / 8);
+    toolwindows::resizeWithinScreen(this, QSize(widthUnits * 3 / 2, heightUnits * 13 / 8));
     auto *outer = new QVBoxLayout(this);
     m_body = new QVBoxLayout;
     outer->addLayout(m_body, 1);

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "paneltext.h"
+#include "screenfit.h"
 #include "wholefile.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ DebugWindow::DebugWindow(QWidget *parent, DebugServices services, int port)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit, 1);
     layout->addLayout(buttons);
-    resize(560, 420);
+    toolwindows::resizeWithinScreen(this, QSize(560, 420));
 
     // The desktop program kept its About entry in the system menu; here it
     // is the window's context menu.

@@ -8,6 +8,7 @@
 #include "devicetree.h"
 #include "devicetreeitems.h"
 #include "managersupport.h"
+#include "screenfit.h"
 #include "systemdeviceinfo.h"
 
 #include <QtCore/QScopeGuard>
@@ -64,7 +65,7 @@ DeviceDialog::DeviceDialog(QWidget *parent)
     connect(m_table, &DeviceDataTable::deviceDataCheckInvalid, m_tree, &DeviceTree::setTreeItem,
             Qt::QueuedConnection);
 
-    resize(900, 650);
+    toolwindows::resizeWithinScreen(this, QSize(900, 650));
 
     SystemDeviceInfo::instance()->readFile();
 }

@@ -4,6 +4,7 @@
 #include "managersupport.h"
 #include "realtimedataconfigdialog.h"
 #include "recordsupport.h"
+#include "screenfit.h"
 #include "tableheadings.h"
 
 #include <QtCore/QSignalBlocker>
@@ -320,7 +321,7 @@ RealTimeDataRecordDialog::RealTimeDataRecordDialog(QWidget *parent) : QDialog(pa
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
-    resize(700, 500);
+    toolwindows::resizeWithinScreen(this, QSize(700, 500));
 
     m_holder = new QObject(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,

@@ -5,6 +5,7 @@
 #include "historyrecordconfigdialog.h"
 #include "managersupport.h"
 #include "recordsupport.h"
+#include "screenfit.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
@@ -200,7 +201,7 @@ HistoryDialog::HistoryDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     layout->setMenuBar(m_toolBar);
     layout->addWidget(m_splitter);
     layout->addLayout(buttonRow);
-    resize(980, 650);
+    toolwindows::resizeWithinScreen(this, QSize(980, 650));
 
     connect(m_addRecordAction, &QAction::triggered, m_tree, &HistoryRecordTree::addHistoryRecord);
     connect(m_modifyRecordAction, &QAction::triggered, m_tree, &HistoryRecordTree::modifyHistoryRecord);
