@@ -5,6 +5,7 @@
 #include "managersupport.h"
 #include "newalarmgroupdialog.h"
 #include "screenfit.h"
+#include "treetexts.h"
 #include "ui_alarmbuffsizeconfigdialog.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -193,6 +194,7 @@ AlarmManagerDialog::AlarmManagerDialog(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
     toolwindows::resizeWithinScreen(this, QSize(700, 600));
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,

@@ -7,6 +7,7 @@
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
 #include "screenfit.h"
+#include "treetexts.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
@@ -102,6 +103,7 @@ RtdbManager::RtdbManager(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 160, 600 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
     m_mainLayout->addWidget(m_splitter);
     m_mainLayout->addWidget(m_filterGroup);
 

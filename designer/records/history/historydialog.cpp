@@ -6,6 +6,7 @@
 #include "managersupport.h"
 #include "recordsupport.h"
 #include "screenfit.h"
+#include "treetexts.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
@@ -192,6 +193,7 @@ HistoryDialog::HistoryDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 750 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
