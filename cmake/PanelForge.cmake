@@ -76,25 +76,34 @@ function(pf_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
-  pf_add_test_run(NAME ${T_NAME} TARGET ${T_NAME} TIMEOUT "${T_TIMEOUT}" ENV ${T_ENV} LABELS ${T_LABELS})
+  _pf_register_test(${T_NAME} ${T_NAME} "" "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
 endfunction()
 
-# pf_add_test_run(NAME <name> TARGET <test program> [ARGS <arguments...>] [ENV <VAR=value...>] [TIMEOUT <s>]
-#   [LABELS <labels...>])
-# Registers a run of a test program with CTest, as pf_add_test does for its
-# own: another run takes other arguments (test functions) or environment,
-# and a private home of its own.
+# pf_add_test_run(NAME <name> PROGRAM <test program> [ARGS <args...>] [ENV <VAR=value...>])
+# Registers one more run of a test program made by pf_add_test, as the test
+# <name> with a private home of its own; the environment given comes after
+# the usual one and takes its place where both set a variable.
 function(pf_add_test_run)
-  cmake_parse_arguments(T "" "NAME;TARGET;TIMEOUT" "ARGS;ENV;LABELS" ${ARGN})
-  set(_home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+  cmake_parse_arguments(T "" "NAME;PROGRAM;TIMEOUT" "ARGS;ENV;LABELS" ${ARGN})
+  _pf_register_test(${T_NAME} ${T_PROGRAM} "${T_ARGS}" "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
+endfunction()
+
+# The environment of a screen of 1600 by 1000 pixels shown at 200 %: the
+# offscreen platform with that one screen, everything drawn twice as large.
+set(PF_SCREEN_200_ENV
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen-1600x1000.json"
+  "QT_SCALE_FACTOR=2")
+
+function(_pf_register_test name program args timeout labels env)
+  set(_home ${CMAKE_BINARY_DIR}/test-home/${name})
+  add_test(NAME ${name} COMMAND ${program} ${args})
+  if(NOT timeout)
+    set(timeout 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_RUNTIME_DIR=${_home}/run;PF_SOURCE_DIR=${CMAKE_SOURCE_DIR};PF_BIN_DIR=${PF_BIN_DIR};${T_ENV}")
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${timeout}
+    LABELS "${labels}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_RUNTIME_DIR=${_home}/run;PF_SOURCE_DIR=${CMAKE_SOURCE_DIR};PF_BIN_DIR=${PF_BIN_DIR};${env}")
   file(MAKE_DIRECTORY ${_home}/run)
   file(CHMOD ${_home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

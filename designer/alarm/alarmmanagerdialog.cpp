@@ -4,6 +4,8 @@
 #include "alarmdatatable.h"
 #include "managersupport.h"
 #include "newalarmgroupdialog.h"
+#include "screenfit.h"
+#include "treetexts.h"
 #include "ui_alarmbuffsizeconfigdialog.h"
 
 #include <QtGui/QContextMenuEvent>
@@ -192,7 +194,8 @@ AlarmManagerDialog::AlarmManagerDialog(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
-    resize(700, 600);
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
+    toolwindows::resizeWithinScreen(this, QSize(700, 600));
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             &AlarmManagerDialog::slotAlarmGrpTreeItemChange);

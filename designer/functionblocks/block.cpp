@@ -5,6 +5,7 @@
 #include "blockrecord.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -54,7 +55,7 @@ void BlockForm::setupUi(QDialog *dialog)
 {
     if (dialog->objectName().isEmpty())
         dialog->setObjectName(QStringLiteral("functioanalDialog"));
-    dialog->resize(408, 406);
+    toolwindows::resizeWithinScreen(dialog, QSize(408, 406));
     auto *grid = new QGridLayout(dialog);
 
     blockgroupBox = new QGroupBox(dialog);

@@ -3,7 +3,9 @@
 #include "block.h"
 #include "blockrecord.h"
 #include "managersupport.h"
+#include "screenfit.h"
 #include "tableheadings.h"
+#include "treetexts.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QContextMenuEvent>
@@ -17,7 +19,10 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 static void registerBlockResources()
 {
@@ -216,6 +221,18 @@ ParamerNodeTable::ParamerNodeTable(blockDialog *manager)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setWordWrap(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Wider headings (a larger font) or more row numbers widen the window.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+    connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { updateGeometry(); });
+}
+
+QSize ParamerNodeTable::minimumSizeHint() const
+{
+    const QSize hint = QTableWidget::minimumSizeHint();
+    const int rowNumbers = verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int columns = 2 * frameWidth() + rowNumbers + horizontalHeader()->length() + scrollBar;
+    return QSize(std::max(hint.width(), columns), hint.height());
 }
 
 void ParamerNodeTable::tableContentChanged(QTableWidgetItem *)
@@ -319,6 +336,7 @@ blockDialog::blockDialog(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
     m_layout->addWidget(m_splitter);
     m_buttonLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonLayout->addWidget(m_closeButton);
@@ -334,7 +352,7 @@ blockDialog::blockDialog(QWidget *parent)
     connect(m_table, &QTableWidget::itemChanged, m_table, &ParamerNodeTable::tableContentChanged);
 
     m_catalog.read(FunctionBlockCatalog::filePath(), this);
-    resize(700, 600);
+    toolwindows::resizeWithinScreen(this, QSize(700, 600));
 }
 
 blockDialog::~blockDialog()

@@ -101,6 +101,10 @@ public:
     // Called before `item` is deleted.
     void forgetItem(const QTreeWidgetItem *item);
 
+    // The parameters' columns stand side by side in full: the table is not
+    // narrower than they are (with its row numbers, frame and scroll bar).
+    QSize minimumSizeHint() const override;
+
 signals:
     void BlockDataCheckInvalid(QTreeWidgetItem *treeItem);
 

@@ -1,6 +1,7 @@
 #include "managerwindow.h"
 
 #include "managertable.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -26,7 +27,7 @@ void ManagerWindow::setUpWindow(ManagerTable *table, QLayout *above)
     buttonLayout->addWidget(closeButton);
     layout->addLayout(buttonLayout);
     connect(closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
-    resize(550, 450);
+    toolwindows::resizeWithinScreen(this, QSize(550, 450));
 }
 
 void ManagerWindow::createNewProject(QHmiProject *)

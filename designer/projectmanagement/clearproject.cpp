@@ -4,6 +4,7 @@
 #include "qhmiscreenmgr.h"
 
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QEvent>
@@ -48,7 +49,7 @@ clearproject::clearproject(QHmiProject *project, QWidget *parent)
     : QDialog(parent), m_project(project), m_screenManager(QHmiProject::m_screenManager)
 {
     setObjectName(QStringLiteral("clearproject"));
-    resize(292, 310);
+    toolwindows::resizeWithinScreen(this, QSize(292, 310));
     setWindowIcon(QIcon(QStringLiteral(":/orvane/designer/clear")));
     auto *grid = new QGridLayout(this);
     m_tree = new QTreeWidget(this);

@@ -10,6 +10,7 @@
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
@@ -38,7 +39,7 @@ T *named(T *object, const char *name)
 import::import(QWidget *parent, QHmiProject *project) : QDialog(parent), m_project(project)
 {
     setObjectName(QStringLiteral("import"));
-    resize(441, 293);
+    toolwindows::resizeWithinScreen(this, QSize(441, 293));
 
     auto *layout = new QVBoxLayout(this);
     m_group = named(new QGroupBox(this), "groupBox");

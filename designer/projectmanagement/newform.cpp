@@ -8,6 +8,7 @@
 #include "wholefile.h"
 
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QDebug>
 #include <QtWidgets/QCheckBox>
@@ -56,7 +57,7 @@ NewForm::NewForm(ProjectHost *host, QWidget *parent, QHmiProject *project)
 {
     setObjectName(QStringLiteral("newScreenDlg"));
     setWindowTitle(tr("New window"));
-    resize(405, 308);
+    toolwindows::resizeWithinScreen(this, QSize(405, 308));
     auto *layout = new QVBoxLayout(this);
     auto *group = named(new QGroupBox(tr("New window"), this), "groupBox");
     layout->addWidget(group);

@@ -8,6 +8,7 @@
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -42,7 +43,7 @@ QHmiProjectDlg::QHmiProjectDlg(int mode, QWidget *parent) : QDialog(parent), m_m
 {
     setObjectName(QStringLiteral("hmiProjectDlg"));
     setWindowTitle(formText("Project Configuration"));
-    resize(509, 408);
+    toolwindows::resizeWithinScreen(this, QSize(509, 408));
 
     auto *grid = new QGridLayout(this);
     auto *group = named(new QGroupBox(formText("Project Property"), this), "groupBox");

@@ -8,6 +8,7 @@
 
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowinterface.h"
+#include "screenfit.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
@@ -63,7 +64,7 @@ void skipUnknownElement(QXmlStreamReader &reader)
 Tips::Tips(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tips"));
-    resize(401, 113);
+    toolwindows::resizeWithinScreen(this, QSize(401, 113));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
     setFont(dialogFont);
@@ -114,7 +115,7 @@ QHmiScreenMgr::QHmiScreenMgr(ProjectHost *host, QWidget *parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("screenMgrDlg"));
     setWindowTitle(tr("Window Management"));
-    resize(517, 372);
+    toolwindows::resizeWithinScreen(this, QSize(517, 372));
     auto *grid = new QGridLayout(this);
     m_table = named(new QTableWidget(this), "screenTable");
     grid->addWidget(m_table, 0, 0, 1, 5);

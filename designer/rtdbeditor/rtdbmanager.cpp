@@ -6,6 +6,8 @@
 #include "managersupport.h"
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
+#include "screenfit.h"
+#include "treetexts.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QIcon>
@@ -101,6 +103,7 @@ RtdbManager::RtdbManager(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 160, 600 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
     m_mainLayout->addWidget(m_splitter);
     m_mainLayout->addWidget(m_filterGroup);
 
@@ -147,7 +150,7 @@ RtdbManager::RtdbManager(QWidget *parent)
     for (QCheckBox *box : m_typeBoxes)
         connect(box, &QCheckBox::toggled, m_table, &DataTable::statu);
 
-    resize(810, 650);
+    toolwindows::resizeWithinScreen(this, QSize(810, 650));
 }
 
 RtdbManager::~RtdbManager() = default;

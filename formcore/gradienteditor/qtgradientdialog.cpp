@@ -1,6 +1,7 @@
 #include "qtgradientdialog.h"
 #include "qtgradienteditor.h"
 #include "qtgradienteditorform.h"
+#include "screenfit.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
@@ -23,6 +24,7 @@ QtGradientDialog::QtGradientDialog(QWidget *parent)
         cancel->setAutoDefault(false);
     connect(d_ptr->m_ui.gradientEditor, &QtGradientEditor::aboutToShowDetails, this,
             &QtGradientDialog::slotAboutToShowDetails);
+    toolwindows::keepWithinScreen(this);
 }
 
 QtGradientDialog::~QtGradientDialog()

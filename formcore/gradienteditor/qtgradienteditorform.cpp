@@ -324,8 +324,9 @@ void Ui_QtGradientDialog::setupUi(QDialog *dialog)
     vboxLayout->setObjectName(QString::fromLatin1("vboxLayout"));
     gradientEditor = new QtGradientEditor(dialog);
     gradientEditor->setObjectName(QString::fromLatin1("gradientEditor"));
-    gradientEditor->setSizePolicy(policy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding,
-                                         gradientEditor));
+    // It may be lower than it would like, down to its minimum, so that the
+    // dialog fits a low screen.
+    gradientEditor->setSizePolicy(policy(QSizePolicy::MinimumExpanding, QSizePolicy::Expanding, gradientEditor));
     vboxLayout->addWidget(gradientEditor);
     buttonBox = new QDialogButtonBox(dialog);
     buttonBox->setObjectName(QString::fromLatin1("buttonBox"));

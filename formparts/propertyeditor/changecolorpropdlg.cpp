@@ -5,6 +5,7 @@
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
 #include "qtcolorbutton.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
@@ -57,7 +58,7 @@ ChangeColorPropDlg::ChangeColorPropDlg(QWidget *parent, QHmiDynProperty *binding
     : BindingDialog(parent)
 {
     setObjectName(QStringLiteral("changeColorProp"));
-    resize(584, 544);
+    toolwindows::resizeWithinScreen(this, QSize(584, 544));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setWindowTitle(formText("Dynamic Color Property Configuration"));
 

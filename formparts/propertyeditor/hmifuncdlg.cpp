@@ -1,6 +1,7 @@
 #include "hmifuncdlg.h"
 
 #include "propertyeditordialogs.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -44,7 +45,7 @@ HmiFuncDlg::HmiFuncDlg(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("hmiFuncDlg"));
-    resize(479, 407);
+    toolwindows::resizeWithinScreen(this, QSize(479, 407));
     setWindowTitle(formText("Select Function"));
 
     auto *verticalLayout = new QVBoxLayout(this);

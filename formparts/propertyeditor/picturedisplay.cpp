@@ -1,6 +1,7 @@
 #include "picturedisplay.h"
 
 #include "propertyeditordialogs.h"
+#include "screenfit.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -234,7 +235,7 @@ picturedisplay::picturedisplay(QHmiProject *, QWidget *parent)
     : QDialog(parent, Qt::Window)
 {
     setWindowTitle(tr("Graphics Library"));
-    resize(700, 600);
+    toolwindows::resizeWithinScreen(this, QSize(700, 600));
 
     m_mainLayout = new QVBoxLayout(this);
     m_splitter = new QSplitter(Qt::Horizontal, this);

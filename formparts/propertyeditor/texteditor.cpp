@@ -6,6 +6,7 @@
 #include "qdesignerdialogguiinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "richtexteditor.h"
+#include "screenfit.h"
 #include "textpropertyeditor.h"
 
 #include <QtCore/QCoreApplication>
@@ -214,7 +215,7 @@ StringListEditor::StringListEditor(QWidget *parent)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("qdesigner_internal__Dialog"));
-    resize(400, 300);
+    toolwindows::resizeWithinScreen(this, QSize(400, 300));
     setWindowTitle(formText("String List"));
 
     auto *vboxLayout = new QVBoxLayout(this);

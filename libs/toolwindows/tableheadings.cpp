@@ -1,5 +1,7 @@
 #include "tableheadings.h"
 
+#include "followmodel.h"
+
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -42,14 +44,9 @@ private:
     // may be given another.
     void watchModel()
     {
-        QAbstractItemModel *model = m_header->model();
-        if (model == m_model)
+        if (!toolwindows::followModel(m_model, m_header->model(), this))
             return;
-        if (m_model)
-            disconnect(m_model, nullptr, this, nullptr);
-        m_model = model;
-        if (!model)
-            return;
+        QAbstractItemModel *model = m_model;
         connect(model, &QAbstractItemModel::headerDataChanged, this,
                 [this](Qt::Orientation orientation) {
                     if (orientation == m_header->orientation())

@@ -9,6 +9,7 @@
 #include "monitorlink.h"
 #include "plcelement.h"
 #include "programdialogs.h"
+#include "screenfit.h"
 #include "tableheadings.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ LadderDialog::LadderDialog(const QString &caption, int widthUnits, int heightUni
     const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int baseWidth = std::max(6, (letters / 26 + 1) / 2);
     const int baseHeight = std::max(13, metrics.height());
-    resize(widthUnits * baseWidth / 4, heightUnits * baseHeight / 8);
+    toolwindows::resizeWithinScreen(this, QSize(widthUnits * baseWidth / 4, heightUnits * baseHeight / 8));
     auto *outer = new QVBoxLayout(this);
     m_body = new QVBoxLayout;
     outer->addLayout(m_body, 1);

@@ -6,6 +6,7 @@
 #include "ladderresources.h"
 #include "ladderview.h"
 #include "messages.h"
+#include "screenfit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -876,6 +877,6 @@ void CMainFrame::OnFilePrintPreview()
     preview.setObjectName(QStringLiteral("printPreview"));
     preview.setWindowTitle(QString::fromLatin1(kLadderAppTitle));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { PrintDocument(p); });
-    preview.resize(840, 900);
+    toolwindows::resizeWithinScreen(&preview, QSize(840, 900));
     RunDialog(preview);
 }

@@ -180,7 +180,7 @@ private slots:
         int dialogs = 0;
         walk.inspect = [&](QDialog *dialog) {
             ++dialogs;
-            cuts.append(headingcheck::ofEveryItem(dialog, cutTexts));
+            cuts.append(headingcheck::measureAtEveryItem(dialog, cutTexts));
         };
         {
             Editor e;

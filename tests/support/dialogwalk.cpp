@@ -10,6 +10,7 @@
 #include <QtCore/QMetaObject>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QCursor>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -359,6 +360,22 @@ QString describe(const QWidget *widget)
 QString dialogName(const QWidget *dialog)
 {
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle());
+}
+
+QString screenProblem(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return QStringLiteral("it is on no screen");
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (area.contains(frame))
+        return QString();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    return QStringLiteral("it opens at %1 with its frame, past the available area %2 of its screen")
+            .arg(text(frame), text(area));
 }
 
 QString focusProblem(QWidget *dialog)
@@ -801,6 +818,12 @@ void DialogWalk::visit(QDialog *dialog)
     for (const QMetaObject *m = dialog->metaObject(); m; m = m->superClass())
         reachedClasses.insert(QString::fromLatin1(m->className()));
     const QString key = dialogName(dialog);
+    if (!m_screenKeys.contains(key)) {
+        m_screenKeys.insert(key);
+        const QString problem = screenProblem(dialog);
+        if (!problem.isEmpty())
+            offScreen.append(key + QStringLiteral(": ") + problem);
+    }
     if (!isOwnDialogClass(QString::fromLatin1(dialog->metaObject()->className()))) {
         if (!toolkitDialogs.contains(key))
             toolkitDialogs.append(key);
@@ -886,7 +909,7 @@ QStringList DialogWalk::unreachedClasses() const
 
 QStringList DialogWalk::faults() const
 {
-    QStringList faults = problems + leftOpen;
+    QStringList faults = problems + offScreen + leftOpen;
     for (const QString &name : std::as_const(checkedClasses)) {
         if (!isOwnDialogClass(name))
             faults.append(QStringLiteral("%1: checked, but not among the program's dialog classes").arg(name));

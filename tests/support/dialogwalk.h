@@ -12,7 +12,9 @@
 // such as a command of a menu, is repeated as long as the dialogs it opens
 // hold something not pressed yet, so that a button which closes its dialog
 // does not keep the next one from being pressed. Dialogs of the toolkit's
-// own classes (message boxes, file and print dialogs) are closed unchecked.
+// own classes (message boxes, file and print dialogs) are closed with no
+// more checked than that each dialog, of whatever class, opens within the
+// available area of its screen.
 //
 // Beside it: every dialog class the program's own code defines, found
 // through the meta-objects of the executable and of the libraries loaded
@@ -48,6 +50,11 @@ QString dialogName(const QWidget *dialog);
 // takes it (the field gets its text back). Empty when both are the first
 // text field, or when there is none; else what is wrong.
 QString focusProblem(QWidget *dialog);
+
+// For a shown window: empty when the window with its frame lies within the
+// available area of its screen (the screen less its panels and task bars);
+// else where it reaches past it.
+QString screenProblem(const QWidget *window);
 
 // The commands of a main window's menu bar (submenus included) and of its
 // tool bars, each once, in menu order; separators, submenus and hidden
@@ -94,14 +101,17 @@ public:
     // of, nor derived from.
     QStringList unreachedClasses() const;
 
-    // Everything wrong, one line each: the focus problems, the dialogs left
-    // open, a class checked that ownDialogClasses() does not know (its
+    // Everything wrong, one line each: the focus problems, the dialogs
+    // reaching past their screen, the dialogs left open, a class checked that ownDialogClasses() does not know (its
     // search would be blind), and the classes unreached; empty when all is
     // well.
     QStringList faults() const;
 
     // What the walk found: one line per dialog whose focus is wrong.
     QStringList problems;
+    // One line per dialog (by class and title) that opened reaching past
+    // the available area of its screen.
+    QStringList offScreen;
     // The dialogs checked (class and title), in the order met, and their
     // classes.
     QStringList checked;
@@ -153,6 +163,7 @@ private:
     void settle();
 
     QSet<QString> m_checkedKeys;
+    QSet<QString> m_screenKeys;
     QSet<QString> m_pressed;
     QSet<QString> m_complete;
     QStringList m_path;

@@ -2,7 +2,7 @@
 #define HEADINGCHECK_H
 
 // Whether the column headings of a window's tables and trees fit their
-// text, as the header draws it.
+// text, as the header draws it, and whether the items of its trees do.
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
@@ -11,8 +11,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace headingcheck {
@@ -46,27 +48,83 @@ inline QStringList cutHeadings(const QWidget *window)
     return cuts;
 }
 
-// What check() finds in a shown window as it is, and again after each item
-// of each of its trees was made current in turn (which fills the tables
-// that show the current item's rows, and selects a row).
-inline QStringList ofEveryItem(QWidget *window, const std::function<QStringList(QWidget *)> &check)
+// What `measure` finds in a shown window as it is, and again after each
+// item of each of its trees was made current in turn (which fills the
+// tables that show the current item's rows, and selects a row).
+inline QStringList measureAtEveryItem(QWidget *window, const std::function<QStringList(QWidget *)> &measure)
 {
     QCoreApplication::processEvents();
-    QStringList found = check(window);
+    QStringList found = measure(window);
     for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             tree->setCurrentItem(*it);
             QCoreApplication::processEvents();
-            found.append(check(window));
+            found.append(measure(window));
         }
     }
     return found;
 }
 
-// cutHeadings() of a shown window with each item of its trees current.
+// cutHeadings() of a shown window as it is, and again after each item of
+// each of its trees was made current in turn.
 inline QStringList cutHeadingsOfEveryItem(QWidget *window)
 {
-    return ofEveryItem(window, [](QWidget *w) { return cutHeadings(w); });
+    return measureAtEveryItem(window, cutHeadings);
+}
+
+// "window: text (width of needed pixels)" for every item of a shown tree
+// in `window` (those whose parents are expanded) whose text the tree cuts
+// as it draws it: the text's room within its row, as the style lays out
+// the row (indentation, icon, the margins the text keeps) and as far as
+// the tree's viewport shows it, against the text's width in its font.
+inline QStringList cutTreeTexts(const QWidget *window)
+{
+    QStringList cuts;
+    for (const QTreeView *tree : window->findChildren<QTreeView *>()) {
+        const QAbstractItemModel *model = tree->model();
+        if (!tree->isVisible() || !model)
+            continue;
+        const QStyle *style = tree->style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        const int small = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        const QSize iconSize = tree->iconSize().isValid() ? tree->iconSize() : QSize(small, small);
+        const std::function<void(const QModelIndex &)> check = [&](const QModelIndex &parent) {
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                QStyleOptionViewItem option;
+                option.initFrom(tree);
+                option.rect = tree->visualRect(index);
+                const QVariant font = index.data(Qt::FontRole);
+                option.font = font.isValid() ? font.value<QFont>() : tree->font();
+                option.fontMetrics = QFontMetrics(option.font);
+                option.text = index.data(Qt::DisplayRole).toString();
+                option.features = QStyleOptionViewItem::HasDisplay;
+                const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+                if (!icon.isNull()) {
+                    option.features |= QStyleOptionViewItem::HasDecoration;
+                    option.icon = icon;
+                    option.decorationSize = iconSize;
+                }
+                option.decorationPosition = QStyleOptionViewItem::Left;
+                option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+                option.index = index;
+                option.widget = tree;
+                QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, tree);
+                text.setRight(std::min(text.right(), tree->viewport()->width() - 1));
+                const int room = text.width() - 2 * margin;
+                const int needed = option.fontMetrics.horizontalAdvance(option.text);
+                if (room < needed)
+                    cuts.append(QStringLiteral("%1: %2 (%3 of %4 pixels)")
+                                        .arg(QString::fromLatin1(window->metaObject()->className()), option.text)
+                                        .arg(room)
+                                        .arg(needed));
+                if (tree->isExpanded(index))
+                    check(index);
+            }
+        };
+        check(tree->rootIndex());
+    }
+    return cuts;
 }
 
 // Whether the window shows a horizontal header with at least one heading.

@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "paneltext.h"
+#include "screenfit.h"
 #include "wholefile.h"
 
 #include <QAction>
@@ -21,6 +22,37 @@ namespace {
 const char kTitle[] = "Debug Output Window";
 const char kCreateFailed[] = "Can't create file!";
 
+// The text of one datagram as the field keeps it: it ends at its first NUL
+// and after 2047 bytes in any case; when what is cut off held the end of
+// its line (a line feed after the NUL, or bytes past the 2047th), the text
+// still ends its line, so that the next one starts a line of its own. Line
+// feeds become carriage return and line feed, unless the sender gave them
+// so; `afterReturn` tells that the field ends in a carriage return.
+QByteArray fieldText(const QByteArray &datagram, bool afterReturn)
+{
+    const qsizetype count = std::min<qsizetype>(datagram.size(), qsizetype(debugwindow::kDatagramMax));
+    const qsizetype shownMax = qsizetype(debugwindow::kDatagramMax) - 1;
+    const qsizetype length =
+        std::min<qsizetype>(qsizetype(strnlen(datagram.constData(), size_t(count))), shownMax);
+    const QByteArrayView cut = QByteArrayView(datagram).sliced(length, count - length);
+    const QByteArrayView text = QByteArrayView(datagram).first(length);
+    const bool lineCut = cut.contains('\n') || (!cut.isEmpty() && cut.front() != '\0');
+    // Whether the byte before `at` is a carriage return.
+    const auto returnBefore = [&](qsizetype at) { return at > 0 ? text[at - 1] == '\r' : afterReturn; };
+    QByteArray out;
+    out.reserve(2 * length + 2);
+    qsizetype from = 0;
+    for (qsizetype feed = text.indexOf('\n'); feed >= 0; feed = text.indexOf('\n', from)) {
+        out += text.sliced(from, feed - from);
+        out += returnBefore(feed) ? "\n" : "\r\n";
+        from = feed + 1;
+    }
+    out += text.sliced(from);
+    if (lineCut && !text.endsWith('\n'))
+        out += returnBefore(length) ? "\n" : "\r\n";
+    return out;
+}
+
 } // namespace
 
 DebugServices DebugServices::interactive()
@@ -38,13 +70,7 @@ DebugServices DebugServices::interactive()
 DebugWindow::DebugWindow(QWidget *parent, DebugServices services, int port)
     : QDialog(parent),
       m_services(std::move(services)),
-      m_listener(
-          [this](const char *data, size_t count) {
-              // The bytes are copied before the listener goes on.
-              const QByteArray datagram(data, qsizetype(count));
-              QMetaObject::invokeMethod(this, [this, datagram] { appendDatagram(datagram); }, Qt::QueuedConnection);
-          },
-          port)
+      m_listener([this](const char *data, size_t count) { keepDatagram(data, count); }, port)
 {
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -77,7 +103,7 @@ DebugWindow::DebugWindow(QWidget *parent, DebugServices services, int port)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit, 1);
     layout->addLayout(buttons);
-    resize(560, 420);
+    toolwindows::resizeWithinScreen(this, QSize(560, 420));
 
     // The desktop program kept its About entry in the system menu; here it
     // is the window's context menu.
@@ -98,7 +124,57 @@ DebugWindow::DebugWindow(QWidget *parent, DebugServices services, int port)
 
 DebugWindow::~DebugWindow()
 {
+    stopListener();
+}
+
+void DebugWindow::keepDatagram(const char *data, size_t count)
+{
+    std::unique_lock<std::mutex> lock(m_waitingLock);
+    m_waitingRoom.wait(lock, [this] { return !m_taking || m_waiting.size() < size_t(kWaitingMax); });
+    if (!m_taking)
+        return;
+    // The bytes are copied before the listener goes on.
+    m_waiting.emplace_back(data, qsizetype(count));
+    // One call waits in the window's event loop for all that came.
+    if (!m_showPosted) {
+        m_showPosted = true;
+        QMetaObject::invokeMethod(this, &DebugWindow::showWaiting, Qt::QueuedConnection);
+    }
+}
+
+void DebugWindow::showWaiting()
+{
+    QByteArrayList taken;
+    {
+        std::lock_guard<std::mutex> lock(m_waitingLock);
+        const size_t count = std::min(m_waiting.size(), size_t(kTakenPerTurn));
+        taken.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i) {
+            taken.append(std::move(m_waiting.front()));
+            m_waiting.pop_front();
+        }
+        // The rest is shown in a later turn, after what else has come.
+        m_showPosted = !m_waiting.empty();
+        if (m_showPosted)
+            QMetaObject::invokeMethod(this, &DebugWindow::showWaiting, Qt::QueuedConnection);
+    }
+    m_waitingRoom.notify_all();
+    if (!taken.isEmpty())
+        appendDatagrams(taken);
+}
+
+void DebugWindow::stopListener()
+{
+    // A listener waiting for room gives up its datagram, so that it ends.
+    {
+        std::lock_guard<std::mutex> lock(m_waitingLock);
+        m_taking = false;
+    }
+    m_waitingRoom.notify_all();
     m_listener.stop();
+    std::lock_guard<std::mutex> lock(m_waitingLock);
+    m_waiting.clear();
+    m_taking = true;
 }
 
 QString DebugWindow::shownText() const
@@ -108,25 +184,38 @@ QString DebugWindow::shownText() const
 
 void DebugWindow::appendDatagram(const QByteArray &datagram)
 {
-    if (m_stopped)
+    appendDatagrams({ datagram });
+}
+
+void DebugWindow::appendDatagrams(const QByteArrayList &datagrams)
+{
+    if (m_stopped || datagrams.isEmpty())
         return;
-    const qsizetype count = std::min<qsizetype>(datagram.size(), qsizetype(debugwindow::kDatagramMax));
-    // The text ends at its first NUL, and after 2047 characters in any case.
-    qsizetype length = qsizetype(strnlen(datagram.constData(), size_t(count)));
-    length = std::min<qsizetype>(length, qsizetype(debugwindow::kDatagramMax) - 1);
-    QByteArray text = datagram.left(length);
-    if (m_text.size() + count >= kTextLimit)
-        clearText();
-    text.replace("\n", "\r\n");
-    m_text += text;
-    // The field shows the lines without their carriage returns.
-    QByteArray shown = text;
-    shown.replace('\r', QByteArray());
+    bool cleared = false;
+    // The texts since the field was last cleared, as they are shown.
+    QByteArrayList shown;
+    for (const QByteArray &datagram : datagrams) {
+        const qsizetype count = std::min<qsizetype>(datagram.size(), qsizetype(debugwindow::kDatagramMax));
+        if (m_text.size() + count >= kTextLimit) {
+            m_text.clear();
+            shown.clear();
+            cleared = true;
+        }
+        const QByteArray text = fieldText(datagram, m_text.endsWith('\r'));
+        m_text += text;
+        shown.append(text);
+    }
+    // The field shows the lines without their carriage returns; it is
+    // changed and scrolled once for all the texts.
+    QString added;
+    for (QByteArray &text : shown)
+        added += paneltext::decode(text.replace('\r', QByteArray()).toStdString());
+    if (cleared)
+        m_edit->clear();
     QTextCursor cursor = m_edit->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_edit->setTextCursor(cursor);
-    m_edit->ensureCursorVisible();
-    cursor.insertText(paneltext::decode(shown.toStdString()));
+    cursor.insertText(added);
     m_edit->ensureCursorVisible();
     emit datagramShown();
 }
@@ -137,7 +226,7 @@ void DebugWindow::toggleStopped()
         m_stopped = true;
         m_stopButton->setText(QStringLiteral("Restart"));
         m_saveButton->setEnabled(true);
-        m_listener.stop();
+        stopListener();
     } else {
         m_stopped = false;
         m_stopButton->setText(QStringLiteral("Stop"));

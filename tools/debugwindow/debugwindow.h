@@ -7,9 +7,13 @@
 #include "debuglistener.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDialog>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -34,6 +38,12 @@ public:
     // The field holds at most this many characters; a datagram that would
     // reach it clears the field first.
     static constexpr int kTextLimit = 32767;
+    // The datagrams shown in one turn of the event loop at most: a burst
+    // is taken in turns, so that the window answers between them.
+    static constexpr int kTakenPerTurn = 256;
+    // The datagrams that wait for the window at most; while so many wait,
+    // the listener waits too, and the system drops what it cannot hold.
+    static constexpr int kWaitingMax = 4096;
 
     explicit DebugWindow(QWidget *parent = nullptr, DebugServices services = DebugServices::interactive(),
                          int port = debugwindow::kPort);
@@ -56,12 +66,22 @@ public slots:
     void showAbout();
     // Appends one datagram's bytes, unless the window is stopped.
     void appendDatagram(const QByteArray &datagram);
+    // Appends the datagrams' bytes in turn and shows them at once.
+    void appendDatagrams(const QByteArrayList &datagrams);
 
 signals:
-    // A datagram was shown.
+    // Datagrams were shown.
     void datagramShown();
 
 private:
+    // Called on the listener thread: keeps a copy of the datagram for the
+    // window's thread.
+    void keepDatagram(const char *data, size_t count);
+    // On the window's thread: shows what waits, kTakenPerTurn at a time.
+    void showWaiting();
+    // Stops the listener; what waits is dropped.
+    void stopListener();
+
     DebugServices m_services;
     QPlainTextEdit *m_edit;
     QPushButton *m_stopButton;
@@ -70,6 +90,12 @@ private:
     QPushButton *m_okButton;
     QByteArray m_text;
     bool m_stopped = false;
+    // Shared with the listener thread.
+    std::mutex m_waitingLock;
+    std::condition_variable m_waitingRoom;
+    std::deque<QByteArray> m_waiting;
+    bool m_showPosted = false;
+    bool m_taking = true;
     debugwindow::Listener m_listener;
 };
 

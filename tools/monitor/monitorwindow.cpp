@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "fieldfocus.h"
 #include "paneltext.h"
+#include "screenfit.h"
 #include "settingsdialog.h"
 
 #include <QAction>
@@ -235,7 +236,7 @@ MonitorWindow::MonitorWindow(QWidget *parent, MonitorServices services)
     layout->addWidget(m_status);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    resize(460, 520);
+    toolwindows::resizeWithinScreen(this, QSize(460, 520));
 
     // The desktop program kept its About entry in the system menu; here it
     // is the window's context menu.

@@ -1,5 +1,7 @@
 #include "settingsdialog.h"
 
+#include "screenfit.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -50,7 +52,7 @@ FolderChooser::FolderChooser(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_tree, 1);
     layout->addWidget(m_status);
     layout->addWidget(buttons);
-    resize(360, 420);
+    toolwindows::resizeWithinScreen(this, QSize(360, 420));
 }
 
 void FolderChooser::setCurrentFolder(const QString &folder)

@@ -8,7 +8,9 @@
 #include "devicetree.h"
 #include "devicetreeitems.h"
 #include "managersupport.h"
+#include "screenfit.h"
 #include "systemdeviceinfo.h"
+#include "treetexts.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtGui/QCloseEvent>
@@ -49,6 +51,7 @@ DeviceDialog::DeviceDialog(QWidget *parent)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 750 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
 
     m_closeButton = new QPushButton(tr("Close"), this);
     connect(m_closeButton, &QPushButton::clicked, this, &DeviceDialog::deviceDialogClose);
@@ -64,7 +67,7 @@ DeviceDialog::DeviceDialog(QWidget *parent)
     connect(m_table, &DeviceDataTable::deviceDataCheckInvalid, m_tree, &DeviceTree::setTreeItem,
             Qt::QueuedConnection);
 
-    resize(900, 650);
+    toolwindows::resizeWithinScreen(this, QSize(900, 650));
 
     SystemDeviceInfo::instance()->readFile();
 }

@@ -4,7 +4,9 @@
 #include "managersupport.h"
 #include "realtimedataconfigdialog.h"
 #include "recordsupport.h"
+#include "screenfit.h"
 #include "tableheadings.h"
+#include "treetexts.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QContextMenuEvent>
@@ -320,7 +322,8 @@ RealTimeDataRecordDialog::RealTimeDataRecordDialog(QWidget *parent) : QDialog(pa
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 500 });
-    resize(700, 500);
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
+    toolwindows::resizeWithinScreen(this, QSize(700, 500));
 
     m_holder = new QObject(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,

@@ -5,6 +5,8 @@
 #include "historyrecordconfigdialog.h"
 #include "managersupport.h"
 #include "recordsupport.h"
+#include "screenfit.h"
+#include "treetexts.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QCursor>
@@ -191,6 +193,7 @@ HistoryDialog::HistoryDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 150, 750 });
+    toolwindows::keepTreeTextsWhole(m_tree, m_splitter);
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
@@ -200,7 +203,7 @@ HistoryDialog::HistoryDialog(QWidget *parent) : QDialog(parent, Qt::Window)
     layout->setMenuBar(m_toolBar);
     layout->addWidget(m_splitter);
     layout->addLayout(buttonRow);
-    resize(980, 650);
+    toolwindows::resizeWithinScreen(this, QSize(980, 650));
 
     connect(m_addRecordAction, &QAction::triggered, m_tree, &HistoryRecordTree::addHistoryRecord);
     connect(m_modifyRecordAction, &QAction::triggered, m_tree, &HistoryRecordTree::modifyHistoryRecord);

@@ -1,6 +1,7 @@
 #include "toolbars/qttoolbardialog.h"
 #include "toolbars/qttoolbarmanager.h"
 
+#include "screenfit.h"
 #include "ui_qttoolbardialog.h"
 
 #include <QtCore/QHash>
@@ -318,6 +319,7 @@ QtToolBarDialog::QtToolBarDialog(QWidget *parent, Qt::WindowFlags flags)
     , d(new QtToolBarDialogPrivate(this))
 {
     d->ui.setupUi(this);
+    toolwindows::resizeWithinScreen(this, size());
     d->separatorLabel = tr("< S E P A R A T O R >");
 
     d->ui.actionTree->setColumnCount(1);

@@ -5,6 +5,7 @@
 #include "block.h"
 #include "blockdialog.h"
 #include "blockfixture.h"
+#include "headingcheck.h"
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
@@ -102,6 +103,8 @@ private slots:
     void editorAccepts();
     void editorPickers();
     void editorWithEmptyCatalogue();
+    void parameterColumnsFit_data();
+    void parameterColumnsFit();
 };
 
 void TestFunctionBlockManager::managerWindow()
@@ -528,6 +531,44 @@ void TestFunctionBlockManager::editorWithEmptyCatalogue()
     addNewBlock(fixture, manager, { "b", 0, 0, "", {} });
     QCOMPARE(describe(manager.blockList()), QStringList { "b 0,0   : " });
     QCOMPARE(manager.table()->rowCount(), 0);
+}
+
+void TestFunctionBlockManager::parameterColumnsFit_data()
+{
+    headingcheck::addFontRows();
+}
+
+// The window shown with a block of long names made current: every column
+// of the parameter table ends within the table, every heading and every
+// text of the tree is whole. At the three fonts of the headings' tests.
+void TestFunctionBlockManager::parameterColumnsFit()
+{
+    const headingcheck::FontRow font;
+    ManagerFixture fixture;
+    CatalogFile catalog(fixtureCatalog());
+    blockDialog manager;
+    manager.createNewProject(fixture.project);
+    addNewBlock(fixture, manager,
+                { "tank_level_controller", 0, 1, "plant.enabled", { "plant.tank_level", "plant.tank_setpoint", "plant.valve" } });
+    manager.QDialog::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
+    font.enlarge(&manager);
+    manager.tree()->setCurrentItem(manager.tree()->rootItem()->child(0));
+    QCoreApplication::processEvents();
+    QCOMPARE(manager.table()->rowCount(), 3);
+    QStringList cuts = headingcheck::cutHeadings(&manager) + headingcheck::cutTreeTexts(&manager);
+    const QHeaderView *header = manager.table()->horizontalHeader();
+    const int width = manager.table()->viewport()->width();
+    for (int section = 0; section < header->count(); ++section) {
+        const int right = header->sectionViewportPosition(section) + header->sectionSize(section);
+        if (header->sectionViewportPosition(section) < 0 || right > width)
+            cuts.append(QStringLiteral("column %1 ends at %2 of %3 pixels")
+                                .arg(manager.table()->horizontalHeaderItem(section)->text())
+                                .arg(right)
+                                .arg(width));
+    }
+    QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+    manager.hide();
 }
 
 QTEST_MAIN(TestFunctionBlockManager)

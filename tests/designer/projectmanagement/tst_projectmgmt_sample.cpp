@@ -19,6 +19,7 @@
 #include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QTreeWidget>
 
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -82,6 +83,44 @@ QStringList openSampleCopy(ProjectActions &actions, const QString &directory)
     }
     actions.openRecentProjectDirectory(directory);
     return files;
+}
+
+// Opens a copy of the sample and shows each manager window as the user
+// opens it, giving it the font of the test's row (headingcheck::FontRow)
+// once it is shown: what `measure` finds wrong in the windows, each once,
+// and a line for a window that was not shown or a command that showed
+// none.
+QStringList measureEveryManager(const std::function<QStringList(QDialog *)> &measure)
+{
+    const headingcheck::FontRow font;
+    QStringList found;
+    QStringList windows;
+    {
+        ProjectFixture f;
+        if (!registerProjectManagers(&f.host.parent, &f.host))
+            return { QStringLiteral("the managers could not be registered") };
+        ProjectActions actions(&f.host);
+        openSampleCopy(actions, f.filePath(QStringLiteral("demo")));
+        if (!f.core.hmiProject())
+            return { QStringLiteral("the sample did not open") };
+        managersupport::setDialogRunner([&](QDialog *dialog) {
+            windows.append(QString::fromLatin1(dialog->metaObject()->className()));
+            dialog->show();
+            if (!QTest::qWaitForWindowExposed(dialog))
+                found.append(windows.last() + QStringLiteral(": not shown"));
+            font.enlarge(dialog);
+            found.append(measure(dialog));
+            dialog->close();
+            dialog->hide();
+            return int(QDialog::Rejected);
+        });
+        for (ShowCommand command : showCommands)
+            (actions.*command)();
+    }
+    if (windows.size() != int(std::size(showCommands)))
+        found.append(QStringLiteral("%1 windows shown by %2 commands").arg(windows.size()).arg(std::size(showCommands)));
+    found.removeDuplicates();
+    return found;
 }
 
 } // namespace
@@ -152,31 +191,25 @@ private slots:
     // the application's font is larger.
     void headingsFitTheirText()
     {
-        const headingcheck::FontRow font;
-        QStringList cuts;
-        QStringList windows;
-        {
-            ProjectFixture f;
-            QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
-            ProjectActions actions(&f.host);
-            openSampleCopy(actions, f.filePath(QStringLiteral("demo")));
-            QVERIFY(f.core.hmiProject());
-            managersupport::setDialogRunner([&](QDialog *dialog) {
-                windows.append(QString::fromLatin1(dialog->metaObject()->className()));
-                dialog->show();
-                if (!QTest::qWaitForWindowExposed(dialog))
-                    cuts.append(windows.last() + QStringLiteral(": not shown"));
-                font.enlarge(dialog);
-                cuts.append(headingcheck::cutHeadingsOfEveryItem(dialog));
-                dialog->close();
-                dialog->hide();
-                return int(QDialog::Rejected);
-            });
-            for (ShowCommand command : showCommands)
-                (actions.*command)();
-        }
-        QCOMPARE(windows.size(), int(std::size(showCommands)));
-        cuts.removeDuplicates();
+        const QStringList cuts = measureEveryManager(
+                [](QDialog *dialog) { return headingcheck::cutHeadingsOfEveryItem(dialog); });
+        QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
+    }
+
+    void treeTextsWhole_data() { headingcheck::addFontRows(); }
+
+    // The texts of the trees on the left of the manager windows are whole:
+    // each window is shown as the user opens it, every item of its trees
+    // expanded, and again after each item was made current in turn (a
+    // table beside the tree may change). At the three fonts, as the
+    // headings are.
+    void treeTextsWhole()
+    {
+        const QStringList cuts = measureEveryManager([](QDialog *dialog) {
+            for (QTreeWidget *tree : dialog->findChildren<QTreeWidget *>())
+                tree->expandAll();
+            return headingcheck::measureAtEveryItem(dialog, headingcheck::cutTreeTexts);
+        });
         QVERIFY2(cuts.isEmpty(), qPrintable(QLatin1Char('\n') + cuts.join(QLatin1Char('\n'))));
     }
 

@@ -9,6 +9,7 @@
 #include "rtdbeditorfixture.h"
 #include "rtdbnamedialogs.h"
 
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
@@ -85,7 +86,14 @@ void TestRtdbManager::window()
     QCOMPARE(qobject_cast<QHmiRtdbManager *>(static_cast<QObject *>(window)), static_cast<QHmiRtdbManager *>(window));
     QCOMPARE(window->windowTitle(), QStringLiteral("Rtdb Manager"));
     QVERIFY(window->windowFlags().testFlag(Qt::Window));
-    QCOMPARE(window->size(), QSize(810, 650));
+    // 810 x 650, narrower where the screen has no room for it (the offscreen
+    // screen is 800 pixels wide).
+    const QSize room = window->screen()->availableGeometry().size();
+    QCOMPARE(window->height(), 650);
+    if (room.width() > 850)
+        QCOMPARE(window->width(), 810);
+    else
+        QVERIFY2(window->width() < room.width(), qPrintable(QString::number(window->width())));
     QVERIFY(!window->windowIcon().isNull());
     QCOMPARE(actionTexts(window->toolBar()),
              (QStringList{ "Add new database", "Add new datagroup", "Delete database", "Delete datagroup",
