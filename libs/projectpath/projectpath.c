@@ -419,6 +419,10 @@ static int walk(walker_t *w, const char *path, int level)
             end = p + strlen(p);
         if (take_step(w, p, (size_t)(end - p), level))
             return 1;
+        /* A step followed by "/" is a folder, or the system refuses the
+         * path: also the last step of a target that ends in "/". */
+        if (*end == '/' && w->obj >= 0)
+            return stopped(w, PP_NOT_FOLDER, level);
         p = end;
     }
 }
@@ -508,6 +512,16 @@ static int is_output(pp_want_t want)
     return want == PP_WANT_OUTPUT || want == PP_WANT_OUTPUT_FOLDER;
 }
 
+/* True when the last step of the path is "." or "..": it names a folder,
+ * never a file of its own. */
+static int dots_leaf(const char *path)
+{
+    char *leaf = last_step(path);
+    const int dots = leaf && (strcmp(leaf, ".") == 0 || strcmp(leaf, "..") == 0);
+    free(leaf);
+    return dots;
+}
+
 /* True when the path holds one step only (slashes may follow it). */
 static int single_step(const char *path)
 {
@@ -532,6 +546,9 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
 
     const size_t length = strlen(name);
     const int folder_wanted = length > 0 && name[length - 1] == '/';
+    /* A file to write whose last step is "." or "..": there is never a
+     * file to write there, and no folder is made for it. */
+    const int no_leaf = want == PP_WANT_OUTPUT && dots_leaf(name);
     blame_t out = { 0 }, unpacked = { 0 };
     int result = PP_INSIDE;
     int error = 0;
@@ -563,7 +580,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
          * that lies in the project now. */
         const int is_last = !end[strspn(end, "/")];
         if (halted && w->stop == PP_MISSING && w->stop_level == 0 && is_output(want) && (flags & PP_MAKE_FOLDERS)
-            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && w->depth >= 0 && !w->unpacked) {
+            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && !no_leaf && w->depth >= 0 && !w->unpacked) {
             int inside_unpacked;
             const int inside = walk_up(w, w->dir, &inside_unpacked);
             if (inside < 0) {
@@ -644,7 +661,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
     } else if (halted_missing) {
         /* At a step of the name: an output may be missing, and so may the
          * folders it goes in when they are to be made later. */
-        if (!is_output(want) || !*name || has_up_step(rest) || (want == PP_WANT_OUTPUT && folder_wanted)) {
+        if (!is_output(want) || !*name || has_up_step(rest) || no_leaf || (want == PP_WANT_OUTPUT && folder_wanted)) {
             verdict = PP_MISSING;
         } else {
             if (want == PP_WANT_OUTPUT)
@@ -659,6 +676,9 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         verdict = PP_NOT_FOLDER;
         r->link = strndup(name, w->obj_step);
         r->mode = w->obj_st.st_mode & S_IFMT;
+        /* In a link's target: the target tells where. */
+        if (w->stop_level > 0)
+            r->target = text_take(&w->link_text);
     } else {
         const int is_folder = w->obj < 0;
         const mode_t mode = is_folder ? S_IFDIR : (w->obj_st.st_mode & S_IFMT);
@@ -692,6 +712,8 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
                 r->fd = w->dir;
                 w->dir = -1;
             } else {
+                /* Where it lies, the object itself in its folder. */
+                r->reached = position(w, &w->rel, 0);
                 r->fd = w->obj;
                 w->obj = -1;
             }
@@ -701,7 +723,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
             r->fd = w->dir;
             w->dir = -1;
         }
-        if (verdict == PP_INSIDE)
+        if (verdict == PP_INSIDE && !r->reached)
             r->reached = position(w, &w->rel, 0);
     }
     r->verdict = verdict;
@@ -736,6 +758,9 @@ pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t wa
         return give_error(r, ENOMEM);
     if (!project || project->fd < 0 || !project->path)
         return give_error(r, EBADF);
+    /* The system takes no longer path, whatever it would lead to. */
+    if (strlen(name) >= PATH_MAX)
+        return give_error(r, ENAMETOOLONG);
     for (int attempt = 0;; ++attempt) {
         walker_t w;
         memset(&w, 0, sizeof w);
@@ -866,15 +891,22 @@ int pp_reason(const pp_result_t *r, char *buffer, size_t size)
     const pp_verdict_t verdict = (unsigned)r->verdict < sizeof kWords / sizeof *kWords ? r->verdict : PP_SYSTEM_ERROR;
     const char *about_link = kWords[verdict].about_link, *about_name = kWords[verdict].about_name;
     put_subject(&o, r);
-    put(&o, (r->link && about_link) || !about_name ? about_link : about_name);
-    char message[256];
-    if (verdict == PP_NOT_REGULAR)
-        put(&o, kind(r->mode));
-    else if (verdict == PP_SYSTEM_ERROR)
-        put(&o, strerror_r(r->error, message, sizeof message));
-    else
+    if (verdict == PP_NOT_FOLDER && r->target) {
+        /* A link whose target goes through what is no folder. */
+        put(&o, " is a link that leads to ");
         put_name(&o, r->target);
-    put(&o, kWords[verdict].end);
+        put(&o, ", where a file stands in place of a folder");
+    } else {
+        put(&o, (r->link && about_link) || !about_name ? about_link : about_name);
+        char message[256];
+        if (verdict == PP_NOT_REGULAR)
+            put(&o, kind(r->mode));
+        else if (verdict == PP_SYSTEM_ERROR)
+            put(&o, strerror_r(r->error, message, sizeof message));
+        else
+            put_name(&o, r->target);
+        put(&o, kWords[verdict].end);
+    }
     if (size > 0)
         buffer[o.length < size ? o.length : size - 1] = '\0';
     return o.length > INT_MAX ? INT_MAX : (int)o.length;

@@ -81,7 +81,8 @@ typedef enum pp_verdict {
     PP_THROUGH_PROC,   /* it leads through /proc (through link when set; target: the link's text) */
     PP_LINK_LOOP,      /* link starts a loop, or a chain of more than PP_MAX_LINKS links */
     PP_FOLDER,         /* a folder where a file is wanted */
-    PP_NOT_FOLDER,     /* no folder where one is wanted (link: the step that is none, when not the name) */
+    PP_NOT_FOLDER,     /* no folder where one is wanted (link: the step that is none, when not the name;
+                          target: the text of the link whose target goes on past it, "t -> main.xml/") */
     PP_NOT_REGULAR,    /* a FIFO, socket or device where a file is wanted (mode); never opened */
     PP_SYSTEM_ERROR    /* a step failed with error */
 } pp_verdict_t;
@@ -107,7 +108,11 @@ typedef struct pp_result {
 
 /* Resolves name (as the project's files give it: relative to the project
  * folder, or absolute) and fills in result; returns result->verdict. A
- * name that ends in "/" is wanted as a folder. flags: 0 or PP_MAKE_FOLDERS.
+ * name that ends in "/" is wanted as a folder, as is every step followed
+ * by "/" in a link's target; a name of PATH_MAX bytes or more is refused
+ * as the system refuses it (PP_SYSTEM_ERROR, ENAMETOOLONG); a file to
+ * write whose last step is "." or ".." is never inside (PP_MISSING, or
+ * PP_FOLDER when it is there). flags: 0 or PP_MAKE_FOLDERS.
  * The result is always filled in (PP_SYSTEM_ERROR with ENOMEM when even
  * that fails); free it with pp_result_free. */
 pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t want, int flags,

@@ -54,23 +54,42 @@ struct Case {
     // What the rule says: pp_verdict_word's word, and the reason.
     const char *verdict;
     const char *reason;
+    // Inside: where the name leads, relative to the project.
+    const char *reached = nullptr;
 };
+
+// A name longer than the system takes (PATH_MAX bytes and more), which
+// would lead to main.xml step by step.
+inline const QByteArray &longName()
+{
+    static const QByteArray name = QByteArray("./").repeated(3850) + "main.xml";
+    return name;
+}
+
+inline const QByteArray &longReason()
+{
+    static const QByteArray reason = longName() + " cannot be opened: File name too long";
+    return reason;
+}
 
 // The table. Every project holds "project/main.xml" besides what the case
 // adds, and "outside/main.xml" lies beside it.
 inline const QList<Case> &cases()
 {
     static const QList<Case> table = {
-        { "plain name", "main.xml", {}, "inside", "" },
-        { "name starting with ./", "./main.xml", {}, "inside", "" },
-        { "file in a folder", "screens/second.xml", { "project/screens/second.xml" }, "inside", "" },
-        { "up and down again", "screens/../main.xml", { "project/screens/" }, "inside", "" },
-        { "absolute name inside", "@project/main.xml", {}, "inside", "" },
-        { "link inside", "copy.xml", { "project/copy.xml->main.xml" }, "inside", "" },
+        { "plain name", "main.xml", {}, "inside", "", "main.xml" },
+        { "name starting with ./", "./main.xml", {}, "inside", "", "main.xml" },
+        { "file in a folder", "screens/second.xml", { "project/screens/second.xml" }, "inside", "",
+          "screens/second.xml" },
+        { "up and down again", "screens/../main.xml", { "project/screens/" }, "inside", "", "main.xml" },
+        { "absolute name inside", "@project/main.xml", {}, "inside", "", "main.xml" },
+        { "link inside", "copy.xml", { "project/copy.xml->main.xml" }, "inside", "", "main.xml" },
         { "link to a folder inside", "shared/second.xml",
-          { "project/screens/second.xml", "project/shared->screens" }, "inside", "" },
-        { "link inside by an absolute path", "copy.xml", { "project/copy.xml->@project/main.xml" }, "inside", "" },
-        { "link that leaves and comes back", "round.xml", { "project/round.xml->../project/main.xml" }, "inside", "" },
+          { "project/screens/second.xml", "project/shared->screens" }, "inside", "", "screens/second.xml" },
+        { "link inside by an absolute path", "copy.xml", { "project/copy.xml->@project/main.xml" }, "inside", "",
+          "main.xml" },
+        { "link that leaves and comes back", "round.xml", { "project/round.xml->../project/main.xml" }, "inside", "",
+          "main.xml" },
         { "name above the project", "../outside/main.xml", {}, "outside",
           "../outside/main.xml leads outside the project, to @outside/main.xml" },
         { "absolute name outside", "@outside/main.xml", {}, "outside",
@@ -101,6 +120,11 @@ inline const QList<Case> &cases()
         { "links in a loop", "a.xml", { "project/a.xml->b.xml", "project/b.xml->a.xml" }, "loop",
           "a.xml is a link in a loop of links, or in a chain of more than 40" },
         { "file on the way", "main.xml/inner.xml", {}, "not-folder", "main.xml/inner.xml: main.xml is not a folder" },
+        // A target that ends in "/" names a folder, as the name itself would.
+        { "link to a file with a slash", "slash.xml", { "project/slash.xml->main.xml/" }, "not-folder",
+          "slash.xml is a link that leads to main.xml/, where a file stands in place of a folder" },
+        { "name longer than the system takes", longName().constData(), {}, "error",
+          longReason().constData() },
     };
     return table;
 }
@@ -147,6 +171,7 @@ public:
     QString verdict() const { return QString::fromLatin1(m_case.verdict); }
     bool inside() const { return verdict() == QLatin1String("inside"); }
     QString reason() const { return filled(QString::fromUtf8(m_case.reason)); }
+    QString reached() const { return QString::fromUtf8(m_case.reached); }
     // The reason as a program that meets the link itself gives it: the
     // words after "<name>: " when the verdict is about a leading part of
     // the name, else the whole reason.

@@ -93,7 +93,11 @@ class TestProjectPath : public QObject
 
 private slots:
     // Every name of the table, wanted as a file to read: the verdict and
-    // its reason, and for a name inside the bytes of the file it reaches.
+    // its reason, and for a name inside the bytes of the file it reaches
+    // and where it leads, also when it is wanted as anything. Where the
+    // verdict is the system's own (no file there, none that can be, a file
+    // on the way, a loop, a name too long) the system, opening the name
+    // from the project folder, says the same.
     void table_data() { pathcases::addRows(); }
 
     void table()
@@ -115,9 +119,40 @@ private slots:
             const int flags = ::fcntl(result.r.fd, F_GETFL);
             QCOMPARE(flags & O_ACCMODE, O_RDONLY);
             QVERIFY(::fcntl(result.r.fd, F_GETFD) & FD_CLOEXEC);
+            QCOMPARE(QString::fromUtf8(result.r.reached), built.reached());
+            Result any;
+            QCOMPARE(openName(project, built.name(), PP_WANT_ANY, 0, any), PP_INSIDE);
+            QCOMPARE(QString::fromUtf8(any.r.reached), built.reached());
         } else {
             QCOMPARE(result.r.fd, -1);
             QCOMPARE(result.reason(), built.reason());
+        }
+
+        const int fd = ::openat(project.p.fd, QFile::encodeName(built.name()).constData(),
+                                O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int error = fd < 0 ? errno : 0;
+        struct stat system {}, opened {};
+        if (fd >= 0) {
+            QCOMPARE(::fstat(fd, &system), 0);
+            ::close(fd);
+        }
+        const QString verdict = built.verdict();
+        if (verdict == QLatin1String("inside")) {
+            QCOMPARE(error, 0);
+            QCOMPARE(::fstat(result.r.fd, &opened), 0);
+            QCOMPARE(opened.st_ino, system.st_ino);
+        } else if (verdict == QLatin1String("missing") || verdict == QLatin1String("dangling")) {
+            QCOMPARE(error, ENOENT);
+        } else if (verdict == QLatin1String("not-folder")) {
+            QCOMPARE(error, ENOTDIR);
+        } else if (verdict == QLatin1String("loop")) {
+            QCOMPARE(error, ELOOP);
+        } else if (verdict == QLatin1String("error")) {
+            QCOMPARE(error, result.r.error);
+        } else if (verdict == QLatin1String("folder")) {
+            QVERIFY(S_ISDIR(system.st_mode));
+        } else if (verdict == QLatin1String("not-regular")) {
+            QVERIFY(error == 0 && !S_ISREG(system.st_mode) && !S_ISDIR(system.st_mode));
         }
         QCOMPARE(built.outsideTree(), outsideBefore);
     }
@@ -202,6 +237,14 @@ private slots:
         QTest::newRow("never with .. after a missing folder")
                 << QStringList() << "new/../../x.bin" << 0 << "missing" << "new/../../x.bin is missing" << false
                 << QStringList();
+        // A last step "." names the folder before it, never a file: the
+        // system finds nothing to write to, and no folder is made for it.
+        QTest::newRow("leaf . in a folder still to be made")
+                << QStringList() << "newdir/." << 0 << "missing" << "newdir/. is missing" << false << QStringList();
+        QTest::newRow("leaf . with folders made")
+                << QStringList() << "newdir/." << make << "missing" << "newdir/. is missing" << false << QStringList();
+        QTest::newRow("leaf . in a folder there") << QStringList { "download/" } << "download/." << make << "folder"
+                                                  << "download/. is a folder, not a file" << false << QStringList();
     }
 
     void outputs()
