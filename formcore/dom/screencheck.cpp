@@ -325,6 +325,7 @@ ProjectFile ProjectFolder::open(const QString &name) const
     case PP_NOT_PACKED:
     case PP_THROUGH_PROC:
     case PP_LINK_LOOP:
+    case PP_LINKED_OUTPUT:
         opened.status = ProjectFile::Refused;
         break;
     case PP_FOLDER:

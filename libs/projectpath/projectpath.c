@@ -159,6 +159,7 @@ typedef struct walker {
     int links;
     size_t step_end;    /* the end of the name's step being walked */
     int step_is_link;   /* that step is a link */
+    text_t step_link;   /* the text of the link that step is */
     /* Why the walk stopped. */
     pp_verdict_t stop;  /* PP_INSIDE: it did not */
     int stop_level;     /* 0: at a step of the name, else inside a link's target */
@@ -393,6 +394,8 @@ static int take_step(walker_t *w, const char *step, size_t n, int level)
     if (!target)
         return failed(w, error, level);
     text_set(&w->link_text, target);
+    if (level == 0)
+        text_set(&w->step_link, target);
     int result;
     if (!*target) {
         /* An empty target leads to nothing. */
@@ -550,6 +553,9 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
      * file to write there, and no folder is made for it. */
     const int no_leaf = want == PP_WANT_OUTPUT && dots_leaf(name);
     blame_t out = { 0 }, unpacked = { 0 };
+    /* The first step of an output's name that is a link: nothing is
+     * written, made or emptied through it, wherever it leads. */
+    blame_t linked = { 0 };
     int result = PP_INSIDE;
     int error = 0;
     int halted = 0;
@@ -576,11 +582,14 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         w->step_end = (size_t)(end - name);
         w->step_is_link = 0;
         halted = take_step(w, p, n, 0);
+        if (w->step_is_link && is_output(want) && !linked.set)
+            linked = (blame_t) { 1, w->step_end, 1, text_take(&w->step_link) };
         /* A folder missing on the way to an output is made, in a folder
-         * that lies in the project now. */
+         * that lies in the project now, never through a link. */
         const int is_last = !end[strspn(end, "/")];
         if (halted && w->stop == PP_MISSING && w->stop_level == 0 && is_output(want) && (flags & PP_MAKE_FOLDERS)
-            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && !no_leaf && w->depth >= 0 && !w->unpacked) {
+            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && !no_leaf && !linked.set && w->depth >= 0
+            && !w->unpacked) {
             int inside_unpacked;
             const int inside = walk_up(w, w->dir, &inside_unpacked);
             if (inside < 0) {
@@ -726,12 +735,28 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         if (verdict == PP_INSIDE && !r->reached)
             r->reached = position(w, &w->rel, 0);
     }
+    if (verdict == PP_INSIDE && linked.set) {
+        /* An output that a link of its name would lead to, inside or not. */
+        verdict = PP_LINKED_OUTPUT;
+        if (r->fd >= 0)
+            close(r->fd);
+        r->fd = -1;
+        free(r->reached);
+        free(r->leaf);
+        r->reached = r->leaf = NULL;
+        r->mode = 0;
+        r->link = strndup(name, linked.end);
+        r->target = linked.target;
+        linked.target = NULL;
+    }
     r->verdict = verdict;
     result = verdict;
-    if (w->abs.failed || w->rel.failed || w->rest.failed || w->link_text.failed || w->leaf.failed)
+    if (w->abs.failed || w->rel.failed || w->rest.failed || w->link_text.failed || w->leaf.failed
+        || w->step_link.failed || (linked.set && verdict == PP_LINKED_OUTPUT && !r->target))
         result = give_error(r, ENOMEM);
 done:
     free(out.target);
+    free(linked.target);
     return result;
 }
 
@@ -746,6 +771,7 @@ static void walker_free(walker_t *w)
     text_free(&w->rel);
     text_free(&w->rest);
     text_free(&w->link_text);
+    text_free(&w->step_link);
 }
 
 pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t want, int flags, pp_result_t *r)
@@ -883,6 +909,7 @@ static const struct {
     [PP_NOT_FOLDER] = { " is not a folder", " is not a folder", "" },
     [PP_NOT_REGULAR] = { NULL, " is ", ", not a regular file" },
     [PP_SYSTEM_ERROR] = { NULL, " cannot be opened: ", "" },
+    [PP_LINKED_OUTPUT] = { " is a link to ", NULL, ", and the tools never write through a link" },
 };
 
 int pp_reason(const pp_result_t *r, char *buffer, size_t size)
@@ -923,7 +950,7 @@ char *pp_reason_text(const pp_result_t *result)
 
 const char *pp_verdict_word(pp_verdict_t verdict)
 {
-    static const char *const words[] = { "inside", "missing",     "dangling",    "outside", "not-packed", "proc",
-                                         "loop",   "folder",      "not-folder", "not-regular", "error" };
+    static const char *const words[] = { "inside", "missing",    "dangling",    "outside", "not-packed",   "proc",
+                                         "loop",   "folder",     "not-folder",  "not-regular", "error",   "linked-output" };
     return (unsigned)verdict < sizeof words / sizeof *words ? words[verdict] : "error";
 }

@@ -22,7 +22,11 @@
  *
  * A tool reads what pp_open opened, through the descriptor it gives, and
  * writes through the folder descriptor it gives, so that a link put in the
- * way after the check is not followed.
+ * way after the check is not followed. A name the tools write or empty (an
+ * output) is never written through a link: when any step of it is one, it
+ * is refused, also when the link leads to a place inside the project
+ * (PP_LINKED_OUTPUT, unless the link is refused for where it leads), so
+ * that nothing at a link's target is ever written, emptied or packed.
  *
  * Every tool tells a refusal with the text of pp_reason, so that the
  * designer, the configuration generator and the packing say the same.
@@ -62,14 +66,12 @@ typedef enum pp_want {
     PP_WANT_FILE,          /* a regular file to read: opened O_RDONLY | O_NONBLOCK | O_CLOEXEC */
     PP_WANT_FOLDER,        /* a folder: opened O_PATH | O_DIRECTORY */
     PP_WANT_ANY,           /* whatever it is, not opened for reading: O_PATH */
-    PP_WANT_OUTPUT,        /* a file to write: the folder it lies in (links under the name followed) */
-    PP_WANT_OUTPUT_FOLDER  /* a folder to write in: the folder */
+    PP_WANT_OUTPUT,        /* a file to write: the folder it lies in (no step of the name a link) */
+    PP_WANT_OUTPUT_FOLDER  /* a folder to write in: the folder (no step of the name a link) */
 } pp_want_t;
 
 /* For the two outputs: folders on the way that do not exist yet (and, for
- * PP_WANT_OUTPUT_FOLDER, the folder itself) are made. Never through a link
- * that leads to nothing, outside the project or into a folder that is never
- * packed. */
+ * PP_WANT_OUTPUT_FOLDER, the folder itself) are made. Never through a link. */
 enum { PP_MAKE_FOLDERS = 1 };
 
 typedef enum pp_verdict {
@@ -84,7 +86,8 @@ typedef enum pp_verdict {
     PP_NOT_FOLDER,     /* no folder where one is wanted (link: the step that is none, when not the name;
                           target: the text of the link whose target goes on past it, "t -> main.xml/") */
     PP_NOT_REGULAR,    /* a FIFO, socket or device where a file is wanted (mode); never opened */
-    PP_SYSTEM_ERROR    /* a step failed with error */
+    PP_SYSTEM_ERROR,   /* a step failed with error */
+    PP_LINKED_OUTPUT   /* an output whose name is (or goes through) link, wherever it leads; target: its text */
 } pp_verdict_t;
 
 typedef struct pp_result {
@@ -134,6 +137,7 @@ void pp_result_free(pp_result_t *result);
  *   download is a link that leads to nothing (missing does not exist)
  *   sub/leak.xml: sub is a link that leads into the folder "upload", which is never packed
  *   device.bin is a link that leads through /proc, to /proc/self/cwd/victim.txt, which is another place in each program
+ *   download/modules: download is a link to sub, and the tools never write through a link
  */
 int pp_reason(const pp_result_t *result, char *buffer, size_t size);
 
@@ -143,7 +147,7 @@ char *pp_reason_text(const pp_result_t *result);
 
 /* A word for the verdict, for tests and listings: "inside", "missing",
  * "dangling", "outside", "not-packed", "proc", "loop", "folder",
- * "not-folder", "not-regular", "error". */
+ * "not-folder", "not-regular", "error", "linked-output". */
 const char *pp_verdict_word(pp_verdict_t verdict);
 
 #ifdef __cplusplus

@@ -17,9 +17,10 @@
 // Every file read or written lies inside the project as the project path
 // rule has it (libs/projectpath): each name is resolved from the project
 // folder, opened once, and read from what was opened; both files are
-// written in the folder that was checked. A name that leads outside the
-// project, into its "upload" or "logo" folder, through /proc, or to
-// nothing is refused with the rule's reason. Every input is a regular file
+// written in the folder that was checked, never through a link (a
+// "device.bin" that is a link, even to a file of the project, is refused).
+// A name that leads outside the project, into its "upload" or "logo"
+// folder, through /proc, or to nothing is refused with the rule's reason. Every input is a regular file
 // of at most 64 MiB (a FIFO, a device or a larger file is refused before
 // it is read). Both files are made in memory first, and only then written
 // through the checked writer, together: unreadable or malformed input, a

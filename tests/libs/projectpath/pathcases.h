@@ -24,6 +24,12 @@
 // folder "project" and a folder "outside" beside it. Each file of the
 // layout holds the bytes the test gives (a screen, say). "@project" and
 // "@outside" in a name or a reason stand for the two folders' real paths.
+//
+// A second table, outputLinks(), holds the names the tools write or empty,
+// each put in the way as a link that stays inside the project, for the
+// rule and every program that writes them (the configuration generator,
+// the packing, Create Package): each is refused, and the files at the
+// link's target keep their bytes and times (projectFiles()).
 #ifndef PATHCASES_H
 #define PATHCASES_H
 
@@ -36,6 +42,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +155,38 @@ inline void addRows()
         QTest::newRow(c.tag) << QByteArray(c.tag);
 }
 
+// Every entry below root but those skip names (by the path below root):
+// "dir", "link:" and its target, or "file:" and its bytes, after its
+// modification time in nanoseconds and ":" when times are asked for.
+inline QMap<QString, QByteArray> treeBelow(const QString &root, bool times,
+                                          const std::function<bool(const QString &)> &skip = {})
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString rel = QDir(root).relativeFilePath(info.filePath());
+        if (skip && skip(rel))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0) {
+            entries.insert(rel, "?");
+        } else if (S_ISLNK(st.st_mode)) {
+            entries.insert(rel, "link:" + QFile::encodeName(info.symLinkTarget()));
+        } else if (S_ISDIR(st.st_mode)) {
+            entries.insert(rel, "dir");
+        } else {
+            QFile file(info.filePath());
+            const QByteArray time =
+                times ? QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ':'
+                      : QByteArray();
+            entries.insert(rel, "file:" + time + (file.open(QIODevice::ReadOnly) ? file.readAll() : "?"));
+        }
+    }
+    return entries;
+}
+
 class Built
 {
 public:
@@ -183,25 +223,7 @@ public:
 
     // Every entry below the outside folder: "dir", "link:" and its target,
     // or "file:" and its bytes.
-    QMap<QString, QByteArray> outsideTree() const
-    {
-        QMap<QString, QByteArray> entries;
-        QDirIterator it(m_outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            const QString rel = QDir(m_outside).relativeFilePath(info.filePath());
-            if (info.isSymLink()) {
-                entries.insert(rel, "link:" + QFile::encodeName(info.symLinkTarget()));
-            } else if (info.isDir()) {
-                entries.insert(rel, "dir");
-            } else {
-                QFile file(info.filePath());
-                entries.insert(rel, file.open(QIODevice::ReadOnly) ? "file:" + file.readAll() : QByteArray("?"));
-            }
-        }
-        return entries;
-    }
+    QMap<QString, QByteArray> outsideTree() const { return treeBelow(m_outside, false); }
 
 private:
     QString filled(QString text) const
@@ -235,6 +257,90 @@ private:
     QString m_project, m_outside;
     bool m_valid = false;
 };
+
+// ---- outputs through links that stay inside the project -----------------
+
+// A name the tools write, or empty before they write in it, put in the
+// way as a link that stays inside the project. Every one is refused with
+// the rule's reason, whatever it leads to: nothing at a link's target is
+// written, emptied or packed.
+struct OutputLink {
+    const char *tag;
+    const char *link;   // the name, below the project, that is a link
+    const char *target; // the link's text
+    bool folder;        // a folder the tools write in (else a file they write)
+};
+
+inline const QList<OutputLink> &outputLinks()
+{
+    static const QList<OutputLink> table = {
+        { "device file to the screen", "device.bin", "main.xml", false },
+        { "widget file to the screen list", "widgetfile.bin", "hmiwindow.xml", false },
+        { "download to a folder", "download", "sub", true },
+        { "download to the project", "download", ".", true },
+        { "module folder to a folder", "download/modules", "../sub/modules", true },
+        { "archive to a file", "download/zqupdate.tar.gz", "../main.xml", false },
+        { "package to a file", "download/zqupdate.zqp", "../main.xml", false },
+    };
+    return table;
+}
+
+inline const OutputLink &findOutputLink(const QByteArray &tag)
+{
+    for (const OutputLink &c : outputLinks())
+        if (tag == c.tag)
+            return c;
+    static const OutputLink none { "", "", "", false };
+    return none;
+}
+
+inline void addOutputLinkRows()
+{
+    QTest::addColumn<QByteArray>("tag");
+    for (const OutputLink &c : outputLinks())
+        QTest::newRow(c.tag) << QByteArray(c.tag);
+}
+
+// The rule's reason for the case.
+inline QString outputLinkReason(const OutputLink &c)
+{
+    return QStringLiteral("%1 is a link to %2, and the tools never write through a link")
+        .arg(QString::fromUtf8(c.link), QString::fromUtf8(c.target));
+}
+
+// Lays the case out in the project folder `project`: the screen main.xml
+// (the bytes given), a screen list of no screens, the project's own
+// modules/own.so, a folder sub with modules/user.so, an earlier package
+// and archive in sub and in the project folder, a "download" folder when
+// the link lies in it, and the link.
+inline bool layOutOutputLink(const OutputLink &c, const QString &project, const QByteArray &screen)
+{
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = project + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QString link = project + QLatin1Char('/') + QString::fromUtf8(c.link);
+    return write("main.xml", screen) && write("hmiwindow.xml", "<hmiwindow/>\n")
+        && write("modules/own.so", "the project's own module") && write("sub/modules/user.so", "the user's module")
+        && write("sub/zqupdate.zqp", "an earlier package in sub") && write("sub/zqupdate.tar.gz", "an archive in sub")
+        && write("zqupdate.zqp", "an earlier package") && write("zqupdate.tar.gz", "an earlier archive")
+        && QDir().mkpath(QFileInfo(link).path())
+        && ::symlink(c.target, QFile::encodeName(link).constData()) == 0;
+}
+
+// Every entry below the project but the "download" folder and the mark of
+// a package that must not be sent, which the tools keep there: "dir",
+// "link:" and its target, or "file:", its modification time in
+// nanoseconds and its bytes.
+inline QMap<QString, QByteArray> projectFiles(const QString &project)
+{
+    return treeBelow(project, true, [](const QString &rel) {
+        return rel == QLatin1String("download") || rel.startsWith(QLatin1String("download/"))
+            || rel == QLatin1String("zqupdate.stale");
+    });
+}
 
 } // namespace pathcases
 

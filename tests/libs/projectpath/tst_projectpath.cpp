@@ -198,8 +198,10 @@ private slots:
         QTest::newRow("file there") << QStringList { "device.bin" } << "device.bin" << 0 << "inside" << "device.bin"
                                     << true << QStringList();
         QTest::newRow("link to a file inside") << QStringList { "sub/real.bin", "device.bin->sub/real.bin" }
-                                               << "device.bin" << 0 << "inside" << "sub/real.bin" << true
-                                               << QStringList();
+                                               << "device.bin" << 0 << "linked-output"
+                                               << "device.bin is a link to sub/real.bin, and the tools never write "
+                                                  "through a link"
+                                               << false << QStringList();
         QTest::newRow("dangling link") << QStringList { "device.bin->nothing.bin" } << "device.bin" << 0 << "dangling"
                                        << "device.bin is a link that leads to nothing (nothing.bin does not exist)"
                                        << false << QStringList();
@@ -219,9 +221,10 @@ private slots:
                                                  << "download/new/x.tar.gz" << false << QStringList();
         QTest::newRow("folders made") << QStringList() << "download/new/x.tar.gz" << make << "inside"
                                       << "download/new/x.tar.gz" << true << QStringList { "download", "download/new" };
-        QTest::newRow("folder made through a link inside")
-                << QStringList { "real/", "download->real" } << "download/new/x.tar.gz" << make << "inside"
-                << "real/new/x.tar.gz" << true << QStringList { "real/new" };
+        QTest::newRow("no folder made through a link inside")
+                << QStringList { "real/", "download->real" } << "download/new/x.tar.gz" << make << "linked-output"
+                << "download/new/x.tar.gz: download is a link to real, and the tools never write through a link" << false
+                << QStringList();
         QTest::newRow("never through a dangling link")
                 << QStringList { "download->nowhere" } << "download/x.tar.gz" << make << "dangling"
                 << "download/x.tar.gz: download is a link that leads to nothing (nowhere does not exist)" << false
@@ -313,6 +316,36 @@ private slots:
         after.removeDuplicates();
         after.sort();
         QCOMPARE(listing(), after);
+    }
+
+    // A name the tools write or empty that is a link is refused, though
+    // the link stays inside the project, also when the folders on the way
+    // are to be made: nothing is made, written or opened at its target.
+    void outputLinks_data() { pathcases::addOutputLinkRows(); }
+
+    void outputLinks()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString root = QDir(work.path()).canonicalPath();
+        QVERIFY(pathcases::layOutOutputLink(c, root, kContent));
+        const auto before = pathcases::projectFiles(root);
+        Project project(root);
+        const QString name = QString::fromUtf8(c.link);
+        const QStringList names = c.folder ? QStringList { name, name + QStringLiteral("/new/x.so") } : QStringList { name };
+        for (const QString &wanted : names) {
+            for (int flags : { 0, int(PP_MAKE_FOLDERS) }) {
+                Result result;
+                const bool folder = c.folder && wanted == name;
+                openName(project, wanted, folder ? PP_WANT_OUTPUT_FOLDER : PP_WANT_OUTPUT, flags, result);
+                QCOMPARE(result.word(), QStringLiteral("linked-output"));
+                QCOMPARE(result.r.fd, -1);
+                const QString reason = pathcases::outputLinkReason(c);
+                QCOMPARE(result.reason(), wanted == name ? reason : wanted + QStringLiteral(": ") + reason);
+            }
+        }
+        QCOMPARE(pathcases::projectFiles(root), before);
     }
 
     // A folder to write in: missing, made, or refused as the packing needs

@@ -225,6 +225,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(archive));
     }
 
+    // A name the tools write or empty, put in the way as a link that stays
+    // inside the project (the table of outputs): the packing is refused
+    // with the rule's reason before anything is made, the files at the
+    // link's target keep their bytes and times (the user's modules, the
+    // project's own, an earlier package that would be packed again), and
+    // no archive is made.
+    void outputLinksOfTheTable_data() { pathcases::addOutputLinkRows(); }
+
+    void outputLinksOfTheTable()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString project = QDir(work.path()).canonicalPath() + QStringLiteral("/project");
+        QVERIFY(pathcases::layOutOutputLink(
+            c, project, projectxml::screenFile({ { "lamp", "gadget", projectxml::geometry(1, 2, 3, 4), {}, {} } })));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        const auto before = pathcases::projectFiles(project);
+        const QMap<QString, QByteArray> download = tree(project + QStringLiteral("/download"));
+        const Run run = runTool(project);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errors,
+                 QStringLiteral("makepkg: %1: the project is not packed").arg(pathcases::outputLinkReason(c)));
+        QCOMPARE(pathcases::projectFiles(project), before);
+        QCOMPARE(tree(project + QStringLiteral("/download")), download);
+    }
+
     // The download folder is checked as the folder the tools write in: a
     // link there that leads to nothing is named by the tool itself, before
     // anything is made, and so is one through /proc or into upload.

@@ -876,10 +876,10 @@ private slots:
         QVERIFY(!QFile::exists(dir + QStringLiteral("/widgetfile.bin")));
     }
 
-    // The two files go where the rule lets them: through a link inside to
-    // the file it leads to; never through a link outside, to nothing, or
-    // through /proc/self/cwd, which would be the folder cfggen was started
-    // in. A refused output leaves both files as they were.
+    // The two files are never written through a link: not through one
+    // inside the project, nor one outside, to nothing, or through
+    // /proc/self/cwd, which would be the folder cfggen was started in. A
+    // refused output leaves both files as they were.
     void outputsThroughLinks_data()
     {
         QTest::addColumn<QString>("file");
@@ -888,7 +888,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         for (const char *file : { "device.bin", "widgetfile.bin" }) {
             const QString f = QString::fromLatin1(file);
-            QTest::addRow("%s a link inside", file) << f << "keep/" + f << "keep/" + f << QString();
+            QTest::addRow("%s a link inside", file) << f << "keep/" + f << QString()
+                                                    << f + " is a link to keep/" + f
+                                                           + ", and the tools never write through a link";
             QTest::addRow("%s a link outside", file) << f << "@/" + f << QString()
                                                      << f + " is a link that leads outside the project, to @/" + f;
             QTest::addRow("%s a dangling link", file)
@@ -938,6 +940,32 @@ private slots:
         QVERIFY2(p.exitCode() == 1 && errors.isEmpty(), qPrintable(errors));
         QVERIFY(readFile(dir + QLatin1Char('/') + written).startsWith(file == QLatin1String("device.bin") ? "IODevice"
                                                                                                       : "WIDGET"));
+    }
+
+    // The configuration files of the table of outputs put in the way as
+    // links inside the project (to the screen, to the screen list): the
+    // run is refused with the rule's reason, and the files at the links'
+    // targets keep their bytes and times.
+    void outputLinksOfTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        for (const pathcases::OutputLink &c : pathcases::outputLinks())
+            if (QByteArray(c.link).endsWith(".bin"))
+                QTest::newRow(c.tag) << QByteArray(c.tag);
+    }
+
+    void outputLinksOfTheTable()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString dir = QDir(work.path()).canonicalPath();
+        QVERIFY(pathcases::layOutOutputLink(c, dir, screenFile({ { "lamp", kUnheldClass, geometry(1, 2, 3, 4), {}, {} } })));
+        const auto before = pathcases::projectFiles(dir);
+        const Run run = runGenerator({ dir });
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: ") + pathcases::outputLinkReason(c));
+        QCOMPARE(pathcases::projectFiles(dir), before);
     }
 
     // An "enable" attribute reads as the designer reads it: an integer
