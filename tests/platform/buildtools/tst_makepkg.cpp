@@ -327,6 +327,55 @@ private slots:
         QCOMPARE(tree(outside), before);
     }
 
+    // A project folder, or an installation folder, whose name ends in a
+    // line end reaches every tool whole: beside a folder of the name
+    // without it, which holds another project (or another installation,
+    // whose generator would say so), the packing writes in its own
+    // project only, and the other folder is untouched.
+    void namesEndingInALineEnd_data()
+    {
+        QTest::addColumn<bool>("project");      // the project folder's name ends in "\n"
+        QTest::addColumn<bool>("installation"); // the installation folder's name does
+        QTest::newRow("project folder") << true << false;
+        QTest::newRow("installation folder") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void namesEndingInALineEnd()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, installation);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString packed = base + (project ? QStringLiteral("/p\n") : QStringLiteral("/p"));
+        const QString other = base + QStringLiteral("/p");
+        QVERIFY(writeFile(packed + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(packed + QStringLiteral("/zqrun.xml"), "<project/>"));
+        if (project) {
+            QVERIFY(writeFile(other + QStringLiteral("/libhmiuserfun.so"), "another project's functions"));
+            QVERIFY(writeFile(other + QStringLiteral("/zqrun.xml"), "<another project/>"));
+            QVERIFY(writeFile(other + QStringLiteral("/device.bin"), "another project's devices"));
+        }
+        const QString inst = base + (installation ? QStringLiteral("/inst\n") : QStringLiteral("/inst"));
+        const QString makepkg = ::installation(inst);
+        if (installation) {
+            QVERIFY(writeFile(base + QStringLiteral("/inst/cfggen"), "#!/bin/sh\necho another installation >&2\nexit 2\n"));
+            QVERIFY(QFile(base + QStringLiteral("/inst/cfggen")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(writeFile(base + QStringLiteral("/inst/libZqRun.so"), "another runtime core"));
+        }
+        const auto before = pathcases::treeBelow(other, true);
+        const auto beforeInstallation = pathcases::treeBelow(base + QStringLiteral("/inst"), true);
+
+        const Run run = runTool(packed, makepkg);
+        QVERIFY(run.finished);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(members(packed + QStringLiteral("/download/zqupdate.tar.gz")).contains(QStringLiteral("./device.bin")));
+        if (project)
+            QCOMPARE(pathcases::treeBelow(other, true), before);
+        if (installation)
+            QCOMPARE(pathcases::treeBelow(base + QStringLiteral("/inst"), true), beforeInstallation);
+    }
+
     // The tool names the check it needs when the installation lacks it.
     void checkerMissing()
     {

@@ -942,6 +942,27 @@ private slots:
                                                                                                       : "WIDGET"));
     }
 
+    // A project folder whose name ends in a line end, beside a folder of
+    // the name without it that holds another project: the files are made
+    // from its own files and written in it, and the other project is
+    // untouched.
+    void projectFolderEndingInALineEnd()
+    {
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString dir = base + QStringLiteral("/p\n"), other = base + QStringLiteral("/p");
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        QVERIFY(writeSmallProject(other));
+        const auto before = pathcases::treeBelow(other, true);
+        const Run run = runGenerator({ dir });
+        QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+        std::vector<modcollect::Window> windows;
+        QVERIFY(modcollect::readWidgetFile(QFile::encodeName(dir + QStringLiteral("/widgetfile.bin")).toStdString(),
+                                           windows));
+        QCOMPARE(windows.size(), size_t(1));
+        QCOMPARE(pathcases::treeBelow(other, true), before);
+    }
+
     // The configuration files of the table of outputs put in the way as
     // links inside the project (to the screen, to the screen list): the
     // run is refused with the rule's reason, and the files at the links'

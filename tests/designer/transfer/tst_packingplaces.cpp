@@ -1,8 +1,9 @@
-// Create Package never writes, empties or packs anything at the target of
-// a link that stands in the way of a name the packing writes (the table of
-// outputs of the project path rule): the package is refused with the
-// rule's reason, and every file at the link's target keeps its bytes and
-// times.
+// Create Package writes in the project's own places only: never at the
+// target of a link that stands in the way of a name the packing writes
+// (the table of outputs of the project path rule), where the package is
+// refused with the rule's reason and every file at the link's target keeps
+// its bytes and times; and never in another folder whose name is the
+// project folder's without a line end at its end.
 
 #include "downloaddialog.h"
 #include "pathcases.h"
@@ -25,7 +26,7 @@ bool createPackage(TransferFixture &fixture, DownloadDialog &dialog)
 
 } // namespace
 
-class TestPackingLinks : public QObject
+class TestPackingPlaces : public QObject
 {
     Q_OBJECT
 
@@ -65,7 +66,28 @@ private slots:
             QVERIFY(!package.exists() || package.isSymLink());
         }
     }
+
+    void projectFolderEndingInALineEnd()
+    {
+        TransferFixture fixture;
+        const QString base = QDir(fixture.projectDir.path()).canonicalPath();
+        const QString project = base + QStringLiteral("/p\n"), other = base + QStringLiteral("/p");
+        for (const QString &folder : { project, other }) {
+            TransferFixture::writeFile(folder + QStringLiteral("/libhmiuserfun.so"), "library");
+            TransferFixture::writeFile(folder + QStringLiteral("/zqrun.xml"), "<project/>");
+        }
+        TransferFixture::writeFile(other + QStringLiteral("/device.bin"), "another project's devices");
+        const auto before = pathcases::treeBelow(other, true);
+        fixture.project->setProjectPath(project);
+
+        DownloadDialog dialog(fixture.project);
+        QVERIFY(createPackage(fixture, dialog));
+        QCOMPARE(fixture.gui->texts(), QStringList { "Create package successful!" });
+        QVERIFY(QFileInfo(project + QStringLiteral("/download/zqupdate.zqp")).isFile());
+        QVERIFY(QFileInfo(project + QStringLiteral("/device.bin")).isFile());
+        QCOMPARE(pathcases::treeBelow(other, true), before);
+    }
 };
 
-QTEST_MAIN(TestPackingLinks)
-#include "tst_packinglinks.moc"
+QTEST_MAIN(TestPackingPlaces)
+#include "tst_packingplaces.moc"
