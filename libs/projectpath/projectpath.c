@@ -452,6 +452,21 @@ void pp_result_free(pp_result_t *r)
     result_reset(r);
 }
 
+int pp_identity(const pp_result_t *r, pp_identity_t *identity)
+{
+    memset(identity, 0, sizeof *identity);
+    struct stat st;
+    if (!r || r->fd < 0) {
+        errno = EBADF;
+        return 0;
+    }
+    if (fstat(r->fd, &st) != 0)
+        return 0;
+    identity->dev = st.st_dev;
+    identity->ino = st.st_ino;
+    return 1;
+}
+
 static pp_verdict_t give_error(pp_result_t *r, int error)
 {
     r->verdict = PP_SYSTEM_ERROR;

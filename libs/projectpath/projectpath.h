@@ -131,6 +131,19 @@ pp_verdict_t pp_check_folder(const pp_project_t *project, int fd, const char *na
 /* Closes the descriptor the result holds and frees its texts. */
 void pp_result_free(pp_result_t *result);
 
+/* What a file is, whatever name reached it: one identity for every name
+ * of one file, its hard links included, so that every tool keeps files
+ * apart alike (a file that several names reach is read once). */
+typedef struct pp_identity {
+    dev_t dev;
+    ino_t ino;
+} pp_identity_t;
+
+/* The identity of what the result opened (its fd, taken from the
+ * descriptor, not from a name): 1, or 0 with errno set when it holds no
+ * descriptor (EBADF) or the system cannot tell. */
+int pp_identity(const pp_result_t *result, pp_identity_t *identity);
+
 /* The one-line reason every tool tells, written as snprintf writes (the
  * length it needs is returned, the text cut to size). Control characters
  * of names are written as \xNN. E.g.

@@ -290,6 +290,16 @@ public:
 
     pp_verdict_t verdict() const { return m_result.verdict; }
     int fd() const { return m_result.fd; }
+    // What was opened, as every tool keeps files apart (hard links of one
+    // file are one); false, with errno set, when the system cannot tell.
+    bool identity(std::pair<dev_t, ino_t> &out) const
+    {
+        pp_identity_t id;
+        if (!pp_identity(&m_result, &id))
+            return false;
+        out = { id.dev, id.ino };
+        return true;
+    }
     const char *leaf() const { return m_result.leaf; }
     // Where the name leads in the project, for a message.
     std::string reached() const { return m_result.reached ? m_result.reached : ""; }
@@ -814,14 +824,14 @@ std::string widgetFile(const Project &project)
         const Opened opened(project, fileName, PP_WANT_FILE);
         if (opened.verdict() != PP_INSIDE)
             fail(context + ": " + opened.reason());
-        struct stat st;
-        if (::fstat(opened.fd(), &st) != 0)
-            fail(context + ": " + fileName + " cannot be read: " + std::strerror(errno));
-        auto file = files.find({ st.st_dev, st.st_ino });
+        std::pair<dev_t, ino_t> identity;
+        if (!opened.identity(identity)) {
+            const int error = errno;
+            fail(context + ": " + fileName + " cannot be read: " + std::strerror(error));
+        }
+        auto file = files.find(identity);
         if (file == files.end())
-            file = files.emplace(std::make_pair(st.st_dev, st.st_ino),
-                                 readScreenFile(readBounded(opened.fd(), fileName), fileName))
-                           .first;
+            file = files.emplace(identity, readScreenFile(readBounded(opened.fd(), fileName), fileName)).first;
         const ScreenRecord &screen = file->second;
         out.text(name);
         out.text(attribute(list, window, "caption"));

@@ -519,6 +519,40 @@ private slots:
         QVERIFY(error.reason().endsWith(QStringLiteral(" cannot be opened: ") + QString::fromLocal8Bit(strerror(ENAMETOOLONG))));
     }
 
+    // One identity for every name of a file, its hard links included, and
+    // another for another file with the same bytes; none without a file
+    // opened.
+    void identity()
+    {
+        QTemporaryDir work;
+        QVERIFY(makeFile(work.filePath(QStringLiteral("main.xml"))));
+        QVERIFY(makeFile(work.filePath(QStringLiteral("copy.xml"))));
+        QCOMPARE(::link(QFile::encodeName(work.filePath(QStringLiteral("main.xml"))).constData(),
+                        QFile::encodeName(work.filePath(QStringLiteral("hard.xml"))).constData()),
+                 0);
+        QVERIFY(makeLink(QStringLiteral("hard.xml"), work.filePath(QStringLiteral("soft.xml"))));
+        Project project(work.path());
+        const auto identityOf = [&](const char *name) {
+            Result result;
+            pp_identity_t id {};
+            if (openName(project, QString::fromLatin1(name), PP_WANT_FILE, 0, result) != PP_INSIDE
+                || !pp_identity(&result.r, &id))
+                return QString();
+            return QStringLiteral("%1:%2").arg(quint64(id.dev)).arg(quint64(id.ino));
+        };
+        const QString main = identityOf("main.xml");
+        QVERIFY(!main.isEmpty());
+        QCOMPARE(identityOf("hard.xml"), main);
+        QCOMPARE(identityOf("soft.xml"), main);
+        QVERIFY(identityOf("copy.xml") != main);
+        Result missing;
+        QCOMPARE(openName(project, QStringLiteral("absent.xml"), PP_WANT_FILE, 0, missing), PP_MISSING);
+        pp_identity_t id;
+        errno = 0;
+        QCOMPARE(pp_identity(&missing.r, &id), 0);
+        QCOMPARE(errno, EBADF);
+    }
+
     void projectThatIsNoFolder()
     {
         QTemporaryDir work;
