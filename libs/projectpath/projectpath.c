@@ -29,6 +29,25 @@
 #define PROC_SUPER_MAGIC 0x9fa0
 #endif
 
+/* The tests' seam between the walk's steps (projectpath_seam.h); nothing
+ * in any other build. */
+#ifdef PP_WALK_SEAM
+#include "projectpath_seam.h"
+
+static pp_walk_seam_t seam;
+static void *seam_data;
+
+void pp_set_walk_seam(pp_walk_seam_t fn, void *data)
+{
+    seam = fn;
+    seam_data = data;
+}
+
+#define SEAM(point, w, name, step_end) (seam ? seam((point), (w)->attempt, (name), (step_end), seam_data) : (void)0)
+#else
+#define SEAM(point, w, name, step_end) ((void)0)
+#endif
+
 /* ---- texts ------------------------------------------------------------- */
 
 typedef struct text {
@@ -144,6 +163,7 @@ void pp_project_close(pp_project_t *project)
 
 typedef struct walker {
     const pp_project_t *project;
+    int attempt;        /* which walk of the name this is, from 0 */
     int dir;            /* the folder the walk stands in (O_PATH) */
     dev_t dev;          /* its file system, to see when another is entered */
     int obj;            /* what was reached when it is no folder (O_PATH), -1 */
@@ -551,6 +571,7 @@ static int single_step(const char *path)
 static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int last_attempt, pp_result_t *r)
 {
     const pp_project_t *project = w->project;
+    SEAM(PP_SEAM_ATTEMPT, w, name, 0);
     w->dir = fcntl(project->fd, F_DUPFD_CLOEXEC, 0);
     if (w->dir < 0)
         return give_error(r, errno);
@@ -605,6 +626,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         if (halted && w->stop == PP_MISSING && w->stop_level == 0 && is_output(want) && (flags & PP_MAKE_FOLDERS)
             && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && !no_leaf && !linked.set && w->depth >= 0
             && !w->unpacked) {
+            SEAM(PP_SEAM_MAKE, w, name, w->step_end);
             int inside_unpacked;
             const int inside = walk_up(w, w->dir, &inside_unpacked);
             if (inside < 0) {
@@ -630,6 +652,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         }
         if (!was_unpacked && w->unpacked)
             unpacked = (blame_t) { 1, w->step_end, w->step_is_link, NULL };
+        SEAM(PP_SEAM_STEP, w, name, w->step_end);
         p = end;
     }
     if (error) {
@@ -637,8 +660,12 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         goto done;
     }
 
-    /* Where the walk stands, as it went and as the folders above say now. */
+    /* Where the walk stands, as it went and as the folders above say now:
+     * when they differ, something moved while the name was walked, and
+     * it is walked again; the last walk goes by the folders above. */
+    SEAM(PP_SEAM_ARRIVED, w, name, length);
     int inside = w->depth >= 0, in_unpacked = w->unpacked;
+    const int walked_inside = inside;
     if (inside) {
         int now_unpacked;
         const int now = walk_up(w, w->dir, &now_unpacked);
@@ -666,7 +693,10 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
             r->target = w->stop_level > 0 ? text_take(&w->link_text) : strdup("/proc");
     } else if (!inside) {
         verdict = PP_OUTSIDE;
-        if (out.set && out.is_link) {
+        if (walked_inside) {
+            /* The walk went inside, the folders above now lead elsewhere. */
+            r->target = strdup("a folder moved out of the project while it was opened");
+        } else if (out.set && out.is_link) {
             r->link = strndup(name, out.end);
             r->target = out.target;
             out.target = NULL;
@@ -719,6 +749,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
                 r->fd = w->dir;
                 w->dir = -1;
             } else {
+                SEAM(PP_SEAM_REOPEN, w, name, length);
                 const int fd = openat(w->dir, w->leaf.s, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
                 struct stat st;
                 if (fd < 0 || fstat(fd, &st) != 0 || !same(&st, w->obj_st.st_dev, w->obj_st.st_ino)) {
@@ -806,6 +837,7 @@ pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t wa
         walker_t w;
         memset(&w, 0, sizeof w);
         w.project = project;
+        w.attempt = attempt;
         w.dir = w.obj = -1;
         w.stop = PP_INSIDE;
         const int last = attempt == 2;
