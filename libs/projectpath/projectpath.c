@@ -122,6 +122,18 @@ static char *text_take(const text_t *t)
 
 /* ---- the project ------------------------------------------------------- */
 
+const char *const *pp_never_packed(void)
+{
+    static const char *const names[] = {
+        [PP_DOWNLOAD_FOLDER] = "download",
+        [PP_UPLOAD_FOLDER] = "upload",
+        [PP_LOGO_FOLDER] = "logo",
+        [PP_STALE_MARK] = "zqupdate.stale",
+        NULL,
+    };
+    return names;
+}
+
 int pp_project_open(pp_project_t *project, const char *path)
 {
     memset(project, 0, sizeof *project);
@@ -171,7 +183,7 @@ typedef struct walker {
     text_t leaf;        /* its name in dir */
     size_t obj_step;    /* the end of the step of the name that reached it */
     int depth;          /* below the project folder; -1 outside */
-    int unpacked;       /* 0, or the folder it stands in: 1 "upload", 2 "logo" */
+    int unpacked;       /* 0, or the folder it stands in: PP_UPLOAD_FOLDER, PP_LOGO_FOLDER */
     struct stat upload, logo;
     int have_upload, have_logo;
     text_t abs;         /* where it stands */
@@ -196,10 +208,20 @@ static int same(const struct stat *st, dev_t dev, ino_t ino)
 static int which_unpacked(const walker_t *w, const struct stat *st)
 {
     if (w->have_upload && same(st, w->upload.st_dev, w->upload.st_ino))
-        return 1;
+        return PP_UPLOAD_FOLDER;
     if (w->have_logo && same(st, w->logo.st_dev, w->logo.st_ino))
-        return 2;
+        return PP_LOGO_FOLDER;
     return 0;
+}
+
+/* Finds the folders of the project that are never read, as they stand. */
+static void find_unread_folders(walker_t *w)
+{
+    const pp_project_t *project = w->project;
+    w->have_upload = fstatat(project->fd, pp_never_packed()[PP_UPLOAD_FOLDER], &w->upload, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(w->upload.st_mode);
+    w->have_logo = fstatat(project->fd, pp_never_packed()[PP_LOGO_FOLDER], &w->logo, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(w->logo.st_mode);
 }
 
 static int stopped(walker_t *w, pp_verdict_t verdict, int level)
@@ -217,7 +239,7 @@ static int failed(walker_t *w, int error, int level)
 
 /* Whether the folder lies in the project (1), outside it (0), or cannot
  * be told (-1, errno set); *unpacked: the folder directly in the project
- * that holds it (or is it) is "upload" (1) or "logo" (2). */
+ * that holds it (or is it) is "upload" or "logo" (which_unpacked). */
 static int walk_up(const walker_t *w, int dir, int *unpacked)
 {
     *unpacked = 0;
@@ -579,9 +601,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
     w->obj = -1;
     text_set(&w->abs, project->path);
     text_set(&w->rel, "");
-    w->have_upload = fstatat(project->fd, "upload", &w->upload, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISDIR(w->upload.st_mode);
-    w->have_logo = fstatat(project->fd, "logo", &w->logo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w->logo.st_mode);
+    find_unread_folders(w);
 
     const size_t length = strlen(name);
     const int folder_wanted = length > 0 && name[length - 1] == '/';
@@ -707,7 +727,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         verdict = PP_NOT_PACKED;
         if (unpacked.set && unpacked.is_link)
             r->link = strndup(name, unpacked.end);
-        r->target = strdup(in_unpacked == 1 ? "upload" : "logo");
+        r->target = strdup(pp_never_packed()[in_unpacked]);
     } else if (halted_missing && w->stop_level > 0) {
         verdict = PP_DANGLING;
         r->link = strndup(name, w->step_end);
@@ -865,8 +885,7 @@ pp_verdict_t pp_check_folder(const pp_project_t *project, int fd, const char *na
     walker_t w;
     memset(&w, 0, sizeof w);
     w.project = project;
-    w.have_upload = fstatat(project->fd, "upload", &w.upload, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w.upload.st_mode);
-    w.have_logo = fstatat(project->fd, "logo", &w.logo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w.logo.st_mode);
+    find_unread_folders(&w);
     int unpacked;
     const int inside = walk_up(&w, fd, &unpacked);
     if (inside < 0)
@@ -877,7 +896,7 @@ pp_verdict_t pp_check_folder(const pp_project_t *project, int fd, const char *na
         r->target = strdup(where ? where : "another folder");
     } else if (unpacked) {
         r->verdict = PP_NOT_PACKED;
-        r->target = strdup(unpacked == 1 ? "upload" : "logo");
+        r->target = strdup(pp_never_packed()[unpacked]);
     } else {
         r->verdict = PP_INSIDE;
     }

@@ -13,10 +13,11 @@
  *  - what was reached lies below the project folder (checked on the object
  *    reached: the folders above it, walked up by "..", lead to the project
  *    folder);
- *  - it lies outside the folders of the project that are never packed,
- *    "upload" and "logo" (the real folders of those names directly in the
- *    project: whatever name reaches into them, through links too, is
- *    refused; a link named "upload" is no such folder);
+ *  - it lies outside the folders of the project that are never packed
+ *    and never read, "upload" and "logo" (pp_never_packed: the real
+ *    folders of those names directly in the project: whatever name reaches
+ *    into them, through links too, is refused; a link named "upload" is no
+ *    such folder);
  *  - no step went through /proc, whose links (/proc/self/cwd and its like)
  *    lead to another place in each program: such a name is refused.
  *
@@ -46,6 +47,20 @@ extern "C" {
 
 /* Links followed for one name at most; one more is taken for a loop. */
 enum { PP_MAX_LINKS = 40 };
+
+/* The names directly in the project folder that no package carries, by
+ * their places in the list pp_never_packed gives (NULL ends it): the folder the tools
+ * write in (a package carries only the modules they collect there), the
+ * two folders no tool reads from either (PP_NOT_PACKED), and the mark of
+ * a package that must not be sent, which the designer keeps beside the
+ * project file. Every tool takes them from here. */
+enum {
+    PP_DOWNLOAD_FOLDER, /* "download" */
+    PP_UPLOAD_FOLDER,   /* "upload" */
+    PP_LOGO_FOLDER,     /* "logo" */
+    PP_STALE_MARK       /* "zqupdate.stale" */
+};
+const char *const *pp_never_packed(void);
 
 /* The project folder, opened once. */
 typedef struct pp_project {

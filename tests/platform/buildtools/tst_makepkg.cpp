@@ -192,6 +192,44 @@ private slots:
         QVERIFY2(listing.contains(QStringLiteral("./shared/screens/main.xml")), qPrintable(listing));
     }
 
+    // The archive leaves out exactly the names the rule says no package
+    // carries (the check tool tells them, one a line): whatever stands
+    // under them, and nothing else of the same names further down.
+    void namesNeverPacked()
+    {
+        QProcess checker;
+        checker.start(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/projectpath"),
+                      { QStringLiteral("--never-packed") });
+        QVERIFY(checker.waitForFinished(30000));
+        QCOMPARE(checker.exitCode(), 0);
+        const QStringList never = QString::fromLocal8Bit(checker.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                                               Qt::SkipEmptyParts);
+        QCOMPARE(never, (QStringList { "download", "upload", "logo", "zqupdate.stale" }));
+
+        QTemporaryDir work;
+        const QString project = QDir(work.path()).canonicalPath() + QStringLiteral("/project");
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(project + QStringLiteral("/download/zqupdate.zqp"), "an earlier package"));
+        QVERIFY(writeFile(project + QStringLiteral("/upload/zqrun.xml"), "an upload"));
+        QVERIFY(writeFile(project + QStringLiteral("/logo/logo"), "a start-up screen"));
+        QVERIFY(writeFile(project + QStringLiteral("/zqupdate.stale"), "package=download/zqupdate.zqp\n"));
+        QStringList kept;
+        for (const QString &name : never) {
+            QVERIFY(writeFile(project + QStringLiteral("/sub/") + name, "a file further down"));
+            QVERIFY(writeFile(project + QLatin1Char('/') + name + QStringLiteral(".txt"), "another name"));
+            kept << QStringLiteral("./sub/") + name << QStringLiteral("./") + name + QStringLiteral(".txt");
+        }
+        const Run run = runTool(project);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QStringList packed = members(project + QStringLiteral("/download/zqupdate.tar.gz"));
+        for (const QString &name : never)
+            for (const QString &member : packed)
+                QVERIFY2(member != QStringLiteral("./") + name && !member.startsWith(QStringLiteral("./") + name + '/'),
+                         qPrintable(member));
+        for (const QString &member : kept)
+            QVERIFY2(packed.contains(member), qPrintable(member));
+    }
+
     // Every name of the project path table as the one screen of a project:
     // a name inside is packed; any other refuses the packing, by the tool's
     // own check of the links it would pack or by the generator, with the
