@@ -261,9 +261,11 @@ public:
     explicit Project(const std::string &path)
     {
         if (!pp_project_open(&m_project, path.c_str())) {
-            if (errno == ENOTDIR)
+            // Taken before anything else may change it.
+            const int error = errno;
+            if (error == ENOTDIR)
                 fail("the project folder " + path + " is not a folder");
-            fail("the project folder " + path + " cannot be used: " + std::strerror(errno));
+            fail("the project folder " + path + " cannot be used: " + std::strerror(error));
         }
     }
     ~Project() { pp_project_close(&m_project); }
@@ -315,8 +317,10 @@ private:
 std::string readBounded(int fd, const std::string &name)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        fail(name + " cannot be read: " + std::strerror(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        fail(name + " cannot be read: " + std::strerror(error));
+    }
     if (uint64_t(st.st_size) > kMaxInputBytes)
         fail(tooLarge(name));
     std::string bytes;
@@ -339,10 +343,11 @@ std::string readBounded(int fd, const std::string &name)
             }
         }
         const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
-        if (n < 0 && errno == EINTR)
+        const int error = n < 0 ? errno : 0;
+        if (error == EINTR)
             continue;
         if (n < 0)
-            fail(name + " cannot be read: " + std::strerror(errno));
+            fail(name + " cannot be read: " + std::strerror(error));
         if (n == 0)
             break;
         have += size_t(n);

@@ -734,6 +734,34 @@ private slots:
         QCOMPARE(run.errors.trimmed(), reason);
     }
 
+    // The system's reason for a failure is the failing call's, also when
+    // what comes after it (making the message) leaves errno changed.
+    void reasonOfTheFailingCall_data()
+    {
+        QTest::addColumn<QString>("arrange"); // what fails
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such project folder")
+                << "" << "cfggen: the project folder %1/nonexistent cannot be used: No such file or directory";
+        QTest::newRow("project folder that is a file") << "file" << "cfggen: the project folder %1/nonexistent is not a folder";
+    }
+
+    void reasonOfTheFailingCall()
+    {
+        QFETCH(QString, arrange);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        if (arrange == QLatin1String("file"))
+            QVERIFY(writeFile(base + QStringLiteral("/nonexistent"), "a file"));
+        Run run;
+        {
+            const allocfail::ErrnoScope changing(EDOM);
+            run = runHere(base + QStringLiteral("/nonexistent"));
+        }
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), reason.arg(base));
+    }
+
     // Both files are written whole or not at all: a full disk, a failing
     // sync or a rename that fails leaves both earlier files, and no
     // half-written or kept file beside them, on a file system with second
