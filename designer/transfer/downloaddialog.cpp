@@ -24,11 +24,12 @@
 
 namespace {
 
-// Empty when the project's "download" lies inside the project by the rule
-// every tool keeps (projectpath.h), or is not there; otherwise that rule's
-// reason. A "download" that leads outside the project, into a folder that is
-// never packed, through /proc or to nothing holds no files of the project's:
-// the dialog neither moves nor removes them.
+// Empty when the project's "download" is a folder the tools may write in by
+// the rule every tool keeps (projectpath.h), or is not there; otherwise that
+// rule's reason. A "download" that is a link (wherever it leads: outside the
+// project, into a folder that is never packed, through /proc, to nothing, or
+// to another folder of the project) holds no files of the packing's: the
+// dialog neither moves nor removes them.
 QString downloadFolderRefusal(const QString &directory)
 {
     pp_project_t project;
@@ -39,7 +40,7 @@ QString downloadFolderRefusal(const QString &directory)
             .arg(QDir::toNativeSeparators(directory), qt_error_string(error));
     }
     pp_result_t result;
-    const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_ANY, 0, &result);
+    const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_OUTPUT_FOLDER, 0, &result);
     QString refusal;
     if (verdict != PP_INSIDE && verdict != PP_MISSING)
         refusal = QFile::decodeName(pp_reason_string(result).c_str());

@@ -304,7 +304,15 @@ ProjectFile ProjectFolder::open(const QString &name) const
         pp_open(&m_project->project, QFile::encodeName(name).constData(), PP_WANT_FILE, 0, &result);
     opened.reason = QString::fromLocal8Bit(pp_reason_string(result).c_str());
     switch (verdict) {
-    case PP_INSIDE:
+    case PP_INSIDE: {
+        pp_identity_t identity;
+        if (!pp_identity(&result, &identity)) {
+            opened.status = ProjectFile::Unopened;
+            opened.reason = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        opened.device = quint64(identity.dev);
+        opened.inode = quint64(identity.ino);
         opened.file = std::make_unique<QFile>();
         if (!opened.file->open(result.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
             opened.status = ProjectFile::Unopened;
@@ -317,6 +325,7 @@ ProjectFile ProjectFolder::open(const QString &name) const
         opened.reached = QFile::decodeName(result.reached);
         opened.reason.clear();
         break;
+    }
     case PP_MISSING:
         opened.status = ProjectFile::Missing;
         break;
@@ -325,6 +334,7 @@ ProjectFile ProjectFolder::open(const QString &name) const
     case PP_NOT_PACKED:
     case PP_THROUGH_PROC:
     case PP_LINK_LOOP:
+    case PP_LINKED_OUTPUT:
         opened.status = ProjectFile::Refused;
         break;
     case PP_FOLDER:
@@ -383,7 +393,8 @@ ProjectScreens readProjectScreens(const QString &projectDirectory, const std::at
         return result;
 
     // One entry per file, however many screens list it and whatever name
-    // leads them there: what the name reached decides.
+    // leads them there, hard links included: the identity of what the name
+    // opened decides.
     const ProjectFolder project(projectDirectory);
     QHash<QString, qsizetype> byFile;
     const qsizetype total = result.screens.size();
@@ -392,7 +403,9 @@ ProjectScreens readProjectScreens(const QString &projectDirectory, const std::at
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             break;
         ProjectFile opened = project.open(name);
-        const QString key = opened.status == ProjectFile::Opened ? opened.reached : QStringLiteral("\n") + name;
+        const QString key = opened.status == ProjectFile::Opened
+                ? QStringLiteral("%1:%2").arg(opened.device).arg(opened.inode)
+                : QStringLiteral("\n") + name;
         const auto known = byFile.constFind(key);
         if (known != byFile.cend()) {
             result.fileOf.append(known.value());

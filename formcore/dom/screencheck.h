@@ -107,6 +107,8 @@ struct PANELFORGE4_EXPORT ProjectFile
     Status status = Missing;
     std::unique_ptr<QFile> file; // open for reading when Opened
     QString reached;             // Opened: where the name leads, relative to the project
+    quint64 device = 0;          // Opened: the file's identity (projectpath.h: pp_identity),
+    quint64 inode = 0;           // one for every name of it, hard links included
     QString reason;              // why not, in the rule's words (projectpath.h: pp_reason)
 };
 

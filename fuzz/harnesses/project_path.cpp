@@ -4,13 +4,15 @@
 // a folder, anything, an output file or folder), the rest, up to a NUL, is
 // the name. The project is one tree made once, with a link of every kind:
 // inside, to a folder inside, outside, back in from outside, to nothing,
-// through /proc, in a loop, into "upload", by an absolute path, and a
-// FIFO. For every name: the reason is one line whose length pp_reason
-// tells; what the rule opens as inside lies in the project and outside
-// "upload" and "logo"; a file it opens is the one the system opens under
-// that name; and a regular file the system reaches inside the project,
-// outside those folders and not through /proc, the rule opens too.
-// Nothing in the tree changes.
+// through /proc, in a loop, into "upload", by an absolute path, with a
+// target that ends in "/", and a FIFO. For every name: the reason is one
+// line whose length pp_reason tells; what the rule opens as inside lies in
+// the project and outside "upload" and "logo", at the place it says the
+// name reaches; an output it takes goes through no link; a file it opens
+// is the one the system opens under that name (names too long for the
+// system included); and a regular file the system reaches inside the
+// project, outside those folders and not through /proc, the rule opens
+// too. Nothing in the tree changes.
 #include "fuzz_support.h"
 #include "projectpath.h"
 
@@ -81,6 +83,7 @@ void makeTree()
         { "loop2", "loop1" },              { "sub", "upload" },                { "abs.xml", p + "/main.xml" },
         { "round.xml", "../project/main.xml" }, { "updir", ".." },           { "deep/a/up", "../../screens" },
         { "chain1", "chain2" },            { "chain2", "dirlink/second.xml" },
+        { "slash.xml", "main.xml/" },      { "dirslash", "screens/" },          { "dl", "." },
     };
     for (const auto &link : links)
         makeLink(link.second, p + "/" + link.first);
@@ -109,6 +112,28 @@ bool packedPlace(const std::string &path)
             return false;
     }
     return true;
+}
+
+// The path of rel below the folder at path ("" for the folder itself).
+std::string below(const std::string &path, const char *rel)
+{
+    return rel && *rel ? path + "/" + rel : path;
+}
+
+// True when a step of the name, taken from the project folder as the
+// system takes it, is a symbolic link.
+bool throughLink(const std::string &name)
+{
+    for (size_t end = 0; end <= name.size(); ++end) {
+        if (end < name.size() && name[end] != '/')
+            continue;
+        if (end == 0 || name[end - 1] == '/')
+            continue;
+        struct stat st;
+        if (::fstatat(g_project.fd, name.substr(0, end).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -148,6 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fault("an output inside has no name of its own in its folder");
         if (result.fd >= 0 && !packedPlace(realOf(result.fd)))
             fault("\"" + name + "\" is said to be inside but lies at " + realOf(result.fd));
+        const bool output = want == PP_WANT_OUTPUT || want == PP_WANT_OUTPUT_FOLDER;
+        if (result.fd >= 0 && !result.reached)
+            fault("\"" + name + "\" is inside and reaches no place");
+        if (result.fd >= 0
+            && below(g_real, result.reached)
+                    != (want == PP_WANT_OUTPUT ? below(realOf(result.fd), result.leaf) : realOf(result.fd)))
+            fault("\"" + name + "\" is said to reach " + result.reached + " but lies at " + realOf(result.fd));
+        if (output && throughLink(name))
+            fault("the output \"" + name + "\" is taken through a link");
         if (result.fd < 0 && !(want == PP_WANT_OUTPUT || want == PP_WANT_OUTPUT_FOLDER))
             fault("\"" + name + "\" is inside with nothing opened");
     } else if (result.fd >= 0) {
@@ -155,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // What the system opens under the name, from the project folder.
-    if (want == PP_WANT_FILE && name.size() < PATH_MAX) {
+    if (want == PP_WANT_FILE) {
         const int fd = ::openat(g_project.fd, name.c_str(), O_PATH | O_CLOEXEC);
         struct stat system {}, opened {};
         const bool regular = fd >= 0 && ::fstat(fd, &system) == 0 && S_ISREG(system.st_mode);

@@ -29,6 +29,25 @@
 #define PROC_SUPER_MAGIC 0x9fa0
 #endif
 
+/* The tests' seam between the walk's steps (projectpath_seam.h); nothing
+ * in any other build. */
+#ifdef PP_WALK_SEAM
+#include "projectpath_seam.h"
+
+static pp_walk_seam_t seam;
+static void *seam_data;
+
+void pp_set_walk_seam(pp_walk_seam_t fn, void *data)
+{
+    seam = fn;
+    seam_data = data;
+}
+
+#define SEAM(point, w, name, step_end) (seam ? seam((point), (w)->attempt, (name), (step_end), seam_data) : (void)0)
+#else
+#define SEAM(point, w, name, step_end) ((void)0)
+#endif
+
 /* ---- texts ------------------------------------------------------------- */
 
 typedef struct text {
@@ -103,6 +122,18 @@ static char *text_take(const text_t *t)
 
 /* ---- the project ------------------------------------------------------- */
 
+const char *const *pp_never_packed(void)
+{
+    static const char *const names[] = {
+        [PP_DOWNLOAD_FOLDER] = "download",
+        [PP_UPLOAD_FOLDER] = "upload",
+        [PP_LOGO_FOLDER] = "logo",
+        [PP_STALE_MARK] = "zqupdate.stale",
+        NULL,
+    };
+    return names;
+}
+
 int pp_project_open(pp_project_t *project, const char *path)
 {
     memset(project, 0, sizeof *project);
@@ -144,6 +175,7 @@ void pp_project_close(pp_project_t *project)
 
 typedef struct walker {
     const pp_project_t *project;
+    int attempt;        /* which walk of the name this is, from 0 */
     int dir;            /* the folder the walk stands in (O_PATH) */
     dev_t dev;          /* its file system, to see when another is entered */
     int obj;            /* what was reached when it is no folder (O_PATH), -1 */
@@ -151,7 +183,7 @@ typedef struct walker {
     text_t leaf;        /* its name in dir */
     size_t obj_step;    /* the end of the step of the name that reached it */
     int depth;          /* below the project folder; -1 outside */
-    int unpacked;       /* 0, or the folder it stands in: 1 "upload", 2 "logo" */
+    int unpacked;       /* 0, or the folder it stands in: PP_UPLOAD_FOLDER, PP_LOGO_FOLDER */
     struct stat upload, logo;
     int have_upload, have_logo;
     text_t abs;         /* where it stands */
@@ -159,6 +191,7 @@ typedef struct walker {
     int links;
     size_t step_end;    /* the end of the name's step being walked */
     int step_is_link;   /* that step is a link */
+    text_t step_link;   /* the text of the link that step is */
     /* Why the walk stopped. */
     pp_verdict_t stop;  /* PP_INSIDE: it did not */
     int stop_level;     /* 0: at a step of the name, else inside a link's target */
@@ -175,10 +208,20 @@ static int same(const struct stat *st, dev_t dev, ino_t ino)
 static int which_unpacked(const walker_t *w, const struct stat *st)
 {
     if (w->have_upload && same(st, w->upload.st_dev, w->upload.st_ino))
-        return 1;
+        return PP_UPLOAD_FOLDER;
     if (w->have_logo && same(st, w->logo.st_dev, w->logo.st_ino))
-        return 2;
+        return PP_LOGO_FOLDER;
     return 0;
+}
+
+/* Finds the folders of the project that are never read, as they stand. */
+static void find_unread_folders(walker_t *w)
+{
+    const pp_project_t *project = w->project;
+    w->have_upload = fstatat(project->fd, pp_never_packed()[PP_UPLOAD_FOLDER], &w->upload, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(w->upload.st_mode);
+    w->have_logo = fstatat(project->fd, pp_never_packed()[PP_LOGO_FOLDER], &w->logo, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISDIR(w->logo.st_mode);
 }
 
 static int stopped(walker_t *w, pp_verdict_t verdict, int level)
@@ -196,7 +239,7 @@ static int failed(walker_t *w, int error, int level)
 
 /* Whether the folder lies in the project (1), outside it (0), or cannot
  * be told (-1, errno set); *unpacked: the folder directly in the project
- * that holds it (or is it) is "upload" (1) or "logo" (2). */
+ * that holds it (or is it) is "upload" or "logo" (which_unpacked). */
 static int walk_up(const walker_t *w, int dir, int *unpacked)
 {
     *unpacked = 0;
@@ -393,6 +436,8 @@ static int take_step(walker_t *w, const char *step, size_t n, int level)
     if (!target)
         return failed(w, error, level);
     text_set(&w->link_text, target);
+    if (level == 0)
+        text_set(&w->step_link, target);
     int result;
     if (!*target) {
         /* An empty target leads to nothing. */
@@ -419,6 +464,10 @@ static int walk(walker_t *w, const char *path, int level)
             end = p + strlen(p);
         if (take_step(w, p, (size_t)(end - p), level))
             return 1;
+        /* A step followed by "/" is a folder, or the system refuses the
+         * path: also the last step of a target that ends in "/". */
+        if (*end == '/' && w->obj >= 0)
+            return stopped(w, PP_NOT_FOLDER, level);
         p = end;
     }
 }
@@ -443,6 +492,21 @@ void pp_result_free(pp_result_t *r)
     free(r->reached);
     free(r->leaf);
     result_reset(r);
+}
+
+int pp_identity(const pp_result_t *r, pp_identity_t *identity)
+{
+    memset(identity, 0, sizeof *identity);
+    struct stat st;
+    if (!r || r->fd < 0) {
+        errno = EBADF;
+        return 0;
+    }
+    if (fstat(r->fd, &st) != 0)
+        return 0;
+    identity->dev = st.st_dev;
+    identity->ino = st.st_ino;
+    return 1;
 }
 
 static pp_verdict_t give_error(pp_result_t *r, int error)
@@ -508,6 +572,16 @@ static int is_output(pp_want_t want)
     return want == PP_WANT_OUTPUT || want == PP_WANT_OUTPUT_FOLDER;
 }
 
+/* True when the last step of the path is "." or "..": it names a folder,
+ * never a file of its own. */
+static int dots_leaf(const char *path)
+{
+    char *leaf = last_step(path);
+    const int dots = leaf && (strcmp(leaf, ".") == 0 || strcmp(leaf, "..") == 0);
+    free(leaf);
+    return dots;
+}
+
 /* True when the path holds one step only (slashes may follow it). */
 static int single_step(const char *path)
 {
@@ -519,6 +593,7 @@ static int single_step(const char *path)
 static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int last_attempt, pp_result_t *r)
 {
     const pp_project_t *project = w->project;
+    SEAM(PP_SEAM_ATTEMPT, w, name, 0);
     w->dir = fcntl(project->fd, F_DUPFD_CLOEXEC, 0);
     if (w->dir < 0)
         return give_error(r, errno);
@@ -526,13 +601,17 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
     w->obj = -1;
     text_set(&w->abs, project->path);
     text_set(&w->rel, "");
-    w->have_upload = fstatat(project->fd, "upload", &w->upload, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISDIR(w->upload.st_mode);
-    w->have_logo = fstatat(project->fd, "logo", &w->logo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w->logo.st_mode);
+    find_unread_folders(w);
 
     const size_t length = strlen(name);
     const int folder_wanted = length > 0 && name[length - 1] == '/';
+    /* A file to write whose last step is "." or "..": there is never a
+     * file to write there, and no folder is made for it. */
+    const int no_leaf = want == PP_WANT_OUTPUT && dots_leaf(name);
     blame_t out = { 0 }, unpacked = { 0 };
+    /* The first step of an output's name that is a link: nothing is
+     * written, made or emptied through it, wherever it leads. */
+    blame_t linked = { 0 };
     int result = PP_INSIDE;
     int error = 0;
     int halted = 0;
@@ -559,11 +638,15 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         w->step_end = (size_t)(end - name);
         w->step_is_link = 0;
         halted = take_step(w, p, n, 0);
+        if (w->step_is_link && is_output(want) && !linked.set)
+            linked = (blame_t) { 1, w->step_end, 1, text_take(&w->step_link) };
         /* A folder missing on the way to an output is made, in a folder
-         * that lies in the project now. */
+         * that lies in the project now, never through a link. */
         const int is_last = !end[strspn(end, "/")];
         if (halted && w->stop == PP_MISSING && w->stop_level == 0 && is_output(want) && (flags & PP_MAKE_FOLDERS)
-            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && w->depth >= 0 && !w->unpacked) {
+            && (!is_last || want == PP_WANT_OUTPUT_FOLDER) && !no_leaf && !linked.set && w->depth >= 0
+            && !w->unpacked) {
+            SEAM(PP_SEAM_MAKE, w, name, w->step_end);
             int inside_unpacked;
             const int inside = walk_up(w, w->dir, &inside_unpacked);
             if (inside < 0) {
@@ -589,6 +672,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         }
         if (!was_unpacked && w->unpacked)
             unpacked = (blame_t) { 1, w->step_end, w->step_is_link, NULL };
+        SEAM(PP_SEAM_STEP, w, name, w->step_end);
         p = end;
     }
     if (error) {
@@ -596,8 +680,12 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         goto done;
     }
 
-    /* Where the walk stands, as it went and as the folders above say now. */
+    /* Where the walk stands, as it went and as the folders above say now:
+     * when they differ, something moved while the name was walked, and
+     * it is walked again; the last walk goes by the folders above. */
+    SEAM(PP_SEAM_ARRIVED, w, name, length);
     int inside = w->depth >= 0, in_unpacked = w->unpacked;
+    const int walked_inside = inside;
     if (inside) {
         int now_unpacked;
         const int now = walk_up(w, w->dir, &now_unpacked);
@@ -625,7 +713,10 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
             r->target = w->stop_level > 0 ? text_take(&w->link_text) : strdup("/proc");
     } else if (!inside) {
         verdict = PP_OUTSIDE;
-        if (out.set && out.is_link) {
+        if (walked_inside) {
+            /* The walk went inside, the folders above now lead elsewhere. */
+            r->target = strdup("a folder moved out of the project while it was opened");
+        } else if (out.set && out.is_link) {
             r->link = strndup(name, out.end);
             r->target = out.target;
             out.target = NULL;
@@ -636,7 +727,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         verdict = PP_NOT_PACKED;
         if (unpacked.set && unpacked.is_link)
             r->link = strndup(name, unpacked.end);
-        r->target = strdup(in_unpacked == 1 ? "upload" : "logo");
+        r->target = strdup(pp_never_packed()[in_unpacked]);
     } else if (halted_missing && w->stop_level > 0) {
         verdict = PP_DANGLING;
         r->link = strndup(name, w->step_end);
@@ -644,7 +735,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
     } else if (halted_missing) {
         /* At a step of the name: an output may be missing, and so may the
          * folders it goes in when they are to be made later. */
-        if (!is_output(want) || !*name || has_up_step(rest) || (want == PP_WANT_OUTPUT && folder_wanted)) {
+        if (!is_output(want) || !*name || has_up_step(rest) || no_leaf || (want == PP_WANT_OUTPUT && folder_wanted)) {
             verdict = PP_MISSING;
         } else {
             if (want == PP_WANT_OUTPUT)
@@ -659,6 +750,9 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
         verdict = PP_NOT_FOLDER;
         r->link = strndup(name, w->obj_step);
         r->mode = w->obj_st.st_mode & S_IFMT;
+        /* In a link's target: the target tells where. */
+        if (w->stop_level > 0)
+            r->target = text_take(&w->link_text);
     } else {
         const int is_folder = w->obj < 0;
         const mode_t mode = is_folder ? S_IFDIR : (w->obj_st.st_mode & S_IFMT);
@@ -675,6 +769,7 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
                 r->fd = w->dir;
                 w->dir = -1;
             } else {
+                SEAM(PP_SEAM_REOPEN, w, name, length);
                 const int fd = openat(w->dir, w->leaf.s, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
                 struct stat st;
                 if (fd < 0 || fstat(fd, &st) != 0 || !same(&st, w->obj_st.st_dev, w->obj_st.st_ino)) {
@@ -692,6 +787,8 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
                 r->fd = w->dir;
                 w->dir = -1;
             } else {
+                /* Where it lies, the object itself in its folder. */
+                r->reached = position(w, &w->rel, 0);
                 r->fd = w->obj;
                 w->obj = -1;
             }
@@ -701,15 +798,31 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
             r->fd = w->dir;
             w->dir = -1;
         }
-        if (verdict == PP_INSIDE)
+        if (verdict == PP_INSIDE && !r->reached)
             r->reached = position(w, &w->rel, 0);
+    }
+    if (verdict == PP_INSIDE && linked.set) {
+        /* An output that a link of its name would lead to, inside or not. */
+        verdict = PP_LINKED_OUTPUT;
+        if (r->fd >= 0)
+            close(r->fd);
+        r->fd = -1;
+        free(r->reached);
+        free(r->leaf);
+        r->reached = r->leaf = NULL;
+        r->mode = 0;
+        r->link = strndup(name, linked.end);
+        r->target = linked.target;
+        linked.target = NULL;
     }
     r->verdict = verdict;
     result = verdict;
-    if (w->abs.failed || w->rel.failed || w->rest.failed || w->link_text.failed || w->leaf.failed)
+    if (w->abs.failed || w->rel.failed || w->rest.failed || w->link_text.failed || w->leaf.failed
+        || w->step_link.failed || (linked.set && verdict == PP_LINKED_OUTPUT && !r->target))
         result = give_error(r, ENOMEM);
 done:
     free(out.target);
+    free(linked.target);
     return result;
 }
 
@@ -724,6 +837,7 @@ static void walker_free(walker_t *w)
     text_free(&w->rel);
     text_free(&w->rest);
     text_free(&w->link_text);
+    text_free(&w->step_link);
 }
 
 pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t want, int flags, pp_result_t *r)
@@ -736,10 +850,14 @@ pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t wa
         return give_error(r, ENOMEM);
     if (!project || project->fd < 0 || !project->path)
         return give_error(r, EBADF);
+    /* The system takes no longer path, whatever it would lead to. */
+    if (strlen(name) >= PATH_MAX)
+        return give_error(r, ENAMETOOLONG);
     for (int attempt = 0;; ++attempt) {
         walker_t w;
         memset(&w, 0, sizeof w);
         w.project = project;
+        w.attempt = attempt;
         w.dir = w.obj = -1;
         w.stop = PP_INSIDE;
         const int last = attempt == 2;
@@ -767,8 +885,7 @@ pp_verdict_t pp_check_folder(const pp_project_t *project, int fd, const char *na
     walker_t w;
     memset(&w, 0, sizeof w);
     w.project = project;
-    w.have_upload = fstatat(project->fd, "upload", &w.upload, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w.upload.st_mode);
-    w.have_logo = fstatat(project->fd, "logo", &w.logo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(w.logo.st_mode);
+    find_unread_folders(&w);
     int unpacked;
     const int inside = walk_up(&w, fd, &unpacked);
     if (inside < 0)
@@ -779,7 +896,7 @@ pp_verdict_t pp_check_folder(const pp_project_t *project, int fd, const char *na
         r->target = strdup(where ? where : "another folder");
     } else if (unpacked) {
         r->verdict = PP_NOT_PACKED;
-        r->target = strdup(unpacked == 1 ? "upload" : "logo");
+        r->target = strdup(pp_never_packed()[unpacked]);
     } else {
         r->verdict = PP_INSIDE;
     }
@@ -858,6 +975,7 @@ static const struct {
     [PP_NOT_FOLDER] = { " is not a folder", " is not a folder", "" },
     [PP_NOT_REGULAR] = { NULL, " is ", ", not a regular file" },
     [PP_SYSTEM_ERROR] = { NULL, " cannot be opened: ", "" },
+    [PP_LINKED_OUTPUT] = { " is a link to ", NULL, ", and the tools never write through a link" },
 };
 
 int pp_reason(const pp_result_t *r, char *buffer, size_t size)
@@ -866,15 +984,22 @@ int pp_reason(const pp_result_t *r, char *buffer, size_t size)
     const pp_verdict_t verdict = (unsigned)r->verdict < sizeof kWords / sizeof *kWords ? r->verdict : PP_SYSTEM_ERROR;
     const char *about_link = kWords[verdict].about_link, *about_name = kWords[verdict].about_name;
     put_subject(&o, r);
-    put(&o, (r->link && about_link) || !about_name ? about_link : about_name);
-    char message[256];
-    if (verdict == PP_NOT_REGULAR)
-        put(&o, kind(r->mode));
-    else if (verdict == PP_SYSTEM_ERROR)
-        put(&o, strerror_r(r->error, message, sizeof message));
-    else
+    if (verdict == PP_NOT_FOLDER && r->target) {
+        /* A link whose target goes through what is no folder. */
+        put(&o, " is a link that leads to ");
         put_name(&o, r->target);
-    put(&o, kWords[verdict].end);
+        put(&o, ", where a file stands in place of a folder");
+    } else {
+        put(&o, (r->link && about_link) || !about_name ? about_link : about_name);
+        char message[256];
+        if (verdict == PP_NOT_REGULAR)
+            put(&o, kind(r->mode));
+        else if (verdict == PP_SYSTEM_ERROR)
+            put(&o, strerror_r(r->error, message, sizeof message));
+        else
+            put_name(&o, r->target);
+        put(&o, kWords[verdict].end);
+    }
     if (size > 0)
         buffer[o.length < size ? o.length : size - 1] = '\0';
     return o.length > INT_MAX ? INT_MAX : (int)o.length;
@@ -891,7 +1016,7 @@ char *pp_reason_text(const pp_result_t *result)
 
 const char *pp_verdict_word(pp_verdict_t verdict)
 {
-    static const char *const words[] = { "inside", "missing",     "dangling",    "outside", "not-packed", "proc",
-                                         "loop",   "folder",      "not-folder", "not-regular", "error" };
+    static const char *const words[] = { "inside", "missing",    "dangling",    "outside", "not-packed",   "proc",
+                                         "loop",   "folder",     "not-folder",  "not-regular", "error",   "linked-output" };
     return (unsigned)verdict < sizeof words / sizeof *words ? words[verdict] : "error";
 }

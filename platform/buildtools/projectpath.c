@@ -3,6 +3,7 @@
  * tool's shell script.
  *
  *   projectpath <project folder> [--tree] [--WANT <name>...]... [--here <name>]
+ *   projectpath --never-packed
  *
  * WANT is what each name after it is wanted as:
  *   --file           a regular file to read, that must be there
@@ -13,10 +14,14 @@
  *   --output-folder  a folder to write in (it may still be missing)
  *   --make-folder    the same, made when it is missing
  * --tree checks every link in the project that a package would carry (all
- * but its "download", "upload" and "logo" folders): a link that leads to
- * nothing in the project is packed as it stands, any other that the rule
- * refuses is named. --here checks that the working folder, reached as
- * <name>, lies in the project. "--" makes every later argument a name.
+ * but the names directly in it that no package carries, pp_never_packed()):
+ * a link that leads to nothing in the project is packed as it stands, any
+ * other that the rule refuses is named. --here checks that the working
+ * folder, reached as <name>, lies in the project. "--" makes every later
+ * argument a name.
+ *
+ * --never-packed tells those names that no package carries, one a line,
+ * for the packing to leave out.
  *
  * Every name the rule refuses is told on the standard output, one line
  * each, in the rule's words (a link already named is not named again); the
@@ -86,6 +91,15 @@ static void tell_error(named_t *named, const char *name, int error)
     tell(named, &result);
 }
 
+/* A name directly in the project folder that no package carries. */
+static int never_packed(const char *name)
+{
+    for (const char *const *p = pp_never_packed(); *p; ++p)
+        if (strcmp(name, *p) == 0)
+            return 1;
+    return 0;
+}
+
 static int by_name(const void *a, const void *b)
 {
     return strcmp(*(char *const *)a, *(char *const *)b);
@@ -106,8 +120,7 @@ static void walk_tree(const pp_project_t *project, int fd, const char *path, nam
         const char *name = entry->d_name;
         if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
             continue;
-        /* The folders a package does not carry as they stand. */
-        if (!*path && (strcmp(name, "download") == 0 || strcmp(name, "upload") == 0 || strcmp(name, "logo") == 0))
+        if (!*path && never_packed(name))
             continue;
         char **grown = realloc(names, (count + 1) * sizeof *grown);
         if (!grown || !(grown[count] = strdup(name))) {
@@ -168,7 +181,8 @@ static void check_here(const pp_project_t *project, const char *name, named_t *n
 static void usage(void)
 {
     fputs("projectpath: usage: projectpath <project folder> [--tree] [--file|--folder|--any|--output|"
-          "--output-folder|--make-folder <name>...]... [--here <name>]\n",
+          "--output-folder|--make-folder <name>...]... [--here <name>]\n"
+          "       projectpath --never-packed\n",
           stderr);
 }
 
@@ -177,6 +191,15 @@ int main(int argc, char **argv)
     if (argc < 2 || !*argv[1]) {
         usage();
         return 2;
+    }
+    if (strcmp(argv[1], "--never-packed") == 0) {
+        if (argc != 2) {
+            usage();
+            return 2;
+        }
+        for (const char *const *p = pp_never_packed(); *p; ++p)
+            puts(*p);
+        return fflush(stdout) == 0 ? 0 : 2;
     }
     pp_project_t project;
     if (!pp_project_open(&project, argv[1])) {

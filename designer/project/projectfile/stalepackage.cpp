@@ -1,5 +1,6 @@
 #include "stalepackage.h"
 
+#include "projectpath.h"
 #include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
@@ -14,7 +15,8 @@
 
 QString stalePackageMarkPath(const QString &directory)
 {
-    return directory + QStringLiteral("/zqupdate.stale");
+    // One of the names no package carries, which the packing leaves out.
+    return directory + QLatin1Char('/') + QLatin1String(pp_never_packed()[PP_STALE_MARK]);
 }
 
 namespace {

@@ -17,9 +17,10 @@
 // Every file read or written lies inside the project as the project path
 // rule has it (libs/projectpath): each name is resolved from the project
 // folder, opened once, and read from what was opened; both files are
-// written in the folder that was checked. A name that leads outside the
-// project, into its "upload" or "logo" folder, through /proc, or to
-// nothing is refused with the rule's reason. Every input is a regular file
+// written in the folder that was checked, never through a link (a
+// "device.bin" that is a link, even to a file of the project, is refused).
+// A name that leads outside the project, into its "upload" or "logo"
+// folder, through /proc, or to nothing is refused with the rule's reason. Every input is a regular file
 // of at most 64 MiB (a FIFO, a device or a larger file is refused before
 // it is read). Both files are made in memory first, and only then written
 // through the checked writer, together: unreadable or malformed input, a
@@ -260,9 +261,11 @@ public:
     explicit Project(const std::string &path)
     {
         if (!pp_project_open(&m_project, path.c_str())) {
-            if (errno == ENOTDIR)
+            // Taken before anything else may change it.
+            const int error = errno;
+            if (error == ENOTDIR)
                 fail("the project folder " + path + " is not a folder");
-            fail("the project folder " + path + " cannot be used: " + std::strerror(errno));
+            fail("the project folder " + path + " cannot be used: " + std::strerror(error));
         }
     }
     ~Project() { pp_project_close(&m_project); }
@@ -289,6 +292,16 @@ public:
 
     pp_verdict_t verdict() const { return m_result.verdict; }
     int fd() const { return m_result.fd; }
+    // What was opened, as every tool keeps files apart (hard links of one
+    // file are one); false, with errno set, when the system cannot tell.
+    bool identity(std::pair<dev_t, ino_t> &out) const
+    {
+        pp_identity_t id;
+        if (!pp_identity(&m_result, &id))
+            return false;
+        out = { id.dev, id.ino };
+        return true;
+    }
     const char *leaf() const { return m_result.leaf; }
     // Where the name leads in the project, for a message.
     std::string reached() const { return m_result.reached ? m_result.reached : ""; }
@@ -304,8 +317,10 @@ private:
 std::string readBounded(int fd, const std::string &name)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        fail(name + " cannot be read: " + std::strerror(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        fail(name + " cannot be read: " + std::strerror(error));
+    }
     if (uint64_t(st.st_size) > kMaxInputBytes)
         fail(tooLarge(name));
     std::string bytes;
@@ -328,10 +343,11 @@ std::string readBounded(int fd, const std::string &name)
             }
         }
         const ssize_t n = ::read(fd, &bytes[have], bytes.size() - have);
-        if (n < 0 && errno == EINTR)
+        const int error = n < 0 ? errno : 0;
+        if (error == EINTR)
             continue;
         if (n < 0)
-            fail(name + " cannot be read: " + std::strerror(errno));
+            fail(name + " cannot be read: " + std::strerror(error));
         if (n == 0)
             break;
         have += size_t(n);
@@ -813,14 +829,14 @@ std::string widgetFile(const Project &project)
         const Opened opened(project, fileName, PP_WANT_FILE);
         if (opened.verdict() != PP_INSIDE)
             fail(context + ": " + opened.reason());
-        struct stat st;
-        if (::fstat(opened.fd(), &st) != 0)
-            fail(context + ": " + fileName + " cannot be read: " + std::strerror(errno));
-        auto file = files.find({ st.st_dev, st.st_ino });
+        std::pair<dev_t, ino_t> identity;
+        if (!opened.identity(identity)) {
+            const int error = errno;
+            fail(context + ": " + fileName + " cannot be read: " + std::strerror(error));
+        }
+        auto file = files.find(identity);
         if (file == files.end())
-            file = files.emplace(std::make_pair(st.st_dev, st.st_ino),
-                                 readScreenFile(readBounded(opened.fd(), fileName), fileName))
-                           .first;
+            file = files.emplace(identity, readScreenFile(readBounded(opened.fd(), fileName), fileName)).first;
         const ScreenRecord &screen = file->second;
         out.text(name);
         out.text(attribute(list, window, "caption"));

@@ -145,6 +145,7 @@ private slots:
     void pathCases_data();
     void pathCases();
     void fileListedAgainIsReadOnce();
+    void hardLinksAreOneFile();
 };
 
 void tst_ScreenCheck::findings_data()
@@ -627,6 +628,37 @@ void tst_ScreenCheck::fileListedAgainIsReadOnce()
     QCOMPARE(findings[1].fileName, QStringLiteral("./main.xml"));
     QCOMPARE(findings[299].screenName, QStringLiteral("w299"));
     QCOMPARE(findings[299].fileName, QStringLiteral("again.xml"));
+}
+
+// A file is one file however many hard links name it: 300 hard links to
+// one screen, each listed by a screen of its own, are read once, the file
+// known by what the rule opened (its identity), not by the name reached.
+void tst_ScreenCheck::hardLinksAreOneFile()
+{
+    QTemporaryDir root;
+    writeFile(root.filePath(QStringLiteral("main.xml")),
+              oneWidget("gauge", R"(<property name="count" type="foo" value="3"/>)"));
+    QByteArray windows;
+    const int links = 300;
+    for (int i = 0; i < links; ++i) {
+        const QByteArray name = "h" + QByteArray::number(i) + ".xml";
+        QCOMPARE(::link(QFile::encodeName(root.filePath(QStringLiteral("main.xml"))).constData(),
+                        QFile::encodeName(root.filePath(QString::fromLatin1(name))).constData()),
+                 0);
+        windows += R"(<window name="w)" + QByteArray::number(i) + R"(" filename=")" + name + R"("/>)";
+    }
+    writeFile(root.filePath(QStringLiteral("hmiwindow.xml")), screenList(windows));
+
+    int read = 0;
+    const screencheck::ProjectScreens screens =
+        screencheck::readProjectScreens(root.path(), nullptr, {}, [&](qsizetype, screencheck::ListedFile &) { ++read; });
+    QCOMPARE(read, 1);
+    QCOMPARE(screens.screens.size(), links);
+    QCOMPARE(screens.files.size(), size_t(1));
+    QCOMPARE(screens.fileOf, QList<qsizetype>(links, 0));
+    const QList<Finding> findings = ScreenChecker(makeFixture).checkScreens(screens);
+    QCOMPARE(findings.size(), links);
+    QCOMPARE(findings[299].fileName, QStringLiteral("h299.xml"));
 }
 
 QTEST_MAIN(tst_ScreenCheck)

@@ -24,6 +24,12 @@
 // folder "project" and a folder "outside" beside it. Each file of the
 // layout holds the bytes the test gives (a screen, say). "@project" and
 // "@outside" in a name or a reason stand for the two folders' real paths.
+//
+// A second table, outputLinks(), holds the names the tools write or empty,
+// each put in the way as a link that stays inside the project, for the
+// rule and every program that writes them (the configuration generator,
+// the packing, Create Package): each is refused, and the files at the
+// link's target keep their bytes and times (projectFiles()).
 #ifndef PATHCASES_H
 #define PATHCASES_H
 
@@ -36,6 +42,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,23 +62,42 @@ struct Case {
     // What the rule says: pp_verdict_word's word, and the reason.
     const char *verdict;
     const char *reason;
+    // Inside: where the name leads, relative to the project.
+    const char *reached = nullptr;
 };
+
+// A name longer than the system takes (PATH_MAX bytes and more), which
+// would lead to main.xml step by step.
+inline const QByteArray &longName()
+{
+    static const QByteArray name = QByteArray("./").repeated(3850) + "main.xml";
+    return name;
+}
+
+inline const QByteArray &longReason()
+{
+    static const QByteArray reason = longName() + " cannot be opened: File name too long";
+    return reason;
+}
 
 // The table. Every project holds "project/main.xml" besides what the case
 // adds, and "outside/main.xml" lies beside it.
 inline const QList<Case> &cases()
 {
     static const QList<Case> table = {
-        { "plain name", "main.xml", {}, "inside", "" },
-        { "name starting with ./", "./main.xml", {}, "inside", "" },
-        { "file in a folder", "screens/second.xml", { "project/screens/second.xml" }, "inside", "" },
-        { "up and down again", "screens/../main.xml", { "project/screens/" }, "inside", "" },
-        { "absolute name inside", "@project/main.xml", {}, "inside", "" },
-        { "link inside", "copy.xml", { "project/copy.xml->main.xml" }, "inside", "" },
+        { "plain name", "main.xml", {}, "inside", "", "main.xml" },
+        { "name starting with ./", "./main.xml", {}, "inside", "", "main.xml" },
+        { "file in a folder", "screens/second.xml", { "project/screens/second.xml" }, "inside", "",
+          "screens/second.xml" },
+        { "up and down again", "screens/../main.xml", { "project/screens/" }, "inside", "", "main.xml" },
+        { "absolute name inside", "@project/main.xml", {}, "inside", "", "main.xml" },
+        { "link inside", "copy.xml", { "project/copy.xml->main.xml" }, "inside", "", "main.xml" },
         { "link to a folder inside", "shared/second.xml",
-          { "project/screens/second.xml", "project/shared->screens" }, "inside", "" },
-        { "link inside by an absolute path", "copy.xml", { "project/copy.xml->@project/main.xml" }, "inside", "" },
-        { "link that leaves and comes back", "round.xml", { "project/round.xml->../project/main.xml" }, "inside", "" },
+          { "project/screens/second.xml", "project/shared->screens" }, "inside", "", "screens/second.xml" },
+        { "link inside by an absolute path", "copy.xml", { "project/copy.xml->@project/main.xml" }, "inside", "",
+          "main.xml" },
+        { "link that leaves and comes back", "round.xml", { "project/round.xml->../project/main.xml" }, "inside", "",
+          "main.xml" },
         { "name above the project", "../outside/main.xml", {}, "outside",
           "../outside/main.xml leads outside the project, to @outside/main.xml" },
         { "absolute name outside", "@outside/main.xml", {}, "outside",
@@ -101,6 +128,11 @@ inline const QList<Case> &cases()
         { "links in a loop", "a.xml", { "project/a.xml->b.xml", "project/b.xml->a.xml" }, "loop",
           "a.xml is a link in a loop of links, or in a chain of more than 40" },
         { "file on the way", "main.xml/inner.xml", {}, "not-folder", "main.xml/inner.xml: main.xml is not a folder" },
+        // A target that ends in "/" names a folder, as the name itself would.
+        { "link to a file with a slash", "slash.xml", { "project/slash.xml->main.xml/" }, "not-folder",
+          "slash.xml is a link that leads to main.xml/, where a file stands in place of a folder" },
+        { "name longer than the system takes", longName().constData(), {}, "error",
+          longReason().constData() },
     };
     return table;
 }
@@ -121,6 +153,38 @@ inline void addRows()
     QTest::addColumn<QByteArray>("tag");
     for (const Case &c : cases())
         QTest::newRow(c.tag) << QByteArray(c.tag);
+}
+
+// Every entry below root but those skip names (by the path below root):
+// "dir", "link:" and its target, or "file:" and its bytes, after its
+// modification time in nanoseconds and ":" when times are asked for.
+inline QMap<QString, QByteArray> treeBelow(const QString &root, bool times,
+                                          const std::function<bool(const QString &)> &skip = {})
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString rel = QDir(root).relativeFilePath(info.filePath());
+        if (skip && skip(rel))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(info.filePath()).constData(), &st) != 0) {
+            entries.insert(rel, "?");
+        } else if (S_ISLNK(st.st_mode)) {
+            entries.insert(rel, "link:" + QFile::encodeName(info.symLinkTarget()));
+        } else if (S_ISDIR(st.st_mode)) {
+            entries.insert(rel, "dir");
+        } else {
+            QFile file(info.filePath());
+            const QByteArray time =
+                times ? QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ':'
+                      : QByteArray();
+            entries.insert(rel, "file:" + time + (file.open(QIODevice::ReadOnly) ? file.readAll() : "?"));
+        }
+    }
+    return entries;
 }
 
 class Built
@@ -147,6 +211,7 @@ public:
     QString verdict() const { return QString::fromLatin1(m_case.verdict); }
     bool inside() const { return verdict() == QLatin1String("inside"); }
     QString reason() const { return filled(QString::fromUtf8(m_case.reason)); }
+    QString reached() const { return QString::fromUtf8(m_case.reached); }
     // The reason as a program that meets the link itself gives it: the
     // words after "<name>: " when the verdict is about a leading part of
     // the name, else the whole reason.
@@ -158,25 +223,7 @@ public:
 
     // Every entry below the outside folder: "dir", "link:" and its target,
     // or "file:" and its bytes.
-    QMap<QString, QByteArray> outsideTree() const
-    {
-        QMap<QString, QByteArray> entries;
-        QDirIterator it(m_outside, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo info(it.next());
-            const QString rel = QDir(m_outside).relativeFilePath(info.filePath());
-            if (info.isSymLink()) {
-                entries.insert(rel, "link:" + QFile::encodeName(info.symLinkTarget()));
-            } else if (info.isDir()) {
-                entries.insert(rel, "dir");
-            } else {
-                QFile file(info.filePath());
-                entries.insert(rel, file.open(QIODevice::ReadOnly) ? "file:" + file.readAll() : QByteArray("?"));
-            }
-        }
-        return entries;
-    }
+    QMap<QString, QByteArray> outsideTree() const { return treeBelow(m_outside, false); }
 
 private:
     QString filled(QString text) const
@@ -210,6 +257,90 @@ private:
     QString m_project, m_outside;
     bool m_valid = false;
 };
+
+// ---- outputs through links that stay inside the project -----------------
+
+// A name the tools write, or empty before they write in it, put in the
+// way as a link that stays inside the project. Every one is refused with
+// the rule's reason, whatever it leads to: nothing at a link's target is
+// written, emptied or packed.
+struct OutputLink {
+    const char *tag;
+    const char *link;   // the name, below the project, that is a link
+    const char *target; // the link's text
+    bool folder;        // a folder the tools write in (else a file they write)
+};
+
+inline const QList<OutputLink> &outputLinks()
+{
+    static const QList<OutputLink> table = {
+        { "device file to the screen", "device.bin", "main.xml", false },
+        { "widget file to the screen list", "widgetfile.bin", "hmiwindow.xml", false },
+        { "download to a folder", "download", "sub", true },
+        { "download to the project", "download", ".", true },
+        { "module folder to a folder", "download/modules", "../sub/modules", true },
+        { "archive to a file", "download/zqupdate.tar.gz", "../main.xml", false },
+        { "package to a file", "download/zqupdate.zqp", "../main.xml", false },
+    };
+    return table;
+}
+
+inline const OutputLink &findOutputLink(const QByteArray &tag)
+{
+    for (const OutputLink &c : outputLinks())
+        if (tag == c.tag)
+            return c;
+    static const OutputLink none { "", "", "", false };
+    return none;
+}
+
+inline void addOutputLinkRows()
+{
+    QTest::addColumn<QByteArray>("tag");
+    for (const OutputLink &c : outputLinks())
+        QTest::newRow(c.tag) << QByteArray(c.tag);
+}
+
+// The rule's reason for the case.
+inline QString outputLinkReason(const OutputLink &c)
+{
+    return QStringLiteral("%1 is a link to %2, and the tools never write through a link")
+        .arg(QString::fromUtf8(c.link), QString::fromUtf8(c.target));
+}
+
+// Lays the case out in the project folder `project`: the screen main.xml
+// (the bytes given), a screen list of no screens, the project's own
+// modules/own.so, a folder sub with modules/user.so, an earlier package
+// and archive in sub and in the project folder, a "download" folder when
+// the link lies in it, and the link.
+inline bool layOutOutputLink(const OutputLink &c, const QString &project, const QByteArray &screen)
+{
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = project + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const QString link = project + QLatin1Char('/') + QString::fromUtf8(c.link);
+    return write("main.xml", screen) && write("hmiwindow.xml", "<hmiwindow/>\n")
+        && write("modules/own.so", "the project's own module") && write("sub/modules/user.so", "the user's module")
+        && write("sub/zqupdate.zqp", "an earlier package in sub") && write("sub/zqupdate.tar.gz", "an archive in sub")
+        && write("zqupdate.zqp", "an earlier package") && write("zqupdate.tar.gz", "an earlier archive")
+        && QDir().mkpath(QFileInfo(link).path())
+        && ::symlink(c.target, QFile::encodeName(link).constData()) == 0;
+}
+
+// Every entry below the project but the "download" folder and the mark of
+// a package that must not be sent, which the tools keep there: "dir",
+// "link:" and its target, or "file:", its modification time in
+// nanoseconds and its bytes.
+inline QMap<QString, QByteArray> projectFiles(const QString &project)
+{
+    return treeBelow(project, true, [](const QString &rel) {
+        return rel == QLatin1String("download") || rel.startsWith(QLatin1String("download/"))
+            || rel == QLatin1String("zqupdate.stale");
+    });
+}
 
 } // namespace pathcases
 

@@ -93,7 +93,11 @@ class TestProjectPath : public QObject
 
 private slots:
     // Every name of the table, wanted as a file to read: the verdict and
-    // its reason, and for a name inside the bytes of the file it reaches.
+    // its reason, and for a name inside the bytes of the file it reaches
+    // and where it leads, also when it is wanted as anything. Where the
+    // verdict is the system's own (no file there, none that can be, a file
+    // on the way, a loop, a name too long) the system, opening the name
+    // from the project folder, says the same.
     void table_data() { pathcases::addRows(); }
 
     void table()
@@ -115,9 +119,40 @@ private slots:
             const int flags = ::fcntl(result.r.fd, F_GETFL);
             QCOMPARE(flags & O_ACCMODE, O_RDONLY);
             QVERIFY(::fcntl(result.r.fd, F_GETFD) & FD_CLOEXEC);
+            QCOMPARE(QString::fromUtf8(result.r.reached), built.reached());
+            Result any;
+            QCOMPARE(openName(project, built.name(), PP_WANT_ANY, 0, any), PP_INSIDE);
+            QCOMPARE(QString::fromUtf8(any.r.reached), built.reached());
         } else {
             QCOMPARE(result.r.fd, -1);
             QCOMPARE(result.reason(), built.reason());
+        }
+
+        const int fd = ::openat(project.p.fd, QFile::encodeName(built.name()).constData(),
+                                O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int error = fd < 0 ? errno : 0;
+        struct stat system {}, opened {};
+        if (fd >= 0) {
+            QCOMPARE(::fstat(fd, &system), 0);
+            ::close(fd);
+        }
+        const QString verdict = built.verdict();
+        if (verdict == QLatin1String("inside")) {
+            QCOMPARE(error, 0);
+            QCOMPARE(::fstat(result.r.fd, &opened), 0);
+            QCOMPARE(opened.st_ino, system.st_ino);
+        } else if (verdict == QLatin1String("missing") || verdict == QLatin1String("dangling")) {
+            QCOMPARE(error, ENOENT);
+        } else if (verdict == QLatin1String("not-folder")) {
+            QCOMPARE(error, ENOTDIR);
+        } else if (verdict == QLatin1String("loop")) {
+            QCOMPARE(error, ELOOP);
+        } else if (verdict == QLatin1String("error")) {
+            QCOMPARE(error, result.r.error);
+        } else if (verdict == QLatin1String("folder")) {
+            QVERIFY(S_ISDIR(system.st_mode));
+        } else if (verdict == QLatin1String("not-regular")) {
+            QVERIFY(error == 0 && !S_ISREG(system.st_mode) && !S_ISDIR(system.st_mode));
         }
         QCOMPARE(built.outsideTree(), outsideBefore);
     }
@@ -163,8 +198,10 @@ private slots:
         QTest::newRow("file there") << QStringList { "device.bin" } << "device.bin" << 0 << "inside" << "device.bin"
                                     << true << QStringList();
         QTest::newRow("link to a file inside") << QStringList { "sub/real.bin", "device.bin->sub/real.bin" }
-                                               << "device.bin" << 0 << "inside" << "sub/real.bin" << true
-                                               << QStringList();
+                                               << "device.bin" << 0 << "linked-output"
+                                               << "device.bin is a link to sub/real.bin, and the tools never write "
+                                                  "through a link"
+                                               << false << QStringList();
         QTest::newRow("dangling link") << QStringList { "device.bin->nothing.bin" } << "device.bin" << 0 << "dangling"
                                        << "device.bin is a link that leads to nothing (nothing.bin does not exist)"
                                        << false << QStringList();
@@ -184,9 +221,10 @@ private slots:
                                                  << "download/new/x.tar.gz" << false << QStringList();
         QTest::newRow("folders made") << QStringList() << "download/new/x.tar.gz" << make << "inside"
                                       << "download/new/x.tar.gz" << true << QStringList { "download", "download/new" };
-        QTest::newRow("folder made through a link inside")
-                << QStringList { "real/", "download->real" } << "download/new/x.tar.gz" << make << "inside"
-                << "real/new/x.tar.gz" << true << QStringList { "real/new" };
+        QTest::newRow("no folder made through a link inside")
+                << QStringList { "real/", "download->real" } << "download/new/x.tar.gz" << make << "linked-output"
+                << "download/new/x.tar.gz: download is a link to real, and the tools never write through a link" << false
+                << QStringList();
         QTest::newRow("never through a dangling link")
                 << QStringList { "download->nowhere" } << "download/x.tar.gz" << make << "dangling"
                 << "download/x.tar.gz: download is a link that leads to nothing (nowhere does not exist)" << false
@@ -202,6 +240,14 @@ private slots:
         QTest::newRow("never with .. after a missing folder")
                 << QStringList() << "new/../../x.bin" << 0 << "missing" << "new/../../x.bin is missing" << false
                 << QStringList();
+        // A last step "." names the folder before it, never a file: the
+        // system finds nothing to write to, and no folder is made for it.
+        QTest::newRow("leaf . in a folder still to be made")
+                << QStringList() << "newdir/." << 0 << "missing" << "newdir/. is missing" << false << QStringList();
+        QTest::newRow("leaf . with folders made")
+                << QStringList() << "newdir/." << make << "missing" << "newdir/. is missing" << false << QStringList();
+        QTest::newRow("leaf . in a folder there") << QStringList { "download/" } << "download/." << make << "folder"
+                                                  << "download/. is a folder, not a file" << false << QStringList();
     }
 
     void outputs()
@@ -270,6 +316,36 @@ private slots:
         after.removeDuplicates();
         after.sort();
         QCOMPARE(listing(), after);
+    }
+
+    // A name the tools write or empty that is a link is refused, though
+    // the link stays inside the project, also when the folders on the way
+    // are to be made: nothing is made, written or opened at its target.
+    void outputLinks_data() { pathcases::addOutputLinkRows(); }
+
+    void outputLinks()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString root = QDir(work.path()).canonicalPath();
+        QVERIFY(pathcases::layOutOutputLink(c, root, kContent));
+        const auto before = pathcases::projectFiles(root);
+        Project project(root);
+        const QString name = QString::fromUtf8(c.link);
+        const QStringList names = c.folder ? QStringList { name, name + QStringLiteral("/new/x.so") } : QStringList { name };
+        for (const QString &wanted : names) {
+            for (int flags : { 0, int(PP_MAKE_FOLDERS) }) {
+                Result result;
+                const bool folder = c.folder && wanted == name;
+                openName(project, wanted, folder ? PP_WANT_OUTPUT_FOLDER : PP_WANT_OUTPUT, flags, result);
+                QCOMPARE(result.word(), QStringLiteral("linked-output"));
+                QCOMPARE(result.r.fd, -1);
+                const QString reason = pathcases::outputLinkReason(c);
+                QCOMPARE(result.reason(), wanted == name ? reason : wanted + QStringLiteral(": ") + reason);
+            }
+        }
+        QCOMPARE(pathcases::projectFiles(root), before);
     }
 
     // A folder to write in: missing, made, or refused as the packing needs
@@ -441,6 +517,40 @@ private slots:
         QCOMPARE(pp_open(&project.p, QByteArray(300, 'n').constData(), PP_WANT_FILE, 0, &error.r), PP_SYSTEM_ERROR);
         QCOMPARE(error.r.error, ENAMETOOLONG);
         QVERIFY(error.reason().endsWith(QStringLiteral(" cannot be opened: ") + QString::fromLocal8Bit(strerror(ENAMETOOLONG))));
+    }
+
+    // One identity for every name of a file, its hard links included, and
+    // another for another file with the same bytes; none without a file
+    // opened.
+    void identity()
+    {
+        QTemporaryDir work;
+        QVERIFY(makeFile(work.filePath(QStringLiteral("main.xml"))));
+        QVERIFY(makeFile(work.filePath(QStringLiteral("copy.xml"))));
+        QCOMPARE(::link(QFile::encodeName(work.filePath(QStringLiteral("main.xml"))).constData(),
+                        QFile::encodeName(work.filePath(QStringLiteral("hard.xml"))).constData()),
+                 0);
+        QVERIFY(makeLink(QStringLiteral("hard.xml"), work.filePath(QStringLiteral("soft.xml"))));
+        Project project(work.path());
+        const auto identityOf = [&](const char *name) {
+            Result result;
+            pp_identity_t id {};
+            if (openName(project, QString::fromLatin1(name), PP_WANT_FILE, 0, result) != PP_INSIDE
+                || !pp_identity(&result.r, &id))
+                return QString();
+            return QStringLiteral("%1:%2").arg(quint64(id.dev)).arg(quint64(id.ino));
+        };
+        const QString main = identityOf("main.xml");
+        QVERIFY(!main.isEmpty());
+        QCOMPARE(identityOf("hard.xml"), main);
+        QCOMPARE(identityOf("soft.xml"), main);
+        QVERIFY(identityOf("copy.xml") != main);
+        Result missing;
+        QCOMPARE(openName(project, QStringLiteral("absent.xml"), PP_WANT_FILE, 0, missing), PP_MISSING);
+        pp_identity_t id;
+        errno = 0;
+        QCOMPARE(pp_identity(&missing.r, &id), 0);
+        QCOMPARE(errno, EBADF);
     }
 
     void projectThatIsNoFolder()

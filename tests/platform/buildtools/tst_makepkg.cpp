@@ -192,6 +192,44 @@ private slots:
         QVERIFY2(listing.contains(QStringLiteral("./shared/screens/main.xml")), qPrintable(listing));
     }
 
+    // The archive leaves out exactly the names the rule says no package
+    // carries (the check tool tells them, one a line): whatever stands
+    // under them, and nothing else of the same names further down.
+    void namesNeverPacked()
+    {
+        QProcess checker;
+        checker.start(qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/buildtools/projectpath"),
+                      { QStringLiteral("--never-packed") });
+        QVERIFY(checker.waitForFinished(30000));
+        QCOMPARE(checker.exitCode(), 0);
+        const QStringList never = QString::fromLocal8Bit(checker.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                                               Qt::SkipEmptyParts);
+        QCOMPARE(never, (QStringList { "download", "upload", "logo", "zqupdate.stale" }));
+
+        QTemporaryDir work;
+        const QString project = QDir(work.path()).canonicalPath() + QStringLiteral("/project");
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(project + QStringLiteral("/download/zqupdate.zqp"), "an earlier package"));
+        QVERIFY(writeFile(project + QStringLiteral("/upload/zqrun.xml"), "an upload"));
+        QVERIFY(writeFile(project + QStringLiteral("/logo/logo"), "a start-up screen"));
+        QVERIFY(writeFile(project + QStringLiteral("/zqupdate.stale"), "package=download/zqupdate.zqp\n"));
+        QStringList kept;
+        for (const QString &name : never) {
+            QVERIFY(writeFile(project + QStringLiteral("/sub/") + name, "a file further down"));
+            QVERIFY(writeFile(project + QLatin1Char('/') + name + QStringLiteral(".txt"), "another name"));
+            kept << QStringLiteral("./sub/") + name << QStringLiteral("./") + name + QStringLiteral(".txt");
+        }
+        const Run run = runTool(project);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QStringList packed = members(project + QStringLiteral("/download/zqupdate.tar.gz"));
+        for (const QString &name : never)
+            for (const QString &member : packed)
+                QVERIFY2(member != QStringLiteral("./") + name && !member.startsWith(QStringLiteral("./") + name + '/'),
+                         qPrintable(member));
+        for (const QString &member : kept)
+            QVERIFY2(packed.contains(member), qPrintable(member));
+    }
+
     // Every name of the project path table as the one screen of a project:
     // a name inside is packed; any other refuses the packing, by the tool's
     // own check of the links it would pack or by the generator, with the
@@ -223,6 +261,34 @@ private slots:
         QVERIFY2(run.errors.contains(built.linkReason()), qPrintable(run.errors + "\nwanted: " + built.linkReason()));
         QVERIFY2(run.errors.startsWith(QStringLiteral("makepkg: ")), qPrintable(run.errors));
         QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // A name the tools write or empty, put in the way as a link that stays
+    // inside the project (the table of outputs): the packing is refused
+    // with the rule's reason before anything is made, the files at the
+    // link's target keep their bytes and times (the user's modules, the
+    // project's own, an earlier package that would be packed again), and
+    // no archive is made.
+    void outputLinksOfTheTable_data() { pathcases::addOutputLinkRows(); }
+
+    void outputLinksOfTheTable()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString project = QDir(work.path()).canonicalPath() + QStringLiteral("/project");
+        QVERIFY(pathcases::layOutOutputLink(
+            c, project, projectxml::screenFile({ { "lamp", "gadget", projectxml::geometry(1, 2, 3, 4), {}, {} } })));
+        QVERIFY(writeFile(project + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        const auto before = pathcases::projectFiles(project);
+        const QMap<QString, QByteArray> download = tree(project + QStringLiteral("/download"));
+        const Run run = runTool(project);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errors,
+                 QStringLiteral("makepkg: %1: the project is not packed").arg(pathcases::outputLinkReason(c)));
+        QCOMPARE(pathcases::projectFiles(project), before);
+        QCOMPARE(tree(project + QStringLiteral("/download")), download);
     }
 
     // The download folder is checked as the folder the tools write in: a
@@ -297,6 +363,55 @@ private slots:
         QCOMPARE(run.errors,
                  QStringLiteral("makepkg: download leads outside the project, to %1: the project is not packed").arg(outside));
         QCOMPARE(tree(outside), before);
+    }
+
+    // A project folder, or an installation folder, whose name ends in a
+    // line end reaches every tool whole: beside a folder of the name
+    // without it, which holds another project (or another installation,
+    // whose generator would say so), the packing writes in its own
+    // project only, and the other folder is untouched.
+    void namesEndingInALineEnd_data()
+    {
+        QTest::addColumn<bool>("project");      // the project folder's name ends in "\n"
+        QTest::addColumn<bool>("installation"); // the installation folder's name does
+        QTest::newRow("project folder") << true << false;
+        QTest::newRow("installation folder") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void namesEndingInALineEnd()
+    {
+        QFETCH(bool, project);
+        QFETCH(bool, installation);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString packed = base + (project ? QStringLiteral("/p\n") : QStringLiteral("/p"));
+        const QString other = base + QStringLiteral("/p");
+        QVERIFY(writeFile(packed + QStringLiteral("/libhmiuserfun.so"), "user functions"));
+        QVERIFY(writeFile(packed + QStringLiteral("/zqrun.xml"), "<project/>"));
+        if (project) {
+            QVERIFY(writeFile(other + QStringLiteral("/libhmiuserfun.so"), "another project's functions"));
+            QVERIFY(writeFile(other + QStringLiteral("/zqrun.xml"), "<another project/>"));
+            QVERIFY(writeFile(other + QStringLiteral("/device.bin"), "another project's devices"));
+        }
+        const QString inst = base + (installation ? QStringLiteral("/inst\n") : QStringLiteral("/inst"));
+        const QString makepkg = ::installation(inst);
+        if (installation) {
+            QVERIFY(writeFile(base + QStringLiteral("/inst/cfggen"), "#!/bin/sh\necho another installation >&2\nexit 2\n"));
+            QVERIFY(QFile(base + QStringLiteral("/inst/cfggen")).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(writeFile(base + QStringLiteral("/inst/libZqRun.so"), "another runtime core"));
+        }
+        const auto before = pathcases::treeBelow(other, true);
+        const auto beforeInstallation = pathcases::treeBelow(base + QStringLiteral("/inst"), true);
+
+        const Run run = runTool(packed, makepkg);
+        QVERIFY(run.finished);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(members(packed + QStringLiteral("/download/zqupdate.tar.gz")).contains(QStringLiteral("./device.bin")));
+        if (project)
+            QCOMPARE(pathcases::treeBelow(other, true), before);
+        if (installation)
+            QCOMPARE(pathcases::treeBelow(base + QStringLiteral("/inst"), true), beforeInstallation);
     }
 
     // The tool names the check it needs when the installation lacks it.

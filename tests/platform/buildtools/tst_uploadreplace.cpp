@@ -121,6 +121,26 @@ private slots:
         QCOMPARE(leftovers(scene.work.path(), QStringLiteral("project")), QStringList());
     }
 
+    // An upload directory whose name ends in a line end, beside a folder
+    // of the name without it that holds another project: the upload goes
+    // into its own directory, and the other project is untouched.
+    void directoryEndingInALineEnd()
+    {
+        Scene scene;
+        const QString target = scene.target + QLatin1Char('\n');
+        QVERIFY(QDir(scene.work.path()).rename(QStringLiteral("project"), QStringLiteral("project\n")));
+        makeEarlierProject(scene.target, scene.outside);
+        QVERIFY(pack(scene.source, target + QStringLiteral("/upload/zqupdate.tar.gz")));
+        const QMap<QString, QByteArray> other = tree(scene.target);
+
+        const Run run = runTool(target, QProcessEnvironment::systemEnvironment());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(readFile(target + QStringLiteral("/zqrun.xml")), QByteArray("<zqrun name=\"uploaded\"/>"));
+        QCOMPARE(tree(scene.target), other);
+        QCOMPARE(leftovers(scene.work.path(), QStringLiteral("project\n")), QStringList());
+        QCOMPARE(leftovers(scene.work.path(), QStringLiteral("project")), QStringList());
+    }
+
     void failureLeavesTheProject_data()
     {
         QTest::addColumn<QString>("arrange");   // what is done to the directory or the archive

@@ -3,6 +3,7 @@
 #include "allocfail.h"
 
 #include <atomic>
+#include <cerrno>
 #include <dlfcn.h>
 #include <new>
 
@@ -10,6 +11,7 @@ namespace {
 
 std::atomic<std::size_t> g_limit{ 0 };
 std::atomic<int> g_refused{ 0 };
+std::atomic<int> g_errnoLeft{ 0 };
 
 using NewFn = void *(*)(std::size_t);
 
@@ -42,6 +44,11 @@ int refused()
     return g_refused.load();
 }
 
+void setErrnoLeft(int error)
+{
+    g_errnoLeft = error;
+}
+
 } // namespace allocfail
 
 void *operator new(std::size_t size)
@@ -51,5 +58,8 @@ void *operator new(std::size_t size)
         ++g_refused;
         throw std::bad_alloc();
     }
-    return replaced()(size);
+    void *p = replaced()(size);
+    if (const int error = g_errnoLeft.load(std::memory_order_relaxed))
+        errno = error;
+    return p;
 }

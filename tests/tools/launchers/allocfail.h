@@ -5,7 +5,7 @@
 // (the runtime core's allocations reach it too). Unarmed, every allocation
 // goes to the one it replaces. Armed, an allocation of at least the given
 // size throws std::bad_alloc, as when memory runs out; smaller ones go
-// through.
+// through. Allocations can also be made to leave errno changed.
 #ifndef ALLOCFAIL_H
 #define ALLOCFAIL_H
 
@@ -18,6 +18,11 @@ void disarm();
 // Allocations refused since it was armed.
 int refused();
 
+// While set (not 0), every allocation that goes through leaves errno at
+// this value, as an allocation may: a reader of errno that comes after
+// one reads it instead of the failing call's.
+void setErrnoLeft(int error);
+
 // Arms for the life of the object.
 class Scope
 {
@@ -26,6 +31,16 @@ public:
     ~Scope() { disarm(); }
     Scope(const Scope &) = delete;
     Scope &operator=(const Scope &) = delete;
+};
+
+// Allocations leave errno at `error` for the life of the object.
+class ErrnoScope
+{
+public:
+    explicit ErrnoScope(int error) { setErrnoLeft(error); }
+    ~ErrnoScope() { setErrnoLeft(0); }
+    ErrnoScope(const ErrnoScope &) = delete;
+    ErrnoScope &operator=(const ErrnoScope &) = delete;
 };
 
 } // namespace allocfail

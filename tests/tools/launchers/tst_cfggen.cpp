@@ -734,6 +734,34 @@ private slots:
         QCOMPARE(run.errors.trimmed(), reason);
     }
 
+    // The system's reason for a failure is the failing call's, also when
+    // what comes after it (making the message) leaves errno changed.
+    void reasonOfTheFailingCall_data()
+    {
+        QTest::addColumn<QString>("arrange"); // what fails
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such project folder")
+                << "" << "cfggen: the project folder %1/nonexistent cannot be used: No such file or directory";
+        QTest::newRow("project folder that is a file") << "file" << "cfggen: the project folder %1/nonexistent is not a folder";
+    }
+
+    void reasonOfTheFailingCall()
+    {
+        QFETCH(QString, arrange);
+        QFETCH(QString, reason);
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        if (arrange == QLatin1String("file"))
+            QVERIFY(writeFile(base + QStringLiteral("/nonexistent"), "a file"));
+        Run run;
+        {
+            const allocfail::ErrnoScope changing(EDOM);
+            run = runHere(base + QStringLiteral("/nonexistent"));
+        }
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), reason.arg(base));
+    }
+
     // Both files are written whole or not at all: a full disk, a failing
     // sync or a rename that fails leaves both earlier files, and no
     // half-written or kept file beside them, on a file system with second
@@ -876,10 +904,10 @@ private slots:
         QVERIFY(!QFile::exists(dir + QStringLiteral("/widgetfile.bin")));
     }
 
-    // The two files go where the rule lets them: through a link inside to
-    // the file it leads to; never through a link outside, to nothing, or
-    // through /proc/self/cwd, which would be the folder cfggen was started
-    // in. A refused output leaves both files as they were.
+    // The two files are never written through a link: not through one
+    // inside the project, nor one outside, to nothing, or through
+    // /proc/self/cwd, which would be the folder cfggen was started in. A
+    // refused output leaves both files as they were.
     void outputsThroughLinks_data()
     {
         QTest::addColumn<QString>("file");
@@ -888,7 +916,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         for (const char *file : { "device.bin", "widgetfile.bin" }) {
             const QString f = QString::fromLatin1(file);
-            QTest::addRow("%s a link inside", file) << f << "keep/" + f << "keep/" + f << QString();
+            QTest::addRow("%s a link inside", file) << f << "keep/" + f << QString()
+                                                    << f + " is a link to keep/" + f
+                                                           + ", and the tools never write through a link";
             QTest::addRow("%s a link outside", file) << f << "@/" + f << QString()
                                                      << f + " is a link that leads outside the project, to @/" + f;
             QTest::addRow("%s a dangling link", file)
@@ -938,6 +968,53 @@ private slots:
         QVERIFY2(p.exitCode() == 1 && errors.isEmpty(), qPrintable(errors));
         QVERIFY(readFile(dir + QLatin1Char('/') + written).startsWith(file == QLatin1String("device.bin") ? "IODevice"
                                                                                                       : "WIDGET"));
+    }
+
+    // A project folder whose name ends in a line end, beside a folder of
+    // the name without it that holds another project: the files are made
+    // from its own files and written in it, and the other project is
+    // untouched.
+    void projectFolderEndingInALineEnd()
+    {
+        QTemporaryDir work;
+        const QString base = QDir(work.path()).canonicalPath();
+        const QString dir = base + QStringLiteral("/p\n"), other = base + QStringLiteral("/p");
+        writeOneWidgetProject(dir, geometry(0, 0, 10, 10));
+        QVERIFY(writeSmallProject(other));
+        const auto before = pathcases::treeBelow(other, true);
+        const Run run = runGenerator({ dir });
+        QVERIFY2(run.exitCode == 1 && run.errors.isEmpty(), qPrintable(run.errors));
+        std::vector<modcollect::Window> windows;
+        QVERIFY(modcollect::readWidgetFile(QFile::encodeName(dir + QStringLiteral("/widgetfile.bin")).toStdString(),
+                                           windows));
+        QCOMPARE(windows.size(), size_t(1));
+        QCOMPARE(pathcases::treeBelow(other, true), before);
+    }
+
+    // The configuration files of the table of outputs put in the way as
+    // links inside the project (to the screen, to the screen list): the
+    // run is refused with the rule's reason, and the files at the links'
+    // targets keep their bytes and times.
+    void outputLinksOfTheTable_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        for (const pathcases::OutputLink &c : pathcases::outputLinks())
+            if (QByteArray(c.link).endsWith(".bin"))
+                QTest::newRow(c.tag) << QByteArray(c.tag);
+    }
+
+    void outputLinksOfTheTable()
+    {
+        QFETCH(QByteArray, tag);
+        const pathcases::OutputLink &c = pathcases::findOutputLink(tag);
+        QTemporaryDir work;
+        const QString dir = QDir(work.path()).canonicalPath();
+        QVERIFY(pathcases::layOutOutputLink(c, dir, screenFile({ { "lamp", kUnheldClass, geometry(1, 2, 3, 4), {}, {} } })));
+        const auto before = pathcases::projectFiles(dir);
+        const Run run = runGenerator({ dir });
+        QCOMPARE(run.exitCode, CFGGEN_FAILED);
+        QCOMPARE(run.errors.trimmed(), QStringLiteral("cfggen: ") + pathcases::outputLinkReason(c));
+        QCOMPARE(pathcases::projectFiles(dir), before);
     }
 
     // An "enable" attribute reads as the designer reads it: an integer

@@ -334,7 +334,9 @@ private slots:
         QTest::addColumn<QString>("written"); // where the module lands, in the project; empty: refused
         QTest::addColumn<QString>("reason");
         QTest::newRow("plain folders") << "" << "download/modules/pm_button.so" << "";
-        QTest::newRow("download a link inside") << "download->kept" << "kept/modules/pm_button.so" << "";
+        QTest::newRow("download a link inside") << "download->kept" << ""
+                                                << "download/modules: download is a link to kept, and the tools never "
+                                                   "write through a link";
         QTest::newRow("download a link outside") << "download->@" << ""
                                                  << "download/modules: download is a link that leads outside the "
                                                     "project, to @";
