@@ -203,6 +203,9 @@ void QHmiScreenMgr::setRow(int row, const QString &name, const QString &caption,
     auto *enabled = new QCheckBox(m_table);
     enabled->setChecked(enable);
     m_table->setCellWidget(row, EnableColumn, enabled);
+    // A box the user ticks or clears changes the list as an edited name does.
+    connect(startup, &QCheckBox::toggled, this, [] { managersupport::markProjectModified(); });
+    connect(enabled, &QCheckBox::toggled, this, [] { managersupport::markProjectModified(); });
 }
 
 bool QHmiScreenMgr::isChecked(int row, int column) const
@@ -211,8 +214,7 @@ bool QHmiScreenMgr::isChecked(int row, int column) const
     return box && box->isChecked();
 }
 
-int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const QString &fileName,
-                             bool displayOnStartup, bool enable)
+bool QHmiScreenMgr::lists(const QString &name, const QString &fileName) const
 {
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem *nameItem = m_table->item(row, NameColumn);
@@ -220,13 +222,24 @@ int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const 
         if (!nameItem || !fileItem)
             continue;
         if (nameItem->text() == name || fileItem->text() == fileName)
-            return 1;
+            return true;
     }
+    return false;
+}
+
+int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const QString &fileName,
+                             bool displayOnStartup, bool enable)
+{
+    if (lists(name, fileName))
+        return 1;
     const int row = m_table->rowCount();
     m_table->setRowCount(row + 1);
     const bool blocked = m_table->blockSignals(true);
     setRow(row, name, caption, fileName, displayOnStartup, enable);
     m_table->blockSignals(blocked);
+    // The list changed: the project has something to save, and closing it
+    // asks before the new screen is lost.
+    managersupport::markProjectModified();
     return 0;
 }
 
@@ -257,6 +270,7 @@ bool QHmiScreenMgr::removeScreen(const QString &name)
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (m_table->item(row, NameColumn) && m_table->item(row, NameColumn)->text() == name) {
             m_table->removeRow(row);
+            managersupport::markProjectModified();
             return true;
         }
     }
