@@ -2,6 +2,7 @@
 
 #include "managersupport.h"
 #include "newform.h"
+#include "projectxmlreader.h"
 #include "projecthost.h"
 #include "screenfilename.h"
 #include "tableheadings.h"
@@ -9,6 +10,7 @@
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerformwindowinterface.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
@@ -284,28 +286,17 @@ QString QHmiScreenMgr::listPath() const
 
 void QHmiScreenMgr::readScreenList()
 {
-    QFile file(listPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showAbout(this, tr("Error:"), file.fileName() + tr(" can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    reader.readNext();
-    while (!reader.atEnd()) {
-        if (reader.isStartElement()) {
-            if (reader.name() == QLatin1String("hmiwindow"))
-                readWindowElements(reader);
-            else
-                reader.raiseError(tr("Not a HMI window file"));
-        } else {
-            reader.readNext();
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFile::NoError)
-        managersupport::showAbout(this, tr("Error:"), tr("Cant read file") + file.errorString());
+    const QString path = listPath();
+    // A list that is not read whole is noted, so that no save writes the
+    // part that was read over it unasked.
+    const projectxml::ReadResult result =
+            projectxml::readXmlFile(path, QLatin1String("hmiwindow"), tr("Not a HMI window file"),
+                                    [this](QXmlStreamReader &reader) { readWindowElements(reader); });
+    const QString message = projectxml::outcomeMessage(
+            result, QDir::toNativeSeparators(path) + tr(" can't read file: ") + result.errorText,
+            tr("Failed to parse file "), tr("Cant read file "));
+    if (!message.isEmpty())
+        managersupport::showAbout(this, tr("Error:"), message);
 }
 
 void QHmiScreenMgr::readWindowElements(QXmlStreamReader &reader)

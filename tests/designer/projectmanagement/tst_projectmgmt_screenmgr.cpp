@@ -86,16 +86,20 @@ private slots:
         panelModelCatalog << model;
     }
 
+    // The message names the list file and the system's reason, or the line
+    // and column where its reading stopped.
     void listFileErrors_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowCount");
-        QTest::newRow("missing") << QByteArray() << "%1/hmiwindow.xml can't read file" << 0;
+        QTest::newRow("missing") << QByteArray() << "%1 can't read file: No such file or directory" << 0;
         QTest::newRow("wrong root") << QByteArray("<screens><window name=\"a\"/></screens>")
-                                    << "Failed to parse file Not a HMI window file" << 0;
+                                    << "Failed to parse file %1 at line 1, column 9: Not a HMI window file" << 0;
         QTest::newRow("malformed") << QByteArray("<hmiwindow><window name=\"a\" filename=\"a.xml\"/><window")
-                                   << "Failed to parse file " << 1;
+                                   << "Failed to parse file %1 at line 1, column 53: Premature end of document." << 1;
+        QTest::newRow("no start tag") << QByteArray("hmiwindow")
+                                      << "Failed to parse file %1 at line 1, column 1: Start tag expected." << 0;
     }
 
     void listFileErrors()
@@ -110,8 +114,65 @@ private slots:
         QCOMPARE(s.manager->table()->rowCount(), rowCount);
         QCOMPARE(s.f.gui->shown.size(), 1);
         QCOMPARE(s.f.gui->shown.first().title, QStringLiteral("Error:"));
-        QVERIFY2(s.f.gui->shown.first().text.startsWith(QString(message).replace(QStringLiteral("%1"), s.f.dir.path())),
-                 qPrintable(s.f.gui->shown.first().text));
+        QCOMPARE(s.f.gui->shown.first().text, message.arg(s.f.filePath(QStringLiteral("hmiwindow.xml"))));
+    }
+
+    // A list that could not be read whole is never written over with the
+    // part that was read: a save asks, naming the file and the place; No
+    // leaves its bytes as they were (and the save says it did not write
+    // it), Yes writes the list the manager holds.
+    void unreadListIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("cut short")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n"
+                          "    <window name=\"main\" caption=\"\" filename=\"main.xml\" display_on_startup=\"1\" enable=\"1\"/>\n"
+                          "    <window name=\"pumps\" caption=\"\" filename=\"pu")
+            << "line 4, column 48: Premature end of document.";
+        QTest::newRow("another root") << QByteArray("<screens><window name=\"a\"/></screens>\n")
+                                      << "line 1, column 9: Not a HMI window file";
+    }
+
+    void unreadListIsNotWrittenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, place);
+        for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+            Setup s;
+            QVERIFY(s.f.writeFile(QStringLiteral("zqrun.xml"), "<?xml version=\"1.0\"?>\n<zqrun name=\"p\"/>\n"));
+            QVERIFY(s.f.writeFile(QStringLiteral("hmiwindow.xml"), content));
+            ProjectActions actions(&s.f.host);
+            QString directory = s.f.dir.path();
+            QVERIFY(actions.openHmiProject(directory));
+            s.project = s.f.core.hmiProject();
+            QCOMPARE(s.f.gui->shown.size(), 1);
+            QVERIFY2(s.f.gui->shown.first().text.endsWith(s.f.filePath(QStringLiteral("hmiwindow.xml")) + QStringLiteral(" at ") + place),
+                     qPrintable(s.f.gui->shown.first().text));
+            // Any edit, then Save Project.
+            s.manager->addScreen(QStringLiteral("added"), QString(), QStringLiteral("added.xml"), false, true);
+            s.f.gui->shown.clear();
+            s.f.gui->answers.enqueue(answer);
+            QCOMPARE(actions.saveProject(), answer == QMessageBox::Yes);
+            const QString question = s.f.gui->shown.value(0).text;
+            QVERIFY2(question.contains(s.f.filePath(QStringLiteral("hmiwindow.xml"))) && question.contains(place),
+                     qPrintable(question));
+            QCOMPARE(s.f.gui->shown.value(0).buttons, QMessageBox::Yes | QMessageBox::No);
+            if (answer == QMessageBox::No) {
+                QCOMPARE(s.f.readFile(QStringLiteral("hmiwindow.xml")), content);
+                QCOMPARE(s.f.gui->shown.size(), 2); // the save's report names the file
+                QVERIFY(s.f.gui->shown.at(1).text.contains(s.f.filePath(QStringLiteral("hmiwindow.xml"))));
+                QVERIFY(s.project->isModified());
+            } else {
+                QCOMPARE(s.f.gui->shown.size(), 1);
+                QVERIFY(s.f.readFile(QStringLiteral("hmiwindow.xml")).contains("name=\"added\""));
+                QVERIFY(!s.project->isModified());
+                // Written once by the user's choice, the file is the designer's again.
+                s.f.gui->shown.clear();
+                QVERIFY(actions.saveProject());
+                QCOMPARE(s.f.gui->shown.size(), 0);
+            }
+        }
     }
 
     void readFlagsAndDuplicates()
