@@ -2,6 +2,7 @@
 // window, and the alarm manager window's use of it.
 
 #include "alarmmanagerdialog.h"
+#include "filefaults.h"
 #include "managersupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -46,12 +47,10 @@ void AlarmManagerDialog::saveProject(QHmiProject *)
             writeAlarmGroup(writer, group);
         writer.writeEndElement();
     }, &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showWriteFailure(this, QMessageBox::Warning, tr("Alarm manager"),
-                                         tr("Can't open file:%1").arg(path));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"),
-                                         tr("Can't write file :%1. Error :%2!").arg(path, error));
+    managersupport::showWriteResult(this, result, path, error,
+                                    result == managersupport::WriteResult::OpenFailed ? QMessageBox::Warning
+                                                                                       : QMessageBox::NoIcon,
+                                    tr("Alarm manager"), tr("Error"));
 }
 
 void AlarmManagerDialog::writeAlarmGroup(QXmlStreamWriter &writer, const AlarmGroup *group) const
@@ -96,10 +95,12 @@ void AlarmManagerDialog::read()
     const QString path = managersupport::projectFilePath(QLatin1String(alarmFileName));
     if (path.isEmpty())
         return;
+    filefaults::forgetUnread(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        filefaults::noteUnread(path, file.errorString());
         managersupport::showMessage(this, QMessageBox::Warning, tr("Error"),
-                                    path + tr(" can't read file!"));
+                                    path + tr(" can't read file: ") + file.errorString());
         return;
     }
     const qsizetype known = alarmGroups(m_groupContainer).size();
@@ -110,12 +111,17 @@ void AlarmManagerDialog::read()
         managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
                                     tr("Alarm file has wrong alarm data!"));
     file.close();
-    if (!reading.errorText.isEmpty())
+    // What was read stays; the file is noted, so that no save writes it
+    // over unasked.
+    if (!reading.errorText.isEmpty()) {
+        filefaults::noteUnread(path, reading.position);
         managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
-                                    tr("Parse alarm file failed:") + reading.errorText);
-    else if (file.error() != QFileDevice::NoError)
+                                    tr("Parse alarm file failed: %1 at %2").arg(path, reading.position));
+    } else if (file.error() != QFileDevice::NoError) {
+        filefaults::noteUnread(path, file.errorString());
         managersupport::showMessage(this, QMessageBox::Warning, tr("Alarm manager"),
-                                    tr("Can't read alarm file:") + file.errorString());
+                                    tr("Can't read alarm file %1: %2").arg(path, file.errorString()));
+    }
 }
 
 namespace {
@@ -141,8 +147,10 @@ public:
             else
                 m_reader.raiseError(tr("Not a alarm file!"));
         }
-        if (m_reader.hasError())
+        if (m_reader.hasError()) {
             m_result.errorText = m_reader.errorString();
+            m_result.position = filefaults::readPosition(m_reader);
+        }
         return m_result;
     }
 

@@ -89,6 +89,9 @@ struct AlarmFileReading {
     int alarmsWithoutParts = 0;
     // Why the document did not read whole; empty when it did.
     QString errorText;
+    // Where its reading stopped, with errorText ("line %1, column %2: %3"
+    // of filefaults::readPosition()); empty when it read whole.
+    QString position;
 };
 
 // Reads an "alarm.xml" document from `device` as the alarm manager shows

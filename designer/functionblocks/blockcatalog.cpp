@@ -1,5 +1,6 @@
 #include "blockcatalog.h"
 
+#include "filefaults.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
@@ -98,8 +99,9 @@ void FunctionBlockCatalog::read(const QString &path, QWidget *messageParent)
                         reader.skipCurrentElement();
                 }
             });
-    const QString message = projectxml::outcomeMessage(result, tr("Can't find file!"), tr("Failed to parse file"),
-                                                       tr("Can't read file"));
+    const QString message = projectxml::outcomeMessage(
+            result, tr("Can't find file!") + QLatin1Char('\n') + filefaults::openFailureText(path, result.errorText),
+            tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showAbout(messageParent, tr("Error"), message);
 }

@@ -1,6 +1,7 @@
 #include "blockrecord.h"
 
 #include "blockcatalog.h"
+#include "filefaults.h"
 #include "managersupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -105,15 +106,8 @@ bool UserBlockRecord::save()
                 writer.writeEndElement();
             },
             &error);
-    if (result == managersupport::WriteResult::OpenFailed) {
-        errorString = tr("Can't open file: %1").arg(path);
-        return false;
-    }
-    if (result == managersupport::WriteResult::WriteFailed) {
-        errorString = tr("Can't write file: %1: %2").arg(path, error);
-        return false;
-    }
-    return true;
+    errorString = managersupport::writeResultText(result, path, error);
+    return errorString.isEmpty();
 }
 
 bool UserBlockRecord::load()
@@ -121,7 +115,7 @@ bool UserBlockRecord::load()
     const QString path = filePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        errorString = tr("Can't open file: %1").arg(path);
+        errorString = filefaults::openFailureText(path, file.errorString());
         return false;
     }
     QXmlStreamReader reader(&file);
@@ -135,10 +129,8 @@ bool UserBlockRecord::load()
             reader.raiseError(readerText("Unexpected element <%1>").arg(reader.name()));
     }
     if (reader.hasError()) {
-        errorString = tr("An error has occurred while reading the xml file at line %1, column %2: %3")
-                              .arg(reader.lineNumber())
-                              .arg(reader.columnNumber())
-                              .arg(reader.errorString());
+        errorString = tr("An error has occurred while reading the xml file %1")
+                              .arg(filefaults::readFailurePlace(path, reader));
         return false;
     }
     return true;

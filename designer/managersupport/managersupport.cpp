@@ -1,11 +1,13 @@
 #include "managersupport.h"
 
 #include "dialoggui.h"
+#include "filefaults.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
 #include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QXmlStreamWriter>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
@@ -154,11 +156,6 @@ WriteReport *&runningReport()
 
 } // namespace
 
-QString writeFailureText(const QString &path, const QString &reason)
-{
-    return translated("Can't write file: %1: %2").arg(path, reason);
-}
-
 WriteReport::WriteReport()
     : m_outer(runningReport())
 {
@@ -204,17 +201,51 @@ void showWriteFailure(QWidget *parent, QMessageBox::Icon icon, const QString &ti
 void showWriteResult(QWidget *parent, WriteResult result, const QString &path, const QString &reason,
                      QMessageBox::Icon icon, const QString &openTitle, const QString &writeTitle)
 {
-    if (result == WriteResult::OpenFailed)
-        showWriteFailure(parent, icon, openTitle,
-                         translated("Cannot open file %1 for writing:\n%2.").arg(path, reason));
-    else if (result == WriteResult::WriteFailed)
-        showWriteFailure(parent, icon, writeTitle, writeFailureText(path, reason));
+    const QString text = writeResultText(result, path, reason);
+    if (!text.isEmpty())
+        showWriteFailure(parent, icon, result == WriteResult::OpenFailed ? openTitle : writeTitle, text);
+}
+
+QString writeResultText(WriteResult result, const QString &path, const QString &reason)
+{
+    switch (result) {
+    case WriteResult::Written:
+    case WriteResult::Kept:
+        break;
+    case WriteResult::OpenFailed:
+    case WriteResult::WriteFailed:
+        return filefaults::writeFailureText(path, reason);
+    }
+    return QString();
+}
+
+bool mayReplaceUnreadFile(const QString &path)
+{
+    const QString fault = filefaults::unreadFault(path);
+    if (fault.isEmpty())
+        return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    QWidget *parent = QHmiProject::m_core ? QHmiProject::m_core->topLevel() : nullptr;
+    const QMessageBox::StandardButton answer = showMessage(
+            parent, QMessageBox::Warning, translated("Save"),
+            translated("%1 could not be read whole when the project was opened (%2).\n"
+                       "Replace it with what the designer holds now? No leaves the file as it is.")
+                    .arg(shown, fault),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        filefaults::forgetUnread(path);
+        return true;
+    }
+    noteWriteFailure(translated("%1: left as it was, since it could not be read whole").arg(shown));
+    return false;
 }
 
 WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString)
 {
+    if (!mayReplaceUnreadFile(path))
+        return WriteResult::Kept;
     QByteArray bytes;
     QXmlStreamWriter writer(&bytes);
     writer.setAutoFormatting(true);
@@ -232,7 +263,7 @@ WriteResult writeXmlFile(const QString &path, bool endDocument,
         reason = QStringLiteral("The XML text could not be made");
     if (errorString)
         *errorString = reason;
-    noteWriteFailure(writeFailureText(path, reason));
+    noteWriteFailure(filefaults::writeFailureText(path, reason));
     return status == WholeFile::NotOpened ? WriteResult::OpenFailed : WriteResult::WriteFailed;
 }
 

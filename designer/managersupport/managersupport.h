@@ -97,15 +97,19 @@ void splitQualifiedName(const QString &qualifiedName, QString *database, QString
 // `endDocument` the writer's end of document follows (closing what is open
 // and ending the file with a line break). The previous file stays untouched
 // unless everything was written. A failure is noted in the running write
-// report.
-enum class WriteResult { Written, OpenFailed, WriteFailed };
+// report. A file that was not read whole is replaced only when the user
+// says so (mayReplaceUnreadFile()); else it is Kept as it was.
+enum class WriteResult { Written, OpenFailed, WriteFailed, Kept };
 WriteResult writeXmlFile(const QString &path, bool endDocument,
                          const std::function<void(QXmlStreamWriter &)> &body,
                          QString *errorString);
 
-// The line for a file of the project that was not written, with the
-// writer's reason: "Can't write file: %1: %2".
-QString writeFailureText(const QString &path, const QString &reason);
+// Before a file is written whole: true when it may be replaced. A file of
+// the project that was not read whole (filefaults::noteUnread()) is replaced
+// only when the user answers Yes to a question that names it and tells where
+// and why its reading stopped; No keeps the file as it is and notes it in
+// the running write report (the save then did not write everything).
+bool mayReplaceUnreadFile(const QString &path);
 
 // While one lives, the files of the project that could not be written are
 // collected here, each with its line naming the file and the reason, and
@@ -144,10 +148,17 @@ void noteWriteFailure(const QString &line);
 // when no report runs, else nothing (the report tells of the file).
 void showWriteFailure(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
 
-// showWriteFailure() for a failed writeXmlFile() of the file at `path`: an
-// open failure says "Cannot open file %1 for writing:\n%2." under
-// `openTitle`, a write failure "Can't write file: %1: %2" under
-// `writeTitle`, both with the writer's reason. Nothing for a written file.
+// The message for a writeXmlFile() of the file at `path`: "Can't write
+// file: %1: %2" with the writer's reason (filefaults::writeFailureText())
+// when the new file could not be made or not be written whole; empty for a
+// file written, or kept as the user chose (the running report tells of it).
+QString writeResultText(WriteResult result, const QString &path, const QString &reason);
+
+// showWriteFailure() for a failed writeXmlFile() of the file at `path`:
+// "Can't write file: %1: %2" with the writer's reason
+// (filefaults::writeFailureText()), under `openTitle` when the new file could
+// not be made and under `writeTitle` when it could not be written whole.
+// Nothing for a file written or kept.
 void showWriteResult(QWidget *parent, WriteResult result, const QString &path, const QString &reason,
                      QMessageBox::Icon icon, const QString &openTitle, const QString &writeTitle);
 

@@ -190,8 +190,8 @@ void ExpansionModule::read()
     const projectxml::ReadResult result =
             projectxml::readXmlFile(path, QLatin1String("modules"), tr("The file is not a module file."),
                                     [this](QXmlStreamReader &reader) { readModules(reader); });
-    const QString message = projectxml::outcomeMessage(result, path + tr("Can't read file"),
-                                                       tr("Failed to parse file "), tr("Can't read file"));
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file: ") + result.errorText,
+                                                       tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showMessage(this, QMessageBox::Information, tr("Error"), message);
 }

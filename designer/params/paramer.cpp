@@ -219,8 +219,8 @@ void paramer::read()
     const projectxml::ReadResult result =
             projectxml::readXmlFile(path, QLatin1String("params"), tr("Not a parameter file"),
                                     [this](QXmlStreamReader &reader) { readParams(reader); });
-    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
-                                                       tr("Failed to parse file "), tr("Can't read file"));
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file: ") + result.errorText,
+                                                       tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showMessage(this, QMessageBox::Information, tr("Error:"), message);
 }

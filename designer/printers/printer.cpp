@@ -237,8 +237,8 @@ void Printer::loadPrinterFile()
                     reader.skipCurrentElement();
                 }
             });
-    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
-                                                       tr("Failed to parse file "), tr("Can't read file:"));
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file: ") + result.errorText,
+                                                       tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showMessage(this, QMessageBox::Warning, tr("Printer manager"), message);
 }

@@ -1,5 +1,6 @@
 #include "printercatalog.h"
 
+#include "filefaults.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
@@ -67,8 +68,10 @@ void PrinterCatalog::read(const QString &path, QWidget *messageParent)
                         reader.skipCurrentElement();
                 }
             });
-    const QString message = projectxml::outcomeMessage(result, tr("Can't find printer config file!"),
-                                                       tr("Failed to parse file:"), tr("Can't read file"));
+    const QString cannotOpen = tr("Can't find printer config file!") + QLatin1Char('\n')
+            + filefaults::openFailureText(path, result.errorText);
+    const QString message =
+            projectxml::outcomeMessage(result, cannotOpen, tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showMessage(messageParent, QMessageBox::Warning, tr("Printer manager"), message);
 }

@@ -2,6 +2,7 @@
 
 #include "expansionmodule.h"
 #include "qhmiscreenmgr.h"
+#include "screenfilename.h"
 
 #include "qhmiproject.h"
 #include "screenfit.h"
@@ -223,12 +224,8 @@ void clearproject::readPictureProperties(QXmlStreamReader &reader)
 
 QStringList clearproject::orphanXmlFiles() const
 {
-    QStringList known = screenFileNames();
-    known << QStringLiteral("alarm.xml") << QStringLiteral("datalog.xml") << QStringLiteral("device.xml")
-          << QStringLiteral("fbd.xml") << QStringLiteral("history.xml") << QStringLiteral("hmidb.xml")
-          << QStringLiteral("hmiwindow.xml") << QStringLiteral("zqrun.xml")
-          << QStringLiteral("modules.xml") << QStringLiteral("param.xml") << QStringLiteral("printer.xml")
-          << QStringLiteral("redundancy.xml") << QStringLiteral("rtdb.xml") << QStringLiteral("ladder.xml");
+    QStringList known = screenFileNames() + projectOwnFileNames();
+    known << QStringLiteral("hmidb.xml");
     QStringList orphans;
     const QStringList files = listFiles(m_directory, { QStringLiteral("*.xml") });
     for (const QString &file : files) {

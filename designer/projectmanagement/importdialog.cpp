@@ -174,17 +174,31 @@ void import::Accept()
         return;
     }
     const QString target = m_project->projectPath() + QLatin1Char('/') + fileName;
+    auto *screens = dynamic_cast<QHmiScreenMgr *>(manager);
+    if (screens && screens->lists(m_name->text(), fileName)) {
+        error(tr("Screen name or file name already exist!"));
+        return;
+    }
+    // The copy never replaces anything in the project directory. Only the
+    // chosen file itself, when it lies there unlisted, is listed again as
+    // it is (a file of the project's own excepted).
+    const bool chosenIsTarget = !m_chosenPath.isEmpty() && QFileInfo(m_chosenPath) == QFileInfo(target)
+            && !projectOwnFileNames().contains(fileName);
+    const QString refusal = chosenIsTarget ? QString() : screenFileNameRefusal(m_project->projectPath(), fileName);
+    if (!refusal.isEmpty()) {
+        error(refusal);
+        return;
+    }
     if (manager->addScreen(m_name->text(), m_caption->text(), fileName, m_displayOnStart->isChecked(),
                            !m_disable->isChecked())
         == 1) {
         error(tr("Screen name or file name already exist!"));
         return;
     }
-    // A file of that name in the project directory stays as it is; a copy
-    // that cannot be made is reported and the screen is not listed, so
-    // that no listed screen lacks its file.
-    if (!QFileInfo::exists(target) && (m_chosenPath.isEmpty() || WholeFile::copy(m_chosenPath, target) != WholeFile::Written)) {
-        if (auto *screens = dynamic_cast<QHmiScreenMgr *>(manager))
+    // A copy that cannot be made is reported and the screen is not listed,
+    // so that no listed screen lacks its file.
+    if (!chosenIsTarget && (m_chosenPath.isEmpty() || WholeFile::copy(m_chosenPath, target) != WholeFile::Written)) {
+        if (screens)
             screens->removeScreen(m_name->text());
         error(tr("Can't copy the window file!"));
         return;

@@ -134,6 +134,18 @@ void NewForm::accept()
     QHmiScreenManager *manager = QHmiProject::m_screenManager;
     if (!manager)
         return;
+    auto *screens = dynamic_cast<QHmiScreenMgr *>(manager);
+    if (screens && screens->lists(name, fileName)) {
+        warn(tr("Warning"), tr("Window has already existed!"));
+        return;
+    }
+    // The new file would replace whatever has that name in the project
+    // directory: a manager's file, the user's own, another screen's.
+    const QString refusal = screenFileNameRefusal(m_project->projectPath(), fileName);
+    if (!refusal.isEmpty()) {
+        warn(tr("Warning"), refusal);
+        return;
+    }
     if (manager->addScreen(name, caption, fileName, displayOnStart, !disable) == 1) {
         warn(tr("Warning"), tr("Window has already existed!"));
         return;
@@ -144,13 +156,10 @@ void NewForm::accept()
     QString reason;
     const WholeFile::Status status = WholeFile::write(path, text, &reason);
     if (status != WholeFile::Written) {
-        QString message = QStringLiteral("The file %1 could not be written").arg(path);
-        if (status == WholeFile::NotWritten)
-            message += QStringLiteral(": ") + reason;
-        qDebug().noquote() << message;
+        qDebug().noquote() << QStringLiteral("The file %1 could not be written: %2").arg(path, reason);
         // The screen is listed only with its file, so that OK can be tried
         // again.
-        if (auto *screens = dynamic_cast<QHmiScreenMgr *>(manager))
+        if (screens)
             screens->removeScreen(name);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "clearproject.h"
 #include "compileproject.h"
+#include "filefaults.h"
 #include "importdialog.h"
 #include "installation.h"
 #include "installationdirectory.h"
@@ -133,10 +134,14 @@ void ProjectActions::setProjectTitle(const QString &projectName)
 // holds no project leaves the open one as it was.
 bool ProjectActions::openProjectDirectory(const QString &projectDirectory)
 {
+    // The message names the project file and the system's reason.
+    const auto cannotOpen = [this](const QString &problem) {
+        managersupport::showMessage(m_host->dialogParent(), QMessageBox::Information, tr("Project"),
+                                    tr("Can't open project!") + QLatin1Char('\n') + problem);
+    };
     QFile probe(projectDirectory + QStringLiteral("/zqrun.xml"));
     if (!probe.open(QIODevice::ReadOnly)) {
-        managersupport::showMessage(m_host->dialogParent(), QMessageBox::Information, tr("Project"),
-                                    tr("Can't open project!"));
+        cannotOpen(filefaults::openFailureText(probe.fileName(), probe.errorString()));
         return false;
     }
     probe.close();
@@ -146,19 +151,24 @@ bool ProjectActions::openProjectDirectory(const QString &projectDirectory)
         current->setModified(false);
     }
 
+    // What was not read whole of the closed project counts no more; the
+    // project file and the managers note what they cannot read of this one.
+    filefaults::forgetAllUnread();
     auto *opened = new QHmiProject(m_host->core());
     opened->setProjectPath(projectDirectory);
-    if (!readProjectFile(opened)) {
+    QString problem;
+    if (!readProjectFile(opened, &problem)) {
         // The file went away meanwhile: the closed project must not stay
         // current, or a save would write its emptied managers.
         delete opened;
         m_host->core()->setHmiProject(nullptr);
         hmiProjectChanged();
-        managersupport::showMessage(m_host->dialogParent(), QMessageBox::Information, tr("Project"),
-                                    tr("Can't open project!"));
+        cannotOpen(problem);
         return false;
     }
     m_host->core()->setHmiProject(opened);
+    if (!problem.isEmpty())
+        managersupport::showMessage(m_host->dialogParent(), QMessageBox::Warning, tr("Project"), problem);
     opened->loadProject();
     opened->setModified(false);
     m_host->addRecentProject(projectDirectory);
@@ -254,6 +264,7 @@ void ProjectActions::createHmiProject()
 
     {
         // The new project's files: what could not be written is told once.
+        filefaults::forgetAllUnread();
         managersupport::WriteReport report;
         QString error;
         if (!writeProjectFile(created, &error))
@@ -322,7 +333,8 @@ bool ProjectActions::saveProjectWithScreens(const QList<QDesignerFormWindowInter
         m_host->showStatusMessage(tr("Saved %1.").arg(saved.join(QStringLiteral(", "))));
     current->saveProject();
     QString error;
-    if (!writeProjectFile(current, &error))
+    if (managersupport::mayReplaceUnreadFile(current->projectPath() + QStringLiteral("/zqrun.xml"))
+        && !writeProjectFile(current, &error))
         report.add(error);
     // What was not written keeps the project marked unsaved: the question
     // at closing still offers to save it. (A screen keeps its own mark.)
@@ -484,7 +496,7 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
         WholeFile file(fileName);
         if (!file.open()) {
             if (report) {
-                report->add(managersupport::writeFailureText(fileName, file.errorString()));
+                report->add(filefaults::writeFailureText(fileName, file.errorString()));
                 dropBackup();
                 return false;
             }
@@ -528,7 +540,7 @@ bool ProjectActions::writeFormFile(QDesignerFormWindowInterface *window, const Q
         if (file.write(bytes) && file.commit())
             break;
         if (report) {
-            report->add(managersupport::writeFailureText(fileName, file.errorString()));
+            report->add(filefaults::writeFailureText(fileName, file.errorString()));
             return false;
         }
         QMessageBox box(QMessageBox::Warning, tr("Save Form?"), tr("Could not write file"),

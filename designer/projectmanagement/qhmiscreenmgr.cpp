@@ -2,6 +2,7 @@
 
 #include "managersupport.h"
 #include "newform.h"
+#include "projectxmlreader.h"
 #include "projecthost.h"
 #include "screenfilename.h"
 #include "tableheadings.h"
@@ -10,6 +11,7 @@
 #include "qdesignerformwindowinterface.h"
 #include "screenfit.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
@@ -204,6 +206,9 @@ void QHmiScreenMgr::setRow(int row, const QString &name, const QString &caption,
     auto *enabled = new QCheckBox(m_table);
     enabled->setChecked(enable);
     m_table->setCellWidget(row, EnableColumn, enabled);
+    // A box the user ticks or clears changes the list as an edited name does.
+    connect(startup, &QCheckBox::toggled, this, [] { managersupport::markProjectModified(); });
+    connect(enabled, &QCheckBox::toggled, this, [] { managersupport::markProjectModified(); });
 }
 
 bool QHmiScreenMgr::isChecked(int row, int column) const
@@ -212,8 +217,7 @@ bool QHmiScreenMgr::isChecked(int row, int column) const
     return box && box->isChecked();
 }
 
-int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const QString &fileName,
-                             bool displayOnStartup, bool enable)
+bool QHmiScreenMgr::lists(const QString &name, const QString &fileName) const
 {
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem *nameItem = m_table->item(row, NameColumn);
@@ -221,13 +225,24 @@ int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const 
         if (!nameItem || !fileItem)
             continue;
         if (nameItem->text() == name || fileItem->text() == fileName)
-            return 1;
+            return true;
     }
+    return false;
+}
+
+int QHmiScreenMgr::addScreen(const QString &name, const QString &caption, const QString &fileName,
+                             bool displayOnStartup, bool enable)
+{
+    if (lists(name, fileName))
+        return 1;
     const int row = m_table->rowCount();
     m_table->setRowCount(row + 1);
     const bool blocked = m_table->blockSignals(true);
     setRow(row, name, caption, fileName, displayOnStartup, enable);
     m_table->blockSignals(blocked);
+    // The list changed: the project has something to save, and closing it
+    // asks before the new screen is lost.
+    managersupport::markProjectModified();
     return 0;
 }
 
@@ -258,6 +273,7 @@ bool QHmiScreenMgr::removeScreen(const QString &name)
     for (int row = 0; row < m_table->rowCount(); ++row) {
         if (m_table->item(row, NameColumn) && m_table->item(row, NameColumn)->text() == name) {
             m_table->removeRow(row);
+            managersupport::markProjectModified();
             return true;
         }
     }
@@ -271,28 +287,17 @@ QString QHmiScreenMgr::listPath() const
 
 void QHmiScreenMgr::readScreenList()
 {
-    QFile file(listPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        managersupport::showAbout(this, tr("Error:"), file.fileName() + tr(" can't read file"));
-        return;
-    }
-    QXmlStreamReader reader(&file);
-    reader.readNext();
-    while (!reader.atEnd()) {
-        if (reader.isStartElement()) {
-            if (reader.name() == QLatin1String("hmiwindow"))
-                readWindowElements(reader);
-            else
-                reader.raiseError(tr("Not a HMI window file"));
-        } else {
-            reader.readNext();
-        }
-    }
-    file.close();
-    if (reader.hasError())
-        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse file ") + reader.errorString());
-    else if (file.error() != QFile::NoError)
-        managersupport::showAbout(this, tr("Error:"), tr("Cant read file") + file.errorString());
+    const QString path = listPath();
+    // A list that is not read whole is noted, so that no save writes the
+    // part that was read over it unasked.
+    const projectxml::ReadResult result =
+            projectxml::readXmlFile(path, QLatin1String("hmiwindow"), tr("Not a HMI window file"),
+                                    [this](QXmlStreamReader &reader) { readWindowElements(reader); });
+    const QString message = projectxml::outcomeMessage(
+            result, QDir::toNativeSeparators(path) + tr(" can't read file: ") + result.errorText,
+            tr("Failed to parse file "), tr("Cant read file "));
+    if (!message.isEmpty())
+        managersupport::showAbout(this, tr("Error:"), message);
 }
 
 void QHmiScreenMgr::readWindowElements(QXmlStreamReader &reader)

@@ -61,9 +61,13 @@ public:
     QString selectedScreen() override;
     QStringList screenNames() override;
 
+    // True when a listed screen has that name or that file name (exact
+    // comparison): addScreen() would refuse it.
+    bool lists(const QString &name, const QString &fileName) const;
     // The file names of all screens, in list order.
     QStringList screenFileNames() const;
-    // Removes the first row of that name; false when none has it.
+    // Removes the first row of that name (the project is then modified);
+    // false when none has it.
     bool removeScreen(const QString &name);
 
     QTableWidget *table() const { return m_table; }

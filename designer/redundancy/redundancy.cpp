@@ -269,8 +269,8 @@ void Redundancy::loadRedundancyFile()
     const projectxml::ReadResult result =
             projectxml::readXmlFile(path, QLatin1String("redundancy"), tr("Not a valid redundancy file"),
                                     [this](QXmlStreamReader &reader) { readRoot(reader); });
-    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file"),
-                                                       tr("Failed to parse file "), tr("Can't read file"));
+    const QString message = projectxml::outcomeMessage(result, path + tr(" can't read file: ") + result.errorText,
+                                                       tr("Failed to parse file "), tr("Can't read file "));
     if (!message.isEmpty())
         managersupport::showAbout(this, tr("Error:"), message);
 }

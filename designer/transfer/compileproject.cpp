@@ -152,7 +152,8 @@ void CompileProject::compile()
     } else {
         project->saveProject();
         QString reason;
-        if (!writeProjectFile(project, &reason)) {
+        if (managersupport::mayReplaceUnreadFile(directory + QStringLiteral("/zqrun.xml"))
+            && !writeProjectFile(project, &reason)) {
             warn(tr("Warning"), reason);
             return;
         }

@@ -4,6 +4,7 @@
 #include "devicemodel.h"
 
 #include "devicesupport.h"
+#include "filefaults.h"
 #include "managersupport.h"
 
 #include <QtCore/QFile>
@@ -134,24 +135,15 @@ bool DeviceSerialize::save(const QString &path)
                 writer.writeEndElement();
             },
             &reason);
-    switch (result) {
-    case managersupport::WriteResult::Written:
-        return true;
-    case managersupport::WriteResult::OpenFailed:
-        m_errorText = tr("Can't open file: %1").arg(path);
-        return false;
-    case managersupport::WriteResult::WriteFailed:
-        m_errorText = tr("Can't write file: %1: %2").arg(path, reason);
-        return false;
-    }
-    return false;
+    m_errorText = managersupport::writeResultText(result, path, reason);
+    return m_errorText.isEmpty();
 }
 
 bool DeviceSerialize::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorText = tr("Can't open file: %1").arg(path);
+        m_errorText = filefaults::openFailureText(path, file.errorString());
         return false;
     }
     return load(&file);
@@ -163,8 +155,13 @@ bool DeviceSerialize::load(QIODevice *device)
     devicesupport::readDocument(reader, QStringLiteral("devices"), tr("Unexpected element <%1>"),
                                 [this, &reader] { readDevices(reader); });
     if (reader.hasError()) {
-        m_errorText = devicesupport::readErrorText(
-                tr("An error has occurred while reading the xml file at line %1, column %2: %3"), reader);
+        // A file names itself in the message.
+        const auto *file = qobject_cast<const QFile *>(device);
+        m_errorText = file ? tr("An error has occurred while reading the xml file %1")
+                                     .arg(filefaults::readFailurePlace(file->fileName(), reader))
+                           : devicesupport::readErrorText(
+                                     tr("An error has occurred while reading the xml file at line %1, column %2: %3"),
+                                     reader);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "projectfile.h"
 
 #include "downloadprotection.h"
+#include "filefaults.h"
 #include "qhmiproject.h"
 #include "wholefile.h"
 
@@ -30,19 +31,13 @@ QString notWritten(const QString &fileName)
     return tr("The file %1 could not be written").arg(fileName);
 }
 
-// Writes the file whole; an open failure is reported as the file not
-// written, a failed write with the system's reason as well.
+// Writes the file whole; a file that could not be made or not be written
+// whole is reported as not written, with the system's reason.
 bool writeWhole(const QString &fileName, const QByteArray &bytes, WholeFile::Mode mode, QString *error)
 {
     QString reason;
-    switch (WholeFile::write(fileName, bytes, &reason, mode)) {
-    case WholeFile::Written:
+    if (WholeFile::write(fileName, bytes, &reason, mode) == WholeFile::Written)
         return true;
-    case WholeFile::NotOpened:
-        return fail(error, notWritten(fileName));
-    case WholeFile::NotWritten:
-        break;
-    }
     return fail(error, notWritten(fileName) + QLatin1String(": ") + reason);
 }
 
@@ -120,13 +115,16 @@ bool writeProjectFile(const QHmiProject *project, QString *error)
     return writeDisplayModeFile(project->projectPath(), QString::number(project->displayMode()), error);
 }
 
-bool readProjectFile(QHmiProject *project)
+bool readProjectFile(QHmiProject *project, QString *problem)
 {
     if (!project)
         return false;
     QFile file(project->projectPath() + QLatin1String("/zqrun.xml"));
+    filefaults::forgetUnread(file.fileName());
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << tr("The file %1 could not be opened").arg(file.fileName());
+        if (problem)
+            *problem = filefaults::openFailureText(file.fileName(), file.errorString());
         return false;
     }
 
@@ -178,6 +176,14 @@ bool readProjectFile(QHmiProject *project)
             xml.skipCurrentElement();
         }
         xml.readNext();
+    }
+    // What was read is kept, and the file is noted as not read whole: a
+    // save asks before it writes the settings read so far over it.
+    if (xml.hasError()) {
+        filefaults::noteUnread(file.fileName(), filefaults::readPosition(xml));
+        if (problem)
+            *problem = tr("The project file was not read whole; the settings after the fault are not in the project:\n%1")
+                               .arg(filefaults::readFailurePlace(file.fileName(), xml));
     }
     return true;
 }

@@ -20,10 +20,13 @@ bool writeProjectFile(const QHmiProject *project, QString *error = nullptr);
 
 // Reads the project file of the project's directory into the project through
 // its setters (which mark it modified). False only for a null project or a
-// file that cannot be opened; a file that is not well-formed keeps the values
-// read before the error. A download password that cannot be deciphered is
-// left empty, with a warning.
-bool readProjectFile(QHmiProject *project);
+// file that cannot be opened (*problem then names the file and the system's
+// reason); a file that is not well-formed keeps the values read before the
+// error, is noted as not read whole (filefaults::noteUnread()) and *problem
+// names it and the place where its reading stopped; else *problem is left
+// alone. A download password that cannot be deciphered is left empty, with
+// a warning.
+bool readProjectFile(QHmiProject *project, QString *problem = nullptr);
 
 // Writes "[display]", a line break and "mode=" followed by `mode`, with no
 // line break at the end, to directory + "/displaymode.ini".

@@ -1,5 +1,6 @@
 #include "downloadprotection.h"
 
+#include "filefaults.h"
 #include "lebytes.h"
 #include "tripledes.h"
 #include "wholefile.h"
@@ -101,6 +102,13 @@ void applyPassword(unsigned char *parts, const char *password)
         return;
     const std::size_t length = std::min<std::size_t>(std::strlen(password), PasswordKeyBytes);
     std::memcpy(parts, password, length);
+}
+
+// A file that could not be made or not be written whole, with the system's
+// reason.
+QString notWritten(const WholeFile &file)
+{
+    return tr("The file %1 could not be written: %2").arg(file.fileName(), file.errorString());
 }
 
 // Reads up to `length` bytes, fewer only at the end of the file; -1 on error.
@@ -222,7 +230,7 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
 
     QFile archive(QFile::decodeName(archivePath));
     if (!archive.open(QIODevice::ReadOnly)) {
-        setError(error, tr("Can't open file: %1").arg(archive.fileName()));
+        setError(error, filefaults::openFailureText(archive.fileName(), archive.errorString()));
         return 0;
     }
     const qint64 length = archive.size();
@@ -232,7 +240,7 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
     }
     WholeFile package(QFile::decodeName(packagePath));
     if (!package.open()) {
-        setError(error, tr("Can't open file: %1").arg(package.fileName()));
+        setError(error, notWritten(package));
         return 0;
     }
 
@@ -276,7 +284,7 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
     while (ok) {
         const qint64 n = readFully(archive, chunk.data(), ChunkSize);
         if (n < 0) {
-            setError(error, tr("The file %1 could not be read.").arg(archive.fileName()));
+            setError(error, tr("The file %1 could not be read: %2").arg(archive.fileName(), archive.errorString()));
             package.cancel();
             return 0;
         }
@@ -302,7 +310,7 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
         return 0;
     }
     if (!package.commit()) {
-        setError(error, tr("The file %1 could not be written: %2").arg(package.fileName(), package.errorString()));
+        setError(error, notWritten(package));
         return 0;
     }
     return 1;
@@ -321,12 +329,12 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
 
     QFile package(QFile::decodeName(packagePath));
     if (!package.open(QIODevice::ReadOnly)) {
-        setError(error, tr("Can't open file: %1").arg(package.fileName()));
+        setError(error, filefaults::openFailureText(package.fileName(), package.errorString()));
         return 0;
     }
     WholeFile archive(QFile::decodeName(archivePath));
     if (!archive.open()) {
-        setError(error, tr("Can't open file: %1").arg(archive.fileName()));
+        setError(error, notWritten(archive));
         return 0;
     }
 
@@ -374,7 +382,8 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         const qint64 want = std::min<qint64>(ChunkSize, (remaining + qint64(BS) - 1) / qint64(BS) * qint64(BS));
         const qint64 n = readFully(package, chunk.data(), want);
         if (n != want) {
-            setError(error, n < 0 ? tr("The file %1 could not be read.").arg(package.fileName()) : truncated);
+            setError(error, n < 0 ? tr("The file %1 could not be read: %2").arg(package.fileName(), package.errorString())
+                                  : truncated);
             archive.cancel();
             return 0;
         }
@@ -390,7 +399,7 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         return 0;
     }
     if (!archive.commit()) {
-        setError(error, tr("The file %1 could not be written: %2").arg(archive.fileName(), archive.errorString()));
+        setError(error, notWritten(archive));
         return 0;
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "rtdbmodel.h"
 
+#include "filefaults.h"
 #include "installationdirectory.h"
 #include "rtdbxmlreader.h"
 #include "wholefile.h"
@@ -22,7 +23,7 @@ bool loadRtdbFile(QObject *root, const QString &fileName, QString *errorString)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase", "Can't open file: %1")).arg(fileName);
+        *errorString = filefaults::openFailureText(fileName, file.errorString());
         return false;
     }
     return loadRtdbFile(root, &file, fileName, errorString);
@@ -34,8 +35,8 @@ bool loadRtdbFile(QObject *root, QIODevice *device, const QString &fileName, QSt
     reader.read();
     if (reader.hasError()) {
         *errorString = translated(root, QT_TRANSLATE_NOOP("UserDatabase",
-                "An error has occurred while reading the xml file at line %1, column %2: %3"))
-                .arg(reader.lineNumber()).arg(reader.columnNumber()).arg(reader.errorString());
+                "An error has occurred while reading the xml file %1"))
+                .arg(filefaults::readFailurePlace(fileName, reader));
         return false;
     }
     return true;
@@ -196,13 +197,9 @@ bool UserDatabase::save()
     QString reason;
     const WholeFile::Status status = writer.hasError() ? WholeFile::NotWritten
                                                        : WholeFile::write(fileName, bytes, &reason, WholeFile::Text);
-    if (status == WholeFile::NotOpened) {
-        m_errorString = tr("Can't open file: %1").arg(fileName);
-        return false;
-    }
     if (status != WholeFile::Written) {
-        m_errorString = reason.isEmpty() ? tr("Can't write file: %1").arg(fileName)
-                                         : tr("Can't write file: %1: %2").arg(fileName, reason);
+        m_errorString = filefaults::writeFailureText(
+                fileName, writer.hasError() ? QStringLiteral("The XML text could not be made") : reason);
         return false;
     }
     return true;

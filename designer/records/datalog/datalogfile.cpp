@@ -2,6 +2,7 @@
 // window, and the data-log manager window's use of it.
 
 #include "datalogmodel.h"
+#include "filefaults.h"
 #include "managersupport.h"
 #include "realtimedatarecorddialog.h"
 
@@ -45,11 +46,10 @@ void RealTimeDataRecordDialog::saveProject(QHmiProject *)
         }
         writer.writeEndElement();
     }, &error);
-    if (result == managersupport::WriteResult::OpenFailed)
-        managersupport::showWriteFailure(this, QMessageBox::Warning, tr("Error"), tr("Can't open %1 !").arg(path));
-    else if (result == managersupport::WriteResult::WriteFailed)
-        managersupport::showWriteFailure(this, QMessageBox::NoIcon, tr("Error"),
-                                         tr("Can't write file : %1. Error : %2").arg(path, error));
+    managersupport::showWriteResult(this, result, path, error,
+                                    result == managersupport::WriteResult::OpenFailed ? QMessageBox::Warning
+                                                                                       : QMessageBox::NoIcon,
+                                    tr("Error"), tr("Error"));
 }
 
 void RealTimeDataRecordDialog::read()
@@ -57,24 +57,32 @@ void RealTimeDataRecordDialog::read()
     const QString path = managersupport::projectFilePath(QLatin1String(dataLogFileName));
     if (path.isEmpty())
         return;
+    filefaults::forgetUnread(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        filefaults::noteUnread(path, file.errorString());
         managersupport::showMessage(this, QMessageBox::Warning, tr("Realtime data log"),
-                                    tr("Cant't read file: %1").arg(file.fileName()));
+                                    tr("Cant't read file: %1: %2").arg(file.fileName(), file.errorString()));
         return;
     }
     const qsizetype known = datalog::logs(m_holder).size();
-    const QString error = datalog::readFile(&file, file.fileName(), m_holder);
+    QString position;
+    const QString error = datalog::readFile(&file, file.fileName(), m_holder, &position);
     for (RealTimeDataLog *log : datalog::logs(m_holder).mid(known)) {
         auto *item = new RecordTreeItem(m_tree->rootItem(), datalog::kindOf(log));
         item->setLog(log);
     }
     file.close();
-    if (!error.isEmpty())
-        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse datalog.xml file, error: ") + error);
-    else if (file.error() != QFileDevice::NoError)
+    // What was read stays; the file is noted, so that no save writes it
+    // over unasked.
+    if (!error.isEmpty()) {
+        filefaults::noteUnread(path, position);
+        managersupport::showAbout(this, tr("Error:"), tr("Failed to parse file %1 at %2").arg(path, position));
+    } else if (file.error() != QFileDevice::NoError) {
+        filefaults::noteUnread(path, file.errorString());
         managersupport::showAbout(this, tr("Error:"),
-                                  tr("Cant't read datalog.xml file, error:") + file.errorString());
+                                  tr("Cant't read file %1, error: %2").arg(path, file.errorString()));
+    }
 }
 
 namespace {
@@ -86,7 +94,7 @@ class DataLogReader
 public:
     DataLogReader(QIODevice *device, QObject *holder) : m_reader(device), m_holder(holder) { }
 
-    QString read(const QString &fileName)
+    QString read(const QString &fileName, QString *position)
     {
         while (!m_reader.atEnd()) {
             m_reader.readNext();
@@ -97,7 +105,11 @@ public:
             else
                 m_reader.raiseError(fileName + tr("not a datalog file!"));
         }
-        return m_reader.hasError() ? m_reader.errorString() : QString();
+        if (!m_reader.hasError())
+            return QString();
+        if (position)
+            *position = filefaults::readPosition(m_reader);
+        return m_reader.errorString();
     }
 
 private:
@@ -152,9 +164,9 @@ private:
 
 namespace datalog {
 
-QString readFile(QIODevice *device, const QString &fileName, QObject *holder)
+QString readFile(QIODevice *device, const QString &fileName, QObject *holder, QString *position)
 {
-    return DataLogReader(device, holder).read(fileName);
+    return DataLogReader(device, holder).read(fileName, position);
 }
 
 } // namespace datalog

@@ -89,9 +89,11 @@ int kindOf(const RealTimeDataLog *log);
 // Reads a "datalog.xml" document from `device`, appending its logs below
 // `holder` in file order (the logs of another source are passed over);
 // `fileName` names the file in the messages. Empty, or why the document
-// did not read whole (what was read before stays). Needs no window: the
-// check before a package reads the file so, off the GUI thread.
-QString readFile(QIODevice *device, const QString &fileName, QObject *holder);
+// did not read whole (what was read before stays), with the place where
+// its reading stopped in *position (may be null; "line %1, column %2: %3"
+// of filefaults::readPosition()). Needs no window: the check before a
+// package reads the file so, off the GUI thread.
+QString readFile(QIODevice *device, const QString &fileName, QObject *holder, QString *position = nullptr);
 
 } // namespace datalog
 

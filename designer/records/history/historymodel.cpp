@@ -1,5 +1,6 @@
 #include "historymodel.h"
 
+#include "filefaults.h"
 #include "managersupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -233,7 +234,7 @@ bool UserHistoryRecord::readFile()
 {
     QFile file(fileName());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorString = tr("Can't open file: %1").arg(fileName());
+        m_errorString = filefaults::openFailureText(fileName(), file.errorString());
         return false;
     }
     return read(&file);
@@ -243,10 +244,8 @@ bool UserHistoryRecord::read(QIODevice *device)
 {
     HistoryXmlReader reader(this);
     if (!reader.read(device)) {
-        m_errorString = tr("An error has occurred while reading the xml file at line %1, column %2: %3")
-                                .arg(reader.lineNumber())
-                                .arg(reader.columnNumber())
-                                .arg(reader.errorString());
+        m_errorString = tr("An error has occurred while reading the xml file %1")
+                                .arg(filefaults::readFailurePlace(fileName(), reader));
         return false;
     }
     return true;
@@ -261,15 +260,6 @@ bool UserHistoryRecord::writeFile()
             record->write(writer);
         writer.writeEndElement();
     }, &error);
-    switch (result) {
-    case managersupport::WriteResult::Written:
-        return true;
-    case managersupport::WriteResult::OpenFailed:
-        m_errorString = tr("Can't open file: %1").arg(fileName());
-        return false;
-    case managersupport::WriteResult::WriteFailed:
-        break;
-    }
-    m_errorString = tr("Can't write file: %1. Error: %2").arg(fileName(), error);
-    return false;
+    m_errorString = managersupport::writeResultText(result, fileName(), error);
+    return m_errorString.isEmpty();
 }

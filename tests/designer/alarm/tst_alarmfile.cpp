@@ -151,7 +151,8 @@ void TestAlarmFile::readingOddFiles_data()
     QTest::addColumn<QStringList>("model");
 
     const QString defaults = QStringLiteral("settings 100 off 1 0");
-    const QString parseFailed = QStringLiteral("Parse alarm file failed:");
+    // "%path" for the file's name, "%place" for the line and column.
+    const QString parseFailed = QStringLiteral("Parse alarm file failed: %path at %place: ");
     const QString wrongData = QStringLiteral("Alarm file has wrong alarm data!");
 
     QTest::newRow("other root") << alarmFile("<alarms><alarmlog size=\"5\"/></alarms>")
@@ -226,7 +227,12 @@ void TestAlarmFile::readingOddFiles()
     QVERIFY(fixture.writeFile(QStringLiteral("alarm.xml"), file));
     AlarmManagerDialog window;
     window.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), messages);
+    // A parse message names the file and the line and column where its
+    // reading stopped.
+    QStringList shown = fixture.gui->texts();
+    shown.replaceInStrings(QRegularExpression(QStringLiteral(" at line \\d+, column \\d+: ")), QStringLiteral(" at %place: "));
+    messages.replaceInStrings(QStringLiteral("%path"), fixture.filePath(QStringLiteral("alarm.xml")));
+    QCOMPARE(shown, messages);
     for (const ShownMessage &message : std::as_const(fixture.gui->shown)) {
         QCOMPARE(message.icon, QMessageBox::Warning);
         QCOMPARE(message.title, QStringLiteral("Alarm manager"));
@@ -243,7 +249,7 @@ void TestAlarmFile::missingAndUnwritableFiles()
     const QString path = fixture.filePath(QStringLiteral("alarm.xml"));
     QCOMPARE(fixture.gui->shown.size(), 1);
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Error"));
-    QCOMPARE(fixture.gui->shown.at(0).text, path + QStringLiteral(" can't read file!"));
+    QCOMPARE(fixture.gui->shown.at(0).text, path + QStringLiteral(" can't read file: No such file or directory"));
     QCOMPARE(describeAlarms(window), QStringList { QStringLiteral("settings 100 off 1 0") });
 
     fixture.gui->shown.clear();
@@ -251,7 +257,7 @@ void TestAlarmFile::missingAndUnwritableFiles()
     fixture.project->setProjectPath(missingDir);
     window.saveProject(fixture.project);
     QCOMPARE(fixture.gui->texts(),
-             QStringList { QStringLiteral("Can't open file:%1/alarm.xml").arg(missingDir) });
+             QStringList { QStringLiteral("Can't write file: %1/alarm.xml: No such file or directory").arg(missingDir) });
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Alarm manager"));
     QVERIFY(!QFile::exists(missingDir));
 }

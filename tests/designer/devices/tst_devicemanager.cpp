@@ -225,8 +225,9 @@ void TestDeviceManager::failedLoadKeepsNoModel_data()
     QTest::addColumn<bool>("present");
     QTest::addColumn<QString>("start");
 
-    QTest::newRow("malformed") << true << "An error has occurred while reading the xml file at line 4, column";
-    QTest::newRow("missing") << false << "Can't open file: ";
+    // "%1" for the file's name.
+    QTest::newRow("malformed") << true << "An error has occurred while reading the xml file %1 at line 4, column";
+    QTest::newRow("missing") << false << "Can't open file: %1: No such file or directory";
 }
 
 void TestDeviceManager::failedLoadKeepsNoModel()
@@ -245,7 +246,8 @@ void TestDeviceManager::failedLoadKeepsNoModel()
     QCOMPARE(window.deviceTree()->topLevelItemCount(), 0);
     QCOMPARE(fixture.gui->shown.size(), 1);
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Error"));
-    QVERIFY2(fixture.gui->shown.at(0).text.startsWith(start), qPrintable(fixture.gui->shown.at(0).text));
+    QVERIFY2(fixture.gui->shown.at(0).text.startsWith(start.arg(fixture.filePath(QStringLiteral("device.xml")))),
+             qPrintable(fixture.gui->shown.at(0).text));
 
     // Without a model nothing is written, found or bound.
     window.saveProject(fixture.project);
@@ -267,7 +269,8 @@ void TestDeviceManager::failedSaveIsShown()
     fixture.project->setProjectPath(fixture.filePath(QStringLiteral("gone")));
     window.saveProject(fixture.project);
     QCOMPARE(fixture.gui->texts(),
-             QStringList{ QStringLiteral("Can't open file: %1").arg(fixture.filePath(QStringLiteral("gone/device.xml"))) });
+             QStringList{ QStringLiteral("Can't write file: %1: No such file or directory")
+                                  .arg(fixture.filePath(QStringLiteral("gone/device.xml"))) });
 }
 
 void TestDeviceManager::bindingOperations()

@@ -435,7 +435,8 @@ void TestDeviceModel::readingErrors()
     DeviceSerialize root;
     QVERIFY(!root.load(path));
     const QRegularExpression pattern(
-            QStringLiteral("^An error has occurred while reading the xml file at line 2, column \\d+: (.+)$"));
+            QStringLiteral("^An error has occurred while reading the xml file %1 at line 2, column \\d+: (.+)$")
+                    .arg(QRegularExpression::escape(path)));
     const QRegularExpressionMatch match = pattern.match(root.errorText());
     QVERIFY2(match.hasMatch(), qPrintable(root.errorText()));
     if (!reason.isEmpty())
@@ -449,10 +450,10 @@ void TestDeviceModel::unwritableFile()
     const QString missing = dir.filePath(QStringLiteral("nowhere/device.xml"));
     DeviceSerialize root;
     QVERIFY(!root.load(missing));
-    QCOMPARE(root.errorText(), QStringLiteral("Can't open file: %1").arg(missing));
+    QCOMPARE(root.errorText(), QStringLiteral("Can't open file: %1: No such file or directory").arg(missing));
     addLink(root, "none", QStringLiteral("L"));
     QVERIFY(!root.save(missing));
-    QCOMPARE(root.errorText(), QStringLiteral("Can't open file: %1").arg(missing));
+    QCOMPARE(root.errorText(), QStringLiteral("Can't write file: %1: No such file or directory").arg(missing));
     QVERIFY(!QFile::exists(missing));
 }
 

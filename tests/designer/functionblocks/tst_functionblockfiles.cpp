@@ -84,10 +84,10 @@ void TestFunctionBlockFiles::catalogue_data()
             "</fbd></fbdgroup></fbdtree>")
                                                  << QStringList { "G: t//(1,2,3,4,5,6,7,8,9,10,11,12)" } << QString();
     QTest::newRow("wrong root") << QByteArray("<fbdgroup name=\"G\"><fbd type=\"t\"/></fbdgroup>") << QStringList()
-                                << QString("Failed to parse fileNot a function block file!");
+                                << QString("Failed to parse file %1 at line 1, column 19: Not a function block file!");
     QTest::newRow("malformed: what was read stays")
             << QByteArray("<fbdtree><fbdgroup name=\"G\"><fbd type=\"t\"><param name=\"A\"/><param")
-            << QStringList { "G: t//(A)" } << QString("Failed to parse file");
+            << QStringList { "G: t//(A)" } << QString("Failed to parse file %1 at line 1, column ");
 }
 
 void TestFunctionBlockFiles::catalogue()
@@ -105,7 +105,9 @@ void TestFunctionBlockFiles::catalogue()
     } else {
         QCOMPARE(fixture.gui->shown.size(), 1);
         QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error"));
-        QVERIFY2(fixture.gui->shown.first().text.startsWith(message), qPrintable(fixture.gui->shown.first().text));
+        // The message names the file ("%1") and the place.
+        QVERIFY2(fixture.gui->shown.first().text.startsWith(message.arg(fixture.filePath("fbdtree.xml"))),
+                 qPrintable(fixture.gui->shown.first().text));
         QVERIFY(fixture.gui->shown.first().text.size() > QStringLiteral("Failed to parse file").size());
     }
 
@@ -113,7 +115,8 @@ void TestFunctionBlockFiles::catalogue()
     fixture.gui->shown.clear();
     FunctionBlockCatalog missing;
     missing.read(fixture.filePath("none.xml"), nullptr);
-    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!" });
+    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!\nCan't open file: " + fixture.filePath("none.xml")
+                                                 + ": No such file or directory" });
     QVERIFY(missing.groups.isEmpty());
 }
 
@@ -208,15 +211,15 @@ void TestFunctionBlockFiles::readErrors_data()
 
     QTest::newRow("block in capitals")
             << QByteArray("<fblocks>\n<fbd name=\"a\"/>\n<FBD name=\"b\"/></fblocks>")
-            << QString("An error has occurred while reading the xml file at line 3, column 15: Unexpected element <FBD>")
+            << QString("An error has occurred while reading the xml file %1 at line 3, column 15: Unexpected element <FBD>")
             << 1;
     QTest::newRow("other child of a block")
             << QByteArray("<fblocks><fbd name=\"a\"><Input/></fbd></fblocks>")
-            << QString("An error has occurred while reading the xml file at line 1, column 31: Unexpected element <input>")
+            << QString("An error has occurred while reading the xml file %1 at line 1, column 31: Unexpected element <input>")
             << 1;
     QTest::newRow("extra block attribute")
             << QByteArray("<fblocks><fbd name=\"a\" colour=\"red\"/></fblocks>")
-            << QString("An error has occurred while reading the xml file at line 1, column 37: "
+            << QString("An error has occurred while reading the xml file %1 at line 1, column 37: "
                        "Unexpected attribute <colour>")
             << 1;
     QTest::newRow("extra param attribute")
@@ -224,7 +227,7 @@ void TestFunctionBlockFiles::readErrors_data()
             << QString("Unexpected attribute <value>") << 1;
     QTest::newRow("wrong root") << QByteArray("<blocks/>") << QString("Unexpected element <blocks>") << 0;
     QTest::newRow("malformed") << QByteArray("<fblocks><fbd name=\"a\"></fblocks>")
-                               << QString("An error has occurred while reading the xml file at line 1, column ")
+                               << QString("An error has occurred while reading the xml file %1 at line 1, column ")
                                << 1;
 }
 
@@ -237,13 +240,17 @@ void TestFunctionBlockFiles::readErrors()
     QVERIFY(fixture.writeFile("fbd.xml", file));
     UserBlockRecord list(fixture.dir.path());
     QVERIFY(!list.load());
+    // The message names the file ("%1").
+    if (error.contains(QLatin1String("%1")))
+        error = error.arg(fixture.filePath("fbd.xml"));
     QVERIFY2(list.errorString.contains(error), qPrintable(list.errorString));
     QCOMPARE(list.blocks().size(), blocks);
 
     QVERIFY(QFile::remove(fixture.filePath("fbd.xml")));
     UserBlockRecord missing(fixture.dir.path());
     QVERIFY(!missing.load());
-    QCOMPARE(missing.errorString, QStringLiteral("Can't open file: %1").arg(fixture.filePath("fbd.xml")));
+    QCOMPARE(missing.errorString,
+             QStringLiteral("Can't open file: %1: No such file or directory").arg(fixture.filePath("fbd.xml")));
 }
 
 void TestFunctionBlockFiles::unwritableFile()
@@ -253,7 +260,8 @@ void TestFunctionBlockFiles::unwritableFile()
     UserBlockRecord list(fixture.dir.path());
     new BlockRecord(&list, QStringLiteral("a"), 0, 0, QString(), {}, {}, QStringLiteral("t"), QString());
     QVERIFY(!list.save());
-    QCOMPARE(list.errorString, QStringLiteral("Can't open file: %1").arg(fixture.filePath("fbd.xml")));
+    QCOMPARE(list.errorString,
+             QStringLiteral("Can't write file: %1: Filename refers to a directory").arg(fixture.filePath("fbd.xml")));
     QVERIFY(QFileInfo(fixture.filePath("fbd.xml")).isDir());
 }
 

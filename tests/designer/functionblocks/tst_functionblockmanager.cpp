@@ -135,7 +135,8 @@ void TestFunctionBlockManager::missingCatalogue()
     ManagerFixture fixture;
     CatalogFile catalog(fixture.filePath("none.xml"));
     blockDialog manager;
-    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!" });
+    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!\nCan't open file: " + fixture.filePath("none.xml")
+                                                 + ": No such file or directory" });
     manager.createNewProject(fixture.project);
     // A block of no kind can still be named and added.
     fixture.onNextDialog<block>([](block *editor) {
@@ -353,7 +354,8 @@ void TestFunctionBlockManager::failedLoad()
     CatalogFile catalog(fixtureCatalog());
     blockDialog manager;
     manager.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { QStringLiteral("Can't open file: %1").arg(fixture.filePath("fbd.xml")) });
+    QCOMPARE(fixture.gui->texts(), QStringList { QStringLiteral("Can't open file: %1: No such file or directory")
+                                                         .arg(fixture.filePath("fbd.xml")) });
     QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error"));
     QVERIFY(!manager.blockList());
     QCOMPARE(treeTexts(manager), QStringList());

@@ -284,7 +284,7 @@ void TestModuleManager::fileErrors()
     QVERIFY(QFile::remove(fixture.filePath("modules.xml")));
     fixture.gui->shown.clear();
     manager.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("modules.xml") + "Can't read file" });
+    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("modules.xml") + " can't read file: No such file or directory" });
     QCOMPARE(manager.moduleTable()->rowCount(), 0);
 
     fixture.gui->shown.clear();

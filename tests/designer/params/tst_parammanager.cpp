@@ -278,7 +278,9 @@ void TestParamManager::fileErrors_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("wrong root") << QByteArray("<parameters/>") << QString("Failed to parse file Not a parameter file")
+    // "%1" for the file's name.
+    QTest::newRow("wrong root") << QByteArray("<parameters/>")
+                                << QString("Failed to parse file %1 at line 1, column 13: Not a parameter file")
                                 << QStringList();
     QTest::newRow("empty file") << QByteArray() << QString("Failed to parse file ") << QStringList();
     QTest::newRow("malformed: records before the fault")
@@ -297,15 +299,18 @@ void TestParamManager::fileErrors()
     manager.loadProject(fixture.project);
     QCOMPARE(fixture.gui->shown.size(), 1);
     QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error:"));
-    QVERIFY2(fixture.gui->shown.first().text.startsWith(message), qPrintable(fixture.gui->shown.first().text));
-    QVERIFY(fixture.gui->shown.first().text.size() > QStringLiteral("Failed to parse file ").size());
+    QVERIFY2(fixture.gui->shown.first().text.startsWith(message.arg(fixture.filePath("param.xml"))),
+             qPrintable(fixture.gui->shown.first().text));
+    QVERIFY2(fixture.gui->shown.first().text.startsWith(QStringLiteral("Failed to parse file %1 at line ")
+                                                                .arg(fixture.filePath("param.xml"))),
+             qPrintable(fixture.gui->shown.first().text));
     QCOMPARE(rowTexts(manager.paramTable()), rows);
 
     QVERIFY(QFile::remove(fixture.filePath("param.xml")));
     manager.closeProject(fixture.project);
     fixture.gui->shown.clear();
     manager.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("param.xml") + " can't read file" });
+    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("param.xml") + " can't read file: No such file or directory" });
     QCOMPARE(manager.paramTable()->rowCount(), 0);
 
     fixture.gui->shown.clear();

@@ -120,10 +120,11 @@ void TestPrinterManager::catalog_data()
                           "</printerconf>")
             << QStringList { "a=x,a=x", " r =R", "" } << QString();
     QTest::newRow("wrong root") << QByteArray("<printers><printer name=\"a\"/></printers>")
-                                << QStringList { "", "", "" } << QString("Failed to parse file:Not a printerconf file");
+                                << QStringList { "", "", "" }
+                                << QString("Failed to parse file %1 at line 1, column 10: Not a printerconf file");
     QTest::newRow("malformed: entries before the fault stay")
             << QByteArray("<printerconf><printers><printer name=\"a\" driver=\"x\"/><printer name=")
-            << QStringList { "a=x", "", "" } << QString("Failed to parse file:");
+            << QStringList { "a=x", "", "" } << QString("Failed to parse file %1 at line 1, column ");
 }
 
 void TestPrinterManager::catalog()
@@ -142,7 +143,9 @@ void TestPrinterManager::catalog()
         QCOMPARE(fixture.gui->shown.size(), 1);
         QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Printer manager"));
         QCOMPARE(fixture.gui->shown.first().icon, QMessageBox::Warning);
-        QVERIFY2(fixture.gui->shown.first().text.startsWith(message), qPrintable(fixture.gui->shown.first().text));
+        // The message names the file ("%1") and the place.
+        QVERIFY2(fixture.gui->shown.first().text.startsWith(message.arg(fixture.filePath("printerconf.xml"))),
+                 qPrintable(fixture.gui->shown.first().text));
     }
 }
 
@@ -151,7 +154,8 @@ void TestPrinterManager::missingCatalog()
     ManagerFixture fixture;
     CatalogFile file(fixture.filePath("none.xml"));
     Printer manager;
-    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find printer config file!" });
+    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find printer config file!\nCan't open file: "
+                                                 + fixture.filePath("none.xml") + ": No such file or directory" });
     QCOMPARE(describe(manager.catalog()), QStringList({ "", "", "" }));
     QCOMPARE(list(manager, "printtypecomboBox")->count(), 0);
     QCOMPARE(formValues(manager), QStringList({ "-1", "-1", "-1", "1", "1", "1" }));
@@ -288,14 +292,14 @@ void TestPrinterManager::fileErrors_data()
     QTest::addColumn<QStringList>("values");
 
     QTest::newRow("wrong root") << QByteArray("<printers><config printer_name=\"drv1\"/></printers>")
-                                << QString("Failed to parse file Not a printer file") << Initial;
+                                << QString("Failed to parse file %1 at line 1, column 10: Not a printer file") << Initial;
     QTest::newRow("other element in the root")
             << QByteArray("<printer><settings/><config printer_name=\"drv1\"/></printer>")
-            << QString("Failed to parse file Not a printer file") << Initial;
+            << QString("Failed to parse file %1 at line 1, column 20: Not a printer file") << Initial;
     QTest::newRow("malformed after the settings")
             << QByteArray("<printer><config printer_name=\"drv1\" resolution=\"low\" paper=\"Paper0\" "
                           "top_margin=\"5\"/><config")
-            << QString("Failed to parse file ") << QStringList { "1", "0", "0", "5", "", "" };
+            << QString("Failed to parse file %1 at line 1, column ") << QStringList { "1", "0", "0", "5", "", "" };
 }
 
 void TestPrinterManager::fileErrors()
@@ -310,14 +314,16 @@ void TestPrinterManager::fileErrors()
     manager.loadProject(fixture.project);
     QCOMPARE(fixture.gui->shown.size(), 1);
     QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Printer manager"));
-    QVERIFY2(fixture.gui->shown.first().text.startsWith(message), qPrintable(fixture.gui->shown.first().text));
+    // The message names the file ("%1") and the place.
+    QVERIFY2(fixture.gui->shown.first().text.startsWith(message.arg(fixture.filePath("printer.xml"))),
+             qPrintable(fixture.gui->shown.first().text));
     QCOMPARE(formValues(manager), values);
 
     // A missing file: the form and the confirmed values stay.
     QVERIFY(QFile::remove(fixture.filePath("printer.xml")));
     fixture.gui->shown.clear();
     manager.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("printer.xml") + " can't read file" });
+    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("printer.xml") + " can't read file: No such file or directory" });
     QCOMPARE(formValues(manager), values);
 
     // A file that cannot be written is reported.

@@ -238,15 +238,19 @@ void TestProjectFile::missingFiles()
     const QString missing = dir() + QLatin1String("/gone");
     project.setProjectPath(missing);
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The file %1/zqrun.xml could not be opened").arg(missing)));
-    QVERIFY(!readProjectFile(&project));
+    QString problem;
+    QVERIFY(!readProjectFile(&project, &problem));
+    QCOMPARE(problem, QStringLiteral("Can't open file: %1/zqrun.xml: No such file or directory").arg(missing));
 
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The file %1/zqrun.xml could not be written").arg(missing)));
+    // The system's reason follows the file's name.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The file %1/zqrun.xml could not be written: "
+                                                                 "No such file or directory").arg(missing)));
     QString error;
     QVERIFY(!writeProjectFile(&project, &error));
-    QCOMPARE(error, QStringLiteral("The file %1/zqrun.xml could not be written").arg(missing));
+    QCOMPARE(error, QStringLiteral("The file %1/zqrun.xml could not be written: No such file or directory").arg(missing));
     QVERIFY(!QFile::exists(missing + QLatin1String("/displaymode.ini")));
 
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The file %1/displaymode.ini could not be written").arg(missing)));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The file %1/displaymode.ini could not be written: No such file or directory").arg(missing)));
     QVERIFY(!writeDisplayModeFile(missing, QStringLiteral("1")));
 }
 

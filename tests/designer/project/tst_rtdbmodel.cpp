@@ -182,8 +182,10 @@ void TestRtdbModel::loadErrors()
     QCOMPARE(root.load(), loads);
     QCOMPARE(dump(&root), tree);
     if (!loads) {
-        const QRegularExpression pattern(QStringLiteral(
-                "^An error has occurred while reading the xml file at line \\d+, column \\d+: (.+)$"));
+        // The message names the file and the place where its reading stopped.
+        const QRegularExpression pattern(
+                QStringLiteral("^An error has occurred while reading the xml file %1 at line \\d+, column \\d+: (.+)$")
+                        .arg(QRegularExpression::escape(projectPath() + QLatin1String("/rtdb.xml"))));
         const QRegularExpressionMatch match = pattern.match(root.errorString());
         QVERIFY2(match.hasMatch(), qPrintable(root.errorString()));
         if (!error.isEmpty())
@@ -196,7 +198,8 @@ void TestRtdbModel::loadAppendsAndKeepsTreeOnMissingFile()
     UserDatabase root(projectPath());
     new RtdbDatabase(&root, QStringLiteral("first"), false);
     QVERIFY(!root.load());
-    QCOMPARE(root.errorString(), QStringLiteral("Can't open file: %1/rtdb.xml").arg(projectPath()));
+    QCOMPARE(root.errorString(),
+             QStringLiteral("Can't open file: %1/rtdb.xml: No such file or directory").arg(projectPath()));
     QCOMPARE(dump(&root), QStringLiteral("first[0]{}"));
 
     QVERIFY(writeFile(projectPath() + QLatin1String("/rtdb.xml"),
@@ -211,7 +214,7 @@ void TestRtdbModel::saveFailureLeavesMessage()
     UserDatabase root(missing);
     new RtdbDatabase(&root, QStringLiteral("d"), false);
     QVERIFY(!root.save());
-    QCOMPARE(root.errorString(), QStringLiteral("Can't open file: %1/rtdb.xml").arg(missing));
+    QCOMPARE(root.errorString(), QStringLiteral("Can't write file: %1/rtdb.xml: No such file or directory").arg(missing));
 }
 
 void TestRtdbModel::findGroupAndData()
@@ -266,7 +269,7 @@ void TestRtdbModel::systemDatabase()
     const QString installed = QCoreApplication::applicationDirPath() + QLatin1String("/conffile/rtdb.xml");
     QVERIFY(!QFile::exists(installed));
     QVERIFY(!system->load());
-    QCOMPARE(system->errorString(), QStringLiteral("Can't open file: %1").arg(installed));
+    QCOMPARE(system->errorString(), QStringLiteral("Can't open file: %1: No such file or directory").arg(installed));
 
     const QString fileName = projectPath() + QLatin1String("/system.xml");
     QVERIFY(writeFile(fileName, "<rtdbs><rtdb name=\"sys\" sync=\"0\"><data name=\"tick\" type=\"ulong\"/></rtdb></rtdbs>"));

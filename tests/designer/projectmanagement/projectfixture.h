@@ -6,7 +6,10 @@
 // workbench (ProjectHost) whose screen windows are small test form
 // windows, and a runner that hands every modal dialog to the test.
 
+#include "blockcatalog.h"
+#include "devicedriver.h"
 #include "managersupport.h"
+#include "printercatalog.h"
 #include "projecthost.h"
 #include "../../formcore/common/testformwindow.h"
 
@@ -360,6 +363,16 @@ T *field(QObject *dialog, const char *name)
     if (!child)
         qWarning("no field %s", name);
     return child;
+}
+
+// The catalogues that the printer, function-block and device managers
+// read, as the build puts them beside the designer.
+inline void useInstalledCatalogues()
+{
+    const QString bin = qEnvironmentVariable("PF_BIN_DIR");
+    setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
+    PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
+    FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
 }
 
 // Runs several test classes of one program, each on a fresh object.

@@ -1,12 +1,9 @@
 // Saving on a disk that is full: the screen's Save and the project save
 // through a manager, as the user meets them. The disk is the program's own
 // write seam (tests/libs/filesave/diskfull.cpp).
-#include "blockcatalog.h"
-#include "devicedriver.h"
 #include "diskfull.h"
 #include "newform.h"
 #include "paramer.h"
-#include "printercatalog.h"
 #include "projectactions.h"
 #include "projectfixture.h"
 #include "projectmanagers.h"
@@ -21,6 +18,24 @@
 namespace {
 
 const QString kNoSpace = QStringLiteral("No space left on device");
+const QString kReadOnly = QStringLiteral("Read-only file system");
+
+// The project folder on a disk that is full, or on a read-only file system,
+// while the object lives.
+class Unwritable
+{
+public:
+    Unwritable(const QString &folder, const QString &reason)
+    {
+        if (reason == kReadOnly)
+            diskfull::armReadOnly(folder);
+        else
+            diskfull::arm(folder, 0);
+    }
+    ~Unwritable() { diskfull::disarm(); }
+    Unwritable(const Unwritable &) = delete;
+    Unwritable &operator=(const Unwritable &) = delete;
+};
 
 // The workbench of the fixture, whose disk fills up once the backup copy of
 // the screen is made: the copy itself fits, the new screen does not.
@@ -79,19 +94,16 @@ class tst_ProjectFullDisk : public QObject
 private slots:
     void initTestCase()
     {
-        // The installed catalogues, which the printer, function-block and
-        // device managers read.
-        const QString bin = qEnvironmentVariable("PF_BIN_DIR");
-        setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
-        PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
-        FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
+        useInstalledCatalogues();
     }
     void cleanup() { diskfull::disarm(); }
     void screenSaveOnFullDisk_data();
     void screenSaveOnFullDisk();
     void screenSaveRetriedOnceThereIsRoom();
     void managerSaveOnFullDisk();
+    void projectSaveOnFullDiskTellsOnce_data();
     void projectSaveOnFullDiskTellsOnce();
+    void eachManagerAloneTellsItsFailureOnce_data();
     void eachManagerAloneTellsItsFailureOnce();
     void newScreenOnFullDisk();
     void backupOnFullDiskKeepsPreviousBackups();
@@ -224,14 +236,23 @@ void tst_ProjectFullDisk::managerSaveOnFullDisk()
     QVERIFY(!project->isModified());
 }
 
+void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << kNoSpace;
+    QTest::newRow("read-only file system") << kReadOnly;
+}
+
 // Save Project of a project with every manager of the designer and two
-// changed screens, on a full disk: no box of a screen or a manager on the
-// way, but one message at the end that names every file not written with
-// the system's reason. Every file stays as it was, the screens and the
-// project keep their unsaved marks and nothing says "Saved"; with room
-// again the same save writes everything and says nothing.
+// changed screens, on a full disk or a read-only file system: no box of a
+// screen or a manager on the way, but one message at the end that names
+// every file not written with the system's reason. Every file stays as it
+// was, the screens and the project keep their unsaved marks and nothing
+// says "Saved"; with room again the same save writes everything and says
+// nothing.
 void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
 {
+    QFETCH(QString, reason);
     ProjectFixture f;
     QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
     QHmiProject *project = f.openProject();
@@ -261,8 +282,9 @@ void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
     f.host.savedMarks = 0;
 
     {
-        diskfull::Scope full(f.dir.path(), 0);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("zqrun.xml could not be written: ")));
+        Unwritable disk(f.dir.path(), reason);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("zqrun.xml could not be written: ") + reason));
         QVERIFY(!actions.saveProject());
     }
     QCOMPARE(f.dialogClasses, QStringList());
@@ -273,7 +295,7 @@ void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
     QCOMPARE(lines.takeFirst(), QStringLiteral("These files of the project could not be written:"));
     QStringList named;
     for (const QString &line : std::as_const(lines)) {
-        QVERIFY2(line.endsWith(kNoSpace), qPrintable(line));
+        QVERIFY2(line.endsWith(reason), qPrintable(line));
         const QRegularExpressionMatch path =
             QRegularExpression(QStringLiteral("%1/(\\S+?\\.xml)").arg(QRegularExpression::escape(f.dir.path()))).match(line);
         QVERIFY2(path.hasMatch(), qPrintable(line));
@@ -286,10 +308,12 @@ void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
 
     // Nothing changed on the disk and no temporary file was left; beside
     // each screen stays the backup copy of its previous file, as after a
-    // write the user cancelled.
+    // write the user cancelled (a read-only folder takes no copy either).
     QMap<QString, QByteArray> after = folderFiles(f.dir.path());
-    for (const QString &name : std::as_const(screens))
-        QCOMPARE(after.take(name + QStringLiteral(".bak")), before.value(name));
+    if (reason == kNoSpace) {
+        for (const QString &name : std::as_const(screens))
+            QCOMPARE(after.take(name + QStringLiteral(".bak")), before.value(name));
+    }
     QCOMPARE(after, before);
     QVERIFY(project->isModified());
     for (FakeScreenWindow *window : std::as_const(f.host.windows))
@@ -305,20 +329,28 @@ void tst_ProjectFullDisk::projectSaveOnFullDiskTellsOnce()
     QCOMPARE(f.host.statusMessages, QStringList{ QStringLiteral("Saved main.xml, second.xml.") });
 }
 
+void tst_ProjectFullDisk::eachManagerAloneTellsItsFailureOnce_data()
+{
+    projectSaveOnFullDiskTellsOnce_data();
+}
+
 // A manager saved on its own (no project save around it) tells its own
-// failure, once, naming its file and the system's reason.
+// failure, once, naming its file and the system's reason, and its file
+// keeps its bytes.
 void tst_ProjectFullDisk::eachManagerAloneTellsItsFailureOnce()
 {
+    QFETCH(QString, reason);
     ProjectFixture f;
     QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
     QHmiProject *project = f.openProject();
     project->createNewProject();
     QVERIFY2(f.gui->texts().isEmpty(), qPrintable(f.gui->texts().join('|')));
+    const QMap<QString, QByteArray> before = folderFiles(f.dir.path());
     QStringList silent;
     for (QHmiProjectManager *manager : std::as_const(QHmiProject::m_managers)) {
         f.gui->shown.clear();
         {
-            diskfull::Scope full(f.dir.path(), 0);
+            Unwritable disk(f.dir.path(), reason);
             manager->saveProject(project);
         }
         if (manager->name() == QLatin1String("compileproject_manager")) {
@@ -331,10 +363,11 @@ void tst_ProjectFullDisk::eachManagerAloneTellsItsFailureOnce()
             continue;
         }
         const QString text = f.gui->shown.first().text;
-        if (!text.contains(f.dir.path() + QLatin1Char('/')) || !text.contains(kNoSpace))
+        if (!text.contains(f.dir.path() + QLatin1Char('/')) || !text.contains(reason))
             silent.append(manager->name() + QStringLiteral(": ") + text);
     }
     QCOMPARE(silent, QStringList());
+    QCOMPARE(folderFiles(f.dir.path()), before);
 }
 
 // A new screen whose file cannot be written is not listed, leaves no file

@@ -218,23 +218,50 @@ private slots:
         QDir().mkpath(empty);
 
         QVERIFY(!actions.openHmiProject(empty));
-        QCOMPARE(f.gui->texts(), QStringList{ QStringLiteral("Can't open project!") });
+        // The message names the project file and the system's reason.
+        QCOMPARE(f.gui->texts(), QStringList{ QStringLiteral("Can't open project!\nCan't open file: %1/zqrun.xml: "
+                                                             "No such file or directory").arg(empty) });
         // The open project was neither closed nor replaced.
         QCOMPARE(f.core.hmiProject(), old);
         QVERIFY(log.isEmpty());
     }
 
+    // A project file cut short opens with what was read, says so naming the
+    // file and the place, and is not written over by a save unless the user
+    // says so; the display-mode file is left with it.
     void truncatedProjectFileOpensWhatWasRead()
     {
         ProjectFixture f;
         ProjectActions actions(&f.host);
         QString directory = f.filePath(QStringLiteral("cut"));
         QDir().mkpath(directory);
-        QVERIFY(f.writeFile(directory + QStringLiteral("/zqrun.xml"),
-                            "<?xml version=\"1.0\"?>\n<zqrun name=\"Cut\" description=\"d\" devicename=\"FullPanel\""));
+        const QByteArray cut = "<?xml version=\"1.0\"?>\n<zqrun name=\"Cut\" description=\"d\" devicename=\"FullPanel\">\n"
+                               "    <slaveip addr=\"10.0.0.5\"/>\n    <compile defines=\"-DX\" li";
+        QVERIFY(f.writeFile(directory + QStringLiteral("/zqrun.xml"), cut));
+        QVERIFY(f.writeFile(directory + QStringLiteral("/displaymode.ini"), "[display]\nmode=1"));
         QVERIFY(actions.openHmiProject(directory));
         QCOMPARE(f.core.hmiProject()->projectPath(), directory);
-        QVERIFY(f.gui->shown.isEmpty());
+        QCOMPARE(f.core.hmiProject()->projectName(), QStringLiteral("Cut"));
+        QCOMPARE(f.core.hmiProject()->defaultIPAddr(), QStringLiteral("10.0.0.5"));
+        const QString place = QStringLiteral("%1/zqrun.xml at line 4, column 29: Premature end of document.").arg(directory);
+        QCOMPARE(f.gui->shown.size(), 1);
+        QVERIFY2(f.gui->shown.first().text.contains(place), qPrintable(f.gui->shown.first().text));
+
+        f.core.hmiProject()->setProjectDesp(QStringLiteral("changed"));
+        f.gui->shown.clear();
+        f.gui->answers.enqueue(QMessageBox::No);
+        QVERIFY(!actions.saveProject());
+        QCOMPARE(f.gui->shown.size(), 2); // the question, then the save's report
+        QVERIFY2(f.gui->shown.first().text.contains(directory + QStringLiteral("/zqrun.xml")),
+                 qPrintable(f.gui->shown.first().text));
+        QCOMPARE(f.readFile(directory + QStringLiteral("/zqrun.xml")), cut);
+        QCOMPARE(f.readFile(directory + QStringLiteral("/displaymode.ini")), QByteArray("[display]\nmode=1"));
+        QVERIFY(f.core.hmiProject()->isModified());
+
+        f.gui->shown.clear();
+        f.gui->answers.enqueue(QMessageBox::Yes);
+        QVERIFY(actions.saveProject());
+        QVERIFY(f.readFile(directory + QStringLiteral("/zqrun.xml")).contains("description=\"changed\""));
     }
 
     void passwordSurvivesProjectFile()

@@ -109,6 +109,78 @@ private slots:
     }
 };
 
+// Every file of a project that the designer reads, cut short: opening the
+// project says so, naming the file and where its reading stopped, and a
+// project save (the question answered No, as its default is) leaves the
+// file byte for byte as it was, while the other files are saved.
+class tst_ProjectFilesNotReadWhole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useInstalledCatalogues(); }
+
+    void cutFileKeepsItsBytes_data()
+    {
+        QTest::addColumn<QString>("file");
+        // The file cut short; empty: the demo project's file, cut inside the
+        // content of its root.
+        QTest::addColumn<QByteArray>("cut");
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        for (const char *name : { "zqrun.xml", "rtdb.xml", "hmiwindow.xml", "history.xml", "alarm.xml",
+                                  "device.xml", "printer.xml" })
+            QTest::newRow(name) << QString::fromLatin1(name) << QByteArray();
+        QTest::newRow("datalog.xml")
+            << "datalog.xml"
+            << declaration + "<datalog>\n    <log name=\"level\" period=\"1000\" period_var=\"\" control_var=\"\" "
+                             "size=\"100\" source=\"rtdb\" dbname=\"plant\"/>\n    <log name=\"fl";
+        QTest::newRow("modules.xml")
+            << "modules.xml"
+            << declaration + "<modules>\n    <module name=\"m1\" defines=\"\" srcfiles=\"\" params=\"\" enable=\"1\"/>\n"
+                             "    <module na";
+        QTest::newRow("param.xml")
+            << "param.xml"
+            << declaration + "<params autosave=\"1\" period=\"500\">\n    <data dbname=\"plant\" dataname=\"level\" "
+                             "value=\"1\"/>\n    <data db";
+        QTest::newRow("fbd.xml") << "fbd.xml" << declaration + "<fblocks>\n    <fbl";
+        QTest::newRow("redundancy.xml")
+            << "redundancy.xml" << declaration + "<redundancy>\n    <config type=\"Master\" period=\"10";
+    }
+
+    void cutFileKeepsItsBytes()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, cut);
+        ProjectFixture f;
+        QVERIFY(registerProjectManagers(&f.host.parent, &f.host));
+        ProjectActions actions(&f.host);
+        const QString demo = qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/samples/demo");
+        for (const QString &name : QDir(demo).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo + QLatin1Char('/') + name, f.filePath(name)));
+        if (cut.isEmpty()) {
+            const QByteArray whole = f.readFile(file);
+            cut = whole.left(whole.indexOf('>', whole.indexOf("?>") + 2) + 20);
+            QVERIFY(cut.size() < whole.size());
+        }
+        QVERIFY(f.writeFile(file, cut));
+        const QString path = f.filePath(file);
+
+        QString directory = f.dir.path();
+        QVERIFY(actions.openHmiProject(directory));
+        const QStringList atOpen = f.gui->texts();
+
+        f.core.hmiProject()->setModified(true);
+        f.gui->shown.clear();
+        actions.saveProject();
+        QCOMPARE(f.readFile(file), cut);
+        // Whatever asked or told of the file named it.
+        for (const QString &text : f.gui->texts())
+            QVERIFY2(text.contains(path), qPrintable(text));
+        const QRegularExpression named(QRegularExpression::escape(path) + QStringLiteral(" at line \\d+, column \\d+: "));
+        QVERIFY2(atOpen.size() == 1 && named.match(atOpen.first()).hasMatch(), qPrintable(atOpen.join('|')));
+    }
+};
+
 class tst_ProjectCompanions : public QObject
 {
     Q_OBJECT
@@ -313,7 +385,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    return runTestCases<tst_ProjectManagers, tst_ProjectCompanions>(argc, argv);
+    return runTestCases<tst_ProjectManagers, tst_ProjectFilesNotReadWhole, tst_ProjectCompanions>(argc, argv);
 }
 
 #include "tst_projectmgmt_managers.moc"

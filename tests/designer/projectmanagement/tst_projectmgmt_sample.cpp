@@ -10,9 +10,6 @@
 
 #include "headingcheck.h"
 
-#include "blockcatalog.h"
-#include "devicedriver.h"
-#include "printercatalog.h"
 #include "projectactions.h"
 #include "projectmanagers.h"
 
@@ -134,10 +131,7 @@ private slots:
     {
         // The installed layout: the device data are checked by the real
         // Modbus driver, the catalogues are the installed ones.
-        const QString bin = qEnvironmentVariable("PF_BIN_DIR");
-        setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
-        PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
-        FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
+        useInstalledCatalogues();
     }
 
     void opensClosesAndSavesUnchanged()

@@ -3,12 +3,32 @@
 #include "importdialog.h"
 #include "newform.h"
 #include "panelmodelcatalog.h"
+#include "projectactions.h"
 #include "qhmiscreenmgr.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+
+// Every entry of the folder with its bytes ("<folder>" for a folder, the
+// target for a link).
+static QMap<QString, QByteArray> folderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (info.isSymLink()) {
+            entries.insert(info.fileName(), "-> " + QFile::encodeName(info.symLinkTarget()));
+        } else if (info.isDir()) {
+            entries.insert(info.fileName(), "<folder>");
+        } else {
+            QFile file(info.filePath());
+            entries.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+        }
+    }
+    return entries;
+}
 
 struct Row {
     QString name, caption, file;
@@ -66,16 +86,20 @@ private slots:
         panelModelCatalog << model;
     }
 
+    // The message names the list file and the system's reason, or the line
+    // and column where its reading stopped.
     void listFileErrors_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowCount");
-        QTest::newRow("missing") << QByteArray() << "%1/hmiwindow.xml can't read file" << 0;
+        QTest::newRow("missing") << QByteArray() << "%1 can't read file: No such file or directory" << 0;
         QTest::newRow("wrong root") << QByteArray("<screens><window name=\"a\"/></screens>")
-                                    << "Failed to parse file Not a HMI window file" << 0;
+                                    << "Failed to parse file %1 at line 1, column 9: Not a HMI window file" << 0;
         QTest::newRow("malformed") << QByteArray("<hmiwindow><window name=\"a\" filename=\"a.xml\"/><window")
-                                   << "Failed to parse file " << 1;
+                                   << "Failed to parse file %1 at line 1, column 53: Premature end of document." << 1;
+        QTest::newRow("no start tag") << QByteArray("hmiwindow")
+                                      << "Failed to parse file %1 at line 1, column 1: Start tag expected." << 0;
     }
 
     void listFileErrors()
@@ -90,8 +114,65 @@ private slots:
         QCOMPARE(s.manager->table()->rowCount(), rowCount);
         QCOMPARE(s.f.gui->shown.size(), 1);
         QCOMPARE(s.f.gui->shown.first().title, QStringLiteral("Error:"));
-        QVERIFY2(s.f.gui->shown.first().text.startsWith(QString(message).replace(QStringLiteral("%1"), s.f.dir.path())),
-                 qPrintable(s.f.gui->shown.first().text));
+        QCOMPARE(s.f.gui->shown.first().text, message.arg(s.f.filePath(QStringLiteral("hmiwindow.xml"))));
+    }
+
+    // A list that could not be read whole is never written over with the
+    // part that was read: a save asks, naming the file and the place; No
+    // leaves its bytes as they were (and the save says it did not write
+    // it), Yes writes the list the manager holds.
+    void unreadListIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("cut short")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hmiwindow>\n"
+                          "    <window name=\"main\" caption=\"\" filename=\"main.xml\" display_on_startup=\"1\" enable=\"1\"/>\n"
+                          "    <window name=\"pumps\" caption=\"\" filename=\"pu")
+            << "line 4, column 48: Premature end of document.";
+        QTest::newRow("another root") << QByteArray("<screens><window name=\"a\"/></screens>\n")
+                                      << "line 1, column 9: Not a HMI window file";
+    }
+
+    void unreadListIsNotWrittenOver()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, place);
+        for (const QMessageBox::StandardButton answer : { QMessageBox::No, QMessageBox::Yes }) {
+            Setup s;
+            QVERIFY(s.f.writeFile(QStringLiteral("zqrun.xml"), "<?xml version=\"1.0\"?>\n<zqrun name=\"p\"/>\n"));
+            QVERIFY(s.f.writeFile(QStringLiteral("hmiwindow.xml"), content));
+            ProjectActions actions(&s.f.host);
+            QString directory = s.f.dir.path();
+            QVERIFY(actions.openHmiProject(directory));
+            s.project = s.f.core.hmiProject();
+            QCOMPARE(s.f.gui->shown.size(), 1);
+            QVERIFY2(s.f.gui->shown.first().text.endsWith(s.f.filePath(QStringLiteral("hmiwindow.xml")) + QStringLiteral(" at ") + place),
+                     qPrintable(s.f.gui->shown.first().text));
+            // Any edit, then Save Project.
+            s.manager->addScreen(QStringLiteral("added"), QString(), QStringLiteral("added.xml"), false, true);
+            s.f.gui->shown.clear();
+            s.f.gui->answers.enqueue(answer);
+            QCOMPARE(actions.saveProject(), answer == QMessageBox::Yes);
+            const QString question = s.f.gui->shown.value(0).text;
+            QVERIFY2(question.contains(s.f.filePath(QStringLiteral("hmiwindow.xml"))) && question.contains(place),
+                     qPrintable(question));
+            QCOMPARE(s.f.gui->shown.value(0).buttons, QMessageBox::Yes | QMessageBox::No);
+            if (answer == QMessageBox::No) {
+                QCOMPARE(s.f.readFile(QStringLiteral("hmiwindow.xml")), content);
+                QCOMPARE(s.f.gui->shown.size(), 2); // the save's report names the file
+                QVERIFY(s.f.gui->shown.at(1).text.contains(s.f.filePath(QStringLiteral("hmiwindow.xml"))));
+                QVERIFY(s.project->isModified());
+            } else {
+                QCOMPARE(s.f.gui->shown.size(), 1);
+                QVERIFY(s.f.readFile(QStringLiteral("hmiwindow.xml")).contains("name=\"added\""));
+                QVERIFY(!s.project->isModified());
+                // Written once by the user's choice, the file is the designer's again.
+                s.f.gui->shown.clear();
+                QVERIFY(actions.saveProject());
+                QCOMPARE(s.f.gui->shown.size(), 0);
+            }
+        }
     }
 
     void readFlagsAndDuplicates()
@@ -289,6 +370,130 @@ private slots:
         QCOMPARE(s.manager->table()->rowCount(), 1);
     }
 
+    // Every change of the screen list marks the project, so that the
+    // question at closing offers to save it: Yes writes the list.
+    void everyChangeOfTheListMarksTheProject_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("new window from the menu") << "new" << QByteArray("name=\"New\"");
+        QTest::newRow("import") << "import" << QByteArray("name=\"Imported\"");
+        QTest::newRow("start-up box") << "startup" << QByteArray("filename=\"one.xml\" display_on_startup=\"1\"");
+        QTest::newRow("enable box") << "enable" << QByteArray("filename=\"one.xml\" display_on_startup=\"0\" enable=\"0\"");
+        QTest::newRow("name") << "name" << QByteArray("name=\"Renamed\"");
+        QTest::newRow("delete") << "delete" << QByteArray("<hmiwindow/>");
+    }
+
+    void everyChangeOfTheListMarksTheProject()
+    {
+        QFETCH(QString, change);
+        QFETCH(QByteArray, written);
+        Setup s;
+        s.manager->addScreen(QStringLiteral("One"), QString(), QStringLiteral("one.xml"), false, true);
+        QVERIFY(s.f.writeFile(QStringLiteral("one.xml"), "<hmiwidget/>"));
+        ProjectActions actions(&s.f.host);
+        QVERIFY(actions.saveProject());
+        const QByteArray before = s.f.readFile(QStringLiteral("hmiwindow.xml"));
+        QVERIFY(!s.project->isModified());
+
+        if (change == QLatin1String("new")) {
+            // Window > New Window...: the dialog of the main window, not of the manager.
+            NewForm dialog(&s.f.host, &s.f.host.parent, s.project);
+            fillNewForm(&dialog, QStringLiteral("New"), QStringLiteral("new"));
+            dialog.accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        } else if (change == QLatin1String("import")) {
+            const QString source = s.f.filePath(QStringLiteral("elsewhere/source.xml"));
+            QVERIFY(QDir().mkpath(s.f.filePath(QStringLiteral("elsewhere"))));
+            QVERIFY(s.f.writeFile(source, "<hmiwidget/>"));
+            import dialog(&s.f.host.parent, s.project);
+            s.f.gui->paths.enqueue(source);
+            dialog.fileview();
+            field<QLineEdit>(&dialog, "txtScreenName")->setText(QStringLiteral("Imported"));
+            dialog.Accept();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        } else if (change == QLatin1String("startup")) {
+            qobject_cast<QCheckBox *>(s.manager->table()->cellWidget(0, 3))->click();
+        } else if (change == QLatin1String("enable")) {
+            qobject_cast<QCheckBox *>(s.manager->table()->cellWidget(0, 4))->click();
+        } else if (change == QLatin1String("name")) {
+            s.manager->table()->item(0, 0)->setText(QStringLiteral("Renamed"));
+        } else {
+            s.manager->table()->item(0, 0)->setSelected(true);
+            s.f.onNextDialog([](QDialog *dialog) { dialog->accept(); });
+            s.manager->deleteScreen();
+        }
+        QVERIFY(s.project->isModified());
+        s.f.gui->shown.clear();
+        s.f.gui->answers.enqueue(QMessageBox::Yes);
+        QVERIFY(actions.askToSaveProject());
+        QCOMPARE(s.f.gui->shown.size(), 1);
+        QCOMPARE(s.f.gui->shown.first().text, QStringLiteral("Are you sure to save current project?"));
+        const QByteArray after = s.f.readFile(QStringLiteral("hmiwindow.xml"));
+        QVERIFY(after != before);
+        QVERIFY2(after.contains(written), after.constData());
+    }
+
+    // A new window never takes the name of a file in the project folder, a
+    // file of the project itself or any other: it is refused, the folder
+    // keeps every byte and the list stays as it was.
+    void newScreenNeverReplacesAFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("message");
+        const QString own = QStringLiteral("%1 is a file of the project itself: choose another file name for the window.");
+        const QString taken = QStringLiteral("A file %1 is in the project folder already: choose another file name for the window.");
+        QTest::newRow("the alarm file") << "alarm" << "alarm.xml" << own.arg(QStringLiteral("alarm.xml"));
+        QTest::newRow("the history file before it is written") << "history" << "" << own.arg(QStringLiteral("history.xml"));
+        QTest::newRow("the project file") << "zqrun.xml" << "zqrun.xml" << own.arg(QStringLiteral("zqrun.xml"));
+        QTest::newRow("the screen list") << "hmiwindow" << "" << own.arg(QStringLiteral("hmiwindow.xml"));
+        QTest::newRow("a user's own file") << "other" << "other.xml" << taken.arg(QStringLiteral("other.xml"));
+        QTest::newRow("an unlisted screen") << "old.xml" << "old.xml" << taken.arg(QStringLiteral("old.xml"));
+        QTest::newRow("a link to nowhere") << "link" << "link.xml->nowhere.xml" << taken.arg(QStringLiteral("link.xml"));
+        QTest::newRow("a folder") << "folder.xml" << "folder.xml/" << taken.arg(QStringLiteral("folder.xml"));
+    }
+
+    void newScreenNeverReplacesAFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QString, message);
+        for (const bool imported : { false, true }) {
+            Setup s;
+            const QString source = s.f.filePath(QStringLiteral("elsewhere/source.xml"));
+            QVERIFY(QDir().mkpath(s.f.filePath(QStringLiteral("elsewhere"))));
+            QVERIFY(s.f.writeFile(source, "<hmiwidget/>"));
+            if (existing.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir().mkpath(s.f.filePath(existing)));
+            else if (existing.contains(QLatin1String("->")))
+                QVERIFY(QFile::link(existing.section(QStringLiteral("->"), 1), s.f.filePath(existing.section(QStringLiteral("->"), 0, 0))));
+            else if (!existing.isEmpty())
+                QVERIFY(s.f.writeFile(existing, "<" + existing.toLatin1() + " kept=\"1\"/>\n"));
+            const QMap<QString, QByteArray> before = folderBytes(s.f.dir.path());
+            if (imported) {
+                import dialog(&s.f.host.parent, s.project);
+                s.f.gui->paths.enqueue(source);
+                dialog.fileview();
+                QString file = typed;
+                field<QLineEdit>(&dialog, "txtScreenFileName")->setText(file.remove(QStringLiteral(".xml")));
+                dialog.Accept();
+                QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            } else {
+                NewForm dialog(&s.f.host, &s.f.host.parent, s.project);
+                fillNewForm(&dialog, QStringLiteral("S"), typed);
+                dialog.accept();
+                QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            }
+            QCOMPARE(s.f.gui->texts(), QStringList{ message });
+            QCOMPARE(s.manager->table()->rowCount(), 0);
+            QCOMPARE(folderBytes(s.f.dir.path()), before);
+            QVERIFY(!QFileInfo::exists(s.f.filePath(QStringLiteral("nowhere.xml"))));
+            QVERIFY(s.f.host.opened.isEmpty());
+            QVERIFY(!s.project->isModified());
+        }
+    }
+
     void newFormFileNames_data()
     {
         QTest::addColumn<QString>("typed");
@@ -421,7 +626,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("rowsAfter");
         QTest::newRow("suffix typed") << "Main.xml" << false << true << "" << 2;
-        QTest::newRow("existing unlisted file") << "Kept" << true << true << "" << 2;
+        QTest::newRow("existing unlisted file")
+            << "Kept" << true << true
+            << "A file Kept.xml is in the project folder already: choose another file name for the window." << 1;
         QTest::newRow("listed name") << "" << false << true << "Screen name or file name already exist!" << 1;
         QTest::newRow("no source") << "Fresh" << false << false << "Can't copy the window file!" << 1;
         QTest::newRow("directory") << "../up" << false << true << "The file name of a window can't hold a directory!" << 1;
@@ -456,6 +663,23 @@ private slots:
             QCOMPARE(s.f.readFile(QStringLiteral("Main.xml.xml")), QByteArray("<hmiwidget>new</hmiwidget>"));
         if (existing)
             QCOMPARE(s.f.readFile(QStringLiteral("Kept.xml")), QByteArray("old"));
+    }
+
+    // A screen file that lies in the project folder unlisted is listed
+    // again by importing that very file: nothing is copied or replaced.
+    void importOfAnUnlistedScreenListsItAgain()
+    {
+        Setup s;
+        QVERIFY(s.f.writeFile(QStringLiteral("old.xml"), "<hmiwidget>old</hmiwidget>"));
+        import dialog(&s.f.host.parent, s.project);
+        s.f.gui->paths.enqueue(s.f.filePath(QStringLiteral("old.xml")));
+        dialog.fileview();
+        dialog.Accept();
+        QCOMPARE(s.f.gui->texts(), QStringList());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.manager->screenFileNames(), QStringList{ QStringLiteral("old.xml") });
+        QCOMPARE(s.f.readFile(QStringLiteral("old.xml")), QByteArray("<hmiwidget>old</hmiwidget>"));
+        QVERIFY(s.project->isModified());
     }
 
     void importEmptyFieldsAndInPlace()

@@ -151,7 +151,8 @@ void TestDataLog::writesGoldenFiles()
 
     fixture.project->setProjectPath(fixture.filePath(QStringLiteral("gone")));
     window.saveProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { QStringLiteral("Can't open %1/gone/datalog.xml !").arg(fixture.dir.path()) });
+    QCOMPARE(fixture.gui->texts(), QStringList { QStringLiteral("Can't write file: %1/gone/datalog.xml: No such file or directory")
+                                                         .arg(fixture.dir.path()) });
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Error"));
     QCOMPARE(describe(window).size(), 3);
 }
@@ -176,7 +177,7 @@ void TestDataLog::readingOddFiles_data()
 
     const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     QTest::newRow("other root") << head + "<logs><log name=\"a\" source=\"rtdb\"/></logs>"
-                                << QStringList { "Error:: Failed to parse datalog.xml file, error: %pathnot a datalog file!" }
+                                << QStringList { "Error:: Failed to parse file %path at line 2, column 6: %pathnot a datalog file!" }
                                 << QStringList();
     QTest::newRow("unknown source skipped")
             << head + "<datalog><log name=\"a\" source=\"rtdb\"/><log name=\"b\" source=\"file\"><data dbname=\"x\"/></log>"
@@ -190,12 +191,12 @@ void TestDataLog::readingOddFiles_data()
     QTest::newRow("data inside a whole-database log")
             << head + "<datalog><log name=\"a\" source=\"rtdb\"/><log name=\"b\" source=\"rtdb\" dbname=\"db\"><data/></log>"
                       "<log name=\"c\" source=\"rtdb\"/></datalog>"
-            << QStringList { "Error:: Failed to parse datalog.xml file, error: Expected character data." }
+            << QStringList { "Error:: Failed to parse file %path at line 2, column 85: Expected character data." }
             << QStringList { "0 a|||||rtdb|: ", "0 b|||||rtdb|db: " };
     QTest::newRow("same name twice") << head + "<datalog><log name=\"a\" source=\"rtdb\"/><log name=\"a\" source=\"rtdb_data\"/></datalog>"
                                      << QStringList() << QStringList { "0 a|||||rtdb|: ", "1 a|||||rtdb_data|: " };
     QTest::newRow("premature end") << head + "<datalog><log name=\"a\" source=\"rtdb_data\"><data dbname=\"x\" dataname=\"y\"/>"
-                                   << QStringList { "Error:: Failed to parse datalog.xml file, error: Premature end of document." }
+                                   << QStringList { "Error:: Failed to parse file %path at line 2, column 73: Premature end of document." }
                                    << QStringList { "1 a|||||rtdb_data|: x.y" };
 }
 
@@ -226,7 +227,8 @@ void TestDataLog::logsBelongToTheirItems()
         QCOMPARE(fixture.gui->shown.size(), 1);
         QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Realtime data log"));
         QCOMPARE(fixture.gui->shown.at(0).text,
-                 QStringLiteral("Cant't read file: %1").arg(fixture.filePath(QStringLiteral("datalog.xml"))));
+                 QStringLiteral("Cant't read file: %1: No such file or directory")
+                         .arg(fixture.filePath(QStringLiteral("datalog.xml"))));
 
         addLog(window, RecordTreeItem::DataLog, { "Log1" });
         RecordTreeItem *item = addLog(window, RecordTreeItem::DataLog, { "log1" }, { "db.a", "db.b" });

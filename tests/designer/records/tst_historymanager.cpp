@@ -155,7 +155,8 @@ void TestHistoryManager::failedLoadLeavesNoRecordSet()
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Error"));
     QCOMPARE(fixture.gui->shown.at(0).icon, QMessageBox::NoIcon);
     QCOMPARE(fixture.gui->shown.at(0).text,
-             QStringLiteral("An error has occurred while reading the xml file at line 1, column 38: Unexpected attribute <x>"));
+             QStringLiteral("An error has occurred while reading the xml file %1 at line 1, column 38: Unexpected attribute <x>")
+                     .arg(fixture.filePath(QStringLiteral("history.xml"))));
     QVERIFY(!window.recordSet());
     QCOMPARE(window.recordTree()->rootItem()->childCount(), 0);
     QVERIFY(window.recordNames().isEmpty());
@@ -174,7 +175,8 @@ void TestHistoryManager::failedLoadLeavesNoRecordSet()
     window.createNewProject(fixture.project);
     window.saveProject(fixture.project);
     QCOMPARE(fixture.gui->texts(),
-             QStringList { QStringLiteral("Can't open file: %1/gone/history.xml").arg(fixture.dir.path()) });
+             QStringList { QStringLiteral("Can't write file: %1/gone/history.xml: No such file or directory")
+                                   .arg(fixture.dir.path()) });
 }
 
 void TestHistoryManager::addsModifiesAndDeletesRecords()

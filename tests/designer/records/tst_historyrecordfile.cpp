@@ -125,8 +125,9 @@ void TestHistoryRecordFile::readingFiles_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<QStringList>("records");
 
+    // "%path" for the file's name.
     const auto at = [](int line, int column, const char *text) {
-        return QStringLiteral("An error has occurred while reading the xml file at line %1, column %2: %3")
+        return QStringLiteral("An error has occurred while reading the xml file %path at line %1, column %2: %3")
                 .arg(line).arg(column).arg(QLatin1String(text));
     };
     QTest::newRow("names in other letter case")
@@ -183,7 +184,7 @@ void TestHistoryRecordFile::readingFiles()
     UserHistoryRecord set(dir.path());
     QVERIFY(writeAll(set.fileName(), file));
     QCOMPARE(set.readFile(), error.isEmpty());
-    QCOMPARE(set.errorString(), error);
+    QCOMPARE(set.errorString(), QString(error).replace(QStringLiteral("%path"), set.fileName()));
     // What was read before an error stays.
     QCOMPARE(describe(set), records);
 }
@@ -193,13 +194,13 @@ void TestHistoryRecordFile::missingAndUnwritableFiles()
     QTemporaryDir dir;
     UserHistoryRecord missing(dir.path());
     QVERIFY(!missing.readFile());
-    QCOMPARE(missing.errorString(), QStringLiteral("Can't open file: %1/history.xml").arg(dir.path()));
+    QCOMPARE(missing.errorString(), QStringLiteral("Can't open file: %1/history.xml: No such file or directory").arg(dir.path()));
 
     const QString gone = dir.filePath(QStringLiteral("gone"));
     UserHistoryRecord unwritable(gone);
     new HistoryRecord(&unwritable, QStringLiteral("a"), QString(), QString(), QString(), QString(), 0, QString());
     QVERIFY(!unwritable.writeFile());
-    QCOMPARE(unwritable.errorString(), QStringLiteral("Can't open file: %1/history.xml").arg(gone));
+    QCOMPARE(unwritable.errorString(), QStringLiteral("Can't write file: %1/history.xml: No such file or directory").arg(gone));
 }
 
 void TestHistoryRecordFile::findsRecordsByExactName()

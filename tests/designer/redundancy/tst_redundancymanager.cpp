@@ -192,14 +192,16 @@ void TestRedundancyManager::fileErrors_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("values");
 
+    // "%1" for the file's name.
     QTest::newRow("wrong root") << QByteArray("<settings/>")
-                                << QString("Failed to parse file Not a valid redundancy file") << Defaults;
+                                << QString("Failed to parse file %1 at line 1, column 11: Not a valid redundancy file")
+                                << Defaults;
     QTest::newRow("malformed, values before the fault stay")
             << QByteArray("<redundancy><config type=\"master\" period=\"42\"/><datalink timeout=\"9\"><master")
-            << QString("Failed to parse file ")
+            << QString("Failed to parse file %1 at line 1, column ")
             << QStringList { "1", "9", "42", "10", "9000", "9001", "", "", "", "" };
     QTest::newRow("child inside config") << QByteArray("<redundancy><config type=\"slave\"><x/></config></redundancy>")
-                                         << QString("Failed to parse file ")
+                                         << QString("Failed to parse file %1 at line 1, column ")
                                          << QStringList { "2", "500", "500", "10", "9000", "9001", "", "", "", "" };
 }
 
@@ -214,7 +216,8 @@ void TestRedundancyManager::fileErrors()
     manager.loadProject(fixture.project);
     QCOMPARE(fixture.gui->shown.size(), 1);
     QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error:"));
-    QVERIFY2(fixture.gui->shown.first().text.startsWith(message), qPrintable(fixture.gui->shown.first().text));
+    QVERIFY2(fixture.gui->shown.first().text.startsWith(message.arg(fixture.filePath("redundancy.xml"))),
+             qPrintable(fixture.gui->shown.first().text));
     QCOMPARE(formValues(manager), values);
     QCOMPARE(storedValues(manager), values);
 
@@ -222,7 +225,8 @@ void TestRedundancyManager::fileErrors()
     QVERIFY(QFile::remove(fixture.filePath("redundancy.xml")));
     fixture.gui->shown.clear();
     manager.loadProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList { fixture.filePath("redundancy.xml") + " can't read file" });
+    QCOMPARE(fixture.gui->texts(),
+             QStringList { fixture.filePath("redundancy.xml") + " can't read file: No such file or directory" });
     QCOMPARE(storedValues(manager), values);
 
     // A file that cannot be written is reported and left as it was.

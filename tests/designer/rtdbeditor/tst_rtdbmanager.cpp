@@ -199,10 +199,10 @@ void TestRtdbManager::failedLoad_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing") << QByteArray() << "Can't open file: %1";
+    QTest::newRow("missing") << QByteArray() << "Can't open file: %1: No such file or directory";
     QTest::newRow("unexpected element")
             << QByteArray("<rtdbs><rtdb name=\"db\" sync=\"0\"><datalias/></rtdb></rtdbs>")
-            << "An error has occurred while reading the xml file at line 1, column 43: Unexpected element <datalias>";
+            << "An error has occurred while reading the xml file %1 at line 1, column 43: Unexpected element <datalias>";
 }
 
 void TestRtdbManager::failedLoad()
@@ -234,7 +234,8 @@ void TestRtdbManager::failedSaveIsShown()
     fixture.project->setProjectPath(gone);
     fixture.window->createNewProject(fixture.project);
     fixture.window->saveProject(fixture.project);
-    QCOMPARE(fixture.gui->texts(), QStringList{ QStringLiteral("Can't open file: %1/rtdb.xml").arg(gone) });
+    QCOMPARE(fixture.gui->texts(),
+             QStringList{ QStringLiteral("Can't write file: %1/rtdb.xml: No such file or directory").arg(gone) });
     QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Error"));
 }
 

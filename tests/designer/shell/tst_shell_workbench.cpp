@@ -32,7 +32,9 @@
 #include <QtGui/QScreen>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
@@ -144,10 +146,12 @@ private slots:
     void dialogPlacement();
     void toolBarsCarryOnlyIconActions();
     void projectFileOpensTheProject();
+    void newScreenIsAskedForAtQuit();
     void applicationEvents();
     void quitClosesScreensAndStoresLayout();
 
 private:
+    QString copyDemoProject(const QString &name);
     QString writeScreen(const QString &name, const QByteArray &contents);
     QDesignerFormWindow *openScreen(const QString &path);
     void closeAllButSample();
@@ -887,15 +891,26 @@ void tst_ShellWorkbench::toolBarsCarryOnlyIconActions()
     qDeleteAll(toolBars);
 }
 
+// A copy of the demo project, so that nothing is written into the sources;
+// empty when it could not be made.
+QString tst_ShellWorkbench::copyDemoProject(const QString &name)
+{
+    const QString source = QFileInfo(sampleScreen()).absolutePath();
+    const QString copy = m_dir.filePath(name);
+    if (!QDir().mkpath(copy))
+        return QString();
+    const QStringList files = QDir(source).entryList(QDir::Files);
+    for (const QString &file : files) {
+        if (!QFile::copy(source + QLatin1Char('/') + file, copy + QLatin1Char('/') + file))
+            return QString();
+    }
+    return copy;
+}
+
 void tst_ShellWorkbench::projectFileOpensTheProject()
 {
-    // A copy of the demo project, so that nothing is written into the sources.
-    const QString source = QFileInfo(sampleScreen()).absolutePath();
-    const QString copy = m_dir.filePath(QStringLiteral("demo"));
-    QVERIFY(QDir().mkpath(copy));
-    const QStringList files = QDir(source).entryList(QDir::Files);
-    for (const QString &file : files)
-        QVERIFY(QFile::copy(source + QLatin1Char('/') + file, copy + QLatin1Char('/') + file));
+    const QString copy = copyDemoProject(QStringLiteral("demo"));
+    QVERIFY(!copy.isEmpty());
 
     // As the command line hands them over: the project, then its screen.
     m_gui->answers.clear();
@@ -915,9 +930,73 @@ void tst_ShellWorkbench::projectFileOpensTheProject()
     for (int i = 0; i < workbench()->formWindowCount(); ++i)
         workbench()->formWindow(i)->editor()->setDirty(false);
     project->setModified(false);
+    // The managers let go of the project's data, as a close does.
+    project->closeProject();
     workbench()->core()->setHmiProject(nullptr);
     actions->hmiProjectChanged();
     QVERIFY(!actions->screenActions()->isEnabled());
+    closeAllButSample();
+}
+
+// Window > New Window..., the new screen saved with Save Window, then Quit:
+// the screen list changed, so Quit asks; Yes writes the new screen into the
+// list that the project reads when it is opened again.
+void tst_ShellWorkbench::newScreenIsAskedForAtQuit()
+{
+    const QString copy = copyDemoProject(QStringLiteral("newscreen"));
+    QVERIFY(!copy.isEmpty());
+    m_gui->answers.clear();
+    m_gui->titles.clear();
+    QVERIFY(workbench()->openFormFile(copy + QStringLiteral("/zqrun.xml")));
+    QHmiProject *project = workbench()->core()->hmiProject();
+    QVERIFY(project);
+    QVERIFY(!project->isModified());
+    QFile list(copy + QStringLiteral("/hmiwindow.xml"));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    const QByteArray before = list.readAll();
+    list.close();
+
+    // The dialog runs modally; it is filled in and confirmed from inside.
+    bool filled = false;
+    QTimer driver;
+    driver.setInterval(10);
+    connect(&driver, &QTimer::timeout, this, [&filled, &driver]() {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("newScreenDlg"))
+            return;
+        driver.stop();
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtScreenName"))->setText(QStringLiteral("pumps"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtScreenCaption"))->setText(QStringLiteral("Pumps"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtScreenFileName"))->setText(QStringLiteral("pumps"));
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        filled = true;
+    });
+    driver.start();
+    QDesignerActions *actions = workbench()->designerActions();
+    actions->findChild<QAction *>(QStringLiteral("__qt_new_form_action"))->trigger();
+    QVERIFY(filled);
+    const QString screen = copy + QStringLiteral("/pumps.xml");
+    QDesignerFormWindow *frame = workbench()->findFormWindowByFileName(screen);
+    QVERIFY(frame);
+    workbench()->formWindowManager()->setActiveFormWindow(frame->editor());
+    actions->findChild<QAction *>(QStringLiteral("__qt_save_form_action"))->trigger();
+    QVERIFY(!frame->editor()->isDirty());
+
+    // Quit asks; Yes writes the list with the new screen at its end.
+    m_gui->titles.clear();
+    m_gui->answers = { QMessageBox::Yes };
+    QVERIFY(workbench()->prepareToClose());
+    QCOMPARE(m_gui->titles, QStringList{ QStringLiteral("Project") });
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QByteArray expected = before;
+    expected.replace("</hmiwindow>",
+                     "    <window name=\"pumps\" caption=\"Pumps\" filename=\"pumps.xml\" "
+                     "display_on_startup=\"0\" enable=\"1\"/>\n</hmiwindow>");
+    QCOMPARE(list.readAll(), expected);
+
+    project->closeProject();
+    workbench()->core()->setHmiProject(nullptr);
+    actions->hmiProjectChanged();
     closeAllButSample();
 }
 

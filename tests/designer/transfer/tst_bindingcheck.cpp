@@ -183,7 +183,8 @@ void TestBindingCheck::findings_data()
     // The project's files (name=content; a "rtdb.xml" replaces the
     // project's databases above), the installation's system file (its
     // content, or "|none|" and "|folder|" for none and a folder in its
-    // place), and the findings in order ("<system file>" for its path).
+    // place), and the findings in order ("<system file>" for its path,
+    // "<project>" for the project's folder).
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QByteArray>("system");
     QTest::addColumn<QStringList>("findings");
@@ -366,7 +367,7 @@ void TestBindingCheck::findings_data()
                                     R"(<data dbname="plant" dataname="gone" type="period"/>)"))
     };
     const QString cutShort = QStringLiteral(R"(; the system's databases could not be read from "<system file>": An )"
-                                            R"(error has occurred while reading the xml file at line *)");
+                                            R"(error has occurred while reading the xml file <system file> at line *)");
     QTest::newRow("a system file that stops reading part way")
         << systemAndProjectNames
         << QByteArray(R"(<rtdbs><rtdb name="system" sync="0"><data name="LanguageID" type="long" length="4"/>)"
@@ -448,7 +449,7 @@ void TestBindingCheck::findings_data()
     QTest::newRow("project databases that cannot be read")
         << QStringList { file("rtdb.xml", QStringLiteral("<rtdbs><rtdb name=\"plant\">")),
                          file("device.xml", devices(link(R"(status_var="plant.gone")", QString()))) }
-        << sys << QStringList { "rtdb.xml: An error has occurred while reading the xml file at line 1, *" };
+        << sys << QStringList { "rtdb.xml: An error has occurred while reading the xml file <project>/rtdb.xml at line 1, *" };
 
     // A pipe would hold the reading until someone writes to it: it is not read.
     QTest::newRow("pipes in place of files")
@@ -468,8 +469,8 @@ void TestBindingCheck::findings_data()
                          file("datalog.xml", dataLogs(R"(<log name="L" source="rtdb" dbname="gone"/>)")) }
         << sys
         << QStringList { "alarm.xml: the file cannot be read: *", "history.xml: the file cannot be read: An error has "
-                                                                  "occurred while reading the xml file at line 1, "
-                                                                  "column 10: Unexpected element <history>",
+                                                                  "occurred while reading the xml file <project>/history.xml "
+                                                                  "at line 1, column 10: Unexpected element <history>",
                          R"(datalog.xml: data log "L", database: no database "gone" in the project or the system)" };
 }
 
@@ -488,6 +489,7 @@ void TestBindingCheck::findings()
     else if (system != "|none|")
         writeFile(systemFile, system);
     findings.replaceInStrings(QStringLiteral("<system file>"), systemFile);
+    findings.replaceInStrings(QStringLiteral("<project>"), project.path());
     writeProjectFiles(project, files);
 
     bindingcheck::BindingChecker checker(bindingwidgets::makeWidget);

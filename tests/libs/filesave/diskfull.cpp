@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@ using RenameatFn = int (*)(int, const char *, int, const char *);
 using LinkFn = int (*)(const char *, const char *);
 using LinkatFn = int (*)(int, const char *, int, const char *, int);
 using UnlinkFn = int (*)(const char *);
+using OpenFn = int (*)(const char *, int, ...);
+using OpenatFn = int (*)(int, const char *, int, ...);
 
 template <typename Fn>
 Fn next(const char *name)
@@ -59,6 +62,9 @@ char g_linkFolder[PATH_MAX];
 size_t g_linkFolderLength = 0;
 std::atomic<int> g_removeError{ 0 };
 char g_removePath[PATH_MAX];
+std::atomic<bool> g_readOnly{ false };
+char g_readOnlyFolder[PATH_MAX];
+size_t g_readOnlyFolderLength = 0;
 
 bool below(int fd)
 {
@@ -182,6 +188,47 @@ bool linkRefused(const char *to)
     return true;
 }
 
+// True (errno EROFS) when an open with these flags of the path (in the
+// folder given by a descriptor) is to fail on the read-only folder.
+bool openRefused(int folder, const char *name, int flags)
+{
+    if (!g_readOnly.load())
+        return false;
+    const int access = flags & O_ACCMODE;
+    if (access == O_RDONLY && !(flags & (O_CREAT | O_TRUNC)) && (flags & O_TMPFILE) != O_TMPFILE)
+        return false;
+    char given[PATH_MAX];
+    if (!pathAt(folder, name, given))
+        return false;
+    // The name's folder as the system resolves it (the name itself may not
+    // exist yet; for an unnamed file it is the folder).
+    char real[PATH_MAX];
+    if (!realpath(given, real)) {
+        char *slash = std::strrchr(given, '/');
+        if (!slash)
+            return false;
+        *slash = '\0';
+        if (!realpath(given[0] ? given : "/", real))
+            return false;
+    }
+    const size_t n = std::strlen(real);
+    const bool inside = n >= g_readOnlyFolderLength
+            && std::memcmp(real, g_readOnlyFolder, g_readOnlyFolderLength) == 0
+            && (real[g_readOnlyFolderLength] == '\0' || real[g_readOnlyFolderLength] == '/');
+    if (!inside)
+        return false;
+    ++g_refusals;
+    errno = EROFS;
+    return true;
+}
+
+// The mode argument of an open: given only with a file that is created.
+mode_t modeOf(int flags, va_list *arguments)
+{
+    const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    return creates ? mode_t(va_arg(*arguments, int)) : 0;
+}
+
 void setFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(QDir(folder).canonicalPath());
@@ -243,9 +290,19 @@ void armLink(const QString &folder, int error)
     g_linkError = error;
 }
 
+void armReadOnly(const QString &folder)
+{
+    g_readOnly = false;
+    copyName(g_readOnlyFolder, QFile::encodeName(QDir(folder).canonicalPath()));
+    g_readOnlyFolderLength = std::strlen(g_readOnlyFolder);
+    g_refusals = 0;
+    g_readOnly = true;
+}
+
 void disarm()
 {
     g_armed = false;
+    g_readOnly = false;
     g_limited = false;
     g_syncError = 0;
     g_renameRules = 0;
@@ -372,6 +429,50 @@ int unlink(const char *path)
         return -1;
     }
     return real(path);
+}
+
+// Where the headers give the 64-bit opens the plain names (a 32-bit build
+// with 64-bit offsets), the plain names are the 64-bit ones below.
+#if !defined(__USE_FILE_OFFSET64)
+int open(const char *path, int flags, ...)
+{
+    static const OpenFn real = next<OpenFn>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, &arguments);
+    va_end(arguments);
+    return openRefused(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
+}
+
+int openat(int folder, const char *path, int flags, ...)
+{
+    static const OpenatFn real = next<OpenatFn>("openat");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, &arguments);
+    va_end(arguments);
+    return openRefused(folder, path, flags) ? -1 : real(folder, path, flags, mode);
+}
+#endif
+
+int open64(const char *path, int flags, ...)
+{
+    static const OpenFn real = next<OpenFn>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, &arguments);
+    va_end(arguments);
+    return openRefused(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
+}
+
+int openat64(int folder, const char *path, int flags, ...)
+{
+    static const OpenatFn real = next<OpenatFn>("openat64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, &arguments);
+    va_end(arguments);
+    return openRefused(folder, path, flags) ? -1 : real(folder, path, flags, mode);
 }
 
 } // extern "C"

@@ -1,14 +1,15 @@
 // diskfull.h - a disk that fills up, for the tests of file writers.
 //
 // Linked into a test program, this replaces the system's write, writev,
-// pwrite, fsync, fdatasync, rename, renameat, link, linkat and unlink for
-// the whole process (the toolkit's file writes included). Unarmed, every
+// pwrite, fsync, fdatasync, rename, renameat, link, linkat, unlink and
+// opens (open, open64, openat, openat64) for the whole process (the
+// toolkit's file writes included). Unarmed, every
 // call goes through unchanged. Armed on a folder, writes to files below it
 // share a budget of bytes: the write that crosses it is taken short, as a
 // full disk takes it, and every later one fails with ENOSPC. A sync
 // failure, the failure of a rename onto one name or of the removal of one
-// file, and a file system without second names (hard links) can be armed
-// on their own. Files outside the folder (the test's log, sockets, pipes)
+// file, a file system without second names (hard links) and a read-only
+// file system can be armed on their own. Files outside the folder (the test's log, sockets, pipes)
 // are never touched.
 #ifndef DISKFULL_H
 #define DISKFULL_H
@@ -37,6 +38,11 @@ void armLink(const QString &folder, int error);
 // in a folder that is not writable; every other removal goes through. A
 // `path` that ends in "*" stands for every name that begins with the rest.
 void armRemove(const QString &path, int error);
+// The folder lies on a read-only file system: every open below it that
+// would write (a new file, the toolkit's unnamed ones in the folder
+// included, or an existing one opened for writing) fails with EROFS, as the
+// system refuses it there, whoever runs the test. Reading goes through.
+void armReadOnly(const QString &folder);
 void disarm();
 
 // Bytes taken by files below the folder since it was armed.
