@@ -280,7 +280,8 @@ QColor ChangeColorPropDlg::colorAt(QTableWidget *table, int row) const
 void ChangeColorPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    if (!startBinding(QT_TR_NOOP("Color Dynamic Property"), &dynProperty))
+    if (!startBinding(QT_TR_NOOP("Color Dynamic Property"), &dynProperty)
+        || !acceptBareReferences(QT_TR_NOOP("Color Dynamic Property"), text))
         return;
 
     switch (propType) {

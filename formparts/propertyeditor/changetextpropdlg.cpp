@@ -289,7 +289,8 @@ bool ChangeTextPropDlg::scriptChosen() const
 void ChangeTextPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    if (!startBinding(QT_TR_NOOP("Text Dynamic Property"), &dynProperty))
+    if (!startBinding(QT_TR_NOOP("Text Dynamic Property"), &dynProperty)
+        || !acceptBareReferences(QT_TR_NOOP("Text Dynamic Property"), text))
         return;
 
     if (propType == StringKind) {

@@ -111,6 +111,9 @@ private slots:
     void textScriptBinding();
     void textEmptyExpressionRemoves();
     void textPickedVariableGoesToTheScript();
+
+    void bareNamesAtOk_data();
+    void bareNamesAtOk();
 };
 
 // ---------------------------------------------------------------- number
@@ -629,6 +632,70 @@ void tst_PropEditorBindingDialogs::textPickedVariableGoesToTheScript()
     QVERIFY(pressOk(&dialog));
     std::unique_ptr<QHmiDynProperty> result(dialog.dynProperty);
     QCOMPARE(result->type, QStringLiteral("script"));
+}
+
+// ---------------------------------------------------------------- names without "$"
+
+void tst_PropEditorBindingDialogs::bareNamesAtOk_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("answer"); // to the message, NoButton when none comes
+    QTest::addColumn<bool>("accepted");
+
+    for (const char *dialog : { "number", "colour", "text" }) {
+        const QString d = QLatin1String(dialog);
+        QTest::newRow(qPrintable(d + ", no such variable")) << d << QStringLiteral("plant.nosuch*2") << int(QMessageBox::Ok) << false;
+        QTest::newRow(qPrintable(d + ", a variable, kept")) << d << QStringLiteral("plant.level*2") << int(QMessageBox::Yes) << true;
+        QTest::newRow(qPrintable(d + ", a variable, not kept")) << d << QStringLiteral("plant.level*2") << int(QMessageBox::No) << false;
+        QTest::newRow(qPrintable(d + ", with $")) << d << QStringLiteral("$plant.level*2+$plant.nosuch") << int(QMessageBox::NoButton)
+                                               << true;
+    }
+}
+
+// A database's name and a full stop in an expression without "$" (a typing
+// slip): OK refuses a name of no variable with a message, and asks whether a
+// variable's name so written stays.
+void tst_PropEditorBindingDialogs::bareNamesAtOk()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, expression);
+    QFETCH(int, answer);
+    QFETCH(bool, accepted);
+
+    RegisteredPickers pickers;
+    pickers.rtdb.bare = QStringList{ QStringLiteral("plant.nosuch"), QStringLiteral("plant.level") };
+    pickers.rtdb.missing = QStringList{ QStringLiteral("plant.nosuch") };
+    std::unique_ptr<QDialog> d;
+    if (dialog == QLatin1String("number")) {
+        d = std::make_unique<ChangeNumberPropDlg>(nullptr, nullptr);
+        line(d.get(), "txtExp")->setText(expression);
+    } else if (dialog == QLatin1String("colour")) {
+        d = std::make_unique<ChangeColorPropDlg>(nullptr, nullptr);
+        line(d.get(), "varExpEdit")->setText(expression);
+    } else {
+        d = std::make_unique<ChangeTextPropDlg>(nullptr, nullptr);
+        line(d.get(), "varExpEdit")->setText(expression);
+    }
+    ModalScript script;
+    if (answer != QMessageBox::NoButton)
+        script.answer(QMessageBox::StandardButton(answer));
+    QCOMPARE(pressOk(d.get()), accepted);
+    QCOMPARE(script.unexpected, 0);
+    if (auto *colour = qobject_cast<ChangeColorPropDlg *>(d.get()))
+        delete colour->dynProperty;
+    if (auto *text = qobject_cast<ChangeTextPropDlg *>(d.get()))
+        delete text->dynProperty;
+    if (expression.startsWith(QLatin1Char('$'))) {
+        QCOMPARE(script.messages, QStringList());
+        return;
+    }
+    QCOMPARE(script.messages.size(), 1);
+    const QString name = expression.section(QLatin1Char('*'), 0, 0);
+    QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"%1\"").arg(name)),
+             qPrintable(script.messages.constFirst()));
+    QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"$%1\"").arg(name)),
+             qPrintable(script.messages.constFirst()));
 }
 
 QTEST_MAIN(tst_PropEditorBindingDialogs)
