@@ -6,6 +6,7 @@
 #include "managersupport.h"
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
+#include "rtdbreferences.h"
 #include "screenfit.h"
 #include "treetexts.h"
 
@@ -242,6 +243,11 @@ RtdbData *RtdbManager::findQualifiedData(const QString &qualifiedName) const
 bool RtdbManager::hasData(const QString &qualifiedName)
 {
     return findQualifiedData(qualifiedName) != nullptr;
+}
+
+QStringList RtdbManager::bareReferences(const QString &expression)
+{
+    return rtdbreferences::bareReferences(expression, rtdbreferences::ReferenceNames::of(m_index));
 }
 
 QString RtdbManager::dataTypeOf(const QString &qualifiedName)

@@ -55,6 +55,8 @@ public:
     bool hasDatabase(const QString &name) override;
     bool hasData(const QString &qualifiedName) override;
     QString selectedName() override;
+    // Read as the check before a package reads them (rtdbreferences.h).
+    QStringList bareReferences(const QString &expression) override;
 
     // RtdbEditorOperations
     QStringList databaseNames() override;

@@ -58,7 +58,7 @@ void addButtons(const NameDialogParts &parts)
 } // namespace
 
 NewDatabaseDialog::NewDatabaseDialog(QWidget *parent, const QString &name, bool sync)
-    : QDialog(parent)
+    : QDialog(parent), m_initialName(name)
 {
     const NameDialogParts parts = buildNameDialog(this, QStringLiteral(":/RtdbManager/database"),
                                                   tr("Realtime DataBase Configuration"),
@@ -86,8 +86,17 @@ bool NewDatabaseDialog::isSync() const
 
 void NewDatabaseDialog::okAccept()
 {
-    if (m_nameEdit->text().isEmpty()) {
+    const QString name = m_nameEdit->text();
+    if (name.isEmpty()) {
         managersupport::showMessage(nullptr, QMessageBox::Warning, tr("Error"), tr("Database name can't be null!"));
+        return;
+    }
+    // A look-up splits a qualified name at its first full stop; a database
+    // kept from before under such a name is the checks' to name.
+    if (name.contains(QLatin1Char('.')) && name != m_initialName) {
+        managersupport::showMessage(nullptr, QMessageBox::Warning, tr("Error"),
+                                    tr("Database name can't hold \".\": a qualified name ends the database's name "
+                                       "at its first \".\", so no name would reach it."));
         return;
     }
     accept();

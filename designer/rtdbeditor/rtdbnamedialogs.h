@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // The name of a database and its synchronisation flag. OK refuses an empty
-// name; any other name is the caller's to test.
+// name, and a name holding a full stop unless the database had it already;
+// whether the name is taken is the caller's to test.
 class NewDatabaseDialog : public QDialog
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
     QLineEdit *m_nameEdit;
     QCheckBox *m_syncBox;
     QPushButton *m_okButton;
+    QString m_initialName;
 };
 
 // The name of a data group; OK refuses an empty name.

@@ -11,7 +11,6 @@
 #include "qhmiwidget.h"
 #include "rtdbmodel.h"
 #include "rtdbnameindex.h"
-#include "rtdbvalidator.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -35,29 +34,7 @@ bool cancelledNow(const std::atomic<bool> *cancelled)
     return cancelled && cancelled->load(std::memory_order_relaxed);
 }
 
-// What a variable's name in a reference runs over: the characters of the
-// rule, and letters and digits of any script, which no name the rule
-// allows ends with (a name that holds them is no variable's, and named
-// whole).
-bool isVariableCharacter(QChar c)
-{
-    return isDataNameCharacter(c) || c.isLetterOrNumber();
-}
-
-// Where the name of a database that none holds ends: blanks, "$" and the
-// punctuation of C but "-", which names take ("Tank-1").
-bool endsUnknownName(QChar c)
-{
-    static const QString punctuation = QStringLiteral(";,(){}[]=<>!&|+*/%^~?:\"'\\$.");
-    return c.isSpace() || punctuation.contains(c);
-}
-
 } // namespace
-
-bool ReferenceNames::holdsOnlyNameCharacters(const QString &name)
-{
-    return std::all_of(name.cbegin(), name.cend(), isDataNameCharacter);
-}
 
 // ---------------------------------------------------------------- findings
 
@@ -85,113 +62,6 @@ QString Finding::describe() const
                   "\"%2\"")
                    .arg(line, dottedDatabase);
     return systemDetail.isEmpty() ? line : tr("%1; %2").arg(line, systemDetail);
-}
-
-// ---------------------------------------------------------------- references
-
-void ReferenceNames::addDatabase(const QString &name, const QStringList &unusualVariables)
-{
-    // A qualified name ends its database's name at the first full stop.
-    if (name.isEmpty() || name.contains(QLatin1Char('.')) || m_databases.contains(name))
-        return;
-    m_databases.insert(name);
-    if (!m_lengths.contains(name.size())) {
-        m_lengths.append(name.size());
-        std::sort(m_lengths.begin(), m_lengths.end(), std::greater<qsizetype>());
-    }
-    QStringList unusual = unusualVariables;
-    if (unusual.isEmpty())
-        return;
-    std::sort(unusual.begin(), unusual.end(),
-              [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    m_unusualVariables.insert(name, unusual);
-}
-
-qsizetype ReferenceNames::variableEnd(QStringView text, qsizetype from, const QString &database) const
-{
-    const qsizetype n = text.size();
-    qsizetype end = from;
-    while (end < n && isVariableCharacter(text.at(end)))
-        ++end;
-    // A variable of the database whose name holds other characters, where
-    // it stands whole.
-    const auto unusual = m_unusualVariables.constFind(database);
-    if (unusual != m_unusualVariables.cend()) {
-        for (const QString &variable : unusual.value()) {
-            const qsizetype after = from + variable.size();
-            if (after > end && text.mid(from).startsWith(variable)
-                && (after == n || !isVariableCharacter(text.at(after)))) {
-                end = after;
-                break;
-            }
-        }
-    }
-    return end;
-}
-
-qsizetype ReferenceNames::referenceLength(QStringView text, qsizetype from) const
-{
-    const qsizetype n = text.size();
-    // A database's name that a full stop follows; the longest there is.
-    for (const qsizetype length : m_lengths) {
-        const qsizetype dot = from + length;
-        if (dot < n && text.at(dot) == u'.' && m_databases.contains(text.mid(from, length).toString()))
-            return variableEnd(text, dot + 1, text.mid(from, length).toString()) - from;
-    }
-    // The name of a database that none holds, up to its full stop; one
-    // that begins with punctuation runs on over all but blanks, ";", "$"
-    // and quotes.
-    qsizetype end = from;
-    while (end < n && !endsUnknownName(text.at(end)))
-        ++end;
-    if (end == from) {
-        static const QString stops = QStringLiteral(";$\"'\\.");
-        while (end < n && !text.at(end).isSpace() && !stops.contains(text.at(end)))
-            ++end;
-    }
-    if (end > from && end < n && text.at(end) == u'.')
-        return variableEnd(text, end + 1, QString()) - from;
-    // No full stop: a name of one part.
-    end = from;
-    while (end < n && isVariableCharacter(text.at(end)))
-        ++end;
-    return end - from;
-}
-
-QStringList scriptReferences(const QString &text, const ReferenceNames &names)
-{
-    QStringList references;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
-        if (c == u'/' && next == u'/') {
-            i = text.indexOf(u'\n', i + 2);
-            if (i < 0)
-                break;
-        } else if (c == u'/' && next == u'*') {
-            i = text.indexOf(QLatin1String("*/"), i + 2);
-            if (i < 0)
-                break;
-            i += 2;
-        } else if (c == u'"' || c == u'\'') {
-            // A literal ends at its closing quote, or at the end of its line.
-            for (++i; i < n && text.at(i) != c && text.at(i) != u'\n'; ++i) {
-                if (text.at(i) == u'\\')
-                    ++i;
-            }
-            ++i;
-        } else if (c == u'$') {
-            const qsizetype length = names.referenceLength(text, i + 1);
-            if (length > 0)
-                references.append(text.mid(i + 1, length));
-            i += 1 + length;
-        } else {
-            ++i;
-        }
-    }
-    return references;
 }
 
 // ---------------------------------------------------------------- the databases
@@ -254,12 +124,10 @@ bool Databases::read(const QString &projectDirectory, const QString &systemFile,
 
     m_index = std::make_unique<RtdbNameIndex>();
     m_index->setDatabases(m_user.get(), m_system.get());
+    m_references = ReferenceNames::of(m_index.get());
     for (const QString &name : m_index->databaseNames()) {
         if (name.contains(QLatin1Char('.')))
             m_dotted.append(name);
-        else if (const QHash<QString, RtdbData *> *variables = m_index->variables(name))
-            m_references.addDatabase(name, ReferenceNames::unusualVariableNames(variables->keyBegin(),
-                                                                                   variables->keyEnd()));
     }
     std::sort(m_dotted.begin(), m_dotted.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return true;
@@ -405,21 +273,23 @@ private:
 
 // ---- screens
 
-// Every "$" reference a binding makes, from all the texts it keeps.
+// Every "$" reference a binding makes, from all the texts it keeps, and
+// the names its expressions (the texts but the script) write without "$".
 QStringList bindingReferences(const QHmiDynProperty &binding, const ReferenceNames &names)
 {
-    QStringList texts { binding.expression, binding.code };
+    QStringList expressions;
     if (const auto *text = qobject_cast<const QHmiDynTextProperty *>(&binding))
-        texts << text->source;
+        expressions << text->source;
     if (const auto *colour = qobject_cast<const QHmiDynColorProperty *>(&binding))
-        texts << colour->source;
+        expressions << colour->source;
     if (const auto *analog = qobject_cast<const QHmiDynAnalogColorProperty *>(&binding)) {
         for (const QHmiDynAnalogColorProperty::ColorEntry &entry : analog->colorList)
-            texts << entry.limit;
+            expressions << entry.limit;
     }
-    QStringList references;
-    for (const QString &text : std::as_const(texts))
-        references += scriptReferences(text, names);
+    QStringList references = scriptReferences(binding.expression, names) + bareReferences(binding.expression, names)
+        + scriptReferences(binding.code, names);
+    for (const QString &text : std::as_const(expressions))
+        references += scriptReferences(text, names) + bareReferences(text, names);
     return references;
 }
 

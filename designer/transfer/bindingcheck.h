@@ -1,6 +1,7 @@
 #ifndef BINDINGCHECK_H
 #define BINDINGCHECK_H
 
+#include "rtdbreferences.h"
 #include "screencheck.h"
 
 #include <QtCore/QHash>
@@ -39,7 +40,10 @@ class UserDatabase;
 //   class tells which), and each "$" reference ("$" and a qualified name,
 //   scriptReferences()) in the widget's event scripts and in its dynamic
 //   properties (their expression, script, source and thresholds), outside
-//   comments and C string and character literals;
+//   comments and C string and character literals; in the expressions of
+//   the dynamic properties (all but their scripts) also each qualified name
+//   of one of the databases written without "$" (bareReferences()), looked
+//   up as a "$" reference is;
 // - "device.xml", what "device.bin" maps: the status and control variables
 //   of every link and of every enabled device, and the variable and status
 //   variable of every enabled data row of an enabled device;
@@ -55,6 +59,12 @@ class UserDatabase;
 // a file that is not there holds no names. Screens that cannot be read are
 // the screen check's findings (screencheck.h) and are passed over here.
 namespace bindingcheck {
+
+// The reader of the names that scripts and expressions give
+// (rtdbreferences.h).
+using rtdbreferences::bareReferences;
+using rtdbreferences::ReferenceNames;
+using rtdbreferences::scriptReferences;
 
 struct Finding
 {
@@ -81,43 +91,6 @@ struct Finding
 
     // One line naming the file, the place and the name.
     QString describe() const;
-};
-
-// What the "$" reader knows of the names a reference may run over: the
-// databases' names (those a qualified name can reach, without a full stop)
-// and, for each database, its variables' names that hold characters beyond
-// a variable name's rule.
-class ReferenceNames
-{
-public:
-    // The database and those of its variables' names that hold characters
-    // beyond a variable name's rule (unusualVariableNames()).
-    void addDatabase(const QString &name, const QStringList &unusualVariables);
-    template <typename Iterator>
-    static QStringList unusualVariableNames(Iterator begin, Iterator end)
-    {
-        QStringList unusual;
-        for (Iterator it = begin; it != end; ++it) {
-            if (!it->isEmpty() && !holdsOnlyNameCharacters(*it))
-                unusual.append(*it);
-        }
-        return unusual;
-    }
-    static bool holdsOnlyNameCharacters(const QString &name);
-
-    // The length of the reference that starts at `from` (just behind a
-    // "$"); 0 when no name follows.
-    qsizetype referenceLength(QStringView text, qsizetype from) const;
-    // The databases' names it knows.
-    QStringList databases() const { return m_databases.values(); }
-
-private:
-    qsizetype variableEnd(QStringView text, qsizetype from, const QString &database) const;
-
-    QSet<QString> m_databases;
-    QList<qsizetype> m_lengths; // of the databases' names, longest first
-    // Longest first.
-    QHash<QString, QStringList> m_unusualVariables;
 };
 
 // The names the project's and the system's databases hold.
@@ -157,28 +130,6 @@ private:
     QStringList m_dotted; // longest first
     ReferenceNames m_references;
 };
-
-// The qualified names of the "$" references in a script or an expression,
-// in order of appearance (repeats included), without those inside "//" and
-// "/* */" comments and string and character literals.
-//
-// A database's name may hold any character, and the event editor inserts
-// "$" and the picked name as they are: what a reference is, the databases'
-// names decide. Behind a "$" stands the longest name of a database that a
-// full stop follows; behind that full stop the variable's name, which runs
-// over the characters of a variable name's rule (ASCII letters, digits,
-// "_", "." and the CJK ideographs U+4E00 to U+9FA5) and the letters and
-// digits of any other script, or over the whole name of a variable of that
-// database that holds other characters. So "$Tank-1.level+1" names
-// "Tank-1.level" where there is a database "Tank-1", and the operator
-// behind a name is never part of it. A name of no database runs up to its
-// first full stop, over every character but blanks, "$" and the
-// punctuation of C other than "-" (a name that begins with punctuation
-// over all but blanks, ";", "$" and quotes); where no full stop ends it, the
-// reference is the run of a variable name's characters, as a name of one
-// part. A database whose name holds a full stop is never reached: a
-// qualified name ends its database's name at the first full stop.
-QStringList scriptReferences(const QString &text, const ReferenceNames &names = ReferenceNames());
 
 // Checks the files of a project. What each widget class declares a
 // variable is learnt once per class from a fresh widget (a screen checker

@@ -24,10 +24,8 @@
 #include <QtWidgets/QFrame>
 
 #include <cerrno>
-#include <cfloat>
 #include <cstring>
 #include <cmath>
-#include <limits>
 
 namespace screencheck {
 
@@ -40,42 +38,6 @@ QString tr(const char *text)
 
 const char screenListName[] = "hmiwindow.xml";
 
-// The values a number type word holds on the panel.
-struct NumberType
-{
-    bool integer = true;
-    qint64 min = 0;
-    qint64 max = 0;
-};
-
-bool numberType(const QString &type, NumberType *number)
-{
-    static const struct {
-        const char *word;
-        qint64 min;
-        qint64 max;
-    } integers[] = {
-        { "bit", 0, 1 },
-        { "char", std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max() },
-        { "uchar", 0, std::numeric_limits<quint8>::max() },
-        { "short", std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max() },
-        { "ushort", 0, std::numeric_limits<quint16>::max() },
-        { "long", std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max() },
-        { "ulong", 0, std::numeric_limits<quint32>::max() },
-    };
-    for (const auto &entry : integers) {
-        if (type == QLatin1String(entry.word)) {
-            *number = { true, entry.min, entry.max };
-            return true;
-        }
-    }
-    if (type == QLatin1String("float") || type == QLatin1String("double")) {
-        *number = { false, 0, 0 };
-        return true;
-    }
-    return false;
-}
-
 enum class Fit { Fits, Unreadable, OutOfRange };
 
 // Whether the value text reads as the type word on the panel: a decimal
@@ -83,8 +45,8 @@ enum class Fit { Fits, Unreadable, OutOfRange };
 // "font"; any text for the others.
 Fit valueFit(const QString &type, const QString &value)
 {
-    NumberType number;
-    if (numberType(type, &number)) {
+    QHmiNumberRange number;
+    if (QHmiNumberRange::ofType(type, &number)) {
         if (number.integer) {
             bool ok = false;
             const qlonglong v = value.toLongLong(&ok);
@@ -99,7 +61,7 @@ Fit valueFit(const QString &type, const QString &value)
         const double v = value.toDouble(&ok);
         if (!ok)
             return Fit::Unreadable;
-        if (!std::isfinite(v) || (type == QLatin1String("float") && std::fabs(v) > double(FLT_MAX)))
+        if (!std::isfinite(v) || std::fabs(v) > number.realMax)
             return Fit::OutOfRange;
         return Fit::Fits;
     }
@@ -112,8 +74,8 @@ Fit valueFit(const QString &type, const QString &value)
 
 QString rangeText(const QString &type)
 {
-    NumberType number;
-    if (!numberType(type, &number) || !number.integer)
+    QHmiNumberRange number;
+    if (!QHmiNumberRange::ofType(type, &number) || !number.integer)
         return QString();
     return tr("%1 to %2").arg(number.min).arg(number.max);
 }

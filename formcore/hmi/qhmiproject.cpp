@@ -27,6 +27,11 @@ int QHmiRtdbManager::show(int mode)
     return execMode(mode);
 }
 
+QStringList QHmiRtdbManager::bareReferences(const QString &)
+{
+    return QStringList();
+}
+
 QHmiProject::QHmiProject(QDesignerFormEditorInterface *core, QObject *parent)
     : QObject(parent), d(new QHmiProjectPrivate)
 {

@@ -49,6 +49,11 @@ public:
     virtual bool hasData(const QString &qualifiedName) = 0;
     // The selection of the last run, read according to its mode.
     virtual QString selectedName() = 0;
+    // The qualified names of variables of its databases that an expression
+    // writes without "$", in order (the same name as often as it stands):
+    // a slip, since only "$" and the name reach a variable there. None from
+    // a manager that does not read expressions.
+    virtual QStringList bareReferences(const QString &expression);
 
 protected:
     ~QHmiRtdbManager() = default;

@@ -2,6 +2,9 @@
 
 #include <QtGui/QColor>
 
+#include <cfloat>
+#include <limits>
+
 namespace {
 
 const int s_hmiPropertyTypeId = qRegisterMetaType<QHmiProperty>("QHmiProperty");
@@ -85,4 +88,36 @@ bool QHmiProperty::operator==(const QHmiProperty &other) const
         && enumNames == other.enumNames && enumBase == other.enumBase
         && fieldList == other.fieldList && fieldKind == other.fieldKind
         && dynProperty == other.dynProperty;
+}
+
+bool QHmiNumberRange::ofType(const QString &type, QHmiNumberRange *range)
+{
+    static const struct {
+        const char *word;
+        qint64 min;
+        qint64 max;
+    } integers[] = {
+        { "bit", 0, 1 },
+        { "char", std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max() },
+        { "uchar", 0, std::numeric_limits<quint8>::max() },
+        { "short", std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max() },
+        { "ushort", 0, std::numeric_limits<quint16>::max() },
+        { "long", std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max() },
+        { "ulong", 0, std::numeric_limits<quint32>::max() },
+    };
+    for (const auto &entry : integers) {
+        if (type == QLatin1String(entry.word)) {
+            *range = { true, entry.min, entry.max, 0 };
+            return true;
+        }
+    }
+    if (type == QLatin1String("float")) {
+        *range = { false, 0, 0, double(FLT_MAX) };
+        return true;
+    }
+    if (type == QLatin1String("double")) {
+        *range = { false, 0, 0, DBL_MAX };
+        return true;
+    }
+    return false;
 }

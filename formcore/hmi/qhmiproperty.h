@@ -75,6 +75,22 @@ public:
 
 Q_DECLARE_METATYPE(QHmiProperty)
 
+// The values a number type word holds on the panel, which reads each
+// property at the width its type word gives: "bit", "char", "uchar",
+// "short", "ushort", "long" and "ulong" whole numbers of 1, 8, 16 and 32
+// bits, "float" and "double" finite numbers of single and double
+// precision (up to `realMax` in size).
+struct PANELFORGE4_EXPORT QHmiNumberRange
+{
+    bool integer = true;
+    qint64 min = 0;
+    qint64 max = 0;
+    double realMax = 0;
+
+    // False for a type word that is no number's ("string", "font", none).
+    static bool ofType(const QString &type, QHmiNumberRange *range);
+};
+
 // The meta-type id of QHmiProperty; the library registers the type when it
 // is loaded, so every library of the process shares this id.
 PANELFORGE4_EXPORT int qHmiPropertyMetaTypeId();

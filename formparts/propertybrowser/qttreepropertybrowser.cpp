@@ -12,6 +12,21 @@
 namespace {
 const int MarkerColumnWidth = 20;
 
+// What a row shows of a text: no row is wider than this many characters,
+// and a longer text, laid out whole at every change of it (each key typed
+// into it), would hold the window in proportion to its length. A
+// character of two code units is not cut in two.
+QString shownInRow(const QString &text)
+{
+    constexpr qsizetype shownLength = 1000;
+    if (text.size() <= shownLength)
+        return text;
+    qsizetype length = shownLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
 // The branch indicator shown in column 0 of rows without value: closed in
 // the Off state, open in the On state.
 QIcon drawIndicatorIcon(const QPalette &palette, QStyle *style)
@@ -467,10 +482,9 @@ void QtTreePropertyBrowserPrivate::updateItem(QTreeWidgetItem *item)
     QtProperty *property = browserItem->property();
     QIcon expandIcon;
     if (property->hasValue()) {
-        const QString valueText = property->valueText();
+        const QString valueText = shownInRow(property->valueText());
         QString toolTip = property->toolTip();
-        if (toolTip.isEmpty())
-            toolTip = valueText;
+        toolTip = toolTip.isEmpty() ? valueText : shownInRow(toolTip);
         item->setToolTip(1, toolTip);
         setIcon(item, 1, property->valueIcon());
         item->setText(1, valueText);

@@ -38,6 +38,13 @@ protected:
     // goes on to build the binding of its expression kind. The questions
     // are asked under the title, translated in the dialog's context.
     bool startBinding(const char *title, QHmiDynProperty **binding);
+    // The names of variables the expression writes without "$" (a typing
+    // slip, QHmiRtdbManager::bareReferences()), at OK: a name of no
+    // variable of the project is refused with a message, and for a
+    // variable's name so written the user is asked whether the expression
+    // stays as it is. True when OK may go on; messages under the title, as
+    // in startBinding().
+    bool acceptBareReferences(const char *title, const QString &expression);
 
 private:
     void insertText(const QString &text);

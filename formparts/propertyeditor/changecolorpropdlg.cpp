@@ -2,6 +2,7 @@
 
 #include "fieldfocus.h"
 #include "hmipickers.h"
+#include "numberfield.h"
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
 #include "qtcolorbutton.h"
@@ -9,7 +10,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
-#include <QtGui/QDoubleValidator>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -22,6 +22,8 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
+
+#include <limits>
 
 namespace qdesigner_internal {
 
@@ -43,6 +45,12 @@ QTableWidget *makeTable(QWidget *parent, const QString &objectName)
     table->setHorizontalHeaderLabels(
         { ChangeColorPropDlg::tr("Value"), ChangeColorPropDlg::tr("Color") });
     return table;
+}
+
+// A limit is a number of the generated C code, whatever the user's locale.
+NumberRule limitRule()
+{
+    return NumberRule::realNumbers(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 QtColorButton *colorButton(QTableWidget *table, const QColor &color)
@@ -189,18 +197,12 @@ ChangeColorPropDlg::ChangeColorPropDlg(QWidget *parent, QHmiDynProperty *binding
 
 ChangeColorPropDlg::~ChangeColorPropDlg() = default;
 
-// Limits are numbers of the generated C code: they are read in the C
-// locale, whatever the user's locale says.
+// A limit keeps what is typed; OK reads it (limitRule()).
 void ChangeColorPropDlg::addAnalogRow(const QString &limit, const QColor &color)
 {
     const int row = m_analogColorTable->rowCount();
     m_analogColorTable->setRowCount(row + 1);
     auto *edit = new QLineEdit(limit, m_analogColorTable);
-    auto *validator = new QDoubleValidator(edit);
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    validator->setLocale(c);
-    edit->setValidator(validator);
     m_analogColorTable->setCellWidget(row, 0, edit);
     m_analogColorTable->setCellWidget(row, 1, colorButton(m_analogColorTable, color));
 }
@@ -279,7 +281,8 @@ QColor ChangeColorPropDlg::colorAt(QTableWidget *table, int row) const
 void ChangeColorPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    if (!startBinding(QT_TR_NOOP("Color Dynamic Property"), &dynProperty))
+    if (!startBinding(QT_TR_NOOP("Color Dynamic Property"), &dynProperty)
+        || !acceptBareReferences(QT_TR_NOOP("Color Dynamic Property"), text))
         return;
 
     switch (propType) {
@@ -295,13 +298,21 @@ void ChangeColorPropDlg::accept()
         break;
     }
     case Analog: {
-        // Every limit typed must be a number in the C form before any
-        // of them goes into the generated expression.
+        // Every limit typed must be a number before any of them goes into
+        // the generated expression, where it stands in its plain C form (a
+        // leading 0 would make it octal there).
+        const NumberRule rule = limitRule();
+        QStringList limits;
         for (int row = 1; row < m_analogColorTable->rowCount(); ++row) {
             auto *edit = qobject_cast<QLineEdit *>(m_analogColorTable->cellWidget(row, 0));
-            if (edit && !edit->text().isEmpty() && !edit->hasAcceptableInput()) {
+            double limit = 0;
+            if (!edit || edit->text().isEmpty()) {
+                limits.append(QString());
+            } else if (rule.read(edit->text(), &limit)) {
+                limits.append(rule.text(limit));
+            } else {
                 PropertyEditorDialogs::warning(this, tr("Color Dynamic Property"),
-                                               tr("The limit \"%1\" is not a number.").arg(edit->text()));
+                                               rule.refusal(tr("A limit"), edit->text()));
                 return;
             }
         }
@@ -311,10 +322,10 @@ void ChangeColorPropDlg::accept()
         binding->source = text;
         binding->defaultColor = colorAt(m_analogColorTable, 0);
         for (int row = 1; row < m_analogColorTable->rowCount(); ++row) {
-            auto *edit = qobject_cast<QLineEdit *>(m_analogColorTable->cellWidget(row, 0));
             auto *button = qobject_cast<QtColorButton *>(m_analogColorTable->cellWidget(row, 1));
-            if (edit && button && !edit->text().isEmpty())
-                binding->addColor(edit->text(), button->color());
+            const QString &limit = limits.at(row - 1);
+            if (button && !limit.isEmpty())
+                binding->addColor(limit, button->color());
         }
         binding->generateExpression();
         dynProperty = binding;

@@ -127,6 +127,8 @@ void ChangeNumberPropDlg::accept()
                 == QMessageBox::No) {
             return;
         }
+        if (!acceptBareReferences(QT_TR_NOOP("Number Dynamic Property"), text))
+            return;
         expression = text;
         propType = 0;
     } else if (m_chkScript->isChecked()) {

@@ -2,11 +2,11 @@
 
 #include "fieldfocus.h"
 #include "hmipickers.h"
+#include "numberfield.h"
 #include "propertyeditordialogs.h"
 #include "qhmidynproperty.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QIntValidator>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -14,6 +14,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStackedWidget>
+
+#include <limits>
 
 namespace qdesigner_internal {
 
@@ -27,12 +29,19 @@ QString formText(const char *text)
 enum Kind { IntKind = 0, FloatKind = 1, DoubleKind = 2, StringKind = 3, ScriptKind = 4 };
 enum Page { ScriptPage = 0, ExpressionPage = 1 };
 
-// Not a number (an empty edit, a lone sign) counts as 0.
+// A width of the text: a whole number from 0 up.
+NumberRule widthRule()
+{
+    return NumberRule::wholeNumbers(0, std::numeric_limits<int>::max());
+}
+
+// What a kind keeps of a width while the kinds are switched: an empty edit
+// counts as 0, and so does a text OK would refuse (the kind keeps that text
+// too).
 int widthOf(const QLineEdit *edit)
 {
-    bool ok = false;
-    const int value = edit->text().toInt(&ok, 10);
-    return ok ? value : 0;
+    double value = 0;
+    return widthRule().read(edit->text(), &value) ? int(value) : 0;
 }
 
 QLabel *makeLabel(const char *text, QWidget *parent, const char *name, const QRect &geometry)
@@ -150,8 +159,6 @@ ChangeTextPropDlg::ChangeTextPropDlg(QWidget *parent, QHmiDynProperty *binding)
         stringExpression = binding->expression;
     }
 
-    m_intNumEdit->setValidator(new QIntValidator(m_intNumEdit));
-    m_decNumEdit->setValidator(new QIntValidator(m_decNumEdit));
     updateTypePage();
 
     for (QRadioButton *button : { m_expRB, m_scriptRB, m_intRB, m_floatRB, m_doubleRB, m_stringRB })
@@ -172,23 +179,21 @@ void ChangeTextPropDlg::updateTypePage()
         m_intRB->setChecked(true);
         m_textStack->setCurrentIndex(ExpressionPage);
         m_varExpEdit->setText(intExpression);
-        m_intNumEdit->setText(QString::number(intWidth));
+        showWidths(intWidth, -1);
         break;
     case FloatKind:
         m_expRB->setChecked(true);
         m_floatRB->setChecked(true);
         m_textStack->setCurrentIndex(ExpressionPage);
         m_varExpEdit->setText(floatExpression);
-        m_intNumEdit->setText(QString::number(floatIntWidth));
-        m_decNumEdit->setText(QString::number(floatDecWidth));
+        showWidths(floatIntWidth, floatDecWidth);
         break;
     case DoubleKind:
         m_expRB->setChecked(true);
         m_doubleRB->setChecked(true);
         m_textStack->setCurrentIndex(ExpressionPage);
         m_varExpEdit->setText(doubleExpression);
-        m_intNumEdit->setText(QString::number(doubleIntWidth));
-        m_decNumEdit->setText(QString::number(doubleDecWidth));
+        showWidths(doubleIntWidth, doubleDecWidth);
         break;
     case StringKind:
         m_expRB->setChecked(true);
@@ -205,10 +210,26 @@ void ChangeTextPropDlg::updateTypePage()
     }
 }
 
+// The widths of the current number kind: the text typed into each while it
+// was shown, else the number (a decimal width below 0 is left as it is).
+void ChangeTextPropDlg::showWidths(int integral, int decimals)
+{
+    const bool numberKind = propType >= IntKind && propType <= DoubleKind;
+    const QString *typed = numberKind ? m_typedWidths[propType] : nullptr;
+    m_intNumEdit->setText(typed && !typed[0].isNull() ? typed[0] : QString::number(integral));
+    if (decimals >= 0)
+        m_decNumEdit->setText(typed && !typed[1].isNull() ? typed[1] : QString::number(decimals));
+}
+
 // Runs once for each radio button whose state flips; the second run of a
 // click finds nothing new.
 void ChangeTextPropDlg::slotChangePropType()
 {
+    if (propType >= IntKind && propType <= DoubleKind) {
+        m_typedWidths[propType][0] = m_intNumEdit->text();
+        if (propType != IntKind)
+            m_typedWidths[propType][1] = m_decNumEdit->text();
+    }
     switch (propType) {
     case IntKind:
         intExpression = m_varExpEdit->text();
@@ -246,6 +267,20 @@ void ChangeTextPropDlg::slotChangePropType()
     updateTypePage();
 }
 
+// An empty width is 0; any other text must be one widthRule() takes.
+bool ChangeTextPropDlg::readWidth(QLineEdit *edit, const QString &subject, int *width)
+{
+    const QString typed = edit->text();
+    double value = 0;
+    if (typed.isEmpty() || widthRule().read(typed, &value)) {
+        *width = int(value);
+        return true;
+    }
+    edit->setFocus();
+    PropertyEditorDialogs::warning(this, tr("Text Dynamic Property"), widthRule().refusal(subject, typed));
+    return false;
+}
+
 bool ChangeTextPropDlg::scriptChosen() const
 {
     return propType == ScriptKind;
@@ -254,7 +289,8 @@ bool ChangeTextPropDlg::scriptChosen() const
 void ChangeTextPropDlg::accept()
 {
     const QString text = m_varExpEdit->text();
-    if (!startBinding(QT_TR_NOOP("Text Dynamic Property"), &dynProperty))
+    if (!startBinding(QT_TR_NOOP("Text Dynamic Property"), &dynProperty)
+        || !acceptBareReferences(QT_TR_NOOP("Text Dynamic Property"), text))
         return;
 
     if (propType == StringKind) {
@@ -273,11 +309,18 @@ void ChangeTextPropDlg::accept()
         } else {
             intExpression = text;
         }
+        int integral = 0;
+        int decimals = 0;
+        if (!readWidth(m_intNumEdit, tr("Integral number"), &integral)
+            || (textType != QHmiDynTextProperty::TextInt
+                && !readWidth(m_decNumEdit, tr("Decimal number"), &decimals))) {
+            return;
+        }
         auto *binding = new QHmiDynTextProperty(textType);
         binding->source = text;
-        binding->intWidth = widthOf(m_intNumEdit);
+        binding->intWidth = integral;
         if (textType != QHmiDynTextProperty::TextInt)
-            binding->decWidth = widthOf(m_decNumEdit);
+            binding->decWidth = decimals;
         binding->generateExpression();
         dynProperty = binding;
     }

@@ -46,6 +46,8 @@ public Q_SLOTS:
 
 private:
     void updateTypePage();
+    void showWidths(int integral, int decimals);
+    bool readWidth(QLineEdit *edit, const QString &subject, int *width);
     bool scriptChosen() const override;
 
     QRadioButton *m_expRB;
@@ -59,6 +61,9 @@ private:
     QLineEdit *m_intNumEdit;
     QLineEdit *m_decNumEdit;
     QLineEdit *m_varExpEdit;
+    // The texts of the integral and decimal widths of the integer, float
+    // and double kinds, as they stood when the kind was left.
+    QString m_typedWidths[3][2];
 };
 
 } // namespace qdesigner_internal

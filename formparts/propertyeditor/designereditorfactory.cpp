@@ -4,14 +4,12 @@
 #include "displayfieldeditor.h"
 #include "hmieventeditor.h"
 #include "hmivareditor.h"
+#include "numberfield.h"
 #include "qtpropertybrowserutils.h"
 #include "texteditor.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QFont>
-#include <QtWidgets/QSpinBox>
-
-#include <limits>
 
 namespace qdesigner_internal {
 
@@ -19,6 +17,30 @@ namespace {
 
 const QLatin1String validationModeAttribute("validationMode");
 const QLatin1String fontAttribute("font");
+
+bool isNumberType(int type)
+{
+    return type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::Double;
+}
+
+// What a number field of the property takes: the designer manager knows
+// the widget's declared types.
+NumberRule numberRuleOf(QtVariantPropertyManager *manager, QtProperty *property)
+{
+    if (auto *designer = qobject_cast<DesignerPropertyManager *>(manager))
+        return designer->numberRule(property);
+    return NumberRule::ofProperty(manager, property);
+}
+
+// A number field's value in the type of the property.
+QVariant numberValue(int type, double value)
+{
+    if (type == QMetaType::Int)
+        return QVariant(int(value));
+    if (type == QMetaType::UInt)
+        return QVariant(uint(value));
+    return QVariant(value);
+}
 
 } // namespace
 
@@ -73,7 +95,7 @@ QList<QWidget *> DesignerEditorFactory::editorsOf(QtProperty *property) const
             result.append(editor);
     };
     collect(m_stringEditors);
-    collect(m_uintEditors);
+    collect(m_numberEditors);
     collect(m_stringListEditors);
     collect(m_hmiEventEditors);
     collect(m_hmiVarEditors);
@@ -122,15 +144,14 @@ QWidget *DesignerEditorFactory::createEditor(QtVariantPropertyManager *manager, 
             boolEdit->setTextVisible(false);
         return editor;
     }
-    if (type == QMetaType::UInt) {
-        auto *editor = new QSpinBox(parent);
-        editor->setSingleStep(1);
-        editor->setRange(0, std::numeric_limits<int>::max());
-        editor->setValue(int(qMin(value.toUInt(), uint(std::numeric_limits<int>::max()))));
-        editor->setKeyboardTracking(false);
-        m_uintEditors.record(property, editor);
+    if (isNumberType(type)) {
+        auto *editor = new NumberSpinBox(parent);
+        editor->setSubject(property->displayName());
+        editor->setRule(numberRuleOf(manager, property));
+        editor->setNumber(value.toDouble());
+        m_numberEditors.record(property, editor);
         connect(editor, &QObject::destroyed, this, &DesignerEditorFactory::slotEditorDestroyed);
-        connect(editor, &QSpinBox::valueChanged, this, &DesignerEditorFactory::slotUintChanged);
+        connect(editor, &NumberSpinBox::valueChanged, this, &DesignerEditorFactory::slotNumberChanged);
         return editor;
     }
     if (type == QMetaType::QString) {
@@ -186,7 +207,7 @@ QWidget *DesignerEditorFactory::createEditor(QtVariantPropertyManager *manager, 
 void DesignerEditorFactory::slotEditorDestroyed(QObject *object)
 {
     if (m_hmiEventEditors.drop(object) || m_hmiVarEditors.drop(object) || m_hmiFileEditors.drop(object)
-        || m_stringEditors.drop(object) || m_uintEditors.drop(object) || m_stringListEditors.drop(object)) {
+        || m_stringEditors.drop(object) || m_numberEditors.drop(object) || m_stringListEditors.drop(object)) {
         return;
     }
     m_displayFieldEditors.drop(object);
@@ -196,7 +217,14 @@ void DesignerEditorFactory::slotAttributeChanged(QtProperty *property, const QSt
                                                  const QVariant &value)
 {
     QtVariantPropertyManager *manager = managerOf(property);
-    if (!manager || manager->propertyType(property) != QMetaType::QString)
+    if (!manager)
+        return;
+    if (isNumberType(manager->propertyType(property))) {
+        // A new range.
+        refreshNumberEditors(manager, property, manager->value(property));
+        return;
+    }
+    if (manager->propertyType(property) != QMetaType::QString)
         return;
     const QList<TextEditor *> editors = m_stringEditors.propertyToEditors.value(property);
     if (attribute == validationModeAttribute) {
@@ -231,11 +259,8 @@ void DesignerEditorFactory::slotValueChanged(QtProperty *property, const QVarian
             const QSignalBlocker blocker(editor);
             editor->setStringList(value.toStringList());
         }
-    } else if (type == QMetaType::UInt) {
-        for (QSpinBox *editor : m_uintEditors.propertyToEditors.value(property)) {
-            const QSignalBlocker blocker(editor);
-            editor->setValue(int(qMin(value.toUInt(), uint(std::numeric_limits<int>::max()))));
-        }
+    } else if (isNumberType(type)) {
+        refreshNumberEditors(manager, property, value);
     } else if (type == DesignerPropertyManager::hmiEventTypeId()) {
         for (HmiEventEditorButton *editor : m_hmiEventEditors.propertyToEditors.value(property)) {
             const QSignalBlocker blocker(editor);
@@ -288,9 +313,29 @@ void DesignerEditorFactory::slotStringTextChanged(const QString &text)
     }
 }
 
-void DesignerEditorFactory::slotUintChanged(int value)
+// The rule of a geometry field follows the other edges: each value shown
+// comes with it.
+void DesignerEditorFactory::refreshNumberEditors(QtVariantPropertyManager *manager, QtProperty *property,
+                                                 const QVariant &value)
 {
-    applyEditorValue(m_uintEditors, QVariant(value));
+    const QList<NumberSpinBox *> editors = m_numberEditors.propertyToEditors.value(property);
+    if (editors.isEmpty())
+        return;
+    const NumberRule rule = numberRuleOf(manager, property);
+    for (NumberSpinBox *editor : editors) {
+        const QSignalBlocker blocker(editor);
+        editor->setRule(rule);
+        editor->setNumber(value.toDouble());
+    }
+}
+
+void DesignerEditorFactory::slotNumberChanged(double value)
+{
+    QObject *object = sender();
+    QtProperty *property = m_numberEditors.editorToProperty.value(object, nullptr);
+    QtVariantPropertyManager *manager = property ? managerOf(property) : nullptr;
+    if (manager)
+        applyEditorValue(m_numberEditors, numberValue(manager->propertyType(property), value));
 }
 
 void DesignerEditorFactory::slotStringListChanged(const QStringList &list)

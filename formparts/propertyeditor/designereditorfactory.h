@@ -2,9 +2,9 @@
 #define DESIGNEREDITORFACTORY_H
 
 // The in-place editors of the designer's property tree: those of the
-// variant factory for the toolkit types, and text, unsigned, string-list,
-// event-script, variable and file editors for the designer manager's own
-// types. Values go both ways without echo: what an editor reports is stored
+// variant factory for the toolkit types, number fields (numberfield.h) for
+// whole and real numbers, and text, string-list, event-script, variable and
+// file editors for the designer manager's own types. Values go both ways without echo: what an editor reports is stored
 // with a guard, so that the manager's answer is not pushed back into it.
 
 #include "qtvariantproperty.h"
@@ -13,7 +13,6 @@
 #include <QtCore/QMap>
 
 class QDesignerFormEditorInterface;
-class QSpinBox;
 
 namespace qdesigner_internal {
 
@@ -22,6 +21,7 @@ class FormWindowBase;
 class HmiEventEditorButton;
 class HmiFileEditor;
 class HmiVarEditor;
+class NumberSpinBox;
 class StringListEditorButton;
 class TextEditor;
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void slotPropertyChanged(QtProperty *property);
     void slotValueChanged(QtProperty *property, const QVariant &value);
     void slotStringTextChanged(const QString &text);
-    void slotUintChanged(int value);
+    void slotNumberChanged(double value);
     void slotStringListChanged(const QStringList &list);
     void slotHmiEventChanged(const QString &text);
     void slotHmiVarChanged(const QString &text);
@@ -81,6 +81,7 @@ private:
     template <class Editor>
     void applyEditorValue(EditorMap<Editor> &map, const QVariant &value);
     void storeValue(QtProperty *property, const QVariant &value);
+    void refreshNumberEditors(QtVariantPropertyManager *manager, QtProperty *property, const QVariant &value);
 
     bool m_changingPropertyValue = false;
     QDesignerFormEditorInterface *m_core;
@@ -88,7 +89,8 @@ private:
     int m_spacing = -1;
 
     EditorMap<TextEditor> m_stringEditors;
-    EditorMap<QSpinBox> m_uintEditors;
+    // Integer, unsigned and real numbers.
+    EditorMap<NumberSpinBox> m_numberEditors;
     EditorMap<StringListEditorButton> m_stringListEditors;
     EditorMap<HmiEventEditorButton> m_hmiEventEditors;
     EditorMap<HmiVarEditor> m_hmiVarEditors;

@@ -100,6 +100,48 @@ QtProperty *DesignerPropertyManager::lengthProperty(const QtProperty *property) 
     return m_propertyToLength.value(property, nullptr);
 }
 
+// ---------------------------------------------------------------- number fields
+
+NumberRule DesignerPropertyManager::numberRule(const QtProperty *property) const
+{
+    NumberRule rule = NumberRule::ofProperty(this, property);
+    QHmiProperty hmi;
+    if (!rule.isValid() || m_lengthToProperty.contains(property) || !readHmiProperty(property, hmi))
+        return rule;
+    return geometryRule(hmi.name, rule.within(NumberRule::ofType(hmi.type)));
+}
+
+NumberRule DesignerPropertyManager::geometryRule(const QString &name, const NumberRule &rule) const
+{
+    // Per axis: the near edge, the far edge and the size.
+    static const char *const axes[2][3] = { { "left", "right", "width" }, { "top", "bottom", "height" } };
+    QHmiWidget *widget = hmiWidget();
+    for (const auto &axis : axes) {
+        const int role = name == QLatin1String(axis[0]) ? 0 : name == QLatin1String(axis[1]) ? 1
+                       : name == QLatin1String(axis[2]) ? 2 : -1;
+        if (role < 0)
+            continue;
+        QHmiProperty nearEdge, farEdge;
+        if (!widget || !widget->getHmiProperty(QLatin1String(axis[0]), nearEdge)
+            || !widget->getHmiProperty(QLatin1String(axis[1]), farEdge))
+            return rule;
+        const NumberRule edges = NumberRule::ofType(farEdge.type).within(NumberRule::ofType(nearEdge.type));
+        if (!edges.isValid())
+            return rule;
+        const double start = nearEdge.value.toDouble();
+        const double size = farEdge.value.toDouble() - start;
+        switch (role) {
+        case 0:
+            return rule.within(edges).within(edges.minimum() - size, edges.maximum() - size);
+        case 1:
+            return rule.within(edges).within(start, edges.maximum());
+        default:
+            return rule.within(0, edges.maximum() - start);
+        }
+    }
+    return rule;
+}
+
 // ---------------------------------------------------------------- the edited widget
 
 QHmiWidget *DesignerPropertyManager::hmiWidget() const

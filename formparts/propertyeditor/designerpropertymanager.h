@@ -8,6 +8,7 @@
 // binding, and the run-time bindings behind the marker column.
 
 #include "fontpropertymanager.h"
+#include "numberfield.h"
 #include "qtvariantproperty.h"
 
 #include <QtCore/QMap>
@@ -65,6 +66,15 @@ public:
     // The "Length" sub-property of a property, or null.
     QtProperty *lengthProperty(const QtProperty *property) const;
 
+    // What the number field of a property takes (numberfield.h): the range
+    // of its value's type and attributes, within what the widget's
+    // property holds on the panel by its type word. An edge of the widget
+    // keeps the other edges within their type word's range and no size
+    // below 0, as the property sheet moves them (a new left or top moves the
+    // widget with its size; a new right, bottom, width or height moves that
+    // edge).
+    NumberRule numberRule(const QtProperty *property) const;
+
     using QtVariantPropertyManager::valueType;
     bool isPropertyTypeSupported(int propertyType) const override;
     int valueType(int propertyType) const override;
@@ -104,6 +114,7 @@ private:
     void writeHmiProperty(const QtProperty *property, const QHmiProperty &hmi);
     void markFormDirty();
     void setLengthValue(QtProperty *length, int value);
+    NumberRule geometryRule(const QString &name, const NumberRule &rule) const;
 
     QMap<QtProperty *, bool> m_propertyFlags;
     QMap<const QtProperty *, uint> m_uintValues;

@@ -72,7 +72,7 @@ PropertyEditor::PropertyEditor(QDesignerFormEditorInterface *core, QWidget *pare
     : QDesignerPropertyEditor(parent, flags),
       m_strings{ QStringLiteral("font"),           QStringLiteral("QDesigner"),    QStringLiteral("validationMode"),
                  QStringLiteral("font"),           QStringLiteral("enumNames"),    QStringLiteral("displayField"),
-                 QStringLiteral("displayFieldKind") },
+                 QStringLiteral("displayFieldKind"), QStringLiteral("minimum"), QStringLiteral("maximum") },
       m_core(core),
       m_propertyManager(new DesignerPropertyManager(core, this)),
       m_stackedWidget(new QStackedWidget),
@@ -454,6 +454,20 @@ void PropertyEditor::setAttributeQuietly(QtVariantProperty *property, const QStr
     m_updatingBrowser = false;
 }
 
+// An HMI number is shown as the widget holds it, also outside what its
+// field takes (numberfield.h): the manager's range is that of the value's
+// type.
+void PropertyEditor::openRange(QtVariantProperty *property, int type)
+{
+    if (type == QMetaType::Int) {
+        setAttributeQuietly(property, m_strings.minimumAttribute, QVariant(std::numeric_limits<int>::min()));
+        setAttributeQuietly(property, m_strings.maximumAttribute, QVariant(std::numeric_limits<int>::max()));
+    } else if (type == QMetaType::Double) {
+        setAttributeQuietly(property, m_strings.minimumAttribute, QVariant(-std::numeric_limits<double>::max()));
+        setAttributeQuietly(property, m_strings.maximumAttribute, QVariant(std::numeric_limits<double>::max()));
+    }
+}
+
 void PropertyEditor::setUpTextProperty(QtVariantProperty *property, bool isMainContainer)
 {
     const StringPropertyParameters params =
@@ -601,6 +615,8 @@ void PropertyEditor::setObject(QObject *object)
                 if (property) {
                     if (m_designerSheet)
                         property->setPropertyCaption(m_designerSheet->propertyCaption(i));
+                    if (value.metaType() == QMetaType::fromType<QHmiProperty>())
+                        openRange(property, type);
                     if (type == QtVariantPropertyManager::enumTypeId()) {
                         setAttributeQuietly(property, m_strings.enumNamesAttribute, hmi.enumNames);
                     } else if (type == QtVariantPropertyManager::displayFieldTypeId()) {

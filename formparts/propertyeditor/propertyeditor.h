@@ -88,11 +88,14 @@ private:
         QString enumNamesAttribute;
         QString displayFieldAttribute;
         QString displayFieldKindAttribute;
+        QString minimumAttribute;
+        QString maximumAttribute;
     };
 
     int hmiPropertyTypeId(const QVariant &value, const QString &name) const;
     void showBrowserValue(QtVariantProperty *property, const QVariant &value);
     void setUpTextProperty(QtVariantProperty *property, bool isMainContainer);
+    void openRange(QtVariantProperty *property, int type);
     void setAttributeQuietly(QtVariantProperty *property, const QString &attribute, const QVariant &value);
     void objectDestroyed();
     void clearShownProperties();

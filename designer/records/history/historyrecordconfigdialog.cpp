@@ -30,6 +30,19 @@ QLineEdit *patternEdit(QWidget *parent, const char *objectName, const char *patt
     return edit;
 }
 
+// A whole number from 1 up. A sign, a point and a leading 0 stay as typed,
+// as in the days, and OK refuses them with a message instead of the field
+// turning "-5" into 5 or "6.5" into 65.
+QLineEdit *wholeNumberEdit(QWidget *parent, const char *objectName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setValidator(new FieldValidator(
+            QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[-+0-9.,]"),
+            QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 1 up, without a leading 0"), edit));
+    return edit;
+}
+
 bool panelHasStorageCard()
 {
     const QHmiProject *project = managersupport::currentProject();
@@ -49,7 +62,7 @@ HistoryRecordConfigDialog::HistoryRecordConfigDialog(QWidget *parent, HistoryRec
     auto *box = new QGroupBox(this);
     auto *grid = new QGridLayout(box);
     m_nameEdit = patternEdit(box, "nameEdit", "^[a-zA-Z][a-zA-Z0-9_]{1,15}$");
-    m_periodEdit = patternEdit(box, "periodEdit", "^[1-9]\\d*$");
+    m_periodEdit = wholeNumberEdit(box, "periodEdit");
     m_locationBox = new QComboBox(box);
     m_locationBox->setObjectName(QStringLiteral("locationBox"));
     // The days keep what is typed: "05.5" (or "1,5" with a decimal comma)
@@ -60,10 +73,10 @@ HistoryRecordConfigDialog::HistoryRecordConfigDialog(QWidget *parent, HistoryRec
             QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"), QStringLiteral("[0-9.,]"),
             QT_TRANSLATE_NOOP("FieldValidator", "a number above 0, without a leading 0 before a whole number"),
             m_daysEdit));
-    m_indexEdit = patternEdit(box, "indexEdit", "^[1-9]\\d*$");
+    m_indexEdit = wholeNumberEdit(box, "indexEdit");
     m_autoDeleteBox = new QCheckBox(tr("When disk space is full, automatically delete the history file"), box);
     m_autoDeleteBox->setObjectName(QStringLiteral("autoDeleteBox"));
-    m_diskFreeEdit = patternEdit(box, "diskFreeEdit", "^[1-9]\\d*$");
+    m_diskFreeEdit = wholeNumberEdit(box, "diskFreeEdit");
 
     grid->addWidget(new QLabel(tr("History record name:"), box), 0, 0);
     grid->addWidget(m_nameEdit, 0, 1);
@@ -132,6 +145,16 @@ void HistoryRecordConfigDialog::refuse(const QString &title, const QString &text
     managersupport::showMessage(this, QMessageBox::Warning, title, text);
 }
 
+bool HistoryRecordConfigDialog::refuseField(const QString &title, QLineEdit *field, const QString &subject)
+{
+    const QString message = FieldValidator::refusal(field, subject);
+    if (message.isEmpty())
+        return false;
+    field->setFocus();
+    refuse(title, message);
+    return true;
+}
+
 void HistoryRecordConfigDialog::okAccept()
 {
     const UserHistoryRecord *records = m_manager ? m_manager->recordSet() : nullptr;
@@ -148,19 +171,22 @@ void HistoryRecordConfigDialog::okAccept()
         refuse(title, tr("Period can't be null"));
         return;
     }
+    if (refuseField(title, m_periodEdit, tr("Period")))
+        return;
     if (remainDays().isEmpty()) {
         refuse(title, tr("File saving days can't be null"));
         return;
     }
-    const QString days = FieldValidator::refusal(m_daysEdit, tr("File saving days"));
-    if (!days.isEmpty()) {
-        m_daysEdit->setFocus();
-        refuse(title, days);
+    if (refuseField(title, m_daysEdit, tr("File saving days")))
         return;
-    }
     if (indexPeriod().isEmpty()) {
         refuse(title, tr("Index interval can't be null"));
         return;
     }
+    if (refuseField(title, m_indexEdit, tr("Index interval")))
+        return;
+    // The disk free space may stay empty.
+    if (!diskFreeSpace().isEmpty() && refuseField(title, m_diskFreeEdit, tr("Disk free space")))
+        return;
     accept();
 }

@@ -34,6 +34,8 @@ public slots:
 
 private:
     void refuse(const QString &title, const QString &text);
+    // Refuses a field its validator does not take; true when refused.
+    bool refuseField(const QString &title, QLineEdit *field, const QString &subject);
 
     HistoryRecord *m_record;
     HistoryDialog *m_manager;

@@ -275,6 +275,17 @@ void TestHistoryManager::recordDialogChecks_data()
                              << "History record config" << "File saving days 0.0" + daysRule;
     QTest::newRow("days below one") << false << QStringList { "nameEdit=Tank", "daysEdit=0.25" } << QString() << QString();
     QTest::newRow("days with a trailing point") << false << QStringList { "nameEdit=Tank", "daysEdit=2." } << QString() << QString();
+    const QString wholeRule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("negative period") << false << QStringList { "nameEdit=Tank", "periodEdit=-5" }
+                                     << "History record config" << "Period -5" + wholeRule;
+    QTest::newRow("period with a leading zero") << false << QStringList { "nameEdit=Tank", "periodEdit=0250" }
+                                                << "History record config" << "Period 0250" + wholeRule;
+    QTest::newRow("no period") << false << QStringList { "nameEdit=Tank", "periodEdit=0" }
+                               << "History record config" << "Period 0" + wholeRule;
+    QTest::newRow("index interval with a point") << false << QStringList { "nameEdit=Tank", "indexEdit=6.5" }
+                                                 << "History record config" << "Index interval 6.5" + wholeRule;
+    QTest::newRow("negative disk free space") << false << QStringList { "nameEdit=Tank", "diskFreeEdit=-4096" }
+                                              << "History record config" << "Disk free space -4096" + wholeRule;
 }
 
 void TestHistoryManager::recordDialogChecks()
@@ -316,8 +327,12 @@ void TestHistoryManager::recordDialogTyping_data()
     row("name with digits and underscores", "nameEdit", "T1_a", "T1_a");
     row("name starting with a digit", "nameEdit", "1Tank", "Tank");
     row("name starting with an underscore", "nameEdit", "_Tank", "Tank");
-    row("period with leading zero", "periodEdit", "0250", "250");
-    row("index interval with a point", "indexEdit", "6.5", "65");
+    // The whole numbers keep a sign, a point and a leading 0 as typed, as
+    // the days do; OK refuses them.
+    row("period with leading zero", "periodEdit", "0250", "0250");
+    row("negative period", "periodEdit", "-5", "-5");
+    row("period with letters", "periodEdit", "5ms", "5");
+    row("index interval with a point", "indexEdit", "6.5", "6.5");
     row("days with decimals", "daysEdit", "2.25", "2.25");
     row("days below one", "daysEdit", "0.5", "0.5");
     // Days keep what is typed ("05.5" no longer turns into 0.5); OK
@@ -326,7 +341,7 @@ void TestHistoryManager::recordDialogTyping_data()
     row("days with a leading zero", "daysEdit", "05.5", "05.5");
     row("days with a decimal comma", "daysEdit", "1,5", "1,5");
     row("days with letters", "daysEdit", "1a", "1");
-    row("disk free space", "diskFreeEdit", "-4096", "4096");
+    row("disk free space", "diskFreeEdit", "-4096", "-4096");
 }
 
 void TestHistoryManager::recordDialogTyping()

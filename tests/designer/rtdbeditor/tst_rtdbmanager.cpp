@@ -65,6 +65,7 @@ private slots:
     void doubleClickPicks();
     void queries_data();
     void queries();
+    void bareReferencesOfItsDatabases();
     void closingPaths_data();
     void closingPaths();
     void foreignRowsDoNotHoldTheUser_data();
@@ -382,6 +383,19 @@ void TestRtdbManager::queries()
                  QString(), fixture.database(QStringLiteral("db1")));
     QCOMPARE(fixture.window->hasDatabase(text), database);
     QCOMPARE(fixture.window->hasData(text), data);
+}
+
+// What the binding dialogs ask of the manager: the names of its databases,
+// the project's and the system's, that an expression writes without "$";
+// a database added is known at once.
+void TestRtdbManager::bareReferencesOfItsDatabases()
+{
+    RtdbFixture fixture;
+    QVERIFY(fixture.loadProject());
+    QCOMPARE(fixture.window->bareReferences(QStringLiteral("db1.a+$db1.a*db1.nosuch-sys.s1+DB1.a+x.db1.a+plant.x")),
+             (QStringList{ "db1.a", "db1.nosuch", "sys.s1" }));
+    new RtdbDatabase(fixture.window->userDatabase(), QStringLiteral("plant"), false);
+    QCOMPARE(fixture.window->bareReferences(QStringLiteral("plant.x")), QStringList{ "plant.x" });
 }
 
 void TestRtdbManager::closingPaths_data()

@@ -103,6 +103,19 @@ void TestRtdbTree::nameDialogs()
     database.okButton()->click();
     QCOMPARE(database.result(), int(QDialog::Accepted));
 
+    // A database that holds a full stop from before keeps its name; no
+    // other name takes one.
+    fixture.gui->shown.clear();
+    NewDatabaseDialog dotted(nullptr, QStringLiteral("a.b"), false);
+    dotted.nameEdit()->setText(QStringLiteral("a.c"));
+    dotted.okButton()->click();
+    QCOMPARE(dotted.result(), int(QDialog::Rejected));
+    QCOMPARE(fixture.gui->texts().size(), 1);
+    QVERIFY(fixture.gui->texts().constFirst().startsWith(QStringLiteral("Database name can't hold \".\"")));
+    dotted.nameEdit()->setText(QStringLiteral("a.b"));
+    dotted.okButton()->click();
+    QCOMPARE(dotted.result(), int(QDialog::Accepted));
+
     NewDatagroupDialog group(nullptr, QString());
     QCOMPARE(group.windowTitle(), QStringLiteral("Realtime DataGroup Configuration"));
     QVERIFY(!group.findChild<QCheckBox *>());
@@ -118,7 +131,8 @@ void TestRtdbTree::addDatabase_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("new name") << "db3" << false << "";
-    QTest::newRow("space and full stop") << "my db.x" << false << "";
+    QTest::newRow("space") << "my db" << false << "";
+    QTest::newRow("full stop") << "my db.x" << false << "Database name can't hold \".\": a qualified name ends the database's name at its first \".\", so no name would reach it.";
     QTest::newRow("project database's name") << "db2" << false << "Database name already exist!";
     QTest::newRow("system database's name") << "sys" << false << "Database name already exist!";
     QTest::newRow("cancelled") << "db3" << true << "";
@@ -164,6 +178,7 @@ void TestRtdbTree::modifyDatabase_data()
     QTest::newRow("new name") << "plant" << "" << QStringList{ "plant", "db2" };
     QTest::newRow("another project database") << "db2" << "Database name already exist!" << QStringList{ "db1", "db2" };
     QTest::newRow("a system database") << "sys" << "Database name already exist!" << QStringList{ "db1", "db2" };
+    QTest::newRow("full stop") << "db1.x" << "Database name can't hold \".\": a qualified name ends the database's name at its first \".\", so no name would reach it." << QStringList{ "db1", "db2" };
 }
 
 void TestRtdbTree::modifyDatabase()

@@ -168,6 +168,8 @@ private slots:
     void scriptReferences();
     void referencesAmongTheDatabases_data();
     void referencesAmongTheDatabases();
+    void bareReferences_data();
+    void bareReferences();
     void namesAsThePickerInsertsThem_data();
     void namesAsThePickerInsertsThem();
     void readsAsTheManagersRead_data();
@@ -242,6 +244,26 @@ void TestBindingCheck::findings_data()
                                 R"(database "line" holds no variable "gone")",
                          main + R"(widget "window" (class window), dynamic property of "bkcolor": "plant.limit": )"
                                 R"(the database "plant" holds no variable "limit")" };
+
+    // A database's name and a full stop in an expression without "$" is a
+    // slip: the name is looked up as a "$" reference is. Scripts and events
+    // are code of their own and are not read so.
+    QTest::newRow("names without $ in expressions")
+        << screen(widget("g", "Gauge", element("caption", "x"),
+                         QStringLiteral(R"(<dynamic propname="caption" expression="plant.nosuch+plant.level*2"/>)"
+                                        R"(<dynamic propname="varname" expression="code" type="script">)"
+                                        R"(<code><![CDATA[return plant.gone;]]></code></dynamic>)"),
+                         script("click", "x = plant.gone;")),
+                  QStringLiteral(R"(<property name="bkcolor" type="ulong" value="255"/>)"))
+              .replaceInStrings(QStringLiteral("<dynamics/>"),
+                                QStringLiteral(R"(<dynamics><dynamic propname="bkcolor" expression="" )"
+                                               R"(type="color_digit"><type_params expression="line.gone&gt;1" )"
+                                               R"(opencolor="0xff" closecolor="0x0"/></dynamic></dynamics>)"))
+        << sys
+        << QStringList { main + R"(widget "g" (class Gauge), dynamic property of "caption": "plant.nosuch": the )"
+                                R"(database "plant" holds no variable "nosuch")",
+                         main + R"(widget "window" (class window), dynamic property of "bkcolor": "line.gone": the )"
+                                R"(database "line" holds no variable "gone")" };
 
     QTest::newRow("device rows")
         << QStringList { file("device.xml",
@@ -603,6 +625,18 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// The reader's names of the databases, each "name:variable,variable".
+bindingcheck::ReferenceNames referenceNames(const QStringList &databases)
+{
+    bindingcheck::ReferenceNames names;
+    for (const QString &database : std::as_const(databases)) {
+        const QStringList variables = database.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+        names.addDatabase(database.section(QLatin1Char(':'), 0, 0),
+                          bindingcheck::ReferenceNames::unusualVariableNames(variables.cbegin(), variables.cend()));
+    }
+    return names;
+}
+
 void TestBindingCheck::referencesAmongTheDatabases_data()
 {
     // The text, the databases ("name:variable,variable"), the references.
@@ -640,13 +674,45 @@ void TestBindingCheck::referencesAmongTheDatabases()
     QFETCH(QString, text);
     QFETCH(QStringList, databases);
     QFETCH(QStringList, references);
-    bindingcheck::ReferenceNames names;
-    for (const QString &database : std::as_const(databases)) {
-        const QStringList variables = database.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
-        names.addDatabase(database.section(QLatin1Char(':'), 0, 0),
-                          bindingcheck::ReferenceNames::unusualVariableNames(variables.cbegin(), variables.cend()));
-    }
-    QCOMPARE(bindingcheck::scriptReferences(text, names), references);
+    QCOMPARE(bindingcheck::scriptReferences(text, referenceNames(databases)), references);
+}
+
+void TestBindingCheck::bareReferences_data()
+{
+    // The text, the databases ("name:variable,variable"), the references
+    // written without "$".
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("databases");
+    QTest::addColumn<QStringList>("references");
+
+    const QStringList plant { "plant:level,lev-el", "Tank-1:level", "1:5" };
+    QTest::newRow("a name without $") << QStringLiteral("plant.nosuch>3") << plant << QStringList { "plant.nosuch" };
+    QTest::newRow("beside a $ reference") << QStringLiteral("$plant.level+plant.level") << plant
+                                          << QStringList { "plant.level" };
+    QTest::newRow("behind operators and brackets") << QStringLiteral("-plant.a*(plant.b)") << plant
+                                                   << QStringList { "plant.a", "plant.b" };
+    QTest::newRow("a database with a minus") << QStringLiteral("Tank-1.level*2") << plant
+                                             << QStringList { "Tank-1.level" };
+    QTest::newRow("a variable whose name holds a minus, whole") << QStringLiteral("plant.lev-el-1") << plant
+                                                                << QStringList { "plant.lev-el" };
+    QTest::newRow("the end of a longer name") << QStringLiteral("myplant.level+my_plant.level") << plant
+                                              << QStringList();
+    QTest::newRow("a member") << QStringLiteral("s.plant.level") << plant << QStringList();
+    QTest::newRow("a name of no database") << QStringLiteral("pump.level") << plant << QStringList();
+    QTest::newRow("a database alone") << QStringLiteral("plant+1") << plant << QStringList();
+    QTest::newRow("a number") << QStringLiteral("1.5+0x1.8p3") << plant << QStringList();
+    QTest::newRow("comments and literals")
+        << QStringLiteral("// plant.a\n\"plant.b\" + 'p' /* plant.c */ + plant.d") << plant
+        << QStringList { "plant.d" };
+}
+
+// One reader finds the "$" references and the names written without it.
+void TestBindingCheck::bareReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, databases);
+    QFETCH(QStringList, references);
+    QCOMPARE(bindingcheck::bareReferences(text, referenceNames(databases)), references);
 }
 
 void TestBindingCheck::namesAsThePickerInsertsThem_data()

@@ -140,6 +140,8 @@ private slots:
     void newBrowser();
     void resizeModeAppliesToEverySection();
     void rowsFollowProperties();
+    void longValuesAreShownCut_data();
+    void longValuesAreShownCut();
     void markerShowsAndEdits();
     void markerOnRowsWithoutValue();
     void markerEditMayRemoveTheRow();
@@ -225,6 +227,35 @@ void tst_QtTreePropertyBrowser::rowsFollowProperties()
     QCOMPARE(groupRow->childCount(), 3);
     f.browser.removeProperty(f.other);
     QCOMPARE(f.view->topLevelItemCount(), 1);
+}
+
+void tst_QtTreePropertyBrowser::longValuesAreShownCut_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("as long as a row shows") << QString(1000, u'a') << QString(1000, u'a');
+    QTest::newRow("longer") << QString(10000, u'b') << QString(1000, u'b') + ellipsis;
+    // A character of two code units is not cut in two.
+    QTest::newRow("cut in a pair") << QString(999, u'c') + QStringLiteral("\U0001F600") + QString(50, u'c')
+                                   << QString(999, u'c') + ellipsis;
+}
+
+// A row shows no more of a value than a row can hold, its tool tip neither:
+// laying out a long text whole at every change (each key typed into it)
+// would hold the window in proportion to its length.
+void tst_QtTreePropertyBrowser::longValuesAreShownCut()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    Fixture f;
+    f.strings.setValue(f.props.at(1), value);
+    QTreeWidgetItem *beta = f.row(QStringLiteral("beta"));
+    QCOMPARE(beta->text(1), shown);
+    QCOMPARE(beta->toolTip(1), shown);
+    f.props.at(1)->setToolTip(value);
+    QCOMPARE(beta->toolTip(1), shown);
+    QCOMPARE(f.strings.value(f.props.at(1)), value);
 }
 
 void tst_QtTreePropertyBrowser::markerShowsAndEdits()

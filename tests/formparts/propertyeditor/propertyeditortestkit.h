@@ -175,12 +175,26 @@ public:
         return result;
     }
     bool hasDatabase(const QString &) override { return true; }
-    bool hasData(const QString &) override { return true; }
+    bool hasData(const QString &name) override { return !missing.contains(name); }
     QString selectedName() override { return picked; }
+    // Each of `bare` where it stands, but not behind a "$".
+    QStringList bareReferences(const QString &expression) override
+    {
+        QStringList found;
+        for (const QString &name : std::as_const(bare)) {
+            for (qsizetype at = expression.indexOf(name); at >= 0; at = expression.indexOf(name, at + 1)) {
+                if (at == 0 || expression.at(at - 1) != QLatin1Char('$'))
+                    found.append(name);
+            }
+        }
+        return found;
+    }
 
     int result = 1;
     QString picked = QStringLiteral("plant.level");
     QList<int> modes;
+    QStringList bare;
+    QStringList missing;
 };
 
 class FakeScreenManager : public QHmiScreenManager

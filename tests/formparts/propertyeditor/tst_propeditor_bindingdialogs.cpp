@@ -105,9 +105,15 @@ private slots:
 
     void textNewIntegerBinding();
     void textWidthsPerKind();
+    void textWidthsMustBeNumbers_data();
+    void textWidthsMustBeNumbers();
+    void textWidthsKeepWhatIsTypedAcrossKinds();
     void textScriptBinding();
     void textEmptyExpressionRemoves();
     void textPickedVariableGoesToTheScript();
+
+    void bareNamesAtOk_data();
+    void bareNamesAtOk();
 };
 
 // ---------------------------------------------------------------- number
@@ -345,27 +351,43 @@ void tst_PropEditorBindingDialogs::colourAnalogRows()
 void tst_PropEditorBindingDialogs::colourAnalogLimitsMustBeNumbers_data()
 {
     QTest::addColumn<QString>("limit");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("integer") << "10" << true;
-    QTest::newRow("negative decimal") << "-2.5" << true;
-    QTest::newRow("sign alone") << "-" << false;
-    QTest::newRow("unfinished exponent") << "1e" << false;
-    QTest::newRow("decimal comma") << "1,5" << false;
+    QTest::addColumn<bool>("typed"); // key by key, else set as a whole
+    QTest::addColumn<QString>("taken"); // empty: refused
+    QTest::newRow("integer") << "10" << false << "10";
+    QTest::newRow("negative decimal") << "-2.5" << false << "-2.5";
+    QTest::newRow("sign alone") << "-" << false << "";
+    QTest::newRow("unfinished exponent") << "1e" << false << "";
+    QTest::newRow("decimal comma") << "1,5" << false << "";
+    QTest::newRow("letters typed") << "abc" << true << "";
+    QTest::newRow("decimal comma typed") << "1,5" << true << "";
+    QTest::newRow("exponent typed") << "1e3" << true << "1000";
+    QTest::newRow("infinity") << "inf" << false << "";
+    // A leading 0 would make the generated C read it as octal.
+    QTest::newRow("leading zeros") << "010" << true << "10";
+    QTest::newRow("blanks and a plus") << " +7 " << false << "7";
 }
 
 // The limits go into generated C code: each must be a number in the C
-// form, or the dialog stays open with a warning.
+// form, or the dialog stays open with a warning that quotes it; the code
+// gets the number in its plain C form.
 void tst_PropEditorBindingDialogs::colourAnalogLimitsMustBeNumbers()
 {
     QFETCH(QString, limit);
-    QFETCH(bool, accepted);
+    QFETCH(bool, typed);
+    QFETCH(QString, taken);
+    const bool accepted = !taken.isEmpty();
 
     ChangeColorPropDlg dialog(nullptr, nullptr);
     radio(&dialog, "analogRB")->setChecked(true);
     line(&dialog, "varExpEdit")->setText(QStringLiteral("$t"));
     auto *table = child<QTableWidget>(&dialog, "analogColorTable");
     table->actions().at(0)->trigger();
-    qobject_cast<QLineEdit *>(table->cellWidget(1, 0))->setText(limit);
+    auto *cell = qobject_cast<QLineEdit *>(table->cellWidget(1, 0));
+    if (typed)
+        QTest::keyClicks(cell, limit);
+    else
+        cell->setText(limit);
+    QCOMPARE(cell->text(), limit);
 
     ModalScript script;
     QCOMPARE(pressOk(&dialog), accepted);
@@ -373,7 +395,10 @@ void tst_PropEditorBindingDialogs::colourAnalogLimitsMustBeNumbers()
     QCOMPARE(result != nullptr, accepted);
     QCOMPARE(script.messages.size(), accepted ? 0 : 1);
     if (accepted)
-        QCOMPARE(qobject_cast<QHmiDynAnalogColorProperty *>(result.get())->colorList.at(0).limit, limit);
+        QCOMPARE(qobject_cast<QHmiDynAnalogColorProperty *>(result.get())->colorList.at(0).limit, taken);
+    else
+        QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"%1\"").arg(limit)),
+                 qPrintable(script.messages.constFirst()));
 }
 
 void tst_PropEditorBindingDialogs::colourKindsKeepWhatTheyOpenedWith()
@@ -485,10 +510,10 @@ void tst_PropEditorBindingDialogs::textWidthsPerKind()
     radio(&dialog, "intRB")->setChecked(true);
     QCOMPARE(exp->text(), QStringLiteral("$i"));
 
-    // A width that is no number counts as 0.
+    // An empty width counts as 0.
     radio(&dialog, "floatRB")->setChecked(true);
     exp->setText(QStringLiteral("$f"));
-    intWidth->setText(QStringLiteral("-"));
+    intWidth->clear();
     decWidth->setText(QStringLiteral("4"));
     QVERIFY(pressOk(&dialog));
     std::unique_ptr<QHmiDynProperty> result(dialog.dynProperty);
@@ -496,6 +521,71 @@ void tst_PropEditorBindingDialogs::textWidthsPerKind()
     QCOMPARE(text->type, QStringLiteral("text_float"));
     QCOMPARE(text->intWidth, 0);
     QCOMPARE(text->decWidth, 4);
+}
+
+void tst_PropEditorBindingDialogs::textWidthsMustBeNumbers_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("taken"); // -1: refused
+    QTest::newRow("negative integral width") << "intNumEdit" << "-3" << -1;
+    QTest::newRow("letters") << "intNumEdit" << "abc" << -1;
+    QTest::newRow("sign alone") << "intNumEdit" << "-" << -1;
+    QTest::newRow("fraction") << "decNumEdit" << "1.5" << -1;
+    QTest::newRow("letter for decimals") << "decNumEdit" << "x" << -1;
+    QTest::newRow("integral width") << "intNumEdit" << "7" << 7;
+    QTest::newRow("decimal width") << "decNumEdit" << "3" << 3;
+}
+
+// A width is a whole number from 0 up; what is typed otherwise stays, and
+// OK refuses it with a message naming the field and the text.
+void tst_PropEditorBindingDialogs::textWidthsMustBeNumbers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, taken);
+
+    ChangeTextPropDlg dialog(nullptr, nullptr);
+    radio(&dialog, "floatRB")->setChecked(true);
+    line(&dialog, "varExpEdit")->setText(QStringLiteral("$f"));
+    QLineEdit *edit = line(&dialog, qPrintable(field));
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+
+    ModalScript script;
+    QCOMPARE(pressOk(&dialog), taken >= 0);
+    std::unique_ptr<QHmiDynProperty> result(dialog.dynProperty);
+    if (taken < 0) {
+        QVERIFY(!result);
+        QCOMPARE(script.messages.size(), 1);
+        const QString subject = field == QLatin1String("intNumEdit") ? QStringLiteral("Integral number")
+                                                                      : QStringLiteral("Decimal number");
+        QVERIFY2(script.messages.constFirst().startsWith(subject), qPrintable(script.messages.constFirst()));
+        QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"%1\"").arg(typed)),
+                 qPrintable(script.messages.constFirst()));
+        QCOMPARE(edit->text(), typed);
+        return;
+    }
+    auto *text = qobject_cast<QHmiDynTextProperty *>(result.get());
+    QVERIFY(text);
+    QCOMPARE(field == QLatin1String("intNumEdit") ? text->intWidth : text->decWidth, taken);
+    QCOMPARE(script.messages, QStringList());
+}
+
+// What is typed into a width stays with its kind while the kinds are
+// switched, as a number does.
+void tst_PropEditorBindingDialogs::textWidthsKeepWhatIsTypedAcrossKinds()
+{
+    ChangeTextPropDlg dialog(nullptr, nullptr);
+    radio(&dialog, "floatRB")->setChecked(true);
+    QLineEdit *intWidth = line(&dialog, "intNumEdit");
+    intWidth->clear();
+    QTest::keyClicks(intWidth, QStringLiteral("1x"));
+    radio(&dialog, "doubleRB")->setChecked(true);
+    QCOMPARE(intWidth->text(), QStringLiteral("0"));
+    radio(&dialog, "floatRB")->setChecked(true);
+    QCOMPARE(intWidth->text(), QStringLiteral("1x"));
 }
 
 void tst_PropEditorBindingDialogs::textScriptBinding()
@@ -542,6 +632,70 @@ void tst_PropEditorBindingDialogs::textPickedVariableGoesToTheScript()
     QVERIFY(pressOk(&dialog));
     std::unique_ptr<QHmiDynProperty> result(dialog.dynProperty);
     QCOMPARE(result->type, QStringLiteral("script"));
+}
+
+// ---------------------------------------------------------------- names without "$"
+
+void tst_PropEditorBindingDialogs::bareNamesAtOk_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("answer"); // to the message, NoButton when none comes
+    QTest::addColumn<bool>("accepted");
+
+    for (const char *dialog : { "number", "colour", "text" }) {
+        const QString d = QLatin1String(dialog);
+        QTest::newRow(qPrintable(d + ", no such variable")) << d << QStringLiteral("plant.nosuch*2") << int(QMessageBox::Ok) << false;
+        QTest::newRow(qPrintable(d + ", a variable, kept")) << d << QStringLiteral("plant.level*2") << int(QMessageBox::Yes) << true;
+        QTest::newRow(qPrintable(d + ", a variable, not kept")) << d << QStringLiteral("plant.level*2") << int(QMessageBox::No) << false;
+        QTest::newRow(qPrintable(d + ", with $")) << d << QStringLiteral("$plant.level*2+$plant.nosuch") << int(QMessageBox::NoButton)
+                                               << true;
+    }
+}
+
+// A database's name and a full stop in an expression without "$" (a typing
+// slip): OK refuses a name of no variable with a message, and asks whether a
+// variable's name so written stays.
+void tst_PropEditorBindingDialogs::bareNamesAtOk()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, expression);
+    QFETCH(int, answer);
+    QFETCH(bool, accepted);
+
+    RegisteredPickers pickers;
+    pickers.rtdb.bare = QStringList{ QStringLiteral("plant.nosuch"), QStringLiteral("plant.level") };
+    pickers.rtdb.missing = QStringList{ QStringLiteral("plant.nosuch") };
+    std::unique_ptr<QDialog> d;
+    if (dialog == QLatin1String("number")) {
+        d = std::make_unique<ChangeNumberPropDlg>(nullptr, nullptr);
+        line(d.get(), "txtExp")->setText(expression);
+    } else if (dialog == QLatin1String("colour")) {
+        d = std::make_unique<ChangeColorPropDlg>(nullptr, nullptr);
+        line(d.get(), "varExpEdit")->setText(expression);
+    } else {
+        d = std::make_unique<ChangeTextPropDlg>(nullptr, nullptr);
+        line(d.get(), "varExpEdit")->setText(expression);
+    }
+    ModalScript script;
+    if (answer != QMessageBox::NoButton)
+        script.answer(QMessageBox::StandardButton(answer));
+    QCOMPARE(pressOk(d.get()), accepted);
+    QCOMPARE(script.unexpected, 0);
+    if (auto *colour = qobject_cast<ChangeColorPropDlg *>(d.get()))
+        delete colour->dynProperty;
+    if (auto *text = qobject_cast<ChangeTextPropDlg *>(d.get()))
+        delete text->dynProperty;
+    if (expression.startsWith(QLatin1Char('$'))) {
+        QCOMPARE(script.messages, QStringList());
+        return;
+    }
+    QCOMPARE(script.messages.size(), 1);
+    const QString name = expression.section(QLatin1Char('*'), 0, 0);
+    QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"%1\"").arg(name)),
+             qPrintable(script.messages.constFirst()));
+    QVERIFY2(script.messages.constFirst().contains(QStringLiteral("\"$%1\"").arg(name)),
+             qPrintable(script.messages.constFirst()));
 }
 
 QTEST_MAIN(tst_PropEditorBindingDialogs)

@@ -9,6 +9,7 @@
 #include "displayfieldeditor.h"
 #include "hmieventeditor.h"
 #include "hmivareditor.h"
+#include "numberfield.h"
 #include "plaintexteditor.h"
 #include "propertyeditor.h"
 #include "qtpropertybrowserutils.h"
@@ -22,7 +23,8 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QSpinBox>
+
+#include <limits>
 
 using namespace petest;
 using namespace qdesigner_internal;
@@ -59,6 +61,41 @@ QLineEdit *lineEditOf(QWidget *editor)
     return editor->findChild<QLineEdit *>();
 }
 
+// One number of each type word a widget declares.
+class NumberWidget : public QHmiWidget
+{
+public:
+    explicit NumberWidget(QWidget *parent) : QHmiWidget(parent)
+    {
+        Init();
+        const QString group = QStringLiteral("Numbers");
+        const struct {
+            const char *name;
+            const char *type;
+            QVariant value;
+        } numbers[] = { { "c", "char", QVariant(0) },        { "uc", "uchar", QVariant(0) },
+                        { "s", "short", QVariant(0) },       { "us", "ushort", QVariant(0) },
+                        { "l", "long", QVariant(0) },        { "ul", "ulong", QVariant(0) },
+                        { "f", "float", QVariant(0.0f) },    { "d", "double", QVariant(0.0) } };
+        for (const auto &number : numbers) {
+            addProperty(QLatin1String(number.name), QString::fromLatin1(number.name).toUpper(), group,
+                        QLatin1String(number.type), number.value, false);
+        }
+    }
+};
+
+// Types into a number field as a user does, over all it shows, key by key,
+// and takes the text with Return.
+void typeInto(QWidget *field, const QString &text)
+{
+    lineEditOf(field)->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 } // namespace
 
 class tst_PropEditorFactory : public QObject
@@ -67,7 +104,12 @@ class tst_PropEditorFactory : public QObject
 private slots:
     void editorKinds_data();
     void editorKinds();
-    void unsignedSpinBox();
+    void unsignedNumberField();
+    void numberFieldsKeepToTheDeclaredType_data();
+    void numberFieldsKeepToTheDeclaredType();
+    void geometryFieldsKeepTheWidgetWhole_data();
+    void geometryFieldsKeepTheWidgetWhole();
+    void numberFieldsStepWithinTheirRule();
     void editorsRecordedUntilDestroyed();
     void textEditsDoNotEcho();
     void managerValuesReachEditorsQuietly();
@@ -89,7 +131,9 @@ void tst_PropEditorFactory::editorKinds_data()
     QTest::addColumn<bool>("recorded");
 
     QTest::newRow("text") << "hmi_text" << "qdesigner_internal::TextEditor" << true;
-    QTest::newRow("unsigned") << "hmi_count" << "QSpinBox" << true;
+    QTest::newRow("unsigned") << "hmi_count" << "qdesigner_internal::NumberSpinBox" << true;
+    QTest::newRow("integer") << "hmi_left" << "qdesigner_internal::NumberSpinBox" << true;
+    QTest::newRow("real") << "hmi_ratio" << "qdesigner_internal::NumberSpinBox" << true;
     QTest::newRow("string list") << "hmi_items" << "qdesigner_internal::StringListEditorButton" << true;
     QTest::newRow("event") << "hmi_click" << "qdesigner_internal::HmiEventEditorButton" << true;
     QTest::newRow("variable") << "hmi_var" << "qdesigner_internal::HmiVarEditor" << true;
@@ -118,22 +162,182 @@ void tst_PropEditorFactory::editorKinds()
         QVERIFY(!boolEdit->textVisible());
 }
 
-void tst_PropEditorFactory::unsignedSpinBox()
+// "count" is a ulong: the field takes every value of 32 bits.
+void tst_PropEditorFactory::unsignedNumberField()
 {
     Fixture f;
-    auto *spin = qobject_cast<QSpinBox *>(f.create("hmi_count"));
+    auto *spin = qobject_cast<NumberSpinBox *>(f.create("hmi_count"));
     QVERIFY(spin);
-    QCOMPARE(spin->minimum(), 0);
-    QCOMPARE(spin->maximum(), 2147483647);
-    QCOMPARE(spin->singleStep(), 1);
+    QCOMPARE(spin->minimum(), 0.0);
+    QCOMPARE(spin->maximum(), 4294967295.0);
+    QCOMPARE(spin->singleStep(), 1.0);
     QVERIFY(!spin->keyboardTracking());
-    QCOMPARE(spin->value(), 7);
+    QCOMPARE(spin->value(), 7.0);
+    QCOMPARE(spin->subject(), QStringLiteral("Count"));
 
     QSignalSpy edits(f.editor.get(), &QDesignerPropertyEditor::propertyValueChanged);
     spin->setValue(9);
     QCOMPARE(f.property("hmi_count")->value(), QVariant(9u));
     QCOMPARE(edits.size(), 1);
     QCOMPARE(edits.at(0).at(0).toString(), QStringLiteral("hmi_count"));
+}
+
+void tst_PropEditorFactory::numberFieldsKeepToTheDeclaredType_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("taken"); // invalid: refused
+    QTest::addColumn<QString>("rule");   // in the refusal
+
+    const QVariant refused;
+    QTest::newRow("char below") << "hmi_c" << "-129" << refused << "from -128 to 127";
+    QTest::newRow("char lowest") << "hmi_c" << "-128" << QVariant(-128) << "";
+    QTest::newRow("char highest") << "hmi_c" << "127" << QVariant(127) << "";
+    QTest::newRow("char above") << "hmi_c" << "128" << refused << "from -128 to 127";
+    QTest::newRow("uchar negative") << "hmi_uc" << "-1" << refused << "from 0 to 255";
+    QTest::newRow("uchar highest") << "hmi_uc" << "255" << QVariant(255u) << "";
+    QTest::newRow("uchar above") << "hmi_uc" << "256" << refused << "from 0 to 255";
+    QTest::newRow("short lowest") << "hmi_s" << "-32768" << QVariant(-32768) << "";
+    QTest::newRow("short above") << "hmi_s" << "32768" << refused << "from -32768 to 32767";
+    QTest::newRow("ushort highest") << "hmi_us" << "65535" << QVariant(65535u) << "";
+    QTest::newRow("ushort above") << "hmi_us" << "65536" << refused << "from 0 to 65535";
+    QTest::newRow("long lowest") << "hmi_l" << "-2147483648" << QVariant(std::numeric_limits<int>::min()) << "";
+    QTest::newRow("long above") << "hmi_l" << "2147483648" << refused << "from -2147483648 to 2147483647";
+    QTest::newRow("ulong highest") << "hmi_ul" << "4294967295" << QVariant(4294967295u) << "";
+    QTest::newRow("ulong above") << "hmi_ul" << "4294967296" << refused << "from 0 to 4294967295";
+    QTest::newRow("ulong negative") << "hmi_ul" << "-1" << refused << "from 0 to 4294967295";
+    QTest::newRow("letters for a whole number") << "hmi_ul" << "abc" << refused << "from 0 to 4294967295";
+    QTest::newRow("fraction for a whole number") << "hmi_s" << "1.5" << refused << "from -32768 to 32767";
+    QTest::newRow("sign alone") << "hmi_s" << "-" << refused << "from -32768 to 32767";
+    QTest::newRow("nothing") << "hmi_s" << "" << refused << "from -32768 to 32767";
+    QTest::newRow("blanks around") << "hmi_s" << " 12 " << QVariant(12) << "";
+    QTest::newRow("float") << "hmi_f" << "3.5" << QVariant(3.5) << "";
+    QTest::newRow("float with exponent") << "hmi_f" << "-2e3" << QVariant(-2000.0) << "";
+    QTest::newRow("float too large") << "hmi_f" << "1e39" << refused << "from -3.402823e+38 to 3.402823e+38";
+    QTest::newRow("letters for a float") << "hmi_f" << "abc" << refused << "from -3.402823e+38 to 3.402823e+38";
+    QTest::newRow("decimal comma") << "hmi_f" << "1,5" << refused << "from -3.402823e+38 to 3.402823e+38";
+    QTest::newRow("double") << "hmi_d" << "1e300" << QVariant(1e300) << "";
+    QTest::newRow("double infinity") << "hmi_d" << "inf" << refused << "D takes a number:";
+}
+
+// Every number field takes what its widget's property holds on the panel by
+// its declared type word, and refuses what is typed outside it with a
+// message that names the field, the rule and the text; the value stays.
+void tst_PropEditorFactory::numberFieldsKeepToTheDeclaredType()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, taken);
+    QFETCH(QString, rule);
+
+    Fixture f;
+    auto *widget = new NumberWidget(f.designer.formWindow->mainContainer());
+    f.designer.select(widget);
+    f.editor->setObject(widget);
+    QtVariantProperty *property = f.editor->browserProperty(name);
+    QVERIFY(property);
+    QWidget *field = f.factory()->createEditor(property, f.parent);
+    QVERIFY(field);
+    const QVariant before = property->value();
+    const QString shown = lineEditOf(field)->text();
+
+    ModalScript script;
+    typeInto(field, typed);
+    if (taken.isValid()) {
+        QCOMPARE(script.messages, QStringList());
+        QCOMPARE(property->value(), taken);
+        return;
+    }
+    QCOMPARE(script.messages.size(), 1);
+    const QString message = script.messages.constFirst();
+    QVERIFY2(message.contains(QStringLiteral("\"%1\"").arg(typed)), qPrintable(message));
+    QVERIFY2(message.contains(rule), qPrintable(message));
+    QVERIFY2(message.startsWith(property->displayName()), qPrintable(message));
+    QCOMPARE(property->value(), before);
+    QCOMPARE(lineEditOf(field)->text(), shown);
+}
+
+void tst_PropEditorFactory::geometryFieldsKeepTheWidgetWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("rule");
+
+    // The widget stands at 10, 20 with a size of 100 by 50; its edges are
+    // declared short.
+    QTest::newRow("left outside a short") << "hmi_left" << "99999" << false << "from -32768 to 32667";
+    QTest::newRow("left with the right edge at the end") << "hmi_left" << "32667" << true << "";
+    QTest::newRow("left pushing the right edge out") << "hmi_left" << "32668" << false << "from -32768 to 32667";
+    QTest::newRow("top lowest") << "hmi_top" << "-32768" << true << "";
+    QTest::newRow("negative width") << "hmi_width" << "-50" << false << "from 0 to 32757";
+    QTest::newRow("no width") << "hmi_width" << "0" << true << "";
+    QTest::newRow("width to the end") << "hmi_width" << "32757" << true << "";
+    QTest::newRow("width past the end") << "hmi_width" << "32758" << false << "from 0 to 32757";
+    QTest::newRow("negative height") << "hmi_height" << "-1" << false << "from 0 to 32747";
+    QTest::newRow("right before the left") << "hmi_right" << "9" << false << "from 10 to 32767";
+    QTest::newRow("right on the left") << "hmi_right" << "10" << true << "";
+    QTest::newRow("bottom before the top") << "hmi_bottom" << "19" << false << "from 20 to 32767";
+}
+
+// An edge of a widget keeps the other edges within their type word and its
+// size not below 0, as the property sheet moves them.
+void tst_PropEditorFactory::geometryFieldsKeepTheWidgetWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QString, rule);
+
+    Fixture f;
+    auto *sheet = qt_extension<QDesignerPropertySheetExtension *>(f.designer.extensions, f.designer.sample.data());
+    QVERIFY(sheet);
+    for (const auto &[edge, value] : { std::pair{ "hmi_left", 10 }, { "hmi_top", 20 }, { "hmi_width", 100 },
+                                       { "hmi_height", 50 } })
+        sheet->setProperty(sheet->indexOf(QLatin1String(edge)), QVariant(value));
+    QCOMPARE(f.designer.sample->geometry(), QRect(QPoint(10, 20), QPoint(110, 70)));
+    f.editor->updatePropertySheet();
+
+    QtVariantProperty *property = f.property(qPrintable(name));
+    QWidget *field = f.factory()->createEditor(property, f.parent);
+    const QVariant before = property->value();
+    ModalScript script;
+    typeInto(field, typed);
+    if (taken) {
+        QCOMPARE(script.messages, QStringList());
+        QCOMPARE(property->value(), QVariant(typed.toInt()));
+        return;
+    }
+    QCOMPARE(script.messages.size(), 1);
+    QVERIFY2(script.messages.constFirst().contains(rule), qPrintable(script.messages.constFirst()));
+    QCOMPARE(property->value(), before);
+}
+
+// The arrows step within the field's rule, from a value held outside it too.
+void tst_PropEditorFactory::numberFieldsStepWithinTheirRule()
+{
+    Fixture f;
+    auto *widget = new NumberWidget(f.designer.formWindow->mainContainer());
+    widget->setPropertyValue(QStringLiteral("uc"), QVariant(300u));
+    f.designer.select(widget);
+    f.editor->setObject(widget);
+    QtVariantProperty *property = f.editor->browserProperty(QStringLiteral("hmi_uc"));
+    QCOMPARE(property->value(), QVariant(300u));
+    auto *field = qobject_cast<QAbstractSpinBox *>(f.factory()->createEditor(property, f.parent));
+    QVERIFY(field);
+    // Shown as it is held, and left alone while nothing is typed.
+    QCOMPARE(lineEditOf(field)->text(), QStringLiteral("300"));
+    ModalScript script;
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(property->value(), QVariant(300u));
+    field->stepDown();
+    QCOMPARE(property->value(), QVariant(255u));
+    field->stepUp();
+    QCOMPARE(property->value(), QVariant(255u));
+    f.editor->browserProperty(QStringLiteral("hmi_uc"))->setValue(0u);
+    field->stepDown();
+    QCOMPARE(property->value(), QVariant(0u));
+    QCOMPARE(script.messages, QStringList());
 }
 
 void tst_PropEditorFactory::editorsRecordedUntilDestroyed()
@@ -183,10 +387,10 @@ void tst_PropEditorFactory::managerValuesReachEditorsQuietly()
     auto *event = qobject_cast<HmiEventEditorButton *>(f.create("hmi_click"));
     auto *file = qobject_cast<HmiFileEditor *>(f.create("hmi_file"));
     auto *list = qobject_cast<StringListEditorButton *>(f.create("hmi_items"));
-    auto *spin = qobject_cast<QSpinBox *>(f.create("hmi_count"));
+    auto *spin = qobject_cast<NumberSpinBox *>(f.create("hmi_count"));
     QVERIFY(event && file && list && spin);
     QSignalSpy fileChanged(file, &HmiFileEditor::fileNameChanged);
-    QSignalSpy spinChanged(spin, &QSpinBox::valueChanged);
+    QSignalSpy spinChanged(spin, &NumberSpinBox::valueChanged);
 
     f.property("hmi_click")->setValue(QStringLiteral("a=1;"));
     f.property("hmi_file")->setValue(QStringLiteral("valve.bmp"));
@@ -220,7 +424,7 @@ void tst_PropEditorFactory::callsWithoutEditorAreIgnored()
 {
     Fixture f;
     f.create("hmi_count");
-    QVERIFY(QMetaObject::invokeMethod(f.factory(), "slotUintChanged", Q_ARG(int, 99)));
+    QVERIFY(QMetaObject::invokeMethod(f.factory(), "slotNumberChanged", Q_ARG(double, 99)));
     QVERIFY(QMetaObject::invokeMethod(f.factory(), "slotHmiVarChanged", Q_ARG(QString, QStringLiteral("x.y"))));
     QCOMPARE(f.property("hmi_count")->value(), QVariant(7u));
     QCOMPARE(f.property("hmi_var")->value().toString(), QStringLiteral("plant.flow"));

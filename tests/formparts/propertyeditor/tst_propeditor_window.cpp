@@ -162,6 +162,7 @@ private slots:
     void geometryShownAsTheSheetKeepsIt();
     void editsRelayedButNotRefreshes();
     void editsBecomeUndoableCommands();
+    void typedNumbersOutsideTheirFieldChangeNothing();
     void resetNeedsAFormWindow();
     void destroyedObjectEmptiesTheEditor();
     void markerClickOpensTheBindingDialog();
@@ -534,6 +535,43 @@ void tst_PropEditorWindow::editsBecomeUndoableCommands()
     stack->undo();
     QCOMPARE(hmiOf(f.designer.sample, QStringLiteral("count")).value, QVariant(7u));
     QCOMPARE(f.property("hmi_count")->value(), QVariant(7u));
+}
+
+// A number typed outside what its field takes is refused before it reaches
+// the widget: no command, the widget stays where it was; a ulong takes all
+// of its 32 bits.
+void tst_PropEditorWindow::typedNumbersOutsideTheirFieldChangeNothing()
+{
+    Fixture f(true);
+    f.property("hmi_left")->setValue(10);
+    f.property("hmi_width")->setValue(100);
+    QUndoStack *stack = f.designer.formWindow->commandHistory();
+    const int commands = stack->count();
+    const QRect geometry = f.designer.sample->geometry();
+    QCOMPARE(geometry.left(), 10);
+
+    const auto type = [&f](const char *name, const QString &text) {
+        std::unique_ptr<QWidget> field(f.editor->treeFactory()->createEditor(f.property(name), f.editor.get()));
+        auto *line = field->findChild<QLineEdit *>();
+        line->selectAll();
+        QTest::keyClicks(field.get(), text);
+        QTest::keyClick(field.get(), Qt::Key_Return);
+    };
+    ModalScript script;
+    type("hmi_left", QStringLiteral("99999"));
+    type("hmi_width", QStringLiteral("-50"));
+    type("hmi_flashspeed", QStringLiteral("abc"));
+    QCOMPARE(script.messages.size(), 3);
+    QCOMPARE(script.messages.at(2),
+             QStringLiteral("Flash speed takes a whole number from 0 to 4294967295: \"abc\" is not one."));
+    QCOMPARE(stack->count(), commands);
+    QCOMPARE(f.designer.sample->geometry(), geometry);
+    QCOMPARE(hmiOf(f.designer.sample, QStringLiteral("left")).value.toInt(), 10);
+    QCOMPARE(hmiOf(f.designer.sample, QStringLiteral("width")).value.toInt(), 100);
+
+    type("hmi_flashspeed", QStringLiteral("4294967295"));
+    QCOMPARE(hmiOf(f.designer.sample, QStringLiteral("flashspeed")).value, QVariant(4294967295u));
+    QCOMPARE(script.messages.size(), 3);
 }
 
 void tst_PropEditorWindow::resetNeedsAFormWindow()

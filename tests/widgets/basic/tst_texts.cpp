@@ -124,6 +124,8 @@ private slots:
     void multilineMainColour();
     void multilineEmptyText();
     void multilineRendersAtTheWidgetsSize();
+    void multilineWithoutAnAreaDrawsNothing_data();
+    void multilineWithoutAnAreaDrawsNothing();
     void multilineReadsOnlyTheText();
     void multilinePreviewIsItsLabel();
 
@@ -267,6 +269,38 @@ void TestTexts::multilineRendersAtTheWidgetsSize()
     QVERIFY(records.maxX >= 60);
     QVERIFY(records.maxX < 300);
     QVERIFY(records.maxY < 20);   // one line at the top
+}
+
+void TestTexts::multilineWithoutAnAreaDrawsNothing_data()
+{
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("negative width") << QRect(QPoint(10, 10), QPoint(-40, 30));
+    QTest::newRow("negative height") << QRect(QPoint(10, 10), QPoint(60, -30));
+    QTest::newRow("no width") << QRect(10, 10, 0, 20);
+}
+
+// A widget given edges that leave it no area (its right edge before its
+// left one): its save draws into no image and writes no pixel records.
+void TestTexts::multilineWithoutAnAreaDrawsNothing()
+{
+    QFETCH(QRect, geometry);
+    // Made on a shown screen, as the designer makes it, a widget takes the
+    // geometry as it is given, a negative size too.
+    QWidget screen;
+    screen.resize(200, 100);
+    screen.show();
+    QDesignerCustomWidgetInterface *iface = plugin(QStringLiteral("wp_multiline_text"));
+    QVERIFY(iface);
+    std::unique_ptr<QHmiWidget> widget(qobject_cast<QHmiWidget *>(iface->createWidget(&screen)));
+    QVERIFY(widget);
+    widget->setPropertyValue(QStringLiteral("multilinetext"), QStringLiteral("one two three"));
+    widget->show();
+    widget->setGeometry(geometry);
+    QCOMPARE(widget->size(), geometry.size());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    const QMap<QString, Element> written = elements(saved(widget.get(), QStringLiteral("multilinetext")));
+    QCOMPARE(written.value(QStringLiteral("multilinetext")).value, QStringLiteral("one two three"));
+    QCOMPARE(written.value(QStringLiteral("bitmap")).value, QString());
 }
 
 void TestTexts::multilineReadsOnlyTheText()

@@ -44,6 +44,10 @@ unsigned int MultilineText::mainColorWord(const QString &text)
 
 QString MultilineText::renderBitmap(const QString &text) const
 {
+    // A widget without an area (edges given right before left leave it
+    // none) shows no pixel.
+    if (width() <= 0 || height() <= 0)
+        return QString();
     QLabel label(nullptr, Qt::WindowFlags());
     // Rendered at exactly the scanned size, whatever the child label was
     // last given.

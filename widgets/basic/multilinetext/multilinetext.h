@@ -23,7 +23,7 @@ public:
     // is not hexadecimal reads as 0.
     static unsigned int mainColorWord(const QString &text);
     // The pixel records of the text as the widget renders it at its size,
-    // the main colour drawn black.
+    // the main colour drawn black; none for a widget without an area.
     QString renderBitmap(const QString &text) const;
 
 protected:
