@@ -10,6 +10,7 @@
 // (strictprobe::Tripwires) are told apart and hold what they stand for.
 #include "strictrecords.h"
 
+#include "declaredruns.h"
 #include "runner.h"
 #include "strictprobe.h"
 
@@ -233,13 +234,10 @@ void checkTripwires()
         zq_widget_free(w);
         return;
     }
-    auto *value = static_cast<unsigned char *>(cut->value);
-    std::memmove(value + 2, value, 2);
-    cut->value = value + 2;
     struct sigaction before {};
     sigaction(SIGSEGV, nullptr, &before);
     strictprobe::Tripwires wires;
-    const int reached = wires.add(value + 4, "\x33\x44", 2);
+    const int reached = declaredruns::cutRecord(cut, 4, 2, wires);
     const int untouched = wires.add(static_cast<unsigned char *>(whole->value) + 4, "\x00", 1);
     unsigned char read[4] = {};
     wires.watch([&] {

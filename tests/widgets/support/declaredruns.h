@@ -182,6 +182,23 @@ inline std::string listedBytes(const undeclaredlist::Entry &entry, int pattern, 
     return bytes;
 }
 
+// Cuts the record of a number of width bytes (at most 8), made under
+// strict records, to its first `left` bytes: they move to the end of its
+// storage, where the unreadable page begins, and the value pointer with
+// them; that page stands for the bytes missing (a wire of wires). The
+// wire's number, or -1 when the record stays whole.
+inline int cutRecord(hmi_widget_prop_t *prop, int width, int left, strictprobe::Tripwires &wires)
+{
+    if (!prop || width < 1 || width > 8 || left < 0 || left >= width)
+        return -1;
+    auto *value = static_cast<unsigned char *>(prop->value);
+    unsigned char whole[8];
+    std::memcpy(whole, value, size_t(width));
+    std::memmove(value + (width - left), value, size_t(left));
+    prop->value = value + (width - left);
+    return wires.add(value + width, whole + left, size_t(width - left));
+}
+
 // A name read by design given another value than its pattern's in a run.
 struct Change {
     std::string name;
@@ -222,20 +239,13 @@ struct Source {
     std::vector<std::pair<std::string, int>> *wired;   // each number cut and its page
 };
 
-// Cuts the number's record when the run cuts it: the bytes left move to the
-// end of its storage, where the unreadable page begins, and the value
-// pointer with them; the page stands for the bytes missing.
+// Cuts the number's record when the run cuts it (cutRecord).
 inline hmi_widget_prop_t *cut(hmi_widget_prop_t *prop, const char *name, int width, const Source &source)
 {
-    if (!prop || !source.cut || !source.cut->names.count(name) || width < 1 || width > 8)
+    if (!prop || !source.cut || !source.cut->names.count(name))
         return prop;
-    const int left = source.cut->left < 0 ? width - 1 : source.cut->left < width ? source.cut->left : width;
-    auto *value = static_cast<unsigned char *>(prop->value);
-    unsigned char whole[8];
-    std::memcpy(whole, value, size_t(width));
-    std::memmove(value + (width - left), value, size_t(left));
-    prop->value = value + (width - left);
-    source.wired->emplace_back(name, source.wires->add(value + width, whole + left, size_t(width - left)));
+    const int left = source.cut->left < 0 ? width - 1 : source.cut->left;
+    source.wired->emplace_back(name, cutRecord(prop, width, left, *source.wires));
     return prop;
 }
 
