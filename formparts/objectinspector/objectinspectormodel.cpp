@@ -578,9 +578,8 @@ QItemSelection ObjectInspectorModel::rowSelection(const std::vector<QObject *> &
     for (const Range &range : ranges) {
         QModelIndex parent;
         if (range.parent >= 0) {
-            const RowPlace &place = m_rowPlaces[size_t(range.parent)];
-            place.openRange = -1;
-            parent = indexFromItem(place.item);
+            m_rowPlaces[size_t(range.parent)].openRange = -1;
+            parent = indexFromItem(m_rowItems[size_t(range.parent)]);
         }
         selection.append(QItemSelectionRange(index(range.first, 0, parent), index(range.last, 0, parent)));
     }
@@ -592,6 +591,7 @@ QItemSelection ObjectInspectorModel::rowSelection(const std::vector<QObject *> &
 void ObjectInspectorModel::clearRows()
 {
     m_rowPlaces.clear();
+    m_rowItems.clear();
     m_objectIndexMultiMap.clear();
     m_guards.clear();
     m_entries.clear();
@@ -609,12 +609,14 @@ void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
     m_objectIndexMultiMap.reserve(entries.size());
     m_guards.reserve(entries.size());
     m_rowPlaces.resize(size_t(entries.size()));
+    m_rowItems.resize(size_t(entries.size()));
     auto it = entries.cbegin();
     const StandardItemList root = createRow(*it);
     appendRow(root);
     m_objectIndexMultiMap.insert(it->object(), indexFromItem(root.first()));
     m_guards.insert(it->object(), it->object());
-    m_rowPlaces[0] = { root.first(), -1, 0 };
+    m_rowPlaces[0] = { -1, 0 };
+    m_rowItems[0] = root.first();
     // The entries from the main container down to the one before: the walk
     // is depth first, so an entry's parent is the last of them that holds
     // its parent object (the row it goes below).
@@ -633,8 +635,10 @@ void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
         parentItem->appendRow(row);
         m_objectIndexMultiMap.insert(it->object(), indexFromItem(row.first()));
         m_guards.insert(it->object(), it->object());
-        if (parent >= 0 && m_rowPlaces[size_t(parent)].item == parentItem)
-            m_rowPlaces[size_t(position)] = { row.first(), parent, parentItem->rowCount() - 1 };
+        if (parent >= 0 && m_rowItems[size_t(parent)] == parentItem) {
+            m_rowPlaces[size_t(position)] = { parent, parentItem->rowCount() - 1 };
+            m_rowItems[size_t(position)] = row.first();
+        }
     }
 }
 

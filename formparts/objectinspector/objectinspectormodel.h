@@ -190,17 +190,18 @@ private:
 
     QMultiHash<QObject *, QModelIndex> m_objectIndexMultiMap;
     // Where the row of each entry of m_entries stands, made with the rows:
-    // its first-column item, the entry of its parent (-1 for the main
-    // container) and its row there (-1 for an entry without a row). While
-    // rowSelection() runs, the range of its children's rows being extended.
+    // the entry of its parent (-1 for the main container) and its row there
+    // (-1 for an entry without a row); while rowSelection() runs, the range
+    // of its children's rows being extended. Kept apart from the rows'
+    // first-column items, which only the ranges' parents need.
     struct RowPlace
     {
-        QStandardItem *item = nullptr;
         int parent = -1;
         int row = -1;
         mutable int openRange = -1;
     };
     std::vector<RowPlace> m_rowPlaces;
+    std::vector<QStandardItem *> m_rowItems;
     // Rows keep plain pointers; a row whose object is gone answers null.
     QHash<QObject *, QPointer<QObject>> m_guards;
     InspectorEntries m_entries;

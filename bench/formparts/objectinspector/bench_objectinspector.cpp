@@ -213,12 +213,12 @@ int main(int argc, char **argv)
     {
         Screen smallScreen(core, 2000), largeScreen(core, 8000);
         if (smallScreen.measure(&small) && largeScreen.measure(&large)) {
-            // The take-overs of the two screens in turn: 15 batches of 20
-            // each, the first of each batch on caches the other screen
-            // left.
+            // The take-overs of the two screens in turn: 40 batches of 20
+            // each (a fifth of a second in all), the first of each batch on
+            // caches the other screen left.
             small.selection = smallScreen.takeOvers(20);
             large.selection = largeScreen.takeOvers(20);
-            for (int round = 1; round < 15; ++round) {
+            for (int round = 1; round < 40; ++round) {
                 small.selection = std::min(small.selection, smallScreen.takeOvers(20));
                 large.selection = std::min(large.selection, largeScreen.takeOvers(20));
             }
