@@ -24,8 +24,6 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace qdesigner_internal {
@@ -218,43 +216,28 @@ void ObjectInspector::applyFormSelection()
         return;
     // The rows of the current widget replace the selection (the first of
     // them becomes current); those of the other selected widgets are
-    // added. All rows go to the selection model at once: row by row, its
-    // merging grows with the square of the selection.
+    // added. All rows go to the selection model at once, neighbouring rows
+    // as one range: row by row, its merging grows with the square of the
+    // selection.
     QWidget *current = cursor->current();
     const QModelIndexList currentRows = current ? m_model->indexesOfObject(current) : QModelIndexList();
-    std::vector<std::pair<QModelIndex, int>> rows;
     QModelIndex currentIndex;
     for (const QModelIndex &index : currentRows) {
-        if (index.column() != 0)
-            continue;
-        if (!currentIndex.isValid())
+        if (index.column() == 0) {
             currentIndex = index;
-        rows.emplace_back(index.parent(), index.row());
+            break;
+        }
     }
-    rows.reserve(size_t(count) + currentRows.size());
+    std::vector<QObject *> objects;
+    objects.reserve(size_t(count) + 1);
+    if (current)
+        objects.push_back(current);
     for (int i = 0; i < count; ++i) {
         QWidget *w = cursor->selectedWidget(i);
-        if (!w || w == current)
-            continue;
-        m_model->forEachIndexOfObject(w, [&rows](const QModelIndex &index) {
-            if (index.column() == 0)
-                rows.emplace_back(index.parent(), index.row());
-        });
+        if (w && w != current)
+            objects.push_back(w);
     }
-    // Neighbouring rows of one parent become one range.
-    std::sort(rows.begin(), rows.end());
-    QItemSelection selection;
-    for (size_t i = 0; i < rows.size();) {
-        size_t last = i;
-        while (last + 1 < rows.size() && rows[last + 1].first == rows[i].first
-               && rows[last + 1].second <= rows[last].second + 1) {
-            ++last;
-        }
-        const QModelIndex parent = rows[i].first;
-        selection.append(QItemSelectionRange(m_model->index(rows[i].second, 0, parent),
-                                             m_model->index(rows[last].second, 0, parent)));
-        i = last + 1;
-    }
+    const QItemSelection selection = m_model->rowSelection(objects);
     // A current widget without rows leaves the selection as it is.
     const bool replace = !current || !currentRows.isEmpty();
     QItemSelectionModel *selectionModel = m_treeView->selectionModel();

@@ -511,8 +511,87 @@ void ObjectInspectorModel::clearTree()
     clearRows();
 }
 
+QItemSelection ObjectInspectorModel::rowSelection(const std::vector<QObject *> &objects) const
+{
+    const size_t count = m_rowPlaces.size();
+    std::vector<int> positions;
+    positions.reserve(objects.size());
+    // The rows of an object listed more than once (or of one whose row has
+    // no place) come from its indexes.
+    std::vector<std::pair<QModelIndex, int>> repeated;
+    for (QObject *object : objects) {
+        const auto slot = m_positions.constFind(object);
+        if (slot == m_positions.constEnd())
+            continue;
+        const size_t position = size_t(slot->position);
+        if (!slot->repeated && position < count && m_rowPlaces[position].row >= 0) {
+            positions.push_back(int(position));
+            continue;
+        }
+        forEachIndexOfObject(object, [&repeated](const QModelIndex &index) {
+            repeated.emplace_back(index.parent(), index.row());
+        });
+    }
+    // The entries in the order of the tree, each once: sorted when that
+    // costs less than a pass over all of them, else marked on such a pass.
+    size_t bits = 0;
+    for (size_t n = positions.size(); n; n >>= 1)
+        ++bits;
+    if (positions.size() * bits < count) {
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    } else {
+        std::vector<unsigned char> listed(count, 0);
+        for (int position : positions)
+            listed[size_t(position)] = 1;
+        positions.clear();
+        for (size_t position = 0; position < count; ++position) {
+            if (listed[position])
+                positions.push_back(int(position));
+        }
+    }
+    // In the order of the entries each parent's rows rise: a row that
+    // follows the last one of its parent's open range extends it.
+    struct Range
+    {
+        int parent;
+        int first;
+        int last;
+    };
+    std::vector<Range> ranges;
+    int rootRange = -1;
+    for (int position : positions) {
+        const RowPlace &place = m_rowPlaces[size_t(position)];
+        int &open = place.parent < 0 ? rootRange : m_rowPlaces[size_t(place.parent)].openRange;
+        if (open >= 0 && ranges[size_t(open)].last + 1 == place.row) {
+            ranges[size_t(open)].last = place.row;
+            continue;
+        }
+        open = int(ranges.size());
+        ranges.push_back({ place.parent, place.row, place.row });
+    }
+    std::sort(repeated.begin(), repeated.end());
+    repeated.erase(std::unique(repeated.begin(), repeated.end()), repeated.end());
+
+    QItemSelection selection;
+    selection.reserve(qsizetype(ranges.size() + repeated.size()));
+    for (const Range &range : ranges) {
+        QModelIndex parent;
+        if (range.parent >= 0) {
+            m_rowPlaces[size_t(range.parent)].openRange = -1;
+            parent = indexFromItem(m_rowItems[size_t(range.parent)]);
+        }
+        selection.append(QItemSelectionRange(index(range.first, 0, parent), index(range.last, 0, parent)));
+    }
+    for (const auto &[parent, row] : repeated)
+        selection.append(QItemSelectionRange(index(row, 0, parent)));
+    return selection;
+}
+
 void ObjectInspectorModel::clearRows()
 {
+    m_rowPlaces.clear();
+    m_rowItems.clear();
     m_objectIndexMultiMap.clear();
     m_guards.clear();
     m_entries.clear();
@@ -529,12 +608,25 @@ void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
         return;
     m_objectIndexMultiMap.reserve(entries.size());
     m_guards.reserve(entries.size());
+    m_rowPlaces.resize(size_t(entries.size()));
+    m_rowItems.resize(size_t(entries.size()));
     auto it = entries.cbegin();
     const StandardItemList root = createRow(*it);
     appendRow(root);
     m_objectIndexMultiMap.insert(it->object(), indexFromItem(root.first()));
     m_guards.insert(it->object(), it->object());
+    m_rowPlaces[0] = { -1, 0 };
+    m_rowItems[0] = root.first();
+    // The entries from the main container down to the one before: the walk
+    // is depth first, so an entry's parent is the last of them that holds
+    // its parent object (the row it goes below).
+    std::vector<int> path{ 0 };
     for (++it; it != entries.cend(); ++it) {
+        const int position = int(it - entries.cbegin());
+        while (!path.empty() && entries.at(path.back()).object() != it->parent())
+            path.pop_back();
+        const int parent = path.empty() ? -1 : path.back();
+        path.push_back(position);
         const QModelIndex parentIndex = m_objectIndexMultiMap.value(it->parent());
         QStandardItem *parentItem = itemFromIndex(parentIndex);
         if (!parentItem)
@@ -543,6 +635,10 @@ void ObjectInspectorModel::rebuild(const InspectorEntries &entries)
         parentItem->appendRow(row);
         m_objectIndexMultiMap.insert(it->object(), indexFromItem(row.first()));
         m_guards.insert(it->object(), it->object());
+        if (parent >= 0 && m_rowItems[size_t(parent)] == parentItem) {
+            m_rowPlaces[size_t(position)] = { parent, parentItem->rowCount() - 1 };
+            m_rowItems[size_t(position)] = row.first();
+        }
     }
 }
 

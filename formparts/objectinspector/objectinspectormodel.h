@@ -4,6 +4,7 @@
 #include "panelforgecomponents4_global.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QItemSelection>
 #include <QtCore/QList>
 #include <QtCore/QMultiHash>
 #include <QtCore/QPointer>
@@ -12,6 +13,7 @@
 #include <QtGui/QStandardItemModel>
 
 #include <memory>
+#include <vector>
 
 class QDesignerFormEditorInterface;
 class QDesignerFormWindowInterface;
@@ -135,6 +137,12 @@ public:
             f(*range.first);
     }
     void clearTree();
+    // The first-column rows of the objects as a selection: each run of
+    // neighbouring rows of one parent one range, the ranges in the order of
+    // the tree. One look-up per object, then at most one pass over the rows
+    // of the tree: a few objects are put in order by sorting them, many by
+    // that pass.
+    QItemSelection rowSelection(const std::vector<QObject *> &objects) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // A new name in the first column becomes an undoable command.
@@ -181,6 +189,19 @@ private:
     void setItemsDisplayData(const StandardItemList &row, const InspectorEntry &entry, unsigned mask);
 
     QMultiHash<QObject *, QModelIndex> m_objectIndexMultiMap;
+    // Where the row of each entry of m_entries stands, made with the rows:
+    // the entry of its parent (-1 for the main container) and its row there
+    // (-1 for an entry without a row); while rowSelection() runs, the range
+    // of its children's rows being extended. Kept apart from the rows'
+    // first-column items, which only the ranges' parents need.
+    struct RowPlace
+    {
+        int parent = -1;
+        int row = -1;
+        mutable int openRange = -1;
+    };
+    std::vector<RowPlace> m_rowPlaces;
+    std::vector<QStandardItem *> m_rowItems;
     // Rows keep plain pointers; a row whose object is gone answers null.
     QHash<QObject *, QPointer<QObject>> m_guards;
     InspectorEntries m_entries;

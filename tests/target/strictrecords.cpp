@@ -6,14 +6,17 @@
 // words a routine may use read and write as usual, and a read past a
 // value's storage (wider than its type, or past a text buffer) faults.
 // Each read that must fault is made in a child process, which must die of
-// it.
+// it. And the pages the width checks let a read into once
+// (strictprobe::Tripwires) are told apart and hold what they stand for.
 #include "strictrecords.h"
 
+#include "declaredruns.h"
 #include "runner.h"
 #include "strictprobe.h"
 
 #include "zqrun.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -217,6 +220,45 @@ void checkFillings()
     zq_widget_free(w2);
 }
 
+// A number's record cut to its first two bytes, its last two on the page
+// that ends its storage: a read of the whole value reaches that page, gets
+// the bytes it stands for and goes on; a page nothing reads stays
+// unreached; any other fault is not let through; the handler before is in
+// force again after.
+void checkTripwires()
+{
+    hmi_widget_t *w = zq_widget_new("strict", "t", nullptr, 0, 0, 9, 9);
+    hmi_widget_prop_t *cut = w ? zq_widget_set_bytes(w, "cut", "ulong", "\x11\x22\x33\x44", 4) : nullptr;
+    hmi_widget_prop_t *whole = w ? zq_widget_set_bytes(w, "whole", "ulong", "\x55\x66\x77\x88", 4) : nullptr;
+    if (!TR_CHECK(cut && whole)) {
+        zq_widget_free(w);
+        return;
+    }
+    struct sigaction before {};
+    sigaction(SIGSEGV, nullptr, &before);
+    strictprobe::Tripwires wires;
+    const int reached = declaredruns::cutRecord(cut, 4, 2, wires);
+    const int untouched = wires.add(static_cast<unsigned char *>(whole->value) + 4, "\x00", 1);
+    unsigned char read[4] = {};
+    wires.watch([&] {
+        for (int i = 0; i < 4; ++i)
+            read[i] = static_cast<const volatile unsigned char *>(cut->value)[i];
+    });
+    TR_CHECK(std::memcmp(read, "\x11\x22\x33\x44", 4) == 0);
+    TR_CHECK(wires.reached(reached) && !wires.reached(untouched));
+    TR_CHECK(strictprobe::diesOfRead([&] {
+        strictprobe::Tripwires others;
+        others.add(static_cast<unsigned char *>(whole->value) + 4, "\x00", 1);
+        others.watch([] { (void)*static_cast<const volatile unsigned char *>(zq_strict_poison()); });
+    }));
+    struct sigaction after {};
+    sigaction(SIGSEGV, nullptr, &after);
+    // (The C library may add flags of its own to what it installs.)
+    TR_CHECK(after.sa_sigaction == before.sa_sigaction
+             && (after.sa_flags & SA_SIGINFO) == (before.sa_flags & SA_SIGINFO));
+    zq_widget_free(w);
+}
+
 } // namespace
 
 int commandStrict()
@@ -232,6 +274,7 @@ int commandStrict()
             std::fprintf(stderr, "(the failures above under filling %d)\n", filling);
     }
     checkFillings();
+    checkTripwires();
     checkSwitch();
     zq_strict_records(-1);
     return runner::failures();

@@ -20,7 +20,8 @@
 //                        strict records (declaredruns.h): under each value
 //                        set and both fillings, the names its blocks read
 //                        by design given at the width they are read as and
-//                        checked to be read whole
+//                        checked to be read as their type, and every
+//                        number the blocks look up checked to be read whole
 //   history SRC WORK     history files to CSV: the history tests' golden
 //                        files, and a file of every type over the years
 //   probe                the probe responder on 127.0.0.1
@@ -286,8 +287,9 @@ int commandPixels(const std::string &dir, const std::string &blocks, const std::
 
 // Every class as the declared-widths test of this machine's plug-ins runs
 // it: the names a block asks for beyond those the instance has are the
-// ones its class reads by design, each read whole; what it draws, calls
-// and asks for does not depend on the filling of the words it may not use.
+// ones its class reads by design, each read as its type; every number it
+// looks up is read whole; what it draws, calls and asks for does not
+// depend on the filling of the words it may not use.
 int commandWidths(const std::string &dir, const std::string &blocks)
 {
     int classes = 0, runs = 0;

@@ -66,9 +66,21 @@ static inline size_t wp_type_size(wp_type_t type)
     return 0;
 }
 
-/* The value behind the pointer, read at the type's width and widened to a
-   32-bit word: the signed types with their sign, a "float" as the bits of
-   the number. Text gives 0. */
+/* Copies the size bytes of a value, each read once and all of them read:
+   a block that keeps only part of a value (the low 16 bits of a count, say)
+   still reads it at its whole width, where an optimising compiler would
+   otherwise read only the bytes kept. */
+static inline void wp_value_bytes(void *out, const void *value, size_t size)
+{
+    const volatile unsigned char *from = (const volatile unsigned char *)value;
+    unsigned char *to = (unsigned char *)out;
+    for (size_t i = 0; i < size; ++i)
+        to[i] = from[i];
+}
+
+/* The value behind the pointer, read at the type's width (every byte of
+   it) and widened to a 32-bit word: the signed types with their sign, a
+   "float" as the bits of the number. Text gives 0. */
 static inline uint32_t wp_value_word(const void *value, wp_type_t type)
 {
     switch (type) {
@@ -76,17 +88,17 @@ static inline uint32_t wp_value_word(const void *value, wp_type_t type)
     case WP_LONG:
     case WP_FLOAT: {
         uint32_t word;
-        memcpy(&word, value, sizeof word);
+        wp_value_bytes(&word, value, sizeof word);
         return word;
     }
     case WP_USHORT: {
         uint16_t half;
-        memcpy(&half, value, sizeof half);
+        wp_value_bytes(&half, value, sizeof half);
         return half;
     }
     case WP_SHORT: {
         int16_t half;
-        memcpy(&half, value, sizeof half);
+        wp_value_bytes(&half, value, sizeof half);
         return (uint32_t)(int32_t)half;
     }
     case WP_UCHAR:

@@ -197,6 +197,9 @@ private slots:
     void selectionFollowsForm();
     void treeSelectionReachesForm();
     void groupRowSelection();
+    void selectionTakenOverInRanges_data();
+    void selectionTakenOverInRanges();
+    void rowSelectionOfRepeatedObject();
     void findBar();
     void nameEditorsAndSpace();
     void contextMenu();
@@ -706,6 +709,98 @@ void tst_ObjectInspector::groupRowSelection()
     // A refresh while only the form is current keeps the group selected.
     inspector.setFormWindow(fw);
     QCOMPARE(inspector.model()->objectOfIndex(selection->selectedRows(0).value(0)), group);
+}
+
+namespace {
+
+// Six rectangles on the screen and four in a frame there: rows a1 to a6
+// and the frame's below the screen's, f1 to f4 below the frame's.
+FormWindow *twoLevelForm(Editor &e)
+{
+    QList<WidgetSpec> widgets;
+    for (int i = 1; i <= 6; ++i)
+        widgets.append({ rect, QStringLiteral("a%1").arg(i), QRect(10 + 30 * i, 10, 20, 20) });
+    for (int i = 1; i <= 4; ++i)
+        widgets.append({ rect, QStringLiteral("f%1").arg(i), QRect(10 + 30 * i, 40, 20, 20) });
+    FormWindow *fw = e.newForm(fetest::screenXml(widgets));
+    QWidget *frame = fetest::addFrame(e, fw, fw->mainContainer(), QStringLiteral("frame"), QRect(10, 100, 300, 100));
+    for (int i = 1; i <= 4; ++i)
+        fetest::moveInto(e, fetest::widgetNamed(fw, QStringLiteral("f%1").arg(i)), frame, QRect(10 + 30 * i, 10, 20, 20));
+    return fw;
+}
+
+} // namespace
+
+void tst_ObjectInspector::selectionTakenOverInRanges_data()
+{
+    // In the order the form selects them; the ranges of neighbouring rows
+    // under one parent that hold them.
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<int>("ranges");
+    QTest::newRow("one") << QStringList{ "a1" } << 1;
+    QTest::newRow("apart") << QStringList{ "a3", "a1" } << 2;
+    QTest::newRow("neighbours out of order") << QStringList{ "a2", "a3", "a1" } << 1;
+    QTest::newRow("two parents") << QStringList{ "f3", "a2", "f2" } << 2;
+    QTest::newRow("runs under both parents")
+        << QStringList{ "f4", "a6", "a1", "frame", "f1", "a4", "a2", "a5", "f2" } << 4;
+    QTest::newRow("everything")
+        << QStringList{ "f1", "f2", "f3", "f4", "a1", "a2", "a3", "a4", "a5", "a6", "frame" } << 2;
+}
+
+// The inspector takes over the form's selection: the rows of exactly the
+// selected widgets, neighbouring ones as one range, the current widget's
+// row current.
+void tst_ObjectInspector::selectionTakenOverInRanges()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(int, ranges);
+    Editor e;
+    ObjectInspector inspector(e.core);
+    FormWindow *fw = twoLevelForm(e);
+    inspector.setFormWindow(fw);
+    QCOMPARE(childNames(*inspector.model()), QStringList({ "a1", "a2", "a3", "a4", "a5", "a6", "frame" }));
+    fw->clearSelection(false);
+    QSet<QObject *> expected;
+    for (const QString &name : std::as_const(selected)) {
+        QWidget *w = fetest::widgetNamed(fw, name);
+        QVERIFY2(w, qPrintable(name));
+        fw->selectWidget(w, true);
+        expected.insert(w);
+    }
+    inspector.setFormWindow(fw);
+
+    QItemSelectionModel *selection = inspector.treeView()->selectionModel();
+    const QModelIndexList rows = selection->selectedRows(0);
+    QSet<QObject *> shown;
+    for (const QModelIndex &row : rows)
+        shown.insert(inspector.model()->objectOfIndex(row));
+    QCOMPARE(rows.size(), selected.size());
+    QCOMPARE(shown, expected);
+    QCOMPARE(selection->selection().size(), ranges);
+    QCOMPARE(inspector.model()->objectOfIndex(selection->currentIndex()), fw->cursor()->current());
+}
+
+// An object with a row under each widget that holds it (an action of two):
+// both rows, beside the others asked for, each once.
+void tst_ObjectInspector::rowSelectionOfRepeatedObject()
+{
+    Editor e;
+    FormWindow *fw = e.newForm(screen());
+    QWidget *b2 = fetest::widgetNamed(fw, QStringLiteral("b2"));
+    QWidget *a3 = fetest::widgetNamed(fw, QStringLiteral("a3"));
+    QAction *action = addAction(e, b2, QStringLiteral("shared"));
+    a3->addAction(action);
+    ObjectInspectorModel model;
+    model.syncWithForm(fw);
+    const QModelIndexList actionRows = model.indexesOfObject(action);
+    QCOMPARE(actionRows.size(), 2);
+
+    const QItemSelection selection = model.rowSelection({ action, b2, action, a3 });
+    QSet<QModelIndex> rows;
+    for (const QModelIndex &index : selection.indexes())
+        rows.insert(index);
+    QCOMPARE(rows, QSet<QModelIndex>({ actionRows.at(0), actionRows.at(1), rowOf(model, b2), rowOf(model, a3) }));
+    QCOMPARE(selection.indexes().size(), rows.size());
 }
 
 void tst_ObjectInspector::findBar()

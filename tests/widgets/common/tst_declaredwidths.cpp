@@ -18,8 +18,9 @@
 // and must draw and call the same. The names a block asks for beyond
 // those the instance has are its class's declared ones, or the few that
 // the blocks read by design without a declaration; those get their values
-// at the width they are read as, in buffers of exactly that size, and each
-// must be read whole (declaredruns.h). And where a plug-in's
+// at the width they are read as, in buffers of exactly that size, and must
+// be read as their type. Every number the blocks look up, declared or
+// read by design, must be read whole (declaredruns.h). And where a plug-in's
 // preview draws through the same routine as its runtime block, the two
 // draw the same for a fresh widget and for values that differ from it in
 // the bytes a read narrower than the declared type would leave out.
@@ -246,8 +247,9 @@ void TestDeclaredWidths::blocksReadTheirDeclaredWidths_data()
 
 // Each row runs twice, under each filling of the words a block may not
 // use; what the block draws, calls and asks for must not depend on them,
-// and it asks for no name beyond those its class declares but the ones it
-// reads by design, each read whole.
+// it asks for no name beyond those its class declares but the ones it
+// reads by design, each read as its type, and it reads every number it
+// looks up whole.
 void TestDeclaredWidths::blocksReadTheirDeclaredWidths()
 {
     QFETCH(QString, path);

@@ -3,7 +3,9 @@
 // design-time table declares it, and reads only the value pointer of the
 // record at that type's width: a value stored in exactly its width's bytes
 // (zq_widget_set_bytes) is read without a byte past it, which the
-// sanitizers would see, and the bytes beside a narrower value never count.
+// sanitizers would see, and the bytes beside a narrower value never count;
+// a value a block keeps only part of is still read at its whole width.
+#include "declaredruns.h"
 #include "wpruntime.h"
 
 #include <QTest>
@@ -55,6 +57,25 @@ qint64 typedRead(hmi_widget_t *w, int type, const char *name)
     return -2;
 }
 
+// The low byte of the value, as a block that keeps no more of it reads it.
+uint8_t lowByte(hmi_widget_t *w, int type, const char *name)
+{
+    switch (wp_type_t(type)) {
+    case WP_ULONG:
+        return uint8_t(wp_prop_ulong(w, name));
+    case WP_LONG:
+        return uint8_t(wp_prop_long(w, name));
+    case WP_FLOAT:
+        return uint8_t(wp_prop_word(w, name, WP_FLOAT, 0));
+    case WP_USHORT:
+        return uint8_t(wp_prop_ushort(w, name));
+    case WP_SHORT:
+        return uint8_t(wp_prop_short(w, name));
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 class TestWpRuntime : public QObject
@@ -68,6 +89,8 @@ private slots:
     void numberAtItsWidth();
     void narrowValueAmongOtherBytes_data();
     void narrowValueAmongOtherBytes();
+    void partOfValueKeptIsReadWhole_data();
+    void partOfValueKeptIsReadWhole();
     void missingPropertyGivesTheNeutralValue_data();
     void missingPropertyGivesTheNeutralValue();
     void textUpToItsZero_data();
@@ -158,6 +181,41 @@ void TestWpRuntime::narrowValueAmongOtherBytes()
     QFETCH(uint, word);
     QVERIFY(record(m_widget, "string", QByteArray("\x34\x12\xa5\xa5\xa5\xa5\xa5\0", 8)));
     QCOMPARE(wp_prop_word(m_widget, "p", wp_type_t(type), 0), uint32_t(word));
+}
+
+void TestWpRuntime::partOfValueKeptIsReadWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ulong") << int(WP_ULONG) << QByteArray("\x78\x56\x34\x12", 4);
+    QTest::newRow("long") << int(WP_LONG) << QByteArray("\x78\x56\x34\x92", 4);
+    QTest::newRow("float") << int(WP_FLOAT) << QByteArray("\x78\x56\x34\x42", 4);
+    QTest::newRow("ushort") << int(WP_USHORT) << QByteArray("\x78\x56", 2);
+    QTest::newRow("short") << int(WP_SHORT) << QByteArray("\x78\xd6", 2);
+}
+
+// A block that keeps only the low byte of a value (the low 16 bits of a
+// count, say) reads its last byte all the same, as its type's width asks,
+// also where an optimising compiler would read only the byte kept: that
+// byte lies on a page that cannot be read, which lets the first read in
+// and counts it.
+void TestWpRuntime::partOfValueKeptIsReadWhole()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(zq_strict_records(1), 1);
+    hmi_widget_t *w = zq_widget_new("probe", "strict", nullptr, 0, 0, 9, 9);
+    hmi_widget_prop_t *p = w ? record(w, typeWord(type), bytes) : nullptr;
+    strictprobe::Tripwires wires;
+    const int lastByte = declaredruns::cutRecord(p, int(bytes.size()), int(bytes.size()) - 1, wires);
+    uint8_t kept = 0;
+    wires.watch([&] { kept = lowByte(w, type, "p"); });
+    const bool reached = wires.reached(lastByte);
+    zq_widget_free(w);
+    zq_strict_records(-1);
+    QVERIFY(lastByte >= 0);
+    QVERIFY(reached);
+    QCOMPARE(kept, uint8_t(bytes.at(0)));
 }
 
 void TestWpRuntime::missingPropertyGivesTheNeutralValue_data()

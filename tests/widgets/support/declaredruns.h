@@ -5,13 +5,16 @@
 // without a declaration (undeclaredlist.h) given, when a block asks for
 // it, at the width it is read as, each value ending where a page that
 // cannot be read begins. A block that reads a value wider than its type
-// dies of it. And each name read by design is checked to be read whole: a
-// run that gives it a buffer one byte short must die of the read of its
-// last byte, and where its value shows in what the block draws, a value
-// differing only in its upper 16 bits must show too, so that a block
-// reading it narrower than its type is found. Plain C++ over the
-// runtime-core stand-in: the test of this machine and the runner on the
-// panel run the same.
+// dies of it. And each number a block looks up, declared or read by
+// design, is checked to be read whole: a run that leaves out its last byte
+// must see a block reach for it wherever a run that leaves out all of it
+// sees a block read it. Each name read by design is checked by its value
+// too: where it shows in what the block draws, values that differ only in
+// its upper or only in its lower 16 bits must show apart, and a number
+// must show the same for zero and negative zero, so that a block reading
+// part of it, or a number as anything but a single-precision number, is
+// found. Plain C++ over the runtime-core stand-in: the test of this
+// machine and the runner on the panel run the same.
 #ifndef DECLAREDRUNS_H
 #define DECLAREDRUNS_H
 
@@ -117,16 +120,16 @@ inline std::string boundItem(const zq_declared_prop_t *row, int pattern)
 // zero byte). A text's buffer is the declared one (when the text fits) for
 // FreshDeclared, else exactly the text and its zero byte: in strict records
 // it ends where a page that cannot be read begins.
-inline bool store(hmi_widget_t *w, const std::string &className, const zq_declared_prop_t *row, int pattern)
+inline hmi_widget_prop_t *store(hmi_widget_t *w, const std::string &className, const zq_declared_prop_t *row,
+                                int pattern)
 {
     const int width = zq_type_width(row->type);
     if (width > 0) {
         const Setting *setting = pattern == FreshEveryRead ? everyReadSetting(className, row->name) : nullptr;
         if (freshValues(pattern))
-            return zq_widget_set_property(w, row->name, row->type, setting ? setting->value : row->value, 0) !=
-                   nullptr;
+            return zq_widget_set_property(w, row->name, row->type, setting ? setting->value : row->value, 0);
         const std::string bytes(size_t(width), char(fillByte(pattern)));
-        return zq_widget_set_bytes(w, row->name, row->type, bytes.data(), width) != nullptr;
+        return zq_widget_set_bytes(w, row->name, row->type, bytes.data(), width);
     }
     std::string text;
     if (row->kind == 3)
@@ -139,23 +142,33 @@ inline bool store(hmi_widget_t *w, const std::string &className, const zq_declar
         text = std::string(size_t(row->length > 1 ? row->length : 64) - 1, char(fillByte(pattern)));
     const int exact = int(text.size()) + 1;
     const int length = pattern == FreshDeclared && row->length > exact ? row->length : exact;
-    return zq_widget_set_property(w, row->name, row->type, text.c_str(), length) != nullptr;
+    return zq_widget_set_property(w, row->name, row->type, text.c_str(), length);
 }
 
-// The values a name read by design holds for the fresh values: low; high,
-// which differs from low only in its upper 16 bits; and other, which
-// differs from high only in its lower 16 bits. A word: 2, 0x00010002 and
-// 0x00010003 (a width of 2 or far more, a colour of another red); a
-// number: 1, 100 and about 100.036 (0x3f800000, 0x42c80000, 0x42c81234).
-// Each as the four bytes of its record, least significant first. The other
-// patterns give the name their four bytes.
-enum Value { Low, High, Other };
+// The values a name read by design is given. A word: low 2, high
+// 0x00010002, which differs from low only in its upper 16 bits, and other
+// 3, which differs from low only in its lower 16 bits (a width of 2, of
+// far more or of 3; a colour of another red or another blue). A block
+// that reads the word whole tells all three apart wherever the name shows
+// in what it draws; one that reads only its lower half takes high for
+// low, one that reads only its upper half other for low. A number: 1, 20
+// and -10 (0x3f800000, 0x41a00000, 0xc1200000), and zero and negative
+// zero (0x00000000, 0x80000000), the same number to a block that reads it
+// as one and two others to any other reading. Each as the four bytes of
+// its record, least significant first. The other patterns give the name
+// their four bytes.
+enum Value { Low, High, Other, Zero, NegativeZero, Values };
+
+inline bool isNumber(const undeclaredlist::Entry &entry)
+{
+    return std::strcmp(entry.type, "float") == 0;
+}
 
 inline uint32_t listedWord(const undeclaredlist::Entry &entry, Value value)
 {
-    static const uint32_t words[3] = {0x00000002u, 0x00010002u, 0x00010003u};
-    static const uint32_t numbers[3] = {0x3f800000u, 0x42c80000u, 0x42c81234u};
-    return (std::strcmp(entry.type, "float") == 0 ? numbers : words)[value];
+    static const uint32_t words[Values] = {0x00000002u, 0x00010002u, 0x00000003u, 0u, 0u};
+    static const uint32_t numbers[Values] = {0x3f800000u, 0x41a00000u, 0xc1200000u, 0x00000000u, 0x80000000u};
+    return (isNumber(entry) ? numbers : words)[value];
 }
 
 inline std::string listedBytes(const undeclaredlist::Entry &entry, int pattern, Value value)
@@ -169,20 +182,48 @@ inline std::string listedBytes(const undeclaredlist::Entry &entry, int pattern, 
     return bytes;
 }
 
-// A name read by design given otherwise than its pattern's value in a run:
-// another value, or a buffer of fewer bytes than its width (cut).
+// Cuts the record of a number of width bytes (at most 8), made under
+// strict records, to its first `left` bytes: they move to the end of its
+// storage, where the unreadable page begins, and the value pointer with
+// them; that page stands for the bytes missing (a wire of wires). The
+// wire's number, or -1 when the record stays whole.
+inline int cutRecord(hmi_widget_prop_t *prop, int width, int left, strictprobe::Tripwires &wires)
+{
+    if (!prop || width < 1 || width > 8 || left < 0 || left >= width)
+        return -1;
+    auto *value = static_cast<unsigned char *>(prop->value);
+    unsigned char whole[8];
+    std::memcpy(whole, value, size_t(width));
+    std::memmove(value + (width - left), value, size_t(left));
+    prop->value = value + (width - left);
+    return wires.add(value + width, whole + left, size_t(width - left));
+}
+
+// A name read by design given another value than its pattern's in a run.
 struct Change {
     std::string name;
     Value value = Low;
-    int cut = 0;
 };
 
-// What one run of a class did: its drawing and call logs, and the names it
-// asked for that the instance lacked.
+// Numbers (declared or read by design) whose records lack the last bytes
+// of their values in a run: the bytes left of each lie just before a page
+// that cannot be read, which stands for the rest of them. The first access
+// to that page makes it hold them (strictprobe::Tripwires): the run goes
+// on as with the whole value and tells which of the numbers a block read
+// past what was left.
+struct Cut {
+    std::set<std::string> names;
+    int left = -1;   // the bytes of each left; -1 all but its last
+};
+
+// What one run of a class did: its drawing and call logs, the names it
+// asked for that the instance lacked, and the numbers cut whose missing
+// bytes it reached.
 struct Run {
     std::vector<std::string> drawn;
     std::vector<std::string> calls;
     std::set<std::string> asked;
+    std::set<std::string> reached;
 };
 
 namespace detail {
@@ -191,24 +232,48 @@ struct Source {
     std::string className;
     int pattern;
     const Change *change;
+    const Cut *cut;
     std::set<std::string> *asked;
+    const std::vector<const zq_declared_prop_t *> *onDemand;   // declared numbers not stored in advance
+    strictprobe::Tripwires *wires;
+    std::vector<std::pair<std::string, int>> *wired;   // each number cut and its page
 };
 
+// Cuts the number's record when the run cuts it (cutRecord).
+inline hmi_widget_prop_t *cut(hmi_widget_prop_t *prop, const char *name, int width, const Source &source)
+{
+    if (!prop || !source.cut || !source.cut->names.count(name))
+        return prop;
+    const int left = source.cut->left < 0 ? width - 1 : source.cut->left;
+    source.wired->emplace_back(name, cutRecord(prop, width, left, *source.wires));
+    return prop;
+}
+
+inline hmi_widget_prop_t *store(hmi_widget_t *w, const Source &source, const zq_declared_prop_t *row)
+{
+    return cut(declaredruns::store(w, source.className, row, source.pattern), row->name, zq_type_width(row->type),
+               source);
+}
+
 // Records each name asked for; a name read by design gets its value in a
-// record of exactly its width (or, cut, of fewer bytes: a text buffer, the
-// record's type word is no block's concern), the others none.
+// record of exactly its width, a declared number not stored in advance its
+// pattern's value (each cut when the run cuts it), the others none.
 inline hmi_widget_prop_t *give(hmi_widget_t *w, const char *name, void *context)
 {
     const Source *source = static_cast<const Source *>(context);
     source->asked->insert(name);
+    if (source->onDemand) {
+        for (const zq_declared_prop_t *row : *source->onDemand)
+            if (std::strcmp(row->name, name) == 0)
+                return store(w, *source, row);
+    }
     const undeclaredlist::Entry *entry = undeclaredlist::find(source->className, name);
     if (!entry)
         return nullptr;
     const bool changed = source->change && source->change->name == name;
     const std::string bytes = listedBytes(*entry, source->pattern, changed ? source->change->value : Low);
-    if (changed && source->change->cut > 0)
-        return zq_widget_set_bytes(w, name, "string", bytes.data(), source->change->cut);
-    return zq_widget_set_bytes(w, name, entry->type, bytes.data(), int(bytes.size()));
+    return cut(zq_widget_set_bytes(w, name, entry->type, bytes.data(), int(bytes.size())), name, int(bytes.size()),
+               *source);
 }
 
 inline std::vector<std::string> lines(int log)
@@ -224,11 +289,18 @@ inline std::vector<std::string> lines(int log)
 
 } // namespace detail
 
+// How a run is made: the declared numbers stored in advance (the runtime
+// core's way), or each given only when a block asks for it, so that the
+// run's asked names tell which of them the blocks look up.
+enum Storing { InAdvance, OnDemand };
+
 // An instance of the class in strict records of the filling, with the
-// pattern's values (change aside), through create, draw, changed, a click,
-// a second draw and changed, then freed. Empty, or what went wrong.
+// pattern's values (change and cut aside), through create, draw, changed,
+// a click, a second draw and changed, then freed. Empty, or what went
+// wrong.
 inline std::string exercise(const std::string &className, const std::vector<const zq_declared_prop_t *> &rows,
-                            int pattern, int filling, Run *run, const Change *change = nullptr)
+                            int pattern, int filling, Run *run, const Change *change = nullptr,
+                            const Cut *cut = nullptr, Storing storing = InAdvance)
 {
     zq_reset();
     if (zq_strict_records(filling) != filling)
@@ -237,24 +309,39 @@ inline std::string exercise(const std::string &className, const std::vector<cons
     hmi_widget_t *w = zq_widget_new(className.c_str(), "w", zq_window("main"), 0, 0, 119, 79);
     if (!w)
         return "no instance of " + className;
+    std::vector<const zq_declared_prop_t *> onDemand;
+    strictprobe::Tripwires wires;
+    std::vector<std::pair<std::string, int>> wired;
+    run->asked.clear();
+    run->reached.clear();
+    detail::Source source{className, pattern, change, cut, &run->asked, nullptr, &wires, &wired};
     for (const zq_declared_prop_t *row : rows) {
-        if (!store(w, className, row, pattern)) {
+        if (storing == OnDemand && zq_type_width(row->type) > 0) {
+            onDemand.push_back(row);
+            continue;
+        }
+        if (!detail::store(w, source, row)) {
             zq_widget_free(w);
             return std::string("property ") + row->name + " not stored";
         }
     }
-    run->asked.clear();
-    detail::Source source{className, pattern, change, &run->asked};
+    if (storing == OnDemand)
+        source.onDemand = &onDemand;
     zq_trace_clear();
     zq_set_property_source(detail::give, &source);
-    if (zq_widget_create(w)) {
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-        zq_widget_event(w, "click", 5, 5);
-        zq_widget_draw(w, nullptr);
-        zq_widget_changed(w);
-    }
+    wires.watch([w] {
+        if (zq_widget_create(w)) {
+            zq_widget_draw(w, nullptr);
+            zq_widget_changed(w);
+            zq_widget_event(w, "click", 5, 5);
+            zq_widget_draw(w, nullptr);
+            zq_widget_changed(w);
+        }
+    });
     zq_set_property_source(nullptr, nullptr);
+    for (const auto &[name, wire] : wired)
+        if (wires.reached(wire))
+            run->reached.insert(name);
     zq_widget_free(w);
     run->drawn = detail::lines(ZQ_TRACE_DRAW);
     run->calls = detail::lines(ZQ_TRACE_CALL);
@@ -263,55 +350,112 @@ inline std::string exercise(const std::string &className, const std::vector<cons
     return {};
 }
 
+// How the class's blocks read the numbers they look up, with the pattern's
+// values: those of more than one byte it declares and those read by
+// design. Each that a run asks for must be read whole where it is read: a
+// run that cuts each of them to all but its last byte must reach the last
+// byte of every one that a run which cuts them to nothing reaches at all.
+// Each fault as a line, with how many bytes the blocks read.
+inline std::vector<std::string> shortReads(const std::string &className,
+                                           const std::vector<const zq_declared_prop_t *> &rows, int pattern)
+{
+    Run lookups;
+    std::string error = exercise(className, rows, pattern, 1, &lookups, nullptr, nullptr, OnDemand);
+    if (!error.empty())
+        return {error};
+    std::vector<std::pair<std::string, std::string>> numbers;   // name, type word
+    for (const zq_declared_prop_t *row : rows)
+        if (zq_type_width(row->type) > 1 && lookups.asked.count(row->name))
+            numbers.emplace_back(row->name, row->type);
+    for (const undeclaredlist::Entry &entry : undeclaredlist::of(className))
+        if (lookups.asked.count(entry.name))
+            numbers.emplace_back(entry.name, entry.type);
+    const auto reached = [&](const std::set<std::string> &names, int left, std::set<std::string> *out) {
+        Run run;
+        const Cut cut{names, left};
+        error = exercise(className, rows, pattern, 1, &run, nullptr, &cut);
+        *out = run.reached;
+        return error.empty();
+    };
+    std::set<std::string> all, whole, some;
+    for (const auto &number : numbers)
+        all.insert(number.first);
+    if (all.empty())
+        return {};
+    if (!reached(all, -1, &whole))
+        return {error};
+    std::set<std::string> rest;
+    for (const std::string &name : all)
+        if (!whole.count(name))
+            rest.insert(name);
+    if (!rest.empty() && !reached(rest, 0, &some))
+        return {error};
+    std::vector<std::string> faults;
+    for (const auto &[name, type] : numbers) {
+        if (!some.count(name))
+            continue;
+        const int width = zq_type_width(type.c_str());
+        int read = width - 1;
+        std::set<std::string> one;
+        while (read > 1 && reached({name}, read - 1, &one) && one.empty())
+            --read;
+        if (!error.empty())
+            return {error};
+        faults.push_back(name + " (" + type + "): reads at most " + std::to_string(read) + " of its " +
+                         std::to_string(width) + " bytes");
+    }
+    return faults;
+}
+
 // How the class's blocks read the names they read by design, given the run
-// of the pattern under the first filling: every such name the run asked
-// for must be read whole. A run that gives it a buffer one byte short must
-// die of the read of its last byte. And for the fresh values, where a run
-// that gives it the other value draws or calls otherwise than the low
-// value's (the name shows), so must the high value's: a block that reads
-// the name narrower than 32 bits sees the low value in the high one. Each
-// fault as a line.
+// of the pattern under the first filling: for the fresh values, where the
+// name shows in what a run draws or calls for any two of low, high and
+// other, it must show for each two: a block that reads only some of its
+// bytes takes two of them for the same. A number must also show the same
+// for zero and negative zero: a block that reads it otherwise than as a
+// single-precision number tells them apart. Each fault as a line.
 inline std::vector<std::string> listedFaults(const std::string &className,
                                              const std::vector<const zq_declared_prop_t *> &rows, int pattern,
                                              const Run &base)
 {
     std::vector<std::string> faults;
-    const auto changed = [&](const Change &change, std::string *error) {
-        Run run;
-        *error = exercise(className, rows, pattern, 1, &run, &change);
-        return run.drawn != base.drawn || run.calls != base.calls;
-    };
+    if (!freshValues(pattern))
+        return faults;
     for (const undeclaredlist::Entry &entry : undeclaredlist::of(className)) {
         if (!base.asked.count(entry.name))
             continue;
         const std::string what = entry.name + " (" + entry.type + ")";
-        // The bytes it reads: a buffer of n bytes faults when it reads more.
-        const auto dies = [&](int bytes) {
-            return strictprobe::diesOfRead([&] {
-                Run ignored;
-                const Change cut{entry.name, Low, bytes};
-                exercise(className, rows, pattern, 1, &ignored, &cut);
-            });
-        };
-        if (!dies(3)) {
-            int read = 3;
-            while (read > 1 && !dies(read - 1))
-                --read;
-            faults.push_back(what + ": reads at most " + std::to_string(read) + " of its 4 bytes");
-        }
-        if (!freshValues(pattern))
-            continue;
+        Run runs[Values];
+        runs[Low] = base;
         std::string error;
-        const bool otherShows = changed(Change{entry.name, Other, 0}, &error);
-        if (error.empty() && otherShows && !changed(Change{entry.name, High, 0}, &error) && error.empty()) {
-            char text[160];
-            std::snprintf(text, sizeof text, ": drawn the same for 0x%08x and 0x%08x, otherwise for 0x%08x",
-                          unsigned(listedWord(entry, Low)), unsigned(listedWord(entry, High)),
-                          unsigned(listedWord(entry, Other)));
-            faults.push_back(what + text);
+        for (int value = High; value < Values && error.empty(); ++value) {
+            const Change change{entry.name, Value(value)};
+            if (value < Zero || isNumber(entry))
+                error = exercise(className, rows, pattern, 1, &runs[value], &change);
         }
-        if (!error.empty())
+        if (!error.empty()) {
             faults.push_back(what + ": " + error);
+            continue;
+        }
+        const auto shows = [&runs](Value a, Value b) {
+            return runs[a].drawn != runs[b].drawn || runs[a].calls != runs[b].calls;
+        };
+        const auto word = [&entry](Value value) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%08x", unsigned(listedWord(entry, value)));
+            return std::string(text);
+        };
+        const Value pairs[3][2] = {{Low, High}, {Low, Other}, {High, Other}};
+        bool any = false;
+        for (const auto &pair : pairs)
+            any = any || shows(pair[0], pair[1]);
+        for (const auto &pair : pairs)
+            if (any && !shows(pair[0], pair[1]))
+                faults.push_back(what + ": drawn the same for " + word(pair[0]) + " and " + word(pair[1]) +
+                                 ", though otherwise for other values");
+        if (isNumber(entry) && shows(Zero, NegativeZero))
+            faults.push_back(what + ": drawn otherwise for zero (" + word(Zero) + ") and negative zero (" +
+                             word(NegativeZero) + "): not read as a single-precision number");
     }
     return faults;
 }
@@ -329,8 +473,9 @@ inline std::string firstDifference(const std::vector<std::string> &a, const std:
 // What runs of the class with the pattern, under each filling of the words
 // a block may not use, show wrong: the names it asks for beyond those the
 // instance has must be ones its class reads by design (undeclaredlist.h),
-// each read whole (listedFaults); what it draws, calls and asks for must
-// not depend on the filling. Each fault as a line.
+// each read as its type (listedFaults); each number they look up, declared
+// or read by design, must be read whole (shortReads); what it draws, calls
+// and asks for must not depend on the filling. Each fault as a line.
 inline std::vector<std::string> faults(const std::string &className,
                                        const std::vector<const zq_declared_prop_t *> &rows, int pattern)
 {
@@ -356,6 +501,8 @@ inline std::vector<std::string> faults(const std::string &className,
         out.push_back("asks for other names under the second filling");
     const std::vector<std::string> listed = listedFaults(className, rows, pattern, first);
     out.insert(out.end(), listed.begin(), listed.end());
+    const std::vector<std::string> numbers = shortReads(className, rows, pattern);
+    out.insert(out.end(), numbers.begin(), numbers.end());
     return out;
 }
 
