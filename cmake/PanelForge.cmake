@@ -199,7 +199,8 @@ function(pf_export_disk_seam target)
     "LINKER:--export-dynamic-symbol=fsync,--export-dynamic-symbol=fdatasync"
     "LINKER:--export-dynamic-symbol=rename,--export-dynamic-symbol=renameat"
     "LINKER:--export-dynamic-symbol=link,--export-dynamic-symbol=linkat"
-    "LINKER:--export-dynamic-symbol=unlink"
+    "LINKER:--export-dynamic-symbol=unlink,--export-dynamic-symbol=unlinkat"
+    "LINKER:--export-dynamic-symbol=mkdir,--export-dynamic-symbol=mkdirat"
     "LINKER:--export-dynamic-symbol=open,--export-dynamic-symbol=open64"
     "LINKER:--export-dynamic-symbol=openat,--export-dynamic-symbol=openat64")
 endfunction()

@@ -3,6 +3,7 @@
 
 #include "installation.h"
 #include "managersupport.h"
+#include "outputfolder.h"
 #include "projectfile.h"
 #include "stalepackage.h"
 #include "wholefile.h"
@@ -159,15 +160,20 @@ void CompileProject::compile()
         }
     }
 
-    const QString compileDirectory = directory + QStringLiteral("/compile");
-    if (!QDir().mkpath(compileDirectory)) {
-        warn(tr("Warning"), tr("Can't create compile directory!"));
+    // The folder and the header are the designer's own: never written
+    // through a link in their way, wherever it leads.
+    const OutputFolder compileDirectory(directory, QStringLiteral("compile"), OutputFolder::MakeFolder);
+    if (!compileDirectory.isOpen()) {
+        warn(tr("Warning"), tr("Can't create compile directory!"),
+             compileDirectory.error() ? qt_error_string(compileDirectory.error()) : compileDirectory.refusal());
         return;
     }
     // The build must not run against the header of an earlier compile.
     const QByteArray line = includeLine(expanded(header, directory));
-    QString reason;
-    if (WholeFile::write(compileDirectory + QStringLiteral("/userfunc.h"), line, &reason) != WholeFile::Written) {
+    const QString headerName = QStringLiteral("userfunc.h");
+    QString reason = compileDirectory.refusalOf(headerName);
+    if (!reason.isEmpty()
+        || WholeFile::write(compileDirectory.fd(), headerName, line, &reason) != WholeFile::Written) {
         warn(tr("Warning"), tr("Can't write compile/userfunc.h!"), reason);
         return;
     }

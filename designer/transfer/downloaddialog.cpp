@@ -7,11 +7,12 @@
 #include "installation.h"
 #include "installationdirectory.h"
 #include "managersupport.h"
+#include "outputfolder.h"
 #include "packagecheck.h"
-#include "projectpath.h"
 #include "qhmiproject.h"
 #include "screencheck.h"
 #include "stalepackage.h"
+#include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -20,38 +21,19 @@
 #include <QtGui/QCloseEvent>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace {
 
-// Empty when the project's "download" is a folder the tools may write in by
-// the rule every tool keeps (projectpath.h), or is not there; otherwise that
-// rule's reason. A "download" that is a link (wherever it leads: outside the
-// project, into a folder that is never packed, through /proc, to nothing, or
-// to another folder of the project) holds no files of the packing's: the
-// dialog neither moves nor removes them.
-QString downloadFolderRefusal(const QString &directory)
+// The project's "download" folder, opened by the rule every tool keeps
+// (projectpath.h). A "download" that is a link (wherever it leads: outside
+// the project, into a folder that is never packed, through /proc, to
+// nothing, or to another folder of the project) holds no files of the
+// packing's: the dialog neither writes, moves nor removes anything there.
+std::unique_ptr<OutputFolder> downloadFolder(const QString &directory)
 {
-    pp_project_t project;
-    const QByteArray path = QFile::encodeName(directory);
-    if (!pp_project_open(&project, path.constData())) {
-        const int error = errno;
-        return QCoreApplication::translate("DownloadDialog", "the project directory %1 cannot be opened: %2")
-            .arg(QDir::toNativeSeparators(directory), qt_error_string(error));
-    }
-    pp_result_t result;
-    const pp_verdict_t verdict = pp_open(&project, "download", PP_WANT_OUTPUT_FOLDER, 0, &result);
-    QString refusal;
-    if (verdict != PP_INSIDE && verdict != PP_MISSING)
-        refusal = QFile::decodeName(pp_reason_string(result).c_str());
-    pp_result_free(&result);
-    pp_project_close(&project);
-    return refusal;
-}
-
-bool downloadFolderInProject(const QString &directory)
-{
-    return downloadFolderRefusal(directory).isEmpty();
+    return std::make_unique<OutputFolder>(directory, QStringLiteral("download"));
 }
 
 // Marks the package that could not be set aside, so that no later dialog
@@ -197,9 +179,9 @@ void DownloadDialog::checksFinished()
     if (checked.isEmpty())
         return;
     setActionsEnabled(false);
-    // A stale archive must not pass for the result of this run.
-    if (downloadFolderInProject(checked))
-        QFile::remove(directory + QStringLiteral("/download/zqupdate.tar.gz"));
+    // A stale archive must not pass for the result of this run (a link of
+    // its name goes itself).
+    downloadFolder(checked)->remove(QStringLiteral("zqupdate.tar.gz"));
     delete m_packer;
     m_packer = new transfer::ToolProcess(this);
     connect(m_packer, &transfer::ToolProcess::finished, this, &DownloadDialog::createPkgFinished);
@@ -219,17 +201,21 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
         reason = m_packer->failureReason();
     } else if (!QFile::exists(archive)) {
         reason = tr("The packing tool left no archive %1.").arg(QDir::toNativeSeparators(archive));
-    } else {
+    } else if (const auto folder = downloadFolder(directory); !folder->isOpen()) {
+        reason = folder->refusal();
+    } else if (reason = folder->refusalOf(QStringLiteral("zqupdate.zqp")); reason.isEmpty()) {
+        // Written in the folder checked, never through a link that took the
+        // package's name since the packing tool checked it.
+        WholeFile written(folder->fd(), QStringLiteral("zqupdate.zqp"), package);
         QByteArray password = m_project->projectPassword().toUtf8();
         const int mode = password.isEmpty() ? PackageEnciphered : PackageWithPassword;
-        const int written = packProjectPackage(QFile::encodeName(archive).constData(),
-                                               QFile::encodeName(package).constData(), mode,
-                                               password.constData(), &reason);
+        const int packed =
+            packProjectPackage(QFile::encodeName(archive).constData(), written, mode, password.constData(), &reason);
         password.fill('\0');
-        if (written == 1) {
+        if (packed == 1) {
             QString markLeft;
             const bool unmarked = clearStalePackage(directory, &markLeft);
-            QFile::remove(archive);
+            folder->remove(QStringLiteral("zqupdate.tar.gz"));
             if (unmarked)
                 inform(tr("Create Package"), tr("Create package successful!"));
             else
@@ -244,8 +230,8 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
     }
     // An archive that became no package is of no use, and takes room.
     const QString checked = transfer::checkedDirectory(directory);
-    if (!checked.isEmpty() && downloadFolderInProject(checked))
-        QFile::remove(archive);
+    if (!checked.isEmpty())
+        downloadFolder(checked)->remove(QStringLiteral("zqupdate.tar.gz"));
     refusePackage(tr("Create package failed!"), reason);
     setActionsEnabled(true);
 }
@@ -303,26 +289,28 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
     if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
-    const QString outside = downloadFolderRefusal(directory);
-    if (!outside.isEmpty()) {
+    const auto folder = downloadFolder(directory);
+    if (!folder->isOpen()) {
         return tr("The package made before, download/zqupdate.zqp, is no file of the project (%1) and is left as "
                   "it is: Download does not send it until a package is made again.")
-                   .arg(outside)
+                   .arg(folder->refusal())
             + markStale(directory, package);
     }
-    const QString aside = package + QStringLiteral(".bak");
-    QFile::remove(aside);
-    if (QFile::rename(package, aside)) {
+    // The names themselves are moved or removed, a link as the link it is.
+    const QString name = QStringLiteral("zqupdate.zqp"), aside = name + QStringLiteral(".bak");
+    folder->remove(aside);
+    if (folder->rename(name, aside)) {
         return tr("The package made before, download/zqupdate.zqp, is now download/zqupdate.zqp.bak: "
                   "Download sends no package until one is made again.");
     }
-    QFile file(package);
-    if (file.remove())
+    errno = 0;
+    if (folder->remove(name))
         return tr("The package made before, download/zqupdate.zqp, was removed: Download sends no package "
                   "until one is made again.");
+    const int error = errno ? errno : EIO;
     return tr("The package made before, download/zqupdate.zqp, could not be moved aside (%1): Download does not "
               "send it until a package is made again.")
-               .arg(file.errorString())
+               .arg(qt_error_string(error))
         + markStale(directory, package);
 }
 

@@ -1,6 +1,7 @@
 #include "downloadthread.h"
 
 #include "installationdirectory.h"
+#include "outputfolder.h"
 #include "panelmodelcatalog.h"
 #include "qhmiproject.h"
 
@@ -11,6 +12,10 @@
 #include <QtCore/QTextStream>
 
 #include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +23,9 @@ const char PanelFolder[] = "/tmp";
 const char PackageName[] = "zqupdate.zqp";
 const char StopPackageName[] = "killprog.zqp";
 const char PanelVersionFile[] = "/home/app/version";
+// Where the panel's version file is fetched to, in the project.
+const char VersionFolder[] = "download";
+const char VersionName[] = "version";
 const int PutFlag = 2;
 const int ModelCapacity = 128;
 
@@ -128,6 +136,19 @@ int DownloadThread::runProjectDownload()
     const QString stopPackage = m_installation + QStringLiteral("/killprog.zqp");
     if (!canSend(stopPackage))
         return TransferSystemError;
+    // So does a version file that cannot be fetched into the project by
+    // the rule every tool keeps (a link in its way, wherever it leads).
+    QString upgradePath;
+    QDate upgradeDate;
+    std::unique_ptr<OutputFolder> versionFolder;
+    if (findNewestUpgradePackage(m_installation + QStringLiteral("/upgrade"), &upgradePath, &upgradeDate)) {
+        versionFolder = std::make_unique<OutputFolder>(m_projectPath, QLatin1String(VersionFolder),
+                                                       OutputFolder::MakeFolder);
+        m_problem = versionFolder->isOpen() ? versionFolder->refusalOf(QLatin1String(VersionName))
+                                            : versionFolder->refusal();
+        if (!m_problem.isEmpty())
+            return TransferSystemError;
+    }
     const QByteArray address = m_address.toLatin1();
 
     char reported[ModelCapacity];
@@ -147,16 +168,19 @@ int DownloadThread::runProjectDownload()
     if (!waitForPanel())
         return TransferCommunicationError;
 
-    QString upgradePath;
-    QDate upgradeDate;
-    if (findNewestUpgradePackage(m_installation + QStringLiteral("/upgrade"), &upgradePath, &upgradeDate)) {
-        const QString versionFile = m_projectPath + QStringLiteral("/download/version");
+    if (versionFolder) {
         bool upgrade = true;
-        result = net_get_file(PanelVersionFile, localPath(versionFile).constData(), address.constData());
+        result = net_get_file_at(PanelVersionFile, versionFolder->fd(), VersionName, address.constData());
         if (result == TransferNoConnection || result == TransferSystemError)
             return result;
-        if (result == TransferSuccess)
-            upgrade = isPanelVersionOlder(versionFile, upgradeDate);
+        if (result == TransferSuccess) {
+            // Read where it was written, its name not followed.
+            const int fd = ::openat(versionFolder->fd(), VersionName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            QFile file;
+            if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle))
+                ::close(fd);
+            upgrade = !file.isOpen() || isPanelVersionOlder(file, upgradeDate);
+        }
         if (upgrade) {
             result = putPackage(upgradePath, PackageName, QByteArray());
             if (result != TransferSuccess)
@@ -238,6 +262,11 @@ bool DownloadThread::isPanelVersionOlder(const QString &versionFile, const QDate
     QFile file(versionFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return true;
+    return isPanelVersionOlder(file, packageDate);
+}
+
+bool DownloadThread::isPanelVersionOlder(QIODevice &file, const QDate &packageDate)
+{
     QTextStream in(&file);
     if (!in.readLine(256).contains(QLatin1String("OrVane V1.0")))
         return true;

@@ -8,6 +8,7 @@
 #include <QtCore/QThread>
 
 class QHmiProject;
+class QIODevice;
 struct PanelModelInfo;
 
 // Sends packages to a panel on a worker thread. Mode 0 downloads the open
@@ -34,9 +35,12 @@ public:
     int result() const { return m_result; }
     // Why a run ended with TransferSystemError over a file it was to send
     // (missing, unreadable or empty), naming the file and the path it was
-    // looked for at, or with TransferWrongPanelModel, naming the panel's
-    // model and the project's; empty otherwise. Valid once finished() was
-    // emitted.
+    // looked for at, or over the panel's version file, which it fetches
+    // into "download/version" before an upgrade and which the project path
+    // rule refuses (a link in its way: the reason every tool gives; the run
+    // then makes no connection), or with TransferWrongPanelModel, naming
+    // the panel's model and the project's; empty otherwise. Valid once
+    // finished() was emitted.
     QString problem() const { return m_problem; }
 
     // Asks a running transfer to stop: the current exchange and wait end
@@ -52,6 +56,8 @@ public:
     // when it cannot be read, lacks the banner "OrVane V1.0" on its first
     // line or a valid date at the start of its second.
     static bool isPanelVersionOlder(const QString &versionFile, const QDate &packageDate);
+    // The same of the version file open in `file`.
+    static bool isPanelVersionOlder(QIODevice &file, const QDate &packageDate);
 
 signals:
     // Mode 2: the package has been sent, whatever the outcome.

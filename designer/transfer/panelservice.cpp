@@ -310,7 +310,12 @@ int net_put_file(const char *localPath, const char *remoteName, const char *remo
     return statusResult(sock);
 }
 
-int net_get_file(const char *remotePath, const char *localPath, const char *address, TransferFailure *failure)
+namespace {
+
+// Fetches a panel file into the local file that `open` opens (true, or
+// false with errno set).
+template <typename Open>
+int fetchFile(const char *remotePath, const char *address, TransferFailure *failure, Open open)
 {
     TransferFailure ignored;
     TransferFailure &met = failure ? *failure : ignored;
@@ -342,8 +347,9 @@ int net_get_file(const char *remotePath, const char *localPath, const char *addr
     // The file is written whole: a fetch that fails leaves no part of it,
     // and a file that stood under the name before stays as it was.
     save_file_t local;
-    if (!localPath || !save_file_open(&local, localPath)) {
-        met.localError = localPath && errno ? errno : EINVAL;
+    errno = 0;
+    if (!open(&local)) {
+        met.localError = errno ? errno : EINVAL;
         net_close(sock);
         return TransferSystemError;
     }
@@ -375,6 +381,25 @@ int net_get_file(const char *remotePath, const char *localPath, const char *addr
         met.localError = errno ? errno : EIO;
     net_close(sock);
     return written ? TransferSuccess : TransferSystemError;
+}
+
+} // namespace
+
+int net_get_file(const char *remotePath, const char *localPath, const char *address, TransferFailure *failure)
+{
+    return fetchFile(remotePath, address, failure, [localPath](save_file_t *local) {
+        if (localPath)
+            return save_file_open(local, localPath) == 1;
+        errno = EINVAL;
+        return false;
+    });
+}
+
+int net_get_file_at(const char *remotePath, int folder, const char *name, const char *address,
+                    TransferFailure *failure)
+{
+    return fetchFile(remotePath, address, failure,
+                     [folder, name](save_file_t *local) { return save_file_openat(local, folder, name) == 1; });
 }
 
 int net_probe_status(const char *address)

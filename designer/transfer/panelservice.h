@@ -109,6 +109,12 @@ struct TransferFailure {
 // says what a fetch that failed met.
 int net_get_file(const char *remotePath, const char *localPath, const char *address,
                  TransferFailure *failure = nullptr);
+// The same into the file `name` in the folder `folder` (a descriptor of a
+// folder, O_PATH ones too): the file is made and renamed in that folder,
+// and nothing under its name is followed (what stands there, a link too,
+// is replaced).
+int net_get_file_at(const char *remotePath, int folder, const char *name, const char *address,
+                    TransferFailure *failure = nullptr);
 // 0 when the panel answered the probe with a reply of type 2.
 int net_probe_status(const char *address);
 // One run-monitor poll over the caller's connection (0 = none), which stays

@@ -23,6 +23,14 @@ QString formatMessage()
 bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &message,
                 int expectedWidth, int expectedHeight)
 {
+    WholeFile screen(screenPath);
+    return rgbconvert(bitmapPath, screen, message, expectedWidth, expectedHeight);
+}
+
+bool rgbconvert(const QString &bitmapPath, WholeFile &screen, QString &message, int expectedWidth,
+                int expectedHeight)
+{
+    const QString screenPath = screen.fileName();
     QFile bitmap(bitmapPath);
     if (!bitmap.open(QIODevice::ReadOnly)) {
         message = QCoreApplication::translate(Context, "Can't open screen file:%1!").arg(bitmapPath);
@@ -60,7 +68,6 @@ bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &m
         return false;
     }
 
-    WholeFile screen(screenPath);
     if (!screen.open()) {
         message = QCoreApplication::translate(Context, "Can't write screen file:%1!").arg(screenPath);
         return false;

@@ -3,6 +3,8 @@
 
 #include <QtCore/QString>
 
+class WholeFile;
+
 // Largest width or height of a start-up screen, in pixels.
 constexpr int MaxScreenSide = 8192;
 
@@ -14,5 +16,9 @@ constexpr int MaxScreenSide = 8192;
 // stored top-down (negative height) converts no row.
 bool rgbconvert(const QString &bitmapPath, const QString &screenPath, QString &message,
                 int expectedWidth, int expectedHeight);
+// The same into the screen file `screen` (not yet open; its fileName() is
+// the one messages give).
+bool rgbconvert(const QString &bitmapPath, WholeFile &screen, QString &message, int expectedWidth,
+                int expectedHeight);
 
 #endif // RGBCONVERT_H

@@ -3,14 +3,23 @@
 
 #include "downloadthread.h"
 #include "installation.h"
+#include "outputfolder.h"
 #include "panelmodelcatalog.h"
+#include "projectpath.h"
 #include "qhmiproject.h"
 #include "rgbconvert.h"
+#include "wholefile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
 namespace {
+
+// The folder of the logo's files: one of those no tool reads or packs.
+QString logoFolderName()
+{
+    return QLatin1String(pp_never_packed()[PP_LOGO_FOLDER]);
+}
 
 bool readable(const QString &path)
 {
@@ -43,7 +52,7 @@ void SplashDialog::retranslate()
 
 QString SplashDialog::logoDirectory() const
 {
-    return project() ? project()->projectPath() + QStringLiteral("/logo") : QString();
+    return project() ? project()->projectPath() + QLatin1Char('/') + logoFolderName() : QString();
 }
 
 transfer::ToolProcess *SplashDialog::newTool()
@@ -72,16 +81,26 @@ void SplashDialog::downloadScreen()
         return;
     }
     const QString directory = logoDirectory();
-    QDir().mkpath(directory);
+    // The folder and the screen file are the designer's own: never written
+    // through a link in their way, wherever it leads.
+    const OutputFolder folder(project()->projectPath(), logoFolderName(),
+                              OutputFolder::MakeFolder | OutputFolder::NeverPacked);
+    const QString screenName = QStringLiteral("logo");
+    const QString refusal = folder.isOpen() ? folder.refusalOf(screenName) : folder.refusal();
+    if (!refusal.isEmpty()) {
+        warn(tr("Warning"), tr("Can't write screen file:%1!").arg(folder.path(screenName)), refusal);
+        return;
+    }
+    WholeFile screen(folder.fd(), screenName, folder.path(screenName));
     QString message;
-    if (!rgbconvert(bitmap, directory + QStringLiteral("/logo"), message, model->screen_width,
-                    model->screen_height)) {
+    if (!rgbconvert(bitmap, screen, message, model->screen_width, model->screen_height)) {
         warn(tr("Warning"), message);
         return;
     }
-    // Outputs of an earlier run must not pass for those of this one.
-    QFile::remove(directory + QStringLiteral("/logo.gz"));
-    QFile::remove(directory + QStringLiteral("/zqupdate.zqp"));
+    // Outputs of an earlier run must not pass for those of this one (a link
+    // of their names goes itself).
+    folder.remove(QStringLiteral("logo.gz"));
+    folder.remove(QStringLiteral("zqupdate.zqp"));
     setActionsEnabled(false);
     transfer::ToolProcess *tool = newTool();
     connect(tool, &transfer::ToolProcess::finished, this, &SplashDialog::gzipFinished);

@@ -4,9 +4,12 @@
 #include "downloadprotection.h"
 #include "installation.h"
 #include "managersupport.h"
+#include "outputfolder.h"
+#include "projectpath.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
 #include "savefile.h"
+#include "wholefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -15,10 +18,11 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +32,15 @@ namespace {
 enum UploadFile { FetchedPackage, FetchedParameters, UnwrappedArchive, UploadFileCount };
 constexpr const char *UploadFileNames[UploadFileCount] = { "zqupdate.zqp", "rtdbparams.bin", "zqupdate.tar.gz" };
 
+// The folder's name: one of those no tool reads or packs.
+QString folderName()
+{
+    return QLatin1String(pp_never_packed()[PP_UPLOAD_FOLDER]);
+}
+
 QString uploadFolder(const QString &uploadDirectory)
 {
-    return uploadDirectory + QStringLiteral("/upload");
+    return uploadDirectory + QLatin1Char('/') + folderName();
 }
 
 QString uploadFile(const QString &uploadDirectory, UploadFile file)
@@ -51,30 +61,22 @@ bool sameDirectory(const QString &a, const QString &b)
     return QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
-// Makes the folder (its parent exists); 0 when it is there, else the
-// system's error number.
-int makeFolder(const QString &folder)
+QString fileName(UploadFile file)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0777) == 0)
-        return 0;
-    const int error = errno;
-    if (error != EEXIST)
-        return error;
-    // Something of the name: a folder, or what leads to one, is the folder.
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0)
-        return errno;
-    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    return QLatin1String(UploadFileNames[file]);
 }
 
 } // namespace
 
-// Whatever stands under the names an upload writes (UploadFileNames) when
-// it starts is kept aside by the file writer's means (a second name of it,
-// or the file moved aside); an upload that fails puts each back over what
-// it wrote, removes what it wrote where nothing stood, and the folder where
-// it made it. One that succeeds drops what was kept.
+// The folder "upload" of the upload directory, opened (and made when
+// missing) by the project path rule every tool keeps: neither the folder
+// nor any name an upload writes in it (UploadFileNames) is a link,
+// wherever it leads, and everything the upload writes, keeps or puts back
+// goes through the folder's descriptor. Whatever stands under those names
+// when it starts is kept aside by the file writer's means (a second name of
+// it, or the file moved aside); an upload that fails puts each back over
+// what it wrote, removes what it wrote where nothing stood, and the folder
+// where it made it. One that succeeds drops what was kept.
 class UploadFolderKeeper
 {
 public:
@@ -83,26 +85,42 @@ public:
     UploadFolderKeeper(const UploadFolderKeeper &) = delete;
     UploadFolderKeeper &operator=(const UploadFolderKeeper &) = delete;
 
-    // Empty when what stands in the upload folder of `uploadDirectory` is
-    // kept; otherwise why not, and nothing is kept.
+    // Empty when the upload folder of `uploadDirectory` is open and what
+    // stands in it is kept; otherwise why not, and nothing is kept (a
+    // folder made for it is gone again).
     QString keep(const QString &uploadDirectory)
     {
-        m_folder = uploadFolder(uploadDirectory);
-        const QFileInfo info(m_folder);
-        m_madeFolder = !info.exists() && !info.isSymLink();
+        m_path = uploadFolder(uploadDirectory);
+        const QString name = folderName();
+        m_folder = std::make_unique<OutputFolder>(uploadDirectory, name, OutputFolder::NeverPacked);
+        if (m_folder->isMissing()) {
+            m_folder = std::make_unique<OutputFolder>(uploadDirectory, name,
+                                                      OutputFolder::NeverPacked | OutputFolder::MakeFolder);
+            m_madeFolder = m_folder->isOpen();
+            if (!m_folder->isOpen() && m_folder->error())
+                return refuse(QCoreApplication::translate("UploadThread", "The folder %1 cannot be made: %2")
+                                  .arg(QDir::toNativeSeparators(m_path), qt_error_string(m_folder->error())));
+        }
+        if (!m_folder->isOpen())
+            return refuse(m_folder->refusal());
         for (size_t i = 0; i < m_files.size(); ++i) {
-            const QString path = uploadFile(uploadDirectory, UploadFile(i));
+            const QString refusal = m_folder->refusalOf(fileName(UploadFile(i)));
+            if (!refusal.isEmpty())
+                return refuse(refusal);
             errno = 0;
-            if (!save_file_keep(&m_files[i], QFile::encodeName(path).constData())) {
+            if (!save_file_keepat(&m_files[i], m_folder->fd(), UploadFileNames[i])) {
                 const int error = errno ? errno : EIO;
-                putBack();
-                return QCoreApplication::translate("UploadDialog",
-                                                   "The file %1 cannot be kept aside while the upload runs: %2")
-                        .arg(QDir::toNativeSeparators(path), qt_error_string(error));
+                return refuse(QCoreApplication::translate("UploadDialog",
+                                                          "The file %1 cannot be kept aside while the upload runs: %2")
+                                  .arg(QDir::toNativeSeparators(path(fileName(UploadFile(i)))),
+                                       qt_error_string(error)));
             }
         }
         return QString();
     }
+
+    // The open upload folder (O_PATH), -1 when none is.
+    int folder() const { return m_folder ? m_folder->fd() : -1; }
 
     // Puts the folder back as it was found; what could not be, one line
     // each (what is not put back stays where the line says).
@@ -112,7 +130,7 @@ public:
         for (save_kept_t &file : m_files) {
             if (!file.final_path)
                 continue;
-            const QString path = QFile::decodeName(file.final_path);
+            const QString written = path(QFile::decodeName(file.final_path));
             errno = 0;
             if (save_file_put_back(&file))
                 continue;
@@ -121,18 +139,19 @@ public:
                 problems << QCoreApplication::translate("UploadDialog",
                                                         "The file %1 could not be put back as it was (%2): its "
                                                         "earlier content is in %3.")
-                                .arg(QDir::toNativeSeparators(path), reason,
-                                     QDir::toNativeSeparators(QFile::decodeName(file.kept_path)));
+                                .arg(QDir::toNativeSeparators(written), reason,
+                                     QDir::toNativeSeparators(path(QFile::decodeName(file.kept_path))));
             else
                 problems << QCoreApplication::translate("UploadDialog",
                                                         "The file %1 that the upload wrote could not be removed: %2")
-                                .arg(QDir::toNativeSeparators(path), reason);
-            forget(file);
+                                .arg(QDir::toNativeSeparators(written), reason);
+            save_file_forget_kept(&file);
         }
-        if (m_madeFolder && QFileInfo(m_folder).isDir() && !QDir().rmdir(m_folder))
+        // A folder is removed, never a link that took its name.
+        if (m_madeFolder && ::rmdir(QFile::encodeName(m_path).constData()) != 0)
             problems << QCoreApplication::translate("UploadDialog",
-                                                    "The folder %1 that the upload made could not be removed.")
-                            .arg(QDir::toNativeSeparators(m_folder));
+                                                    "The folder %1 that the upload made could not be removed: %2")
+                            .arg(QDir::toNativeSeparators(m_path), qt_error_string(errno));
         m_madeFolder = false;
         return problems;
     }
@@ -144,8 +163,8 @@ public:
     {
         QStringList problems;
         for (save_kept_t &file : m_files) {
-            const QString path = QFile::decodeName(file.final_path);
-            const QString kept = QFile::decodeName(file.kept_path);
+            const QString written = path(QFile::decodeName(file.final_path));
+            const QString kept = path(QFile::decodeName(file.kept_path));
             errno = 0;
             if (save_file_drop_kept(&file))
                 continue;
@@ -153,7 +172,7 @@ public:
             problems << QCoreApplication::translate("UploadDialog",
                                                     "The earlier content of %1, kept aside while the upload ran, "
                                                     "could not be removed (%2): it is left in %3.")
-                            .arg(QDir::toNativeSeparators(path), qt_error_string(error),
+                            .arg(QDir::toNativeSeparators(written), qt_error_string(error),
                                  QDir::toNativeSeparators(kept));
         }
         m_madeFolder = false;
@@ -161,26 +180,31 @@ public:
     }
 
 private:
-    // Lets go of a record, leaving its files where they are.
-    static void forget(save_kept_t &file)
+    // A name in the folder, as messages give it.
+    QString path(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+
+    // Nothing is kept after all: what was, goes back.
+    QString refuse(const QString &reason)
     {
-        std::free(file.final_path);
-        std::free(file.kept_path);
-        std::memset(&file, 0, sizeof file);
+        putBack();
+        return reason;
     }
 
-    QString m_folder;
+    QString m_path;
+    std::unique_ptr<OutputFolder> m_folder;
     bool m_madeFolder = false;
     std::array<save_kept_t, UploadFileCount> m_files {};
 };
 
 // ---- UploadThread ----
 
-UploadThread::UploadThread(const QString &address, const QString &uploadDirectory, UploadDialog *parent)
+UploadThread::UploadThread(const QString &address, const QString &uploadDirectory, int folder,
+                           UploadDialog *parent)
     : QThread(parent),
       m_hasProject(parent && parent->project()),
       m_address(address),
-      m_uploadDirectory(uploadDirectory)
+      m_uploadDirectory(uploadDirectory),
+      m_folder(folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1)
 {
 }
 
@@ -188,6 +212,8 @@ UploadThread::~UploadThread()
 {
     cancel();
     wait();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 void UploadThread::cancel()
@@ -203,30 +229,29 @@ void UploadThread::run()
         m_problem = QCoreApplication::translate("UploadThread", "No project is open.");
         return;
     }
-    const QString folder = uploadFolder(m_uploadDirectory);
-    if (const int error = makeFolder(folder)) {
+    if (m_folder < 0) {
         m_result = TransferSystemError;
-        m_problem = QCoreApplication::translate("UploadThread", "The folder %1 cannot be made: %2")
-                            .arg(QDir::toNativeSeparators(folder), qt_error_string(error));
+        m_problem = QCoreApplication::translate("UploadThread", "The folder %1 cannot be used.")
+                        .arg(QDir::toNativeSeparators(uploadFolder(m_uploadDirectory)));
         return;
     }
     bool refused = false;
-    m_result = fetch("/home/app/zqupdate.zqp", uploadFile(m_uploadDirectory, FetchedPackage), &refused);
+    m_result = fetch("/home/app/zqupdate.zqp", FetchedPackage, &refused);
     if (m_result != TransferSuccess)
         return;
-    m_result = fetch("/home/app/datafile/rtdbparams.bin", uploadFile(m_uploadDirectory, FetchedParameters),
-                     &refused);
+    m_result = fetch("/home/app/datafile/rtdbparams.bin", FetchedParameters, &refused);
     m_parametersMissing = refused;
 }
 
-int UploadThread::fetch(const char *remotePath, const QString &localPath, bool *refused)
+int UploadThread::fetch(const char *remotePath, int file, bool *refused)
 {
     const QByteArray address = m_address.toLatin1();
     TransferFailure failure;
-    const int result = net_get_file(remotePath, QFile::encodeName(localPath).constData(), address.constData(),
-                                    &failure);
+    const int result =
+        net_get_file_at(remotePath, m_folder, UploadFileNames[file], address.constData(), &failure);
     *refused = failure.refused;
     const QString remote = QString::fromLatin1(remotePath);
+    const QString localPath = uploadFile(m_uploadDirectory, UploadFile(file));
     if (result == TransferSystemError) {
         m_problem = QCoreApplication::translate("UploadThread", "The file %1 could not be written: %2")
                             .arg(QDir::toNativeSeparators(localPath), qt_error_string(failure.localError));
@@ -329,7 +354,8 @@ void UploadDialog::upload()
     m_kept = std::move(kept);
     m_address = address;
     m_uploadDirectory = checked;
-    startWorker(m_thread, new UploadThread(m_address, m_uploadDirectory, this), &UploadDialog::uploadThreadFinished);
+    startWorker(m_thread, new UploadThread(m_address, m_uploadDirectory, m_kept->folder(), this),
+                &UploadDialog::uploadThreadFinished);
 }
 
 void UploadDialog::uploadThreadFinished()
@@ -382,18 +408,25 @@ bool UploadDialog::startUncompress()
 {
     const QString package = uploadFile(m_uploadDirectory, FetchedPackage);
     const QString archive = uploadFile(m_uploadDirectory, UnwrappedArchive);
+    // Written and read in the folder the upload opened, its name not
+    // followed.
+    const int folder = m_kept ? m_kept->folder() : -1;
+    WholeFile unwrapped(folder, fileName(UnwrappedArchive), QDir::toNativeSeparators(archive));
     QByteArray password = m_ui->passwordlineEdit->text().toUtf8();
     QString reason;
-    const int unpacked = unpackProjectPackage(QFile::encodeName(package).constData(),
-                                              QFile::encodeName(archive).constData(), password.constData(),
-                                              &reason);
+    const int unpacked =
+        unpackProjectPackage(QFile::encodeName(package).constData(), unwrapped, password.constData(), &reason);
     password.fill('\0');
     if (unpacked == 1) {
-        QFile file(archive);
-        if (!file.open(QIODevice::ReadOnly))
+        const int fd = ::openat(folder, UploadFileNames[UnwrappedArchive], O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        QFile file;
+        if (fd < 0)
             reason = tr("The archive %1 cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(archive), file.errorString());
-        else if (file.read(2) != QByteArray("\x1f\x8b", 2))
+                             .arg(QDir::toNativeSeparators(archive), qt_error_string(error));
+        else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        if (file.isOpen() && file.read(2) != QByteArray("\x1f\x8b", 2))
             reason = tr("The package holds no project archive: the project password may be wrong.");
     }
     if (!reason.isEmpty() || unpacked != 1) {

@@ -26,14 +26,16 @@ class ToolProcess;
 // Fetches the project package that a panel keeps from its last download,
 // "/home/app/zqupdate.zqp", and then its saved parameters,
 // "/home/app/datafile/rtdbparams.bin", into the "upload" folder of the
-// upload directory. The result is that of the last fetch made; 3 when the
-// dialog has no project or the folder cannot be made. A fetch that fails
-// leaves no part of its file.
+// upload directory, which the dialog opened (and made) before. The result
+// is that of the last fetch made; 3 when the dialog has no project. A
+// fetch that fails leaves no part of its file.
 class UploadThread : public QThread
 {
     Q_OBJECT
 public:
-    UploadThread(const QString &address, const QString &uploadDirectory, UploadDialog *parent);
+    // `folder`: the upload folder of `uploadDirectory`, opened by the
+    // dialog (the thread takes a copy of its own); the files go in there.
+    UploadThread(const QString &address, const QString &uploadDirectory, int folder, UploadDialog *parent);
     // Stops a run that has not ended and waits for it.
     ~UploadThread() override;
 
@@ -52,7 +54,7 @@ protected:
 
 private:
     // Fetches one panel file into the folder; on failure m_problem says why.
-    int fetch(const char *remotePath, const QString &localPath, bool *refused);
+    int fetch(const char *remotePath, int file, bool *refused);
 
     bool m_hasProject;
     int m_result = TransferSystemError;
@@ -60,6 +62,7 @@ private:
     bool m_parametersMissing = false;
     QString m_address;
     QString m_uploadDirectory;
+    int m_folder;
     TransferCancel m_cancel;
 };
 
@@ -70,6 +73,11 @@ private:
 // The upload succeeds only when the unpacking left a project file
 // ("zqrun.xml") of its own in the directory: a run that ends well without
 // unpacking one is a failure, also where an earlier project lies.
+//
+// Neither the "upload" folder nor a name the upload writes in it may be a
+// link, wherever it leads: such an upload is refused before anything is
+// fetched, with the reason every tool of the project gives, and nothing at
+// the link's target is written or removed.
 //
 // An upload that fails, wherever it fails (and one the dialog is closed
 // on), leaves the "upload" folder as it found it: the files of an earlier

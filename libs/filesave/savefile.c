@@ -183,15 +183,22 @@ int save_file_open(save_file_t *file, const char *final_path)
     return make_temp(file);
 }
 
+/* A copy of the folder folder_fd for a record of the file name in it; -1
+ * (errno set: EINVAL for a name that is none) when there is none. */
+static int folder_for(int folder_fd, const char *name)
+{
+    if (!name || !*name || strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+}
+
 int save_file_openat(save_file_t *file, int folder_fd, const char *name)
 {
     memset(file, 0, sizeof *file);
     file->fd = -1;
-    if (!name || !*name || strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
-        errno = EINVAL;
-        return 0;
-    }
-    file->folder = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+    file->folder = folder_for(folder_fd, name);
     if (file->folder < 0)
         return 0;
     file->has_folder = 1;
@@ -480,21 +487,29 @@ void save_file_cancel(save_file_t *file)
 
 static void reset_kept(save_kept_t *kept)
 {
+    if (kept->has_folder)
+        close(kept->folder);
     free(kept->final_path);
     free(kept->kept_path);
     memset(kept, 0, sizeof *kept);
 }
 
-int save_file_keep(save_kept_t *kept, const char *final_path)
+void save_file_forget_kept(save_kept_t *kept)
 {
-    memset(kept, 0, sizeof *kept);
-    if (!final_path || !*final_path) {
-        errno = EINVAL;
-        return 0;
-    }
-    kept->final_path = resolve_links(final_path);
+    reset_kept(kept);
+}
+
+/* The folder the kept record's names are in: its own, or the working one. */
+static int kept_folder(const save_kept_t *kept)
+{
+    return kept->has_folder ? kept->folder : AT_FDCWD;
+}
+
+/* Keeps what stands under kept->final_path in its folder aside. */
+static int keep_final(save_kept_t *kept)
+{
     kept_file_t aside = { NULL, 0 };
-    if (!kept->final_path || !keep_aside(AT_FDCWD, kept->final_path, &aside)) {
+    if (!kept->final_path || !keep_aside(kept_folder(kept), kept->final_path, &aside)) {
         const int error = errno;
         reset_kept(kept);
         errno = error;
@@ -505,23 +520,47 @@ int save_file_keep(save_kept_t *kept, const char *final_path)
     return 1;
 }
 
+int save_file_keep(save_kept_t *kept, const char *final_path)
+{
+    memset(kept, 0, sizeof *kept);
+    if (!final_path || !*final_path) {
+        errno = EINVAL;
+        return 0;
+    }
+    kept->final_path = resolve_links(final_path);
+    return keep_final(kept);
+}
+
+int save_file_keepat(save_kept_t *kept, int folder_fd, const char *name)
+{
+    memset(kept, 0, sizeof *kept);
+    kept->folder = folder_for(folder_fd, name);
+    if (kept->folder < 0)
+        return 0;
+    kept->has_folder = 1;
+    kept->final_path = strdup(name);
+    return keep_final(kept);
+}
+
 int save_file_put_back(save_kept_t *kept)
 {
     if (!kept->final_path) {
         errno = EINVAL;
         return 0;
     }
+    const int folder = kept_folder(kept);
     int ok;
     struct stat aside, now;
     if (!kept->kept_path) {
-        ok = unlink(kept->final_path) == 0 || errno == ENOENT;
-    } else if (!kept->moved && lstat(kept->kept_path, &aside) == 0 && lstat(kept->final_path, &now) == 0
-               && aside.st_dev == now.st_dev && aside.st_ino == now.st_ino) {
+        ok = unlinkat(folder, kept->final_path, 0) == 0 || errno == ENOENT;
+    } else if (!kept->moved && fstatat(folder, kept->kept_path, &aside, AT_SYMLINK_NOFOLLOW) == 0
+               && fstatat(folder, kept->final_path, &now, AT_SYMLINK_NOFOLLOW) == 0 && aside.st_dev == now.st_dev
+               && aside.st_ino == now.st_ino) {
         /* Nothing replaced it: a rename between two names of one file
          * would leave both. */
-        ok = unlink(kept->kept_path) == 0;
+        ok = unlinkat(folder, kept->kept_path, 0) == 0;
     } else {
-        ok = rename(kept->kept_path, kept->final_path) == 0;
+        ok = renameat(folder, kept->kept_path, folder, kept->final_path) == 0;
     }
     if (!ok)
         return 0;
@@ -531,14 +570,15 @@ int save_file_put_back(save_kept_t *kept)
 
 int save_file_drop_kept(save_kept_t *kept)
 {
+    const int folder = kept_folder(kept);
     struct stat now;
     int ok = 1;
     if (kept->kept_path) {
         /* Nothing took the name of a file moved aside: it is all there is. */
-        if (kept->moved && lstat(kept->final_path, &now) != 0 && errno == ENOENT)
-            ok = rename(kept->kept_path, kept->final_path) == 0;
+        if (kept->moved && fstatat(folder, kept->final_path, &now, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            ok = renameat(folder, kept->kept_path, folder, kept->final_path) == 0;
         else
-            ok = unlink(kept->kept_path) == 0;
+            ok = unlinkat(folder, kept->kept_path, 0) == 0;
     }
     const int error = errno;
     reset_kept(kept);

@@ -109,9 +109,12 @@ char *save_file_outcome_text(const save_file_outcome_t *outcome, const char *sho
  * that fails part way can put it back as it was: the same means a group
  * commit keeps the files it replaces by. */
 typedef struct save_kept {
-    char *final_path; /* the file a save to the name replaces (links followed) */
+    char *final_path; /* the file a save to the name replaces (links followed;
+                         save_file_keepat: the name in its folder) */
     char *kept_path;  /* what stood there, kept aside; NULL when nothing did */
     int moved;        /* moved aside (the name then stood empty) */
+    int has_folder;   /* kept in a folder of its own (save_file_keepat) */
+    int folder;       /* that folder, a descriptor of the record's own */
 } save_kept_t;
 
 /* Keeps what stands under final_path (the file a save to that name would
@@ -120,6 +123,17 @@ typedef struct save_kept {
  * stands there; 0 with errno set (a folder under the name: EISDIR), the
  * record then reset. */
 int save_file_keep(save_kept_t *kept, const char *final_path);
+
+/* The same for the file name in the folder folder_fd (a descriptor of a
+ * folder, O_PATH ones too; the record takes a copy of its own), as
+ * save_file_openat writes it: nothing under the name is followed, a link
+ * there is kept, put back and dropped as the link it is, and the kept file
+ * lies in that folder. EINVAL for a name that is none. */
+int save_file_keepat(save_kept_t *kept, int folder_fd, const char *name);
+
+/* Lets go of the record without touching a file: what was kept stays at
+ * kept->kept_path (take a copy of that name first to tell it). */
+void save_file_forget_kept(save_kept_t *kept);
 
 /* Puts the kept file back under its name, over whatever stands there now,
  * or removes what stands there when nothing did before. 1 on success, the

@@ -1,21 +1,41 @@
 // wholefile.cpp - files written whole, on the Qt side.
 #include "wholefile.h"
 
+#include "savefile.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 
 #include <cerrno>
 
-#ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
-#endif
+
+void WholeFile::DropSaveFile::operator()(save_file *file) const
+{
+    save_file_cancel(file);
+    delete file;
+}
 
 WholeFile::WholeFile(const QString &fileName, Mode mode)
     : m_fileName(fileName), m_mode(mode)
 {
 }
 
-WholeFile::~WholeFile() = default;
+WholeFile::WholeFile(int folder, const QString &name, const QString &shownName, Mode mode)
+    : m_fileName(shownName), m_mode(mode), m_inFolder(true), m_name(name)
+{
+    m_folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (m_folder < 0)
+        m_folderError = errno ? errno : EBADF;
+}
+
+WholeFile::~WholeFile()
+{
+    m_at.reset();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
 
 void WholeFile::fail(Status status, const QString &reason)
 {
@@ -27,13 +47,30 @@ void WholeFile::fail(Status status, const QString &reason)
     if (m_file)
         m_file->cancelWriting();
     m_file.reset();
+    m_at.reset();
 }
 
 bool WholeFile::open()
 {
     m_file.reset();
+    m_at.reset();
     m_error.clear();
     m_status = NotOpened;
+    if (m_inFolder) {
+        // Nothing under the name is followed: the new file is made in the
+        // folder and renamed over whatever stands there.
+        std::unique_ptr<save_file, DropSaveFile> file(new save_file_t);
+        errno = 0;
+        if (m_folder < 0 || !save_file_openat(file.get(), m_folder, QFile::encodeName(m_name).constData())) {
+            const int error = m_folder < 0 ? m_folderError : errno ? errno : EIO;
+            // The record is reset already; there is nothing to drop.
+            m_error = qt_error_string(error);
+            return false;
+        }
+        m_at = std::move(file);
+        m_status = NotWritten;
+        return true;
+    }
     auto file = std::make_unique<QSaveFile>(m_fileName);
     // Unbuffered: every write reaches the system at once, so that a full
     // disk is told by the write itself, with the system's reason, and not
@@ -54,6 +91,14 @@ bool WholeFile::open()
 
 bool WholeFile::write(const char *data, qint64 size)
 {
+    if (m_at) {
+        if (size <= 0)
+            return size == 0;
+        if (save_file_write(m_at.get(), data, size_t(size)))
+            return true;
+        fail(NotWritten, qt_error_string(m_at->failed ? m_at->failed : EIO));
+        return false;
+    }
     if (!m_file)
         return false;
     if (size <= 0)
@@ -74,6 +119,19 @@ bool WholeFile::write(const char *data, qint64 size)
 
 bool WholeFile::commit()
 {
+    if (m_at) {
+        errno = 0;
+        // The record is reset whether the commit succeeds or not.
+        const bool written = save_file_commit(m_at.get());
+        const int error = errno ? errno : EIO;
+        m_at.reset();
+        if (!written) {
+            fail(NotWritten, qt_error_string(error));
+            return false;
+        }
+        m_status = Written;
+        return true;
+    }
     if (!m_file) {
         if (m_error.isEmpty())
             m_error = QStringLiteral("The file was not opened");
@@ -109,6 +167,7 @@ void WholeFile::cancel()
     if (m_file)
         m_file->cancelWriting();
     m_file.reset();
+    m_at.reset();
     if (m_status != Written)
         m_status = NotWritten;
 }
@@ -116,6 +175,17 @@ void WholeFile::cancel()
 WholeFile::Status WholeFile::write(const QString &fileName, const QByteArray &bytes, QString *reason, Mode mode)
 {
     WholeFile file(fileName, mode);
+    if (file.open() && file.write(bytes) && file.commit())
+        return Written;
+    if (reason)
+        *reason = file.errorString();
+    return file.status();
+}
+
+WholeFile::Status WholeFile::write(int folder, const QString &name, const QByteArray &bytes, QString *reason,
+                                   Mode mode)
+{
+    WholeFile file(folder, name, name, mode);
     if (file.open() && file.write(bytes) && file.commit())
         return Written;
     if (reason)

@@ -9,6 +9,12 @@
 //
 // Nothing else decides whether a save succeeded: a write that was only
 // buffered, or a commit whose flush failed, is never taken for a saved file.
+//
+// A file named by its path follows a symbolic link under that name (the
+// user's own documents). A file named in a folder already open (the files
+// a program makes itself, in a folder the project path rule checked) is
+// made and renamed in that folder, and nothing under its name is followed:
+// what stands there, a link too, is replaced.
 #ifndef WHOLEFILE_H
 #define WHOLEFILE_H
 
@@ -18,6 +24,7 @@
 #include <memory>
 
 class QSaveFile;
+struct save_file;
 
 class WholeFile
 {
@@ -30,6 +37,12 @@ public:
     };
 
     explicit WholeFile(const QString &fileName, Mode mode = Binary);
+    // The file `name` (no "/" in it) in the folder `folder`, a descriptor
+    // of a folder (O_PATH ones too) of which the object takes a copy of
+    // its own; `shownName` is the name fileName() gives, for messages.
+    // Bytes may wait until the commit, which then tells why they could not
+    // be written.
+    WholeFile(int folder, const QString &name, const QString &shownName, Mode mode = Binary);
     ~WholeFile(); // drops the new file unless it was committed
     WholeFile(const WholeFile &) = delete;
     WholeFile &operator=(const WholeFile &) = delete;
@@ -55,15 +68,30 @@ public:
     // system's text on failure.
     static Status write(const QString &fileName, const QByteArray &bytes, QString *reason = nullptr,
                         Mode mode = Binary);
+    // The same for the file `name` in the folder `folder`.
+    static Status write(int folder, const QString &name, const QByteArray &bytes, QString *reason = nullptr,
+                        Mode mode = Binary);
     // Writes the bytes of `source` as the whole file `target`.
     static Status copy(const QString &source, const QString &target, QString *reason = nullptr);
 
 private:
     void fail(Status status, const QString &reason);
 
+    struct DropSaveFile {
+        void operator()(save_file *file) const;
+    };
+
     QString m_fileName;
     Mode m_mode;
     std::unique_ptr<QSaveFile> m_file;
+    // The file in a folder: the folder (-1 when its copy could not be
+    // made, m_folderError then why), the name in it and, while open, the
+    // new file.
+    bool m_inFolder = false;
+    int m_folder = -1;
+    int m_folderError = 0;
+    QString m_name;
+    std::unique_ptr<save_file, DropSaveFile> m_at;
     Status m_status = NotOpened;
     QString m_error;
 };

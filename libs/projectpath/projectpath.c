@@ -601,7 +601,9 @@ static int resolve(walker_t *w, const char *name, pp_want_t want, int flags, int
     w->obj = -1;
     text_set(&w->abs, project->path);
     text_set(&w->rel, "");
-    find_unread_folders(w);
+    /* Without the folders never packed, nothing lies in them. */
+    if (!(is_output(want) && (flags & PP_IN_NEVER_PACKED)))
+        find_unread_folders(w);
 
     const size_t length = strlen(name);
     const int folder_wanted = length > 0 && name[length - 1] == '/';

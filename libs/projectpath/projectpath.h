@@ -86,8 +86,12 @@ typedef enum pp_want {
 } pp_want_t;
 
 /* For the two outputs: folders on the way that do not exist yet (and, for
- * PP_WANT_OUTPUT_FOLDER, the folder itself) are made. Never through a link. */
-enum { PP_MAKE_FOLDERS = 1 };
+ * PP_WANT_OUTPUT_FOLDER, the folder itself) are made. Never through a link.
+ * PP_IN_NEVER_PACKED: the output may lie in "upload" or "logo", which no
+ * tool reads or packs and only the designer writes in (what an upload
+ * fetches, the start-up logo it converts); every other rule holds for it,
+ * the one on links included. */
+enum { PP_MAKE_FOLDERS = 1, PP_IN_NEVER_PACKED = 2 };
 
 typedef enum pp_verdict {
     PP_INSIDE = 0,     /* inside the project; see fd */
@@ -130,7 +134,8 @@ typedef struct pp_result {
  * by "/" in a link's target; a name of PATH_MAX bytes or more is refused
  * as the system refuses it (PP_SYSTEM_ERROR, ENAMETOOLONG); a file to
  * write whose last step is "." or ".." is never inside (PP_MISSING, or
- * PP_FOLDER when it is there). flags: 0 or PP_MAKE_FOLDERS.
+ * PP_FOLDER when it is there). flags: 0, PP_MAKE_FOLDERS and for the
+ * outputs PP_IN_NEVER_PACKED, or'ed.
  * The result is always filled in (PP_SYSTEM_ERROR with ENOMEM when even
  * that fails); free it with pp_result_free. */
 pp_verdict_t pp_open(const pp_project_t *project, const char *name, pp_want_t want, int flags,

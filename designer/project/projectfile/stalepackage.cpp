@@ -1,5 +1,6 @@
 #include "stalepackage.h"
 
+#include "outputfolder.h"
 #include "projectpath.h"
 #include "wholefile.h"
 
@@ -11,6 +12,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 QString stalePackageMarkPath(const QString &directory)
@@ -172,11 +174,15 @@ QString tr(const char *text)
     return QCoreApplication::translate("StalePackage", text);
 }
 
-// Writes the marks that are present, or removes the file when none is.
-bool writeMarks(const QString &path, const MarkFile &marks, QString *error)
+// Writes the marks that are present, or removes the file when none is, in
+// the project folder `directory` by the rule every tool keeps: the mark is
+// never written through a link of its name, wherever it leads (a link there
+// is removed itself when no mark is left).
+bool writeMarks(const QString &directory, const MarkFile &marks, QString *error)
 {
+    const QString path = stalePackageMarkPath(directory);
     const QFileInfo info(path);
-    if (info.isDir()) {
+    if (info.isDir() && !info.isSymLink()) {
         if (error)
             *error = tr("%1 is a folder").arg(QDir::toNativeSeparators(path));
         return false;
@@ -194,24 +200,29 @@ bool writeMarks(const QString &path, const MarkFile &marks, QString *error)
             text += keys.prefix + "size=" + QByteArray::number(mark.identity.size) + '\n' + keys.prefix
                 + "sha256=" + mark.identity.digest + '\n';
     }
-    if (!any) {
-        if (!info.exists() && !info.isSymLink())
-            return true;
-        QFile file(path);
-        if (file.remove())
-            return true;
+    const QString name = QLatin1String(pp_never_packed()[PP_STALE_MARK]);
+    const OutputFolder folder(directory, QString());
+    if (!folder.isOpen()) {
         if (error)
-            *error = file.errorString();
+            *error = folder.refusal();
         return false;
     }
-    // Written in the project only: a link of that name is not followed.
-    if (info.isSymLink()) {
+    if (!any) {
+        errno = 0;
+        if (folder.remove(name))
+            return true;
         if (error)
-            *error = tr("%1 is a link, which the mark is not written through").arg(QDir::toNativeSeparators(path));
+            *error = qt_error_string(errno ? errno : EIO);
+        return false;
+    }
+    const QString refusal = folder.refusalOf(name);
+    if (!refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
         return false;
     }
     QString reason;
-    if (WholeFile::write(path, text, &reason, WholeFile::Text) == WholeFile::Written)
+    if (WholeFile::write(folder.fd(), name, text, &reason, WholeFile::Text) == WholeFile::Written)
         return true;
     if (error)
         *error = reason.isEmpty() ? tr("%1 cannot be written").arg(QDir::toNativeSeparators(path)) : reason;
@@ -225,15 +236,14 @@ bool mark(MarkKind kind, const QString &directory, const QString &marked, QStrin
         std::lock_guard<std::mutex> guard(marksLock());
         marks(kind).insert(keyOf(directory), identity);
     }
-    const QString path = stalePackageMarkPath(directory);
     // A file that cannot be read is written over; the mark of the other
     // kind that it may have held then names whatever stands at its place.
-    MarkFile file = readMarks(path);
+    MarkFile file = readMarks(stalePackageMarkPath(directory));
     Mark &mark = file.marks[kind];
     mark.present = true;
     mark.name = QFile::encodeName(QDir(directory).relativeFilePath(marked));
     mark.identity = identity;
-    return writeMarks(path, file, error);
+    return writeMarks(directory, file, error);
 }
 
 bool isMarked(MarkKind kind, const QString &directory, const QString &marked)
@@ -264,12 +274,11 @@ bool clear(MarkKind kind, const QString &directory, QString *error)
         std::lock_guard<std::mutex> guard(marksLock());
         marks(kind).remove(keyOf(directory));
     }
-    const QString path = stalePackageMarkPath(directory);
-    MarkFile file = readMarks(path);
+    MarkFile file = readMarks(stalePackageMarkPath(directory));
     if (!file.exists)
         return true;
     file.marks[kind] = Mark();
-    return writeMarks(path, file, error);
+    return writeMarks(directory, file, error);
 }
 
 } // namespace

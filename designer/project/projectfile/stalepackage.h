@@ -19,6 +19,9 @@
 //    so a mark there would reach the panel with the next package.
 //  - The packing tool leaves "zqupdate.stale" out of the archive: the mark
 //    never reaches a panel.
+//  - It is never written through a link of its name, wherever the link
+//    leads: writing it is then refused with the reason every tool of the
+//    project gives (a link there is removed itself once no mark is left).
 // The mark names the package by its size and SHA-256 digest, so it refuses
 // only that exact file: a package made anew, or put there by other means,
 // is never taken for it, even where the mark could not be removed. A

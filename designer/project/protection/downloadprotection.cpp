@@ -220,6 +220,17 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
         setError(error, tr("No archive or package file was named."));
         return 0;
     }
+    WholeFile package(QFile::decodeName(packagePath));
+    return packProjectPackage(archivePath, package, mode, password, error);
+}
+
+int packProjectPackage(const char *archivePath, WholeFile &package, int mode, const char *password,
+                       QString *error)
+{
+    if (!archivePath) {
+        setError(error, tr("No archive or package file was named."));
+        return 0;
+    }
     if (mode < PackagePlain || mode > PackageWithPassword) {
         setError(error, tr("Unknown package protection mode %1.").arg(mode));
         return 0;
@@ -238,7 +249,6 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
         setError(error, tr("The archive %1 is too large for a download package.").arg(archive.fileName()));
         return 0;
     }
-    WholeFile package(QFile::decodeName(packagePath));
     if (!package.open()) {
         setError(error, notWritten(package));
         return 0;
@@ -323,6 +333,16 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         setError(error, tr("No archive or package file was named."));
         return 0;
     }
+    WholeFile archive(QFile::decodeName(archivePath));
+    return unpackProjectPackage(packagePath, archive, password, error);
+}
+
+int unpackProjectPackage(const char *packagePath, WholeFile &archive, const char *password, QString *error)
+{
+    if (!packagePath) {
+        setError(error, tr("No archive or package file was named."));
+        return 0;
+    }
     PackageKeys keys;
     if (!loadKeys(&keys, error))
         return 0;
@@ -332,7 +352,6 @@ int unpackProjectPackage(const char *packagePath, const char *archivePath,
         setError(error, filefaults::openFailureText(package.fileName(), package.errorString()));
         return 0;
     }
-    WholeFile archive(QFile::decodeName(archivePath));
     if (!archive.open()) {
         setError(error, notWritten(archive));
         return 0;

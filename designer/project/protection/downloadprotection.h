@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+class WholeFile;
+
 // The download password in the project file and the download package ".zqp".
 //
 // The protected password text carries its own random keys, so any copy of the
@@ -54,6 +56,10 @@ bool unprotectPassword(const QByteArray &text, QByteArray *password, QString *er
 // written whole or not at all.
 int packProjectPackage(const char *archivePath, const char *packagePath, int mode,
                        const char *password, QString *error = nullptr);
+// The same into the package file `package` (not yet open: it is opened
+// here, and committed on success).
+int packProjectPackage(const char *archivePath, WholeFile &package, int mode, const char *password,
+                       QString *error = nullptr);
 
 // Turns a package back into the archive. Returns 0 (error says why, the
 // archive file is not written) for a file that is not a package, for an unknown
@@ -62,6 +68,9 @@ int packProjectPackage(const char *archivePath, const char *packagePath, int mod
 // archive; callers test the archive's own signature.
 int unpackProjectPackage(const char *packagePath, const char *archivePath,
                          const char *password, QString *error = nullptr);
+// The same into the archive file `archive` (not yet open).
+int unpackProjectPackage(const char *packagePath, WholeFile &archive, const char *password,
+                         QString *error = nullptr);
 
 // The settings that hold the package key (48 hexadecimal digits, the three
 // DES keys of the key that enciphers the key block) and the default key parts

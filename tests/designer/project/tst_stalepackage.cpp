@@ -30,6 +30,7 @@ private slots:
     void markNamesItsPackage_data();
     void markNamesItsPackage();
     void clearingDropsTheMark();
+    void markIsNotWrittenThroughALink_data();
     void markIsNotWrittenThroughALink();
     void packageAndLibraryMarksStayApart_data();
     void packageAndLibraryMarksStayApart();
@@ -118,25 +119,85 @@ void TestStalePackage::clearingDropsTheMark()
     QCOMPARE(error, QStringLiteral("%1 is a folder").arg(project.filePath(QStringLiteral("zqupdate.stale"))));
 }
 
+void TestStalePackage::markIsNotWrittenThroughALink_data()
+{
+    // Where the link of the mark's name leads: "outside" the project, to a
+    // file "inside" it, or to nothing; and what is marked then.
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<QString>("kind");
+    for (const char *lead : { "outside", "inside", "nowhere" }) {
+        for (const char *kind : { "package", "library" })
+            QTest::addRow("%s, %s", lead, kind) << QString::fromLatin1(lead) << QString::fromLatin1(kind);
+    }
+}
+
+// A link of the mark's name, wherever it leads, is never written through:
+// the mark is refused with the reason every tool of the project gives, the
+// file the link leads to keeps its bytes and time (nothing is made where
+// it leads to nothing), and this run refuses the package all the same.
 void TestStalePackage::markIsNotWrittenThroughALink()
 {
+    QFETCH(QString, lead);
+    QFETCH(QString, kind);
+
     QTemporaryDir project;
     QTemporaryDir elsewhere;
-    const QString path = project.filePath(QStringLiteral("download/zqupdate.zqp"));
+    const QString root = QDir(project.path()).canonicalPath();
+    const QString path = root + (kind == QLatin1String("package") ? QStringLiteral("/download/zqupdate.zqp")
+                                                                   : QStringLiteral("/libhmiuserfun.so"));
     QVERIFY(writeFile(path, "older"));
-    const QString target = elsewhere.filePath(QStringLiteral("victim"));
-    QVERIFY(writeFile(target, "kept"));
-    const QString mark = project.filePath(QStringLiteral("zqupdate.stale"));
-    QVERIFY(QFile::link(target, mark));
+    QString text, reason;
+    if (lead == QLatin1String("outside")) {
+        text = QDir(elsewhere.path()).canonicalPath() + QStringLiteral("/victim");
+        reason = QStringLiteral("zqupdate.stale is a link that leads outside the project, to %1").arg(text);
+    } else if (lead == QLatin1String("inside")) {
+        text = QStringLiteral("main.xml");
+        reason = QStringLiteral("zqupdate.stale is a link to main.xml, and the tools never write through a link");
+    } else {
+        text = QStringLiteral("nowhere");
+        reason = QStringLiteral("zqupdate.stale is a link that leads to nothing (nowhere does not exist)");
+    }
+    const QString target = QFileInfo(text).isAbsolute() ? text : root + QLatin1Char('/') + text;
+    if (lead != QLatin1String("nowhere"))
+        QVERIFY(writeFile(target, "kept"));
+    const QString mark = root + QStringLiteral("/zqupdate.stale");
+    QVERIFY(QFile::link(text, mark));
+    struct stat before;
+    const bool there = ::stat(QFile::encodeName(target).constData(), &before) == 0;
+    // The file the link leads to is as it was, its time too, or still none.
+    const auto untouched = [&] {
+        struct stat after;
+        QFile victim(target);
+        return (::stat(QFile::encodeName(target).constData(), &after) == 0) == there
+            && (!there
+                || (victim.open(QIODevice::ReadOnly) && victim.readAll() == "kept"
+                    && after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec));
+    };
+
     QString error;
-    QVERIFY(!markStalePackage(project.path(), path, &error));
-    QCOMPARE(error, QStringLiteral("%1 is a link, which the mark is not written through").arg(mark));
-    QFile victim(target);
-    QVERIFY(victim.open(QIODevice::ReadOnly));
-    QCOMPARE(victim.readAll(), QByteArray("kept"));
+    if (kind == QLatin1String("package"))
+        QVERIFY(!markStalePackage(root, path, &error));
+    else
+        QVERIFY(!markStaleLibrary(root, path, &error));
+    QCOMPARE(error, reason);
+    QVERIFY(untouched());
+    QCOMPARE(QFileInfo(mark).symLinkTarget(), QFileInfo(target).absoluteFilePath());
     // This run refuses the package all the same.
-    QVERIFY(isStalePackage(project.path(), path));
-    QVERIFY(clearStalePackage(project.path()));
+    QVERIFY(kind == QLatin1String("package") ? isStalePackage(root, path) : isStaleLibrary(root, path));
+    // A clear removes the link itself once no mark is left. What the link
+    // leads to reads as no mark (or cannot be read): a package's mark that
+    // names every package, which stays after the library's is cleared,
+    // and every mark where it leads to nothing. That one is not written
+    // through the link either.
+    QString clearError;
+    const bool cleared = kind == QLatin1String("package") ? clearStalePackage(root, &clearError)
+                                                          : clearStaleLibrary(root, &clearError);
+    const bool left = kind == QLatin1String("library") || lead == QLatin1String("nowhere");
+    QCOMPARE(cleared, !left);
+    QCOMPARE(QFileInfo(mark).isSymLink(), left);
+    if (left)
+        QCOMPARE(clearError, reason);
+    QVERIFY(untouched());
 }
 
 void TestStalePackage::packageAndLibraryMarksStayApart_data()

@@ -226,11 +226,12 @@ void TestUploadDialog::failures_data()
                     << f.fetches << earlier;
         }
     }
-    // The folder is not made, with the system's reason: a link of its name
-    // leads to nothing.
+    // The folder is not made, with the system's reason: the upload
+    // directory lies on a read-only file system. (A link in the folder's
+    // place is refused by the path rule: tst_writeplaces.)
     QTest::newRow("the upload folder cannot be made")
-            << "folder link to nothing" << "Upload project failed,system error!"
-            << "The folder %1/upload cannot be made: No such file or directory" << 0 << false;
+            << "read-only directory" << "Upload project failed,system error!"
+            << "The folder %1/upload cannot be made: Read-only file system" << 0 << false;
     // Nothing can be kept aside under the package's name: nothing starts.
     QTest::newRow("a folder where the package goes")
             << "folder in the way" << "Upload project failed,system error!"
@@ -257,8 +258,9 @@ void TestUploadDialog::failures()
         TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.tar.gz"), "\x1f\x8bits archive");
         TransferFixture::writeFile(folder + QStringLiteral("/notes.txt"), "the user's notes");
     }
-    if (failure == QLatin1String("folder link to nothing"))
-        QVERIFY(QFile::link(target.filePath(QStringLiteral("nowhere")), folder));
+    if (failure == QLatin1String("read-only directory"))
+        diskfull::armReadOnly(target.path());
+    const auto writable = qScopeGuard([] { diskfull::disarm(); });
     if (failure == QLatin1String("folder in the way")) {
         QVERIFY(QFile::remove(folder + QStringLiteral("/zqupdate.zqp")));
         TransferFixture::writeFile(folder + QStringLiteral("/zqupdate.zqp/inside"), "a file of the user");

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ using RenameatFn = int (*)(int, const char *, int, const char *);
 using LinkFn = int (*)(const char *, const char *);
 using LinkatFn = int (*)(int, const char *, int, const char *, int);
 using UnlinkFn = int (*)(const char *);
+using UnlinkatFn = int (*)(int, const char *, int);
+using MkdirFn = int (*)(const char *, mode_t);
+using MkdiratFn = int (*)(int, const char *, mode_t);
 using OpenFn = int (*)(const char *, int, ...);
 using OpenatFn = int (*)(int, const char *, int, ...);
 
@@ -62,6 +66,7 @@ char g_linkFolder[PATH_MAX];
 size_t g_linkFolderLength = 0;
 std::atomic<int> g_removeError{ 0 };
 char g_removePath[PATH_MAX];
+char g_removeReal[PATH_MAX]; // the same with its folder's real path
 std::atomic<bool> g_readOnly{ false };
 char g_readOnlyFolder[PATH_MAX];
 size_t g_readOnlyFolderLength = 0;
@@ -238,6 +243,26 @@ void setFolder(const QString &folder)
     g_folderLength = n;
 }
 
+// True when the removal rule's name (as given, or with its folder's real
+// path) covers the path.
+bool removeMatches(const char *path, const char *rule)
+{
+    const size_t length = std::strlen(rule);
+    const bool prefix = length > 0 && rule[length - 1] == '*';
+    return length > 0 && (prefix ? std::strncmp(path, rule, length - 1) == 0 : std::strcmp(path, rule) == 0);
+}
+
+// True (errno set) when the removal of the path is to fail.
+bool removeRefused(const char *path)
+{
+    const int error = g_removeError.load();
+    if (!error || !path || (!removeMatches(path, g_removePath) && !removeMatches(path, g_removeReal)))
+        return false;
+    ++g_refusals;
+    errno = error;
+    return true;
+}
+
 } // namespace
 
 namespace diskfull {
@@ -279,6 +304,8 @@ void armRemove(const QString &path, int error)
 {
     g_removeError = 0;
     copyName(g_removePath, QFile::encodeName(path));
+    const QFileInfo info(path);
+    copyName(g_removeReal, QFile::encodeName(info.dir().canonicalPath() + QLatin1Char('/') + info.fileName()));
     g_removeError = error;
 }
 
@@ -416,19 +443,31 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
 }
 
 
+int mkdir(const char *path, mode_t mode)
+{
+    static const MkdirFn real = next<MkdirFn>("mkdir");
+    return openRefused(AT_FDCWD, path, O_WRONLY | O_CREAT) ? -1 : real(path, mode);
+}
+
+int mkdirat(int folder, const char *path, mode_t mode)
+{
+    static const MkdiratFn real = next<MkdiratFn>("mkdirat");
+    return openRefused(folder, path, O_WRONLY | O_CREAT) ? -1 : real(folder, path, mode);
+}
+
 int unlink(const char *path)
 {
     static const UnlinkFn real = next<UnlinkFn>("unlink");
-    const int error = g_removeError.load();
-    const size_t length = std::strlen(g_removePath);
-    const bool prefix = length > 0 && g_removePath[length - 1] == '*';
-    if (error
-        && (prefix ? std::strncmp(path, g_removePath, length - 1) == 0 : std::strcmp(path, g_removePath) == 0)) {
-        ++g_refusals;
-        errno = error;
+    return removeRefused(path) ? -1 : real(path);
+}
+
+int unlinkat(int folder, const char *name, int flags)
+{
+    static const UnlinkatFn real = next<UnlinkatFn>("unlinkat");
+    char path[PATH_MAX];
+    if (g_removeError.load() && !(flags & AT_REMOVEDIR) && pathAt(folder, name, path) && removeRefused(path))
         return -1;
-    }
-    return real(path);
+    return real(folder, name, flags);
 }
 
 // Where the headers give the 64-bit opens the plain names (a 32-bit build

@@ -1,8 +1,8 @@
 // diskfull.h - a disk that fills up, for the tests of file writers.
 //
 // Linked into a test program, this replaces the system's write, writev,
-// pwrite, fsync, fdatasync, rename, renameat, link, linkat, unlink and
-// opens (open, open64, openat, openat64) for the whole process (the
+// pwrite, fsync, fdatasync, rename, renameat, link, linkat, unlink,
+// unlinkat, mkdir, mkdirat and opens (open, open64, openat, openat64) for the whole process (the
 // toolkit's file writes included). Unarmed, every
 // call goes through unchanged. Armed on a folder, writes to files below it
 // share a budget of bytes: the write that crosses it is taken short, as a
@@ -34,14 +34,17 @@ void armRename(const QString &path, int error, int passes = 0);
 // Every link (a second name for a file) made below `folder` fails with
 // `error`, as on a file system that has no second names (EPERM).
 void armLink(const QString &folder, int error);
-// Removing the file `path` (unlink, exactly as given) fails with `error`, as
-// in a folder that is not writable; every other removal goes through. A
-// `path` that ends in "*" stands for every name that begins with the rest.
+// Removing the file `path` (unlink, exactly as given, or unlinkat in a
+// folder given by a descriptor, seen by the folder's real path) fails with
+// `error`, as in a folder that is not writable; every other removal goes
+// through. A `path` that ends in "*" stands for every name that begins
+// with the rest.
 void armRemove(const QString &path, int error);
 // The folder lies on a read-only file system: every open below it that
 // would write (a new file, the toolkit's unnamed ones in the folder
-// included, or an existing one opened for writing) fails with EROFS, as the
-// system refuses it there, whoever runs the test. Reading goes through.
+// included, or an existing one opened for writing) and every folder made
+// below it fails with EROFS, as the system refuses it there, whoever runs
+// the test. Reading goes through.
 void armReadOnly(const QString &folder);
 void disarm();
 

@@ -257,19 +257,24 @@ private slots:
     // name is replaced, never followed; a name with a folder in it is none.
     void inAFolder_data()
     {
+        QTest::addColumn<bool>("qt");        // the Qt writer (else the C writer)
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("before"); // "", "file", or "link" (to ../elsewhere)
         QTest::addColumn<bool>("saved");
-        QTest::newRow("new file") << "out.bin" << "" << true;
-        QTest::newRow("file there") << "out.bin" << "file" << true;
-        QTest::newRow("link there") << "out.bin" << "link" << true;
-        QTest::newRow("name with a folder") << "sub/out.bin" << "" << false;
-        QTest::newRow("name of the folder above") << ".." << "" << false;
-        QTest::newRow("empty name") << "" << "" << false;
+        for (const bool qt : { false, true }) {
+            const char *writer = qt ? "Qt" : "C";
+            QTest::addRow("%s: new file", writer) << qt << "out.bin" << "" << true;
+            QTest::addRow("%s: file there", writer) << qt << "out.bin" << "file" << true;
+            QTest::addRow("%s: link there", writer) << qt << "out.bin" << "link" << true;
+            QTest::addRow("%s: name with a folder", writer) << qt << "sub/out.bin" << "" << false;
+            QTest::addRow("%s: name of the folder above", writer) << qt << ".." << "" << false;
+            QTest::addRow("%s: empty name", writer) << qt << "" << "" << false;
+        }
     }
 
     void inAFolder()
     {
+        QFETCH(bool, qt);
         QFETCH(QString, name);
         QFETCH(QString, before);
         QFETCH(bool, saved);
@@ -291,21 +296,33 @@ private slots:
         const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         QVERIFY(fd >= 0);
         save_file_t file;
+        WholeFile whole(fd, name, path);
         errno = 0;
-        const int opened = save_file_openat(&file, fd, QFile::encodeName(name).constData());
+        const int opened = qt ? int(whole.open()) : save_file_openat(&file, fd, QFile::encodeName(name).constData());
+        const int error = errno;
         ::close(fd);
         QCOMPARE(opened == 1, saved);
         if (!saved) {
-            QCOMPARE(errno, EINVAL);
-            save_file_cancel(&file);
+            if (qt) {
+                QCOMPARE(whole.errorString(), qt_error_string(EINVAL));
+                QCOMPARE(whole.status(), WholeFile::NotOpened);
+            } else {
+                QCOMPARE(error, EINVAL);
+                save_file_cancel(&file);
+            }
             return;
         }
         // The record keeps a folder of its own: renaming the folder away
         // and putting another in its place does not move the save.
         QVERIFY(QDir(dir.path()).rename(QStringLiteral("folder"), QStringLiteral("moved")));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(save_file_write(&file, kNew.constData(), size_t(kNew.size())));
-        QVERIFY(save_file_commit(&file));
+        if (qt) {
+            QVERIFY(whole.write(kNew) && whole.commit());
+            QCOMPARE(whole.status(), WholeFile::Written);
+        } else {
+            QVERIFY(save_file_write(&file, kNew.constData(), size_t(kNew.size())));
+            QVERIFY(save_file_commit(&file));
+        }
         const QString moved = dir.filePath(QStringLiteral("moved/")) + name;
         QCOMPARE(readAll(moved), kNew);
         QVERIFY(!isLink(moved));
@@ -480,6 +497,88 @@ private slots:
             expectedEntries.removeOne(QStringLiteral("b.bin"));
         expectedEntries.sort();
         QCOMPARE(entries(dir.path()), expectedEntries);
+    }
+
+    // What stands under a name in a folder already open, kept aside while
+    // a save by that name replaces it: nothing under the name is followed,
+    // so a link there is kept, put back or dropped as the link it is and
+    // the file it leads to is never touched; the record keeps a folder of
+    // its own, so moving the folder away does not move the work.
+    void keptInAFolder_data()
+    {
+        QTest::addColumn<QString>("before"); // "", "file", or "link" (to ../elsewhere)
+        QTest::addColumn<bool>("putBack");   // put back (else dropped)
+        for (const char *before : { "", "file", "link" }) {
+            for (const bool back : { true, false })
+                QTest::addRow("%s, %s", *before ? before : "nothing", back ? "put back" : "dropped")
+                        << QString::fromLatin1(before) << back;
+        }
+        // A name that is none keeps nothing.
+        QTest::newRow("name with a folder") << "sub/a.bin" << true;
+    }
+
+    void keptInAFolder()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, putBack);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("folder"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(elsewhere);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+        }
+        const QString name = folder + QStringLiteral("/a.bin");
+        if (before == QLatin1String("file")) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kOld) == kOld.size());
+        } else if (before == QLatin1String("link")) {
+            QVERIFY(QFile::link(QStringLiteral("../elsewhere"), name));
+        }
+        struct stat target;
+        QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &target), 0);
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        save_kept_t kept;
+        errno = 0;
+        const bool keptIt = save_file_keepat(&kept, fd, before.contains(QLatin1Char('/')) ? "sub/a.bin" : "a.bin");
+        const int error = errno;
+        if (before.contains(QLatin1Char('/'))) {
+            ::close(fd);
+            QVERIFY(!keptIt);
+            QCOMPARE(error, EINVAL);
+            return;
+        }
+        QVERIFY(keptIt);
+        QCOMPARE(kept.kept_path != nullptr, !before.isEmpty());
+        save_file_t file;
+        QVERIFY(save_file_openat(&file, fd, "a.bin"));
+        ::close(fd);
+        QVERIFY(save_file_write(&file, kNew.constData(), size_t(kNew.size())));
+        QVERIFY(save_file_commit(&file));
+        QVERIFY(QDir(dir.path()).rename(QStringLiteral("folder"), QStringLiteral("moved")));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(putBack ? save_file_put_back(&kept) : save_file_drop_kept(&kept));
+        const QString moved = dir.filePath(QStringLiteral("moved/a.bin"));
+        if (!putBack) {
+            QCOMPARE(readAll(moved), kNew);
+            QVERIFY(!isLink(moved));
+        } else if (before == QLatin1String("link")) {
+            QCOMPARE(linkTarget(moved), QStringLiteral("../elsewhere"));
+        } else if (before == QLatin1String("file")) {
+            QVERIFY(!isLink(moved));
+            QCOMPARE(readAll(moved), kOld);
+        }
+        QCOMPARE(entries(dir.filePath(QStringLiteral("moved"))),
+                 putBack && before.isEmpty() ? QStringList() : QStringList { QStringLiteral("a.bin") });
+        QVERIFY(entries(folder).isEmpty());
+        // The file the link led to is as it was, its time too.
+        struct stat now;
+        QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &now), 0);
+        QCOMPARE(readAll(elsewhere), kOld);
+        QCOMPARE(now.st_mtim.tv_sec, target.st_mtim.tv_sec);
+        QCOMPARE(now.st_mtim.tv_nsec, target.st_mtim.tv_nsec);
     }
 
     // A file kept aside while later work replaces it, then dropped: the

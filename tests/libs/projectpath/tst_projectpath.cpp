@@ -237,6 +237,28 @@ private slots:
         QTest::newRow("never in upload") << QStringList { "upload/" } << "upload/new/x.bin" << make << "not-packed"
                                          << "upload/new/x.bin lies in the folder \"upload\", which is never packed"
                                          << false << QStringList();
+        // The designer's own files in the folders never packed: allowed
+        // when asked for, links refused there as anywhere.
+        const int unpacked = PP_IN_NEVER_PACKED;
+        QTest::newRow("in upload when asked for")
+                << QStringList { "upload/" } << "upload/zqupdate.zqp" << unpacked << "inside" << "upload/zqupdate.zqp"
+                << true << QStringList();
+        QTest::newRow("in logo, made when asked for")
+                << QStringList() << "logo/logo" << (make | unpacked) << "inside" << "logo/logo" << true
+                << QStringList { "logo" };
+        QTest::newRow("never through a link named upload")
+                << QStringList { "sub/", "upload->sub" } << "upload/zqupdate.zqp" << (make | unpacked)
+                << "linked-output"
+                << "upload/zqupdate.zqp: upload is a link to sub, and the tools never write through a link" << false
+                << QStringList();
+        QTest::newRow("never through a link in logo")
+                << QStringList { "logo/", "main.xml", "logo/logo->../main.xml" } << "logo/logo" << unpacked
+                << "linked-output" << "logo/logo is a link to ../main.xml, and the tools never write through a link"
+                << false << QStringList();
+        QTest::newRow("never in upload through a link elsewhere")
+                << QStringList { "upload/", "logo->upload" } << "logo/logo" << (make | unpacked) << "linked-output"
+                << "logo/logo: logo is a link to upload, and the tools never write through a link" << false
+                << QStringList();
         QTest::newRow("never with .. after a missing folder")
                 << QStringList() << "new/../../x.bin" << 0 << "missing" << "new/../../x.bin is missing" << false
                 << QStringList();
