@@ -108,6 +108,9 @@ void TestWritePlaces::linksInTheWay_data()
         // anew: the link itself goes.
         { "logo", "logo/logo.gz", "../main.xml", "", true },
         { "logo", "logo/zqupdate.zqp", "../main.xml", "", true },
+        // The packing tool's own file beside the screen, from an earlier
+        // packing.
+        { "logo", "logo/update.ini", "../main.xml", "", true },
         { "package", "download/zqupdate.zqp", "../main.xml", "Create package failed!", true },
         // A refused Create Package sets the earlier package aside: a link
         // in place of it, or of the name it is moved to, is moved or
