@@ -77,8 +77,8 @@ protected:
 
 private:
     // Shows the message and returns true when Auto Save is on and the
-    // period is empty.
-    bool periodMissing();
+    // period is empty or no whole number from 1 up.
+    bool periodRefused();
     void readParams(QXmlStreamReader &reader);
 
     ParamNodeTable *m_table;
