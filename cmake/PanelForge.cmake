@@ -88,11 +88,12 @@ function(pf_add_test_run)
   _pf_register_test(${T_NAME} ${T_PROGRAM} "${T_ARGS}" "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
 endfunction()
 
-# The environment of a screen of 1600 by 1000 pixels shown at 200 %: the
-# offscreen platform with that one screen, everything drawn twice as large.
-set(PF_SCREEN_200_ENV
-  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen-1600x1000.json"
-  "QT_SCALE_FACTOR=2")
+# The environment of a screen of 1600 by 1000 pixels: the offscreen
+# platform with that one screen.
+set(PF_SCREEN_1600_ENV
+  "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/screen-1600x1000.json")
+# The same screen shown at 200 %: everything drawn twice as large.
+set(PF_SCREEN_200_ENV ${PF_SCREEN_1600_ENV} "QT_SCALE_FACTOR=2")
 
 function(_pf_register_test name program args timeout labels env)
   set(_home ${CMAKE_BINARY_DIR}/test-home/${name})

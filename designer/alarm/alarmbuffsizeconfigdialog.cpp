@@ -1,20 +1,18 @@
 #include "alarmbuffsizeconfigdialog.h"
 #include "ui_alarmbuffsizeconfigdialog.h"
 
+#include "fieldvalidator.h"
 #include "managersupport.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 
 AlarmBuffSizeConfigDialog::AlarmBuffSizeConfigDialog(QWidget *parent)
     : QDialog(parent), m_ui(new Ui::AlarmBuffSizeConfigDialog)
 {
     managersupport::initResources();
     m_ui->setupUi(this);
-    const QRegularExpression positive(QStringLiteral("^[1-9]\\d*$"));
-    m_ui->buffEdit->setValidator(new QRegularExpressionValidator(positive, this));
-    m_ui->saveline->setValidator(new QRegularExpressionValidator(positive, this));
+    m_ui->buffEdit->setValidator(FieldValidator::positiveNumber(this));
+    m_ui->saveline->setValidator(FieldValidator::positiveNumber(this));
     m_ui->saveline->setText(QStringLiteral("1"));
 }
 
@@ -42,6 +40,13 @@ void AlarmBuffSizeConfigDialog::changeEvent(QEvent *event)
 
 void AlarmBuffSizeConfigDialog::on_okBtn_clicked()
 {
+    const auto typed = [](QLineEdit *field) { return field->text().isEmpty() ? nullptr : field; };
+    const QString refusal = FieldValidator::firstRefusal({ { typed(m_ui->buffEdit), tr("Alarm buff size") },
+                                                           { typed(m_ui->saveline), tr("Save days") } });
+    if (!refusal.isEmpty()) {
+        managersupport::showMessage(this, QMessageBox::Warning, windowTitle(), refusal);
+        return;
+    }
     accept();
 }
 

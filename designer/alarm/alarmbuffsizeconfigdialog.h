@@ -8,8 +8,9 @@ class AlarmBuffSizeConfigDialog;
 }
 
 // The alarm-wide settings: buffer size, alarm history on or off, where its
-// files go and for how many days they stay. The two numbers can only be
-// typed as whole numbers from 1 upward (or left empty); nothing else is
+// files go and for how many days they stay. The two numbers keep what is
+// typed; OK refuses one that is filled in but no whole number from 1
+// upward with a message (either may be left empty); nothing else is
 // checked.
 class AlarmBuffSizeConfigDialog : public QDialog
 {

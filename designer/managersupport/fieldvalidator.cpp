@@ -9,6 +9,13 @@ const char ipv4Pattern[] = "^((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|
 
 } // namespace
 
+FieldValidator::FieldValidator(const QString &pattern, const char *rule, QObject *parent)
+    : QValidator(parent)
+    , m_pattern(pattern)
+    , m_rule(rule)
+{
+}
+
 FieldValidator::FieldValidator(const QString &pattern, const QString &allowed, const char *rule, QObject *parent)
     : QValidator(parent)
     , m_pattern(pattern)
@@ -21,6 +28,7 @@ QValidator::State FieldValidator::validate(QString &input, int &) const
 {
     if (m_pattern.match(input).hasMatch())
         return Acceptable;
+    // An empty expression matches every text.
     return m_allowed.match(input).hasMatch() ? Intermediate : Invalid;
 }
 
@@ -32,7 +40,7 @@ FieldValidator *FieldValidator::ipv4Address(QObject *parent)
 
 FieldValidator *FieldValidator::fourDigitPort(QObject *parent)
 {
-    return new FieldValidator(QStringLiteral("^[1-9]\\d{3}$"), QStringLiteral("[0-9]"),
+    return new FieldValidator(QStringLiteral("^[1-9]\\d{3}$"),
                               QT_TRANSLATE_NOOP("FieldValidator", "a number from 1000 to 9999"), parent);
 }
 
@@ -40,26 +48,31 @@ FieldValidator *FieldValidator::tcpPort(QObject *parent)
 {
     return new FieldValidator(
             QStringLiteral("^([1-9]\\d{0,3}|[1-5]\\d{4}|6[0-4]\\d{3}|65[0-4]\\d{2}|655[0-2]\\d|6553[0-5])$"),
-            QStringLiteral("[0-9]"), QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 65535"), parent);
+            QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 65535"), parent);
 }
 
 FieldValidator *FieldValidator::twoDigits(QObject *parent)
 {
-    return new FieldValidator(QStringLiteral("^\\d{2}$"), QStringLiteral("[0-9]"),
-                              QT_TRANSLATE_NOOP("FieldValidator", "two digits"), parent);
+    return new FieldValidator(QStringLiteral("^\\d{2}$"), QT_TRANSLATE_NOOP("FieldValidator", "two digits"), parent);
 }
 
 FieldValidator *FieldValidator::wholeNumber(QObject *parent)
 {
-    return new FieldValidator(QStringLiteral("^(0|[1-9]\\d*)$"), QStringLiteral("[0-9]"),
+    return new FieldValidator(QStringLiteral("^(0|[1-9]\\d*)$"),
                               QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 0 up, without a leading 0"),
                               parent);
 }
 
 FieldValidator *FieldValidator::positiveNumber(QObject *parent)
 {
-    return new FieldValidator(QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[0-9]"),
-                              QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 1 up"), parent);
+    return new FieldValidator(QStringLiteral("^[1-9]\\d*$"),
+                              QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 1 up, without a leading 0"),
+                              parent);
+}
+
+FieldValidator *FieldValidator::digits(QObject *parent)
+{
+    return new FieldValidator(QStringLiteral("^\\d+$"), QT_TRANSLATE_NOOP("FieldValidator", "digits only"), parent);
 }
 
 bool FieldValidator::isIpv4Address(const QString &text)

@@ -9,18 +9,19 @@
 class QLineEdit;
 
 // The validator of a field whose text must match a pattern as a whole when
-// its dialog takes it, such as an IP address or a port. While typing, any
-// text made of the allowed characters passes as intermediate: no keystroke
-// is swallowed, so that a value that is not valid stays as the user typed
+// its dialog takes it, such as a number, an IP address or a port. While
+// typing, every key stays in a number: a text that does not match is
+// intermediate, so that a value that is not valid stays as the user typed
 // it (and the dialog refuses it with a message) instead of turning into
-// another one. hasAcceptableInput() of the field tells whether it matches.
+// another one ("-5" into 5, "6.5" into 65, "1a2" into 12). An address keeps
+// the characters an address is made of as typed. hasAcceptableInput() of
+// the field tells whether it matches.
 class FieldValidator : public QValidator
 {
 public:
-    // `pattern` the whole text must match; `allowed` (an expression for one
-    // character) the characters that may be typed; `rule` (translated in the
-    // context "FieldValidator") what a valid value is, for the refusal.
-    FieldValidator(const QString &pattern, const QString &allowed, const char *rule, QObject *parent = nullptr);
+    // `pattern` the whole text must match; `rule` (translated in the context
+    // "FieldValidator") what a valid value is, for the refusal.
+    FieldValidator(const QString &pattern, const char *rule, QObject *parent = nullptr);
 
     State validate(QString &input, int &position) const override;
 
@@ -36,6 +37,8 @@ public:
     static FieldValidator *wholeNumber(QObject *parent);
     // A whole number from 1 up, without a leading 0.
     static FieldValidator *positiveNumber(QObject *parent);
+    // One digit or more, leading zeros too.
+    static FieldValidator *digits(QObject *parent);
     static bool isIpv4Address(const QString &text);
 
     // The message that refuses the text of a field whose FieldValidator does
@@ -54,8 +57,12 @@ public:
     static QString firstRefusal(std::initializer_list<Check> checks);
 
 private:
+    // `allowed` (an expression for one character) the characters that may
+    // be typed.
+    FieldValidator(const QString &pattern, const QString &allowed, const char *rule, QObject *parent);
+
     QRegularExpression m_pattern;
-    QRegularExpression m_allowed;
+    QRegularExpression m_allowed; // empty: every character
     const char *m_rule;
 };
 

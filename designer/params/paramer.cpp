@@ -1,14 +1,13 @@
 #include "paramer.h"
 
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -139,8 +138,9 @@ paramer::paramer(QWidget *parent)
     m_periodEdit = new QLineEdit(this);
     m_autoSaveBox = new QCheckBox(tr("Auto Save"), this);
     m_periodEdit->setText(QStringLiteral("1000"));
-    m_periodEdit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), m_periodEdit));
+    // The period keeps what is typed; closing refuses what is no whole
+    // number from 1 up instead of the field turning "-5" into 5.
+    m_periodEdit->setValidator(FieldValidator::positiveNumber(m_periodEdit));
     m_periodEdit->setEnabled(false);
     connect(m_autoSaveBox, &QAbstractButton::toggled, m_periodEdit, &QWidget::setEnabled);
 
@@ -158,11 +158,15 @@ QString paramer::name()
     return QStringLiteral("paramer_manager");
 }
 
-bool paramer::periodMissing()
+bool paramer::periodRefused()
 {
-    if (!m_autoSaveBox->isChecked() || !m_periodEdit->text().isEmpty())
+    if (!m_autoSaveBox->isChecked())
         return false;
-    managersupport::showMessage(this, QMessageBox::Information, tr("Error"), tr("Period value can not be empty!"));
+    const QString message = m_periodEdit->text().isEmpty() ? tr("Period value can not be empty!")
+                                                           : FieldValidator::refusal(m_periodEdit, tr("Period"));
+    if (message.isEmpty())
+        return false;
+    managersupport::showMessage(this, QMessageBox::Information, tr("Error"), message);
     return true;
 }
 
@@ -173,13 +177,13 @@ void paramer::selectreject()
 
 void paramer::reject()
 {
-    if (!periodMissing())
+    if (!periodRefused())
         QDialog::reject();
 }
 
 void paramer::closeEvent(QCloseEvent *event)
 {
-    if (periodMissing())
+    if (periodRefused())
         event->ignore();
     else
         QDialog::closeEvent(event);

@@ -48,7 +48,9 @@ private:
 // The parameter manager ("paramer_manager"): a window with the auto-save
 // setting (on or off, and a period in milliseconds) above the parameter
 // table, kept in "param.xml" in the project directory. The file is written
-// when a project is created or saved and read when one is opened.
+// when a project is created or saved and read when one is opened. The
+// period keeps what is typed; while Auto Save is on, the window does not
+// close on a period that is empty or no whole number from 1 up.
 class paramer : public ManagerWindow
 {
     Q_OBJECT
@@ -77,8 +79,8 @@ protected:
 
 private:
     // Shows the message and returns true when Auto Save is on and the
-    // period is empty.
-    bool periodMissing();
+    // period is empty or no whole number from 1 up.
+    bool periodRefused();
     void readParams(QXmlStreamReader &reader);
 
     ParamNodeTable *m_table;

@@ -68,7 +68,7 @@ Printer::Printer(QWidget *parent)
 
     for (QLineEdit *field : { m_ui->marginlineEdit, m_ui->leftlineEdit, m_ui->magnificationlineEdit }) {
         field->setValidator(new FieldValidator(
-                QStringLiteral("^([1-9]\\d*(\\.\\d*)?)?$"), QStringLiteral("[0-9.,]"),
+                QStringLiteral("^([1-9]\\d*(\\.\\d*)?)?$"),
                 QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 up, without a leading 0"), this));
     }
     setInitialValues();

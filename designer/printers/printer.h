@@ -18,10 +18,10 @@ class Printer;
 // "printer.xml" in the project directory. The file is written from the
 // form; OK confirms the form's values, Cancel brings the last confirmed
 // ones back. Margins and magnification stay the texts typed: a number
-// with a leading 0 or a second point ("0.5", "1.2.3") is kept as typed and
-// refused by OK, never turned into another number while typing (a decimal
-// comma too: "1,5" is not 15); "1", "1.", "1.5" and an empty field are
-// taken as before.
+// with a leading 0, a second point, a sign or a unit ("0.5", "1.2.3",
+// "-5", "15mm") is kept as typed and refused by OK, never turned into
+// another number while typing (a decimal comma too: "1,5" is not 15);
+// "1", "1.", "1.5" and an empty field are taken as before.
 class Printer : public QDialog, public QHmiProjectManager
 {
     Q_OBJECT

@@ -8,10 +8,8 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
-#include <QtGui/QRegularExpressionValidator>
 
 #include <iterator>
 
@@ -52,21 +50,26 @@ const FieldBinding Fields[] = {
 const int FirstPort = 3;
 const int NumberFields = 5;
 
-// What Ok refuses: a port that is empty or not valid, an address that is
-// filled in but not valid (an empty address leaves its link out).
+// What Ok refuses, in the order of the form: a time-out, period or count
+// that is filled in but no whole number from 1 up, a port that is empty or
+// not valid, an address that is filled in but not valid (an empty address
+// leaves its link out).
 struct FieldCheck {
     QLineEdit *Ui::RedundancyDialog::*field;
     const char *subject;
+    bool required;
 };
 const FieldCheck Checks[] = {
-    { &Ui::RedundancyDialog::PrimarylineEdit, QT_TRANSLATE_NOOP("Redundancy", "Primary port") },
-    { &Ui::RedundancyDialog::slavelineEdit, QT_TRANSLATE_NOOP("Redundancy", "Slave port") },
-    { &Ui::RedundancyDialog::primary1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 primary IP address") },
-    { &Ui::RedundancyDialog::slave1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 slave IP address") },
-    { &Ui::RedundancyDialog::primary2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 primary IP address") },
-    { &Ui::RedundancyDialog::slave2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 slave IP address") },
+    { &Ui::RedundancyDialog::timeoutlineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link timeout"), false },
+    { &Ui::RedundancyDialog::synlineEdit, QT_TRANSLATE_NOOP("Redundancy", "Synchronized period"), false },
+    { &Ui::RedundancyDialog::clocklineEdit, QT_TRANSLATE_NOOP("Redundancy", "Clock sync period"), false },
+    { &Ui::RedundancyDialog::PrimarylineEdit, QT_TRANSLATE_NOOP("Redundancy", "Primary port"), true },
+    { &Ui::RedundancyDialog::slavelineEdit, QT_TRANSLATE_NOOP("Redundancy", "Slave port"), true },
+    { &Ui::RedundancyDialog::primary1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 primary IP address"), false },
+    { &Ui::RedundancyDialog::slave1lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 1 slave IP address"), false },
+    { &Ui::RedundancyDialog::primary2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 primary IP address"), false },
+    { &Ui::RedundancyDialog::slave2lineEdit, QT_TRANSLATE_NOOP("Redundancy", "Link 2 slave IP address"), false },
 };
-const int PortChecks = 2;
 
 } // namespace
 
@@ -84,14 +87,13 @@ Redundancy::Redundancy(QWidget *parent)
 {
     initResources();
     m_ui->setupUi(this);
-    // The ports and the addresses keep what is typed, so that a value that
-    // is not valid is refused by Ok as it stands instead of being cut into
-    // another one while typing.
-    const QRegularExpression number(QStringLiteral("^[1-9]\\d*$"));
+    // Every field keeps what is typed, so that a value that is not valid is
+    // refused by Ok as it stands instead of being cut into another one while
+    // typing.
     for (int i = 0; i < int(std::size(Fields)); ++i) {
         QLineEdit *edit = m_ui->*Fields[i].field;
         if (i < FirstPort)
-            edit->setValidator(new QRegularExpressionValidator(number, this));
+            edit->setValidator(FieldValidator::positiveNumber(this));
         else if (i < NumberFields)
             edit->setValidator(FieldValidator::tcpPort(this));
         else
@@ -165,12 +167,12 @@ int Redundancy::show(int)
 
 void Redundancy::okaccept()
 {
-    for (int i = 0; i < int(std::size(Checks)); ++i) {
-        QLineEdit *edit = m_ui->*Checks[i].field;
-        const QString subject = tr(Checks[i].subject);
+    for (const FieldCheck &check : Checks) {
+        QLineEdit *edit = m_ui->*check.field;
+        const QString subject = tr(check.subject);
         QString message;
         if (edit->text().isEmpty())
-            message = i < PortChecks ? tr("%1 can not be empty, Please setting!").arg(subject) : QString();
+            message = check.required ? tr("%1 can not be empty, Please setting!").arg(subject) : QString();
         else
             message = FieldValidator::refusal(edit, subject);
         if (!message.isEmpty()) {

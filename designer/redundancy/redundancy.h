@@ -38,9 +38,10 @@ public:
 // redundant pair, the link time-out, the synchronisation period, the
 // clock-synchronisation count, the master's and the slave's TCP ports and
 // up to two synchronisation links, kept in "redundancy.xml" in the project
-// directory. The port and address fields keep what is typed; Ok refuses an
-// empty or invalid port and a filled-in address that is not valid, naming
-// it, and otherwise confirms the form. Cancel brings the confirmed settings
+// directory. Every field keeps what is typed; Ok refuses a filled-in
+// time-out, period or count that is no whole number from 1 up, an empty or
+// invalid port and a filled-in address that is not valid, naming it, and
+// otherwise confirms the form. Cancel brings the confirmed settings
 // back; the file is written from the confirmed settings (the role from the
 // form) and holds the role's untranslated name.
 class Redundancy : public QDialog, public QHmiProjectManager

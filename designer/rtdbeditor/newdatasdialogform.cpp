@@ -6,18 +6,16 @@
 #include "ui_newdatasdialog.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 
 namespace {
 
-QRegularExpressionValidator *ruleValidator(const char *pattern, QObject *owner)
+// The length of a bit, 1 to 7; that of a string or an array is
+// FieldValidator::positiveNumber().
+FieldValidator *bitLength(QObject *owner)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), owner);
+    return new FieldValidator(QStringLiteral("^[1-7]$"), QT_TRANSLATE_NOOP("FieldValidator", "a number from 1 to 7"),
+                              owner);
 }
-
-const char BitLengthRule[] = "^[1-7]$";
-const char CountedLengthRule[] = "[1-9]\\d*";
 
 } // namespace
 
@@ -25,13 +23,14 @@ NewDatasDialogForm::NewDatasDialogForm(QWidget *parent)
     : QDialog(parent), m_ui(new Ui::Newdatasdialog)
 {
     m_ui->setupUi(this);
-    // The numbers keep the digits typed: "05" or "007" is refused by OK as
-    // it stands instead of turning into 0 while typing.
+    // The numbers and the length keep what is typed: "05", "007" or "-5" is
+    // refused by OK as it stands instead of turning into another number
+    // while typing.
     m_ui->startdataEdit->setValidator(FieldValidator::wholeNumber(this));
     m_ui->enddataEdit->setValidator(FieldValidator::wholeNumber(this));
     m_ui->initialvalEdit->setText(QStringLiteral("0"));
     m_ui->dataLenlineEdit->setText(QStringLiteral("1"));
-    m_ui->dataLenlineEdit->setValidator(ruleValidator(BitLengthRule, this));
+    m_ui->dataLenlineEdit->setValidator(bitLength(this));
     m_ui->dataLenlineEdit->setEnabled(true);
 
     connect(m_ui->dataTypecomboBox, &QComboBox::currentTextChanged, this, &NewDatasDialogForm::adjustLength);
@@ -83,8 +82,10 @@ void NewDatasDialogForm::okAccept()
 {
     // An empty number counts as 0.
     const auto typed = [](QLineEdit *field) { return field->text().isEmpty() ? nullptr : field; };
+    QLineEdit *length = m_ui->dataLenlineEdit;
     const QString message = FieldValidator::firstRefusal({ { typed(m_ui->startdataEdit), tr("From") },
-                                                           { typed(m_ui->enddataEdit), tr("To") } });
+                                                           { typed(m_ui->enddataEdit), tr("To") },
+                                                           { length->isEnabled() ? typed(length) : nullptr, tr("Length") } });
     if (!message.isEmpty()) {
         managersupport::showAbout(this, tr("Error"), message);
         return;
@@ -99,16 +100,16 @@ void NewDatasDialogForm::adjustLength(const QString &typeText)
         length->setText(QString::fromLatin1(text));
         length->setEnabled(false);
     };
-    const auto ruled = [this, length](const char *rule) {
-        // The new rule holds further typing; the text already there stays.
+    const auto ruled = [this, length](QValidator *rule) {
+        // The new rule judges the length at OK; the text already there stays.
         const QValidator *old = length->validator();
-        length->setValidator(ruleValidator(rule, this));
+        length->setValidator(rule);
         if (old && old->parent() == this)
             delete old;
         length->setEnabled(true);
     };
     if (typeText == tr("Bit"))
-        ruled(BitLengthRule);
+        ruled(bitLength(this));
     else if (typeText == tr("Char") || typeText == tr("Unsigned Char"))
         fixed("1");
     else if (typeText == tr("Short") || typeText == tr("Unsigned Short"))
@@ -120,7 +121,7 @@ void NewDatasDialogForm::adjustLength(const QString &typeText)
     else if (typeText == tr("Double Float"))
         fixed("8");
     else if (typeText == tr("String") || typeText == tr("Array"))
-        ruled(CountedLengthRule);
+        ruled(FieldValidator::positiveNumber(this));
 }
 
 void NewDatasDialogForm::changeEvent(QEvent *event)

@@ -11,6 +11,8 @@ class Newdatasdialog;
 // last number, and one type, length, initial value and description for all
 // the variables of the run. It only collects the fields; the table reads
 // them after the dialog was accepted. The length field follows the type.
+// The numbers and the length keep what is typed; OK refuses a number or a
+// length the type does not take, naming it (an empty one is taken).
 class NewDatasDialogForm : public QDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "qdesigner_settings.h"
 #include "qdesigner_toolwindow.h"
 #include "qdesigner_workbench.h"
+#include "screenfit.h"
 #include "toolbars/qttoolbardialog.h"
 #include "toolbars/qttoolbarmanager.h"
 
@@ -306,4 +307,6 @@ void DockedMainWindow::restoreLayout(const QDesignerAppSettings &settings, const
     const QByteArray state = settings.mainWindowState(DockedMode);
     if ((state.isEmpty() || !restoreState(state, layoutVersion())) && docks.size() >= 3)
         tabifyDockWidget(docks.at(1), docks.at(2));
+    // Docks and tool bars that float come back within the screen.
+    toolwindows::keepFloatingWithinScreen(this);
 }

@@ -1,6 +1,7 @@
 #include "qdesigner_settings.h"
 
 #include "qdesignersettingsinterface.h"
+#include "screenfit.h"
 
 #include <QtWidgets/QWidget>
 
@@ -117,9 +118,9 @@ void QDesignerAppSettings::restoreWidgetGeometry(QWidget *widget, const QRect &f
     const QByteArray geometry = value(prefix + QLatin1String(geometryKey)).toByteArray();
     const bool visible = value(prefix + QLatin1String(visibleKey), true).toBool();
 
-    if (!geometry.isEmpty()) {
-        widget->restoreGeometry(geometry);
-    } else {
+    // A geometry saved on another screen comes back within this one; one
+    // that cannot be read counts as none.
+    if (geometry.isEmpty() || !toolwindows::restoreWithinScreen(widget, geometry)) {
         QRect rect = fallBack;
         if (rect.isNull())
             rect = QRect(QPoint(0, 0), widget->sizeHint());

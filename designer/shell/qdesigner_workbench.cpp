@@ -21,6 +21,7 @@
 #include "qdesignermetadatabaseinterface.h"
 #include "pluginmanager.h"
 #include "qhmiproject.h"
+#include "screenfit.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -770,6 +771,7 @@ void QDesignerWorkbench::switchToTopLevelMode()
     }
     m_topLevelToolBarManager->restoreState(settings.toolBarsState(TopLevelMode), MainWindowBase::layoutVersion());
     widgetBox->restoreState(settings.mainWindowState(TopLevelMode), MainWindowBase::layoutVersion());
+    toolwindows::keepFloatingWithinScreen(widgetBox);
 
     bool found = false;
     for (QDesignerToolWindow *toolWindow : std::as_const(m_toolWindows)) {

@@ -2,6 +2,7 @@
 
 #include "qdesignerformeditorinterface.h"
 #include "qdesignersettingsinterface.h"
+#include "screenfit.h"
 
 #include <QtWidgets/QWidget>
 
@@ -24,8 +25,9 @@ void restoreDialogGeometry(QDesignerFormEditorInterface *core, QWidget *dialog, 
     if (!settings)
         return;
     settings->beginGroup(group);
+    // A geometry saved on another screen comes back within this one.
     if (settings->contains(QLatin1String(geometryKey)))
-        dialog->restoreGeometry(settings->value(QLatin1String(geometryKey)).toByteArray());
+        toolwindows::restoreWithinScreen(dialog, settings->value(QLatin1String(geometryKey)).toByteArray());
     settings->endGroup();
 }
 

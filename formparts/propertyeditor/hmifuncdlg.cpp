@@ -1,5 +1,6 @@
 #include "hmifuncdlg.h"
 
+#include "installationdirectory.h"
 #include "propertyeditordialogs.h"
 #include "screenfit.h"
 
@@ -99,7 +100,7 @@ HmiFuncDlg::~HmiFuncDlg() = default;
 
 QString HmiFuncDlg::catalogueFileName()
 {
-    return PropertyEditorDialogs::installationDirectory() + QStringLiteral("/config/hmifuncs.xml");
+    return installation::directory() + QStringLiteral("/config/hmifuncs.xml");
 }
 
 void HmiFuncDlg::loadFuncConfig()

@@ -1,5 +1,6 @@
 #include "picturedisplay.h"
 
+#include "installationdirectory.h"
 #include "propertyeditordialogs.h"
 #include "screenfit.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 QString installationPath(const QString &relative)
 {
-    return PropertyEditorDialogs::installationDirectory() + relative;
+    return installation::directory() + relative;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "propertyeditordialogs.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 
@@ -13,7 +12,6 @@ struct Handlers
     PropertyEditorDialogs::DialogHandler dialog;
     PropertyEditorDialogs::MessageHandler message;
     PropertyEditorDialogs::FileHandler file;
-    QString installationDirectory;
 };
 
 Handlers &handlers()
@@ -90,17 +88,6 @@ void PropertyEditorDialogs::setMessageHandler(const MessageHandler &handler)
 void PropertyEditorDialogs::setFileHandler(const FileHandler &handler)
 {
     handlers().file = handler;
-}
-
-QString PropertyEditorDialogs::installationDirectory()
-{
-    const QString &dir = handlers().installationDirectory;
-    return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
-}
-
-void PropertyEditorDialogs::setInstallationDirectory(const QString &dir)
-{
-    handlers().installationDirectory = dir;
 }
 
 } // namespace qdesigner_internal

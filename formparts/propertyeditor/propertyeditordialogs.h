@@ -57,13 +57,6 @@ public:
     static void setDialogHandler(const DialogHandler &handler);
     static void setMessageHandler(const MessageHandler &handler);
     static void setFileHandler(const FileHandler &handler);
-
-    // The installation folder: its "config" folder holds the catalogues of
-    // script functions and pictures, and the picture folders lie below it.
-    // The application's folder unless another one is set; an empty text
-    // goes back to the application's folder.
-    static QString installationDirectory();
-    static void setInstallationDirectory(const QString &dir);
 };
 
 } // namespace qdesigner_internal

@@ -1,6 +1,8 @@
 #ifndef SCREENFIT_H
 #define SCREENFIT_H
 
+class QByteArray;
+class QMainWindow;
 class QSize;
 class QWidget;
 
@@ -21,6 +23,24 @@ void resizeWithinScreen(QWidget *window, const QSize &size);
 // bar and a border as the style draws them. A maximised or full-screen
 // window is left as it is; the window's minimum size still holds.
 void keepWithinScreen(QWidget *window);
+
+// Restores the geometry of a top-level window that QWidget::saveGeometry()
+// wrote into the settings, then brings it within the available area of the
+// screen it lies on (the one under its middle, else the one it opens on),
+// at once and again with its own frame when it is next shown: a geometry
+// saved on a larger screen, on a screen that is gone, or at another scale
+// opens within the screen, where it was and at its size as far as they
+// fit. The toolkit's own restore refuses a geometry saved on a screen of
+// quite another width; such a geometry is read here instead. A window
+// saved maximised or full screen is restored so, its geometry when no
+// longer maximised within the screen too. False, the window left as it
+// was, when `geometry` is no saved geometry.
+bool restoreWithinScreen(QWidget *window, const QByteArray &geometry);
+
+// After QMainWindow::restoreState(): each dock widget and tool bar of the
+// window that floats is brought within the available area of its screen in
+// the same way.
+void keepFloatingWithinScreen(QMainWindow *window);
 
 } // namespace toolwindows
 

@@ -606,8 +606,9 @@ void CMainFrame::buildBars()
     addDockWidget(Qt::LeftDockWidgetArea, m_programBar);
     QSettings *s = LadderSettings();
     const QByteArray state = s->value(QStringLiteral("ProfUIS-Bars/ZQPLCDev/State")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state);
+    // Bars that float come back within the screen.
+    if (!state.isEmpty() && restoreState(state))
+        toolwindows::keepFloatingWithinScreen(this);
     delete s;
 }
 
@@ -792,7 +793,8 @@ void CMainFrame::RestoreWindowGeometry()
     QSettings *s = LadderSettings();
     const QByteArray geometry = s->value(QString::fromLatin1(kGeometryKey)).toByteArray();
     delete s;
-    if (!geometry.isEmpty() && restoreGeometry(geometry))
+    // A geometry saved on another screen comes back within this one.
+    if (!geometry.isEmpty() && toolwindows::restoreWithinScreen(this, geometry))
         return;
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 720);

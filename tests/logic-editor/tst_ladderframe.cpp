@@ -10,6 +10,7 @@
 #include "ladderview.h"
 #include "mainframe.h"
 #include "projectfiles.h"
+#include "savedgeometry.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPainter>
@@ -136,6 +138,7 @@ static void forgetWindowGeometry()
 {
     std::unique_ptr<QSettings> settings(LadderSettings());
     settings->remove(QStringLiteral("ProfUIS-Bars/ZQPLCDev/Geometry"));
+    settings->remove(QStringLiteral("ProfUIS-Bars/ZQPLCDev/State"));
 }
 
 class TestLadderFrame : public QObject
@@ -916,6 +919,51 @@ private slots:
             QVERIFY(!again.frame()->isMaximized());
         }
         forgetWindowGeometry();
+    }
+
+    void restoredWithinTheScreen_data()
+    {
+        QTest::addColumn<QSize>("savedScreen");
+        QTest::addColumn<qreal>("savedScale");
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<bool>("maximised");
+
+        QTest::newRow("larger than the screen") << QSize(2560, 1600) << 1.0 << QRect(100, 80, 2200, 1400) << false;
+        QTest::newRow("past the right and bottom edges") << QSize(2560, 1600) << 1.0 << QRect(1900, 1100, 600, 450)
+                                                         << false;
+        QTest::newRow("maximised") << QSize(2560, 1600) << 1.0 << QRect(100, 80, 2200, 1400) << true;
+        QTest::newRow("saved at 200 %") << QSize(1600, 1000) << 2.0 << QRect(40, 30, 700, 440) << false;
+    }
+
+    // The window and its floating toolbox, saved on another screen, larger
+    // or at another scale, come back within the available area of this
+    // screen; a window saved maximised comes back maximised.
+    void restoredWithinTheScreen()
+    {
+        QFETCH(QSize, savedScreen);
+        QFETCH(qreal, savedScale);
+        QFETCH(QRect, saved);
+        QFETCH(bool, maximised);
+        const SavedWindow window = savedWindow(savedScreen, savedScale, saved, maximised, QStringLiteral("bar_102"),
+                                               QRect(saved.right() - 100, saved.bottom() - 100, 400, 300));
+        QVERIFY(!window.geometry.isEmpty() && !window.state.isEmpty());
+        {
+            std::unique_ptr<QSettings> settings(LadderSettings());
+            settings->setValue(QStringLiteral("ProfUIS-Bars/ZQPLCDev/Geometry"), window.geometry);
+            settings->setValue(QStringLiteral("ProfUIS-Bars/ZQPLCDev/State"), window.state);
+        }
+        const auto forget = qScopeGuard([] { forgetWindowGeometry(); });
+        Editor e;
+        QVERIFY(QTest::qWaitForWindowExposed(e.frame()));
+        const QRect area = e.frame()->screen()->availableGeometry();
+        QCOMPARE(e.frame()->isMaximized(), maximised);
+        const QRect shown = maximised ? e.frame()->normalGeometry() : e.frame()->frameGeometry();
+        QVERIFY2(area.contains(shown), qPrintable(frameInArea(shown, area)));
+        auto *toolbox = e.frame()->findChild<QDockWidget *>(QStringLiteral("bar_102"));
+        QVERIFY(toolbox);
+        QVERIFY(toolbox->isFloating());
+        QVERIFY(QTest::qWaitForWindowExposed(toolbox));
+        QVERIFY2(area.contains(toolbox->frameGeometry()), qPrintable(frameInArea(toolbox->frameGeometry(), area)));
     }
 };
 

@@ -1,11 +1,10 @@
 #include "autogroupdialog.h"
 
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "ui_autogroupdialog.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 
 AutoGroupDialog::AutoGroupDialog(QWidget *parent, int analogMaxRange, int digitalMaxRange,
                                  bool includeDisabledData)
@@ -16,9 +15,10 @@ AutoGroupDialog::AutoGroupDialog(QWidget *parent, int analogMaxRange, int digita
     m_ui->DigitalMaxRangelineEdit->setText(QString::number(digitalMaxRange));
     m_ui->AnalogMaxRangelineEdit->setText(QString::number(analogMaxRange));
     m_ui->DisableDataGroupCheckBox->setChecked(includeDisabledData);
-    const QRegularExpression positive(QStringLiteral("[1-9]\\d*"));
-    m_ui->DigitalMaxRangelineEdit->setValidator(new QRegularExpressionValidator(positive, this));
-    m_ui->AnalogMaxRangelineEdit->setValidator(new QRegularExpressionValidator(positive, this));
+    // The ranges keep what is typed; OK refuses what is no whole number from
+    // 1 up instead of the field turning "-32" into 32.
+    m_ui->DigitalMaxRangelineEdit->setValidator(FieldValidator::positiveNumber(this));
+    m_ui->AnalogMaxRangelineEdit->setValidator(FieldValidator::positiveNumber(this));
     connect(m_ui->cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -50,6 +50,12 @@ void AutoGroupDialog::on_okBtn_clicked()
     }
     if (m_ui->AnalogMaxRangelineEdit->text().isEmpty()) {
         managersupport::showAbout(this, tr("Error"), tr("Max range of analog can not be empty!"));
+        return;
+    }
+    const QString refusal = FieldValidator::firstRefusal({ { m_ui->DigitalMaxRangelineEdit, tr("Max range of digital") },
+                                                           { m_ui->AnalogMaxRangelineEdit, tr("Max range of analog") } });
+    if (!refusal.isEmpty()) {
+        managersupport::showAbout(this, tr("Error"), refusal);
         return;
     }
     accept();

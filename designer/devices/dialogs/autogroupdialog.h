@@ -8,7 +8,8 @@ class AutoGroupDialog;
 }
 
 // Asks for the spans of automatic grouping: one for bit data, one for all
-// other data, and whether disabled data take part.
+// other data, and whether disabled data take part. OK refuses a span that
+// is empty or no whole number from 1 up.
 class AutoGroupDialog : public QDialog
 {
     Q_OBJECT

@@ -9,17 +9,6 @@
 #include "qhmiproject.h"
 #include "ui_deviceconfigdialog.h"
 
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
-
-namespace {
-
-QRegularExpressionValidator *validator(const char *pattern, QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
-}
-
-} // namespace
 
 DeviceConfigCom::DeviceConfigCom(QWidget *parent, DeviceDialog *manager, int kind, DeviceLink *link)
     : QDialog(parent)
@@ -32,12 +21,12 @@ DeviceConfigCom::DeviceConfigCom(QWidget *parent, DeviceDialog *manager, int kin
     devicesupport::initResources();
     m_ui->setupUi(this);
 
-    m_ui->scanEdit->setValidator(validator("^[1-9]\\d*", this));
+    // The numbers, the address and the ports keep what is typed; one that
+    // is not valid is refused on OK, never cut into another one.
+    m_ui->scanEdit->setValidator(FieldValidator::positiveNumber(this));
     m_ui->scanEdit->setText(QStringLiteral("50"));
-    m_ui->timeoutEdit->setValidator(validator("^[1-9]\\d*", this));
+    m_ui->timeoutEdit->setValidator(FieldValidator::positiveNumber(this));
     m_ui->timeoutEdit->setText(QStringLiteral("300"));
-    // The address and the ports take whatever digits are typed; one that is
-    // not valid is refused on OK, never cut into another one.
     m_ui->ipEdit->setValidator(FieldValidator::ipv4Address(this));
     m_ui->portEdit->setValidator(FieldValidator::tcpPort(this));
     m_ui->serportEdit->setValidator(FieldValidator::tcpPort(this));
@@ -95,6 +84,10 @@ void DeviceConfigCom::okAccept()
         message = tr("Scan period can not be empty, Please setting!");
     else if (m_ui->timeoutEdit->text().isEmpty())
         message = tr("Timeout can not be empty, Please setting!");
+    else if (!m_ui->scanEdit->hasAcceptableInput())
+        message = FieldValidator::refusal(m_ui->scanEdit, tr("Scan period"));
+    else if (!m_ui->timeoutEdit->hasAcceptableInput())
+        message = FieldValidator::refusal(m_ui->timeoutEdit, tr("Timeout"));
     else if (m_kind == DeviceLink::TcpClient && m_ui->ipEdit->text().isEmpty())
         message = tr("Server IP address can not be empty, Please setting!");
     else if (m_kind == DeviceLink::TcpClient && m_ui->portEdit->text().isEmpty())

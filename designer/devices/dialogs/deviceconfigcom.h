@@ -13,8 +13,8 @@ class Deviceconfigdialog;
 
 // The link dialog, one for every link kind: the common settings on the
 // first tab, the kind's own (serial line, TCP client's server, TCP server's
-// port) on a second one. It checks its fields on OK; the caller copies them
-// to and from the link.
+// port) on a second one. Its fields keep what is typed and are checked on
+// OK; the caller copies them to and from the link.
 class DeviceConfigCom : public QDialog
 {
     Q_OBJECT

@@ -2,14 +2,13 @@
 
 #include "devicedialog.h"
 #include "fieldfocus.h"
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "ui_ioinformation.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QEvent>
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 
 IoInformation::IoInformation(QWidget *parent, const DeviceBinding &binding)
     : QDialog(parent)
@@ -17,9 +16,10 @@ IoInformation::IoInformation(QWidget *parent, const DeviceBinding &binding)
     , m_manager(dynamic_cast<DeviceDialog *>(QHmiProject::getManager(QStringLiteral("equipment_manager"))))
 {
     m_ui->setupUi(this);
-    const QRegularExpression digits(QStringLiteral("^\\d*$"));
-    m_ui->AddresslineEdit->setValidator(new QRegularExpressionValidator(digits, this));
-    m_ui->GrouplineEdit->setValidator(new QRegularExpressionValidator(digits, this));
+    // The group keeps what is typed and OK refuses what is not digits; the
+    // address is the driver's to judge (a Modbus point is "0.0.1"), which
+    // the device data check does when the binding is applied.
+    m_ui->GrouplineEdit->setValidator(FieldValidator::digits(this));
     m_ui->autocheckBox->setChecked(true);
 
     const QStringList links = m_manager ? m_manager->linkNames() : QStringList();
@@ -121,6 +121,8 @@ void IoInformation::okaccept()
         message = tr("Address is NULL,Please Setting!");
     else if (linked && m_ui->GrouplineEdit->text().isEmpty())
         message = tr("Group is NULL,Please Setting!");
+    else if (linked)
+        message = FieldValidator::firstRefusal({ { m_ui->GrouplineEdit, tr("Group") } });
     if (!message.isEmpty()) {
         managersupport::showMessage(this, QMessageBox::Warning, tr("Error:"), message);
         return;

@@ -15,7 +15,9 @@ class IoInformation;
 // device manager, a device on it, a data type of the device's driver, a
 // group, an address and an access mode. It starts from the item's binding
 // and changes nothing itself: the caller reads the form after the dialog was
-// accepted. The empty link entry stands for "no binding".
+// accepted. The empty link entry stands for "no binding". With a link, OK
+// refuses an empty address or group and a group that is not digits; the
+// address is the driver's to judge when the binding is applied.
 class IoInformation : public QDialog
 {
     Q_OBJECT

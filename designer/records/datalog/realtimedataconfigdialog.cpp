@@ -2,13 +2,12 @@
 
 #include "datalogmodel.h"
 #include "fieldfocus.h"
+#include "fieldvalidator.h"
 #include "managersupport.h"
 #include "qhmiproject.h"
 #include "realtimedatarecorddialog.h"
 #include "recordsupport.h"
 
-#include <QtCore/QRegularExpression>
-#include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
@@ -59,9 +58,10 @@ RealTimeLogConfigDialog::RealTimeLogConfigDialog(RealTimeDataRecordDialog *manag
     m_periodVarEdit = namedEdit(box, "periodVarEdit", log ? log->period_var : QString());
     m_controlVarEdit = namedEdit(box, "controlVarEdit", log ? log->control_var : QString());
     m_sizeEdit = namedEdit(box, "sizeEdit", log ? log->size : QString());
-    auto *positive = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9]\\d*")), this);
-    m_periodEdit->setValidator(positive);
-    m_sizeEdit->setValidator(positive);
+    // The period and the size keep what is typed; OK refuses what is no
+    // whole number from 1 up instead of the field turning "-5" into 5.
+    m_periodEdit->setValidator(FieldValidator::positiveNumber(m_periodEdit));
+    m_sizeEdit->setValidator(FieldValidator::positiveNumber(m_sizeEdit));
 
     auto *controlLabel = new QLabel(tr("Control variable:"), box);
     controlLabel->setToolTip(tr("0 -- start collecting data") + QLatin1Char('\n')
@@ -134,8 +134,14 @@ bool RealTimeLogConfigDialog::checkCommonFields()
         warn(tr("Period can't be empty!"));
         return false;
     }
-    if (logSize().isEmpty()) {
-        warn(tr("Log size can't be empty!"));
+    // A period variable may stand in for an empty period.
+    QString refusal = FieldValidator::firstRefusal({ { period().isEmpty() ? nullptr : m_periodEdit, tr("Default period") } });
+    if (refusal.isEmpty() && logSize().isEmpty())
+        refusal = tr("Log size can't be empty!");
+    if (refusal.isEmpty())
+        refusal = FieldValidator::firstRefusal({ { m_sizeEdit, tr("Log size") } });
+    if (!refusal.isEmpty()) {
+        warn(refusal);
         return false;
     }
     return true;

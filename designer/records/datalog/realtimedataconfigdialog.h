@@ -12,7 +12,9 @@ class RealTimeDataRecordDialog;
 
 // What the two data-log dialogs share: name, default period, period and
 // control variables picked from the real-time database, and the log size.
-// The dialog changes no log; the manager reads the fields after OK.
+// The dialog changes no log; the manager reads the fields after OK. The
+// period and the size keep what is typed; OK refuses one that is no whole
+// number from 1 up with a message naming it.
 class RealTimeLogConfigDialog : public QDialog
 {
     Q_OBJECT

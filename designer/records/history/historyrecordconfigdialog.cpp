@@ -30,16 +30,14 @@ QLineEdit *patternEdit(QWidget *parent, const char *objectName, const char *patt
     return edit;
 }
 
-// A whole number from 1 up. A sign, a point and a leading 0 stay as typed,
-// as in the days, and OK refuses them with a message instead of the field
-// turning "-5" into 5 or "6.5" into 65.
+// A whole number from 1 up. What is typed stays, as in the days, and OK
+// refuses it with a message instead of the field turning "-5" into 5 or
+// "6.5" into 65.
 QLineEdit *wholeNumberEdit(QWidget *parent, const char *objectName)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(objectName));
-    edit->setValidator(new FieldValidator(
-            QStringLiteral("^[1-9]\\d*$"), QStringLiteral("[-+0-9.,]"),
-            QT_TRANSLATE_NOOP("FieldValidator", "a whole number from 1 up, without a leading 0"), edit));
+    edit->setValidator(FieldValidator::positiveNumber(edit));
     return edit;
 }
 
@@ -70,7 +68,7 @@ HistoryRecordConfigDialog::HistoryRecordConfigDialog(QWidget *parent, HistoryRec
     m_daysEdit = new QLineEdit(box);
     m_daysEdit->setObjectName(QStringLiteral("daysEdit"));
     m_daysEdit->setValidator(new FieldValidator(
-            QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"), QStringLiteral("[0-9.,]"),
+            QStringLiteral("^([1-9]\\d*(\\.\\d*)?|0\\.\\d*[1-9]\\d*)$"),
             QT_TRANSLATE_NOOP("FieldValidator", "a number above 0, without a leading 0 before a whole number"),
             m_daysEdit));
     m_indexEdit = wholeNumberEdit(box, "indexEdit");

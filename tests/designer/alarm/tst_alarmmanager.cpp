@@ -85,6 +85,8 @@ private slots:
     void treeMenuFollowsTheItem();
     void deletesGroupsWithConfirmation();
     void configuresAlarmSettings();
+    void settingsTypedAtOk_data();
+    void settingsTypedAtOk();
     void closeProjectEmptiesTheWindow();
     void showRunsTheWindowModally();
 
@@ -211,11 +213,12 @@ void TestAlarmManager::fieldsFilterWhatIsTyped_data()
     row("group name: non-ASCII letter", "nameEdit", QStringLiteral("K\u00fchler"), "Khler");
     for (const char *name : { "buffEdit", "saveline" }) {
         const QString prefix = QLatin1String(name) + QLatin1String(": ");
+        // Numbers keep every key typed; OK refuses what is not valid.
         row(prefix + "whole number", name, "123456789012", "123456789012");
-        row(prefix + "leading zero", name, "05", "5");
-        row(prefix + "sign", name, "-3", "3");
-        row(prefix + "decimal point", name, "1.5", "15");
-        row(prefix + "blank and letters", name, "1 a2", "12");
+        row(prefix + "leading zero", name, "05", "05");
+        row(prefix + "sign", name, "-3", "-3");
+        row(prefix + "decimal point", name, "1.5", "1.5");
+        row(prefix + "blank and letters", name, "1 a2", "1 a2");
     }
 }
 
@@ -356,6 +359,56 @@ void TestAlarmManager::configuresAlarmSettings()
     });
     tree->configAlarm();
     QCOMPARE(tree->settings.historyPath, 0);
+}
+
+void TestAlarmManager::settingsTypedAtOk_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message"); // empty: OK takes it
+    QTest::addColumn<QString>("stored");
+
+    const QString rule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    const QString before = QStringLiteral("settings 300 on 9 1");
+    QTest::newRow("buffer size") << "buffEdit" << "500" << QString() << "settings 500 on 9 1";
+    QTest::newRow("days") << "saveline" << "30" << QString() << "settings 300 on 30 1";
+    QTest::newRow("no buffer size") << "buffEdit" << "" << QString() << "settings  on 9 1";
+    QTest::newRow("negative buffer size") << "buffEdit" << "-100" << "Alarm buff size -100" + rule << before;
+    QTest::newRow("buffer size with a point") << "buffEdit" << "1.5" << "Alarm buff size 1.5" + rule << before;
+    QTest::newRow("buffer size 0") << "buffEdit" << "0" << "Alarm buff size 0" + rule << before;
+    QTest::newRow("days with a leading zero") << "saveline" << "07" << "Save days 07" + rule << before;
+    QTest::newRow("negative days") << "saveline" << "-7" << "Save days -7" + rule << before;
+    QTest::newRow("days with a letter") << "saveline" << "7d" << "Save days 7d" + rule << before;
+}
+
+// The buffer size and the days keep every key typed; OK refuses what is no
+// whole number from 1 up with a message that shows it, the dialog stays
+// open and the settings keep what they held.
+void TestAlarmManager::settingsTypedAtOk()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+
+    ManagerFixture fixture;
+    AlarmManagerDialog window;
+    AlarmGroupTree *tree = window.groupTree();
+    tree->settings = { QStringLiteral("300"), true, 1, QStringLiteral("9") };
+    QString kept;
+    bool open = false;
+    fixture.onNextDialog<AlarmBuffSizeConfigDialog>([&](AlarmBuffSizeConfigDialog *dialog) {
+        QLineEdit *edit = field<QLineEdit>(dialog, qPrintable(fieldName));
+        typed(edit, keys);
+        pressOk(dialog);
+        kept = edit->text();
+        open = dialog->result() != QDialog::Accepted;
+    });
+    tree->configAlarm();
+    QCOMPARE(kept, keys);
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(open, !message.isEmpty());
+    QCOMPARE(describeAlarms(window), QStringList { stored });
 }
 
 void TestAlarmManager::closeProjectEmptiesTheWindow()

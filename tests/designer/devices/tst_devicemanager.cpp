@@ -98,6 +98,8 @@ private slots:
     void linkDialogChecks();
     void fieldsFilterWhatIsTyped_data();
     void fieldsFilterWhatIsTyped();
+    void typedNumbersAtOk_data();
+    void typedNumbersAtOk();
     void deviceDialogCascade();
     void deviceDialogChecks();
     void driverDefaults_data();
@@ -487,28 +489,34 @@ void TestDeviceManager::fieldsFilterWhatIsTyped_data()
         QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(dialogName, fieldName, keys)))
                 << dialogName << fieldName << keys << text;
     };
-    row("link", "scanEdit", "050", "50");
+    // Every key of a number stays as typed: a value that is not valid is
+    // refused on OK, never cut into another one.
+    row("link", "scanEdit", "050", "050");
     row("link", "timeoutEdit", "1000", "1000");
-    // Digits and dots stay as typed: a value that is not valid is refused on
-    // OK, never cut into another one.
+    row("link", "timeoutEdit", "-300", "-300");
     row("link", "portEdit", "0123", "0123");
     row("link", "portEdit", "50201", "50201");
-    row("link", "serportEdit", "8a0", "80");
+    row("link", "serportEdit", "8a0", "8a0");
     row("link", "ipEdit", "192.168.0.256", "192.168.0.256");
     row("link", "ipEdit", "300.1.1.1", "300.1.1.1");
+    // An address keeps digits and dots only.
     row("link", "ipEdit", "10.x0.0.1", "10.0.0.1");
     row("device", "deviceaddressEdit", "247", "247");
-    row("device", "deviceaddressEdit", "0x1", "01");
+    row("device", "deviceaddressEdit", "0x1", "0x1");
     // "007" is no longer turned into 0 while typing; OK refuses it.
     row("batch", "countlineEdit", "007", "007");
     row("batch", "countlineEdit", "700", "700");
-    row("batch", "fromlineEdit", "-5", "5");
+    row("batch", "fromlineEdit", "-5", "-5");
     row("batch", "grouplineEdit", "0", "0");
-    row("batch", "datafromlineEdit", "12x", "12");
-    row("binding", "AddresslineEdit", "D100", "100");
+    row("batch", "datafromlineEdit", "12x", "12x");
+    // An address is the driver's to judge: a point of a Modbus line
+    // ("0.0.1") is typed whole.
+    row("binding", "AddresslineEdit", "D100", "D100");
+    row("binding", "AddresslineEdit", "0.0.1", "0.0.1");
     row("binding", "GrouplineEdit", "007", "007");
-    row("grouping", "DigitalMaxRangelineEdit", "0", "");
-    row("grouping", "AnalogMaxRangelineEdit", "08", "8");
+    row("binding", "GrouplineEdit", "-3", "-3");
+    row("grouping", "DigitalMaxRangelineEdit", "0", "0");
+    row("grouping", "AnalogMaxRangelineEdit", "08", "08");
 }
 
 void TestDeviceManager::fieldsFilterWhatIsTyped()
@@ -534,6 +542,77 @@ void TestDeviceManager::fieldsFilterWhatIsTyped()
     else
         dialog = std::make_unique<AutoGroupDialog>(nullptr, 8, 64, false);
     QCOMPARE(typed(field<QLineEdit>(dialog.get(), qPrintable(fieldName)), keys), text);
+}
+
+void TestDeviceManager::typedNumbersAtOk_data()
+{
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message"); // empty: OK takes it
+    QTest::addColumn<QString>("taken"); // what the dialog hands over after OK
+
+    const QString rule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    const auto row = [](const char *dialogName, const char *fieldName, const char *keys, const QString &message,
+                        const char *taken) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(dialogName, fieldName, keys)))
+                << dialogName << fieldName << keys << message << taken;
+    };
+    row("link", "scanEdit", "100", QString(), "100");
+    row("link", "scanEdit", "-50", "Scan period -50" + rule, "");
+    row("link", "scanEdit", "050", "Scan period 050" + rule, "");
+    row("link", "timeoutEdit", "2.5", "Timeout 2.5" + rule, "");
+    row("link", "timeoutEdit", "300ms", "Timeout 300ms" + rule, "");
+    row("grouping", "DigitalMaxRangelineEdit", "32", QString(), "32 8");
+    row("grouping", "DigitalMaxRangelineEdit", "-32", "Max range of digital -32" + rule, "");
+    row("grouping", "AnalogMaxRangelineEdit", "0", "Max range of analog 0" + rule, "");
+    row("grouping", "AnalogMaxRangelineEdit", "1e3", "Max range of analog 1e3" + rule, "");
+    row("binding", "GrouplineEdit", "007", QString(), "L1;D1;DT_LONG;007;120;Cycle Write");
+    row("binding", "GrouplineEdit", "-3", "Group -3 is invalid (digits only), Please setting!", "");
+    row("binding", "GrouplineEdit", "3a", "Group 3a is invalid (digits only), Please setting!", "");
+    row("binding", "AddresslineEdit", "0.0.1", QString(), "L1;D1;DT_LONG;3;0.0.1;Cycle Write");
+}
+
+// The numbers of the link, grouping and binding dialogs keep every key
+// typed; OK refuses a value that is not valid with a message that shows it
+// and keeps the dialog open, and hands over only what it took.
+void TestDeviceManager::typedNumbersAtOk()
+{
+    QFETCH(QString, dialogName);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, taken);
+
+    DeviceFixture fixture;
+    DeviceDialog window;
+    loadProject(fixture, window);
+    std::unique_ptr<QDialog> dialog;
+    const char *ok = "okButton";
+    if (dialogName == QLatin1String("link")) {
+        auto *link = new DeviceConfigCom(nullptr, &window, 0, nullptr);
+        setField(link, "linkEdit", QStringLiteral("N"));
+        dialog.reset(link);
+    } else if (dialogName == QLatin1String("grouping")) {
+        dialog = std::make_unique<AutoGroupDialog>(nullptr, 8, 64, false);
+        ok = "okBtn";
+    } else {
+        dialog = std::make_unique<IoInformation>(nullptr, DeviceBinding::parse(QStringLiteral("L1;D1;DT_LONG;3;120;Cycle Write")));
+    }
+    QLineEdit *edit = field<QLineEdit>(dialog.get(), qPrintable(fieldName));
+    typed(edit, keys);
+    click(dialog.get(), ok);
+    QCOMPARE(edit->text(), keys);
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(dialog->result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (!message.isEmpty())
+        return;
+    if (auto *link = qobject_cast<DeviceConfigCom *>(dialog.get()))
+        QCOMPARE(link->form()->scanEdit->text(), taken);
+    else if (auto *grouping = qobject_cast<AutoGroupDialog *>(dialog.get()))
+        QCOMPARE(QStringLiteral("%1 %2").arg(grouping->digitalMaxRange()).arg(grouping->analogMaxRange()), taken);
+    else
+        QCOMPARE(static_cast<IoInformation *>(dialog.get())->binding().text(), taken);
 }
 
 void TestDeviceManager::deviceDialogCascade()

@@ -37,6 +37,8 @@ private slots:
     void fileErrors_data();
     void fileErrors();
     void closingNeedsPeriod();
+    void periodTypedAtClose_data();
+    void periodTypedAtClose();
 };
 
 void TestParamManager::managerAndAutoSave()
@@ -55,7 +57,9 @@ void TestParamManager::managerAndAutoSave()
     QVERIFY(manager.periodField()->isEnabled());
     // The setting alone is no change of the project.
     QVERIFY(!fixture.modified());
-    QCOMPARE(typed(manager.periodField(), QStringLiteral("0250x")), QStringLiteral("250"));
+    // The period keeps every key typed; closing judges it.
+    QCOMPARE(typed(manager.periodField(), QStringLiteral("0250x")), QStringLiteral("0250x"));
+    manager.periodField()->setText(QStringLiteral("1000"));
 
     fixture.onNextDialog<paramer>([](paramer *dialog) {
         dialog->findChild<QPushButton *>()->click();
@@ -341,6 +345,57 @@ void TestParamManager::closingNeedsPeriod()
     manager.selectreject();
     QVERIFY(!manager.isVisible());
     QCOMPARE(fixture.gui->shown.size(), 3);
+}
+
+void TestParamManager::periodTypedAtClose_data()
+{
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message"); // empty: the window closes
+    QTest::addColumn<QString>("stored"); // the period param.xml holds after closing
+
+    const QString rule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("period") << true << "250" << QString() << "250";
+    QTest::newRow("negative period") << true << "-5" << "Period -5" + rule << QString();
+    QTest::newRow("period with a leading zero") << true << "0250" << "Period 0250" + rule << QString();
+    QTest::newRow("period with a unit") << true << "250ms" << "Period 250ms" + rule << QString();
+    QTest::newRow("period with a point") << true << "2.5" << "Period 2.5" + rule << QString();
+    // Without Auto Save the period is not used and not judged (the field is
+    // disabled then: the test enables it to put the text in, as a period
+    // read from the file is put there).
+    QTest::newRow("negative period without Auto Save") << false << "-5" << QString() << "-5";
+}
+
+// The period keeps every key typed; with Auto Save on, closing refuses
+// what is no whole number from 1 up with a message that shows it, and the
+// window stays open.
+void TestParamManager::periodTypedAtClose()
+{
+    QFETCH(bool, autoSave);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+
+    ManagerFixture fixture;
+    paramer manager;
+    manager.QWidget::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&manager));
+    manager.autoSaveBox()->setChecked(autoSave);
+    manager.periodField()->setEnabled(true);
+    QCOMPARE(typed(manager.periodField(), keys), keys);
+    manager.selectreject();
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(manager.isVisible(), !message.isEmpty());
+    QCOMPARE(manager.periodField()->text(), keys);
+    if (!message.isEmpty()) {
+        QCOMPARE(fixture.gui->shown.first().title, QStringLiteral("Error"));
+        QVERIFY(!manager.close());
+        QCOMPARE(fixture.gui->shown.size(), 2);
+        return;
+    }
+    manager.saveProject(fixture.project);
+    QVERIFY2(fixture.readFile("param.xml").contains("period=\"" + stored.toUtf8() + '"'),
+             fixture.readFile("param.xml").constData());
 }
 
 QTEST_MAIN(TestParamManager)

@@ -372,9 +372,10 @@ void TestPrinterManager::numberFields()
     QCOMPARE(typed(edit(manager, "marginlineEdit"), QStringLiteral("0.5")), QStringLiteral("0.5"));
     QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("12.25")), QStringLiteral("12.25"));
     QCOMPARE(typed(edit(manager, "magnificationlineEdit"), QStringLiteral("1.2.3")), QStringLiteral("1.2.3"));
-    // A decimal comma stays too (1,5 is not 15); what cannot be part of a
-    // number is not taken.
-    QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("1,5 cm")), QStringLiteral("1,5"));
+    // A decimal comma stays too (1,5 is not 15), a sign, a blank and a
+    // unit as well: every key stays.
+    QCOMPARE(typed(edit(manager, "leftlineEdit"), QStringLiteral("1,5 cm")), QStringLiteral("1,5 cm"));
+    QCOMPARE(typed(edit(manager, "marginlineEdit"), QStringLiteral("-5")), QStringLiteral("-5"));
 }
 
 void TestPrinterManager::okRefusesChangedNumbers_data()
@@ -389,6 +390,8 @@ void TestPrinterManager::okRefusesChangedNumbers_data()
     QTest::newRow("point first") << "leftlineEdit" << ".5" << "Left margin .5" + rule;
     QTest::newRow("decimal comma") << "leftlineEdit" << "1,5" << "Left margin 1,5" + rule;
     QTest::newRow("0 alone") << "leftlineEdit" << "0" << "Left margin 0" + rule;
+    QTest::newRow("negative") << "marginlineEdit" << "-5" << "Margin -5" + rule;
+    QTest::newRow("with a unit") << "leftlineEdit" << "15mm" << "Left margin 15mm" + rule;
     QTest::newRow("decimals") << "marginlineEdit" << "12.25" << "";
     QTest::newRow("whole number") << "magnificationlineEdit" << "2" << "";
     QTest::newRow("trailing point") << "leftlineEdit" << "3." << "";
@@ -405,7 +408,7 @@ void TestPrinterManager::okRefusesChangedNumbers()
     Printer manager;
     const QStringList initial = formValues(manager);
     QLineEdit *field = edit(manager, qPrintable(name));
-    field->setText(text);
+    QCOMPARE(typed(field, text), text);
     manager.savevalue();
     if (message.isEmpty()) {
         QCOMPARE(fixture.gui->texts(), QStringList());

@@ -114,6 +114,8 @@ private slots:
     void dialogChecks_data();
     void dialogChecks();
     void dialogFields();
+    void typedNumbersAtOk_data();
+    void typedNumbersAtOk();
 };
 
 void TestDataLog::managerInterface()
@@ -505,13 +507,6 @@ void TestDataLog::dialogFields()
     QCOMPARE(controlLabel->toolTip().split(QLatin1Char('\n')).size(), 5);
     QVERIFY(controlLabel->toolTip().startsWith(QLatin1String("0 -- start collecting data\n1 -- stop collecting data")));
 
-    // Period and size take positive whole numbers without leading zero.
-    for (const char *name : { "periodEdit", "sizeEdit" }) {
-        QLineEdit *edit = field<QLineEdit>(&fresh, name);
-        QCOMPARE(typed(edit, QStringLiteral("0")), QString());
-        QCOMPARE(typed(edit, QStringLiteral("0120")), QStringLiteral("120"));
-        QCOMPARE(typed(edit, QStringLiteral("12a.5")), QStringLiteral("125"));
-    }
 
     // Pickers: a data item for the variables, a database for the database.
     fixture.rtdb.queuePick(QStringLiteral("plant.period"));
@@ -525,6 +520,60 @@ void TestDataLog::dialogFields()
     QCOMPARE(fixture.rtdb.modes, (QList<int> { 3, 3, 1 }));
     // The dialog itself changes no log.
     QCOMPARE(item->log()->period_var, QStringLiteral("db.p"));
+}
+
+void TestDataLog::typedNumbersAtOk_data()
+{
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message"); // empty: OK takes it
+    QTest::addColumn<QStringList>("stored");
+
+    const QString rule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    const auto refused = [&rule](const char *name, const char *fieldName, const char *keys, const char *subject) {
+        QTest::newRow(name) << QString::fromLatin1(fieldName) << QString::fromLatin1(keys)
+                            << QString::fromLatin1(subject) + QLatin1Char(' ') + QString::fromLatin1(keys) + rule
+                            << QStringList();
+    };
+    QTest::newRow("period") << "periodEdit" << "250" << QString() << QStringList { "1 L9|250|||10|rtdb_data|: " };
+    QTest::newRow("size") << "sizeEdit" << "64" << QString() << QStringList { "1 L9|1000|||64|rtdb_data|: " };
+    refused("negative period", "periodEdit", "-5", "Default period");
+    refused("period with a leading zero", "periodEdit", "0120", "Default period");
+    refused("period 0", "periodEdit", "0", "Default period");
+    refused("period with a point", "periodEdit", "12.5", "Default period");
+    refused("period with a letter", "periodEdit", "12a5", "Default period");
+    refused("period with a blank", "periodEdit", "1 000", "Default period");
+    refused("negative size", "sizeEdit", "-10", "Log size");
+    refused("size with a comma", "sizeEdit", "1,000", "Log size");
+    refused("size 0", "sizeEdit", "0", "Log size");
+}
+
+// The period and the size keep every key typed; OK refuses what is no
+// whole number from 1 up with a message that names the field and shows
+// the text, and the manager stores only what OK took.
+void TestDataLog::typedNumbersAtOk()
+{
+    QFETCH(QString, fieldName);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+
+    ManagerFixture fixture;
+    RealTimeDataRecordDialog window;
+    QString kept;
+    fixture.onNextDialog<RealTimeDataConfigDialog>([&](RealTimeDataConfigDialog *dialog) {
+        setFields(dialog, { "nameEdit=L9", "sizeEdit=10" });
+        QLineEdit *edit = field<QLineEdit>(dialog, qPrintable(fieldName));
+        typed(edit, keys);
+        clickOk(dialog);
+        kept = edit->text();
+    });
+    window.recordTree()->addData();
+    QCOMPARE(kept, keys);
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    if (!message.isEmpty())
+        QCOMPARE(fixture.gui->shown.at(0).title, QStringLiteral("Realtime Data Log"));
+    QCOMPARE(describe(window), stored);
 }
 
 QTEST_MAIN(TestDataLog)

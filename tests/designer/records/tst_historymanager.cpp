@@ -282,6 +282,8 @@ void TestHistoryManager::recordDialogChecks_data()
                                                 << "History record config" << "Period 0250" + wholeRule;
     QTest::newRow("no period") << false << QStringList { "nameEdit=Tank", "periodEdit=0" }
                                << "History record config" << "Period 0" + wholeRule;
+    QTest::newRow("period with a unit") << false << QStringList { "nameEdit=Tank", "periodEdit=5ms" }
+                                        << "History record config" << "Period 5ms" + wholeRule;
     QTest::newRow("index interval with a point") << false << QStringList { "nameEdit=Tank", "indexEdit=6.5" }
                                                  << "History record config" << "Index interval 6.5" + wholeRule;
     QTest::newRow("negative disk free space") << false << QStringList { "nameEdit=Tank", "diskFreeEdit=-4096" }
@@ -327,11 +329,12 @@ void TestHistoryManager::recordDialogTyping_data()
     row("name with digits and underscores", "nameEdit", "T1_a", "T1_a");
     row("name starting with a digit", "nameEdit", "1Tank", "Tank");
     row("name starting with an underscore", "nameEdit", "_Tank", "Tank");
-    // The whole numbers keep a sign, a point and a leading 0 as typed, as
-    // the days do; OK refuses them.
+    // The numbers keep every key typed, a sign, a point, a leading 0 and a
+    // letter alike; OK refuses what is not valid.
     row("period with leading zero", "periodEdit", "0250", "0250");
     row("negative period", "periodEdit", "-5", "-5");
-    row("period with letters", "periodEdit", "5ms", "5");
+    row("period with letters", "periodEdit", "5ms", "5ms");
+    row("period with an exponent", "periodEdit", "1e3", "1e3");
     row("index interval with a point", "indexEdit", "6.5", "6.5");
     row("days with decimals", "daysEdit", "2.25", "2.25");
     row("days below one", "daysEdit", "0.5", "0.5");
@@ -340,7 +343,7 @@ void TestHistoryManager::recordDialogTyping_data()
     row("days with two zeros", "daysEdit", "00.5", "00.5");
     row("days with a leading zero", "daysEdit", "05.5", "05.5");
     row("days with a decimal comma", "daysEdit", "1,5", "1,5");
-    row("days with letters", "daysEdit", "1a", "1");
+    row("days with letters", "daysEdit", "1a", "1a");
     row("disk free space", "diskFreeEdit", "-4096", "-4096");
 }
 

@@ -283,10 +283,11 @@ void TestRedundancyManager::validatorsWhileTyping()
 {
     ManagerFixture fixture;
     Redundancy manager;
-    // The number fields drop what cannot be part of a number (a leading 0
-    // leaves the same number); ports and addresses keep what is typed.
-    QCOMPARE(typed(edit(manager, "timeoutlineEdit"), QStringLiteral("0500")), QStringLiteral("500"));
-    QCOMPARE(typed(edit(manager, "synlineEdit"), QStringLiteral("5x0")), QStringLiteral("50"));
+    // Every number keeps what is typed, every key, an address its digits
+    // and dots; Ok judges them.
+    QCOMPARE(typed(edit(manager, "timeoutlineEdit"), QStringLiteral("0500")), QStringLiteral("0500"));
+    QCOMPARE(typed(edit(manager, "synlineEdit"), QStringLiteral("5x0")), QStringLiteral("5x0"));
+    QCOMPARE(typed(edit(manager, "clocklineEdit"), QStringLiteral("-10")), QStringLiteral("-10"));
     QCOMPARE(typed(edit(manager, "PrimarylineEdit"), QStringLiteral("0123")), QStringLiteral("0123"));
     QCOMPARE(typed(edit(manager, "slavelineEdit"), QStringLiteral("99999")), QStringLiteral("99999"));
     QCOMPARE(typed(edit(manager, "primary1lineEdit"), QStringLiteral("192.168.010.1")), QStringLiteral("192.168.010.1"));
@@ -307,8 +308,19 @@ void TestRedundancyManager::okRefusesInvalidPortsAndAddresses_data()
                                        << "Slave port 99999 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("port 0") << "slavelineEdit" << "0"
                             << "Slave port 0 is invalid (a number from 1 to 65535), Please setting!";
-    QTest::newRow("port read as abc") << "PrimarylineEdit" << "abc"
-                                      << "Primary port abc is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("port typed as abc") << "PrimarylineEdit" << "abc"
+                                       << "Primary port abc is invalid (a number from 1 to 65535), Please setting!";
+    QTest::newRow("negative port") << "slavelineEdit" << "-9001"
+                                   << "Slave port -9001 is invalid (a number from 1 to 65535), Please setting!";
+    const QString whole = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("link time-out") << "timeoutlineEdit" << "1500" << "";
+    QTest::newRow("negative link time-out") << "timeoutlineEdit" << "-500" << "Link timeout -500" + whole;
+    QTest::newRow("link time-out with a leading 0") << "timeoutlineEdit" << "0500" << "Link timeout 0500" + whole;
+    QTest::newRow("period with a letter") << "synlineEdit" << "5x0" << "Synchronized period 5x0" + whole;
+    QTest::newRow("period with a point") << "synlineEdit" << "2.5" << "Synchronized period 2.5" + whole;
+    QTest::newRow("clock sync 0") << "clocklineEdit" << "0" << "Clock sync period 0" + whole;
+    QTest::newRow("negative clock sync") << "clocklineEdit" << "-10" << "Clock sync period -10" + whole;
+    QTest::newRow("empty clock sync") << "clocklineEdit" << "" << "";
     QTest::newRow("empty port") << "PrimarylineEdit" << "" << "Primary port can not be empty, Please setting!";
     QTest::newRow("highest port") << "slavelineEdit" << "65535" << "";
     QTest::newRow("part beyond 255") << "slave1lineEdit" << "300.1.1.1"
@@ -334,7 +346,7 @@ void TestRedundancyManager::okRefusesInvalidPortsAndAddresses()
     fixture.project->setModified(false);
 
     QLineEdit *field = edit(manager, qPrintable(name));
-    field->setText(text);
+    QCOMPARE(typed(field, text), text);
     manager.okaccept();
     if (message.isEmpty()) {
         QCOMPARE(fixture.gui->texts(), QStringList());

@@ -54,6 +54,8 @@ private slots:
     void batchDialogStartsWithBit();
     void batchLengthFollowsType_data();
     void batchLengthFollowsType();
+    void batchLengthTypedAtOk_data();
+    void batchLengthTypedAtOk();
     void batchNumbersAndButtons();
 };
 
@@ -225,7 +227,7 @@ void TestRtdbCellEditors::batchDialogStartsWithBit()
     auto *length = field<QLineEdit>(&dialog, "dataLenlineEdit");
     QCOMPARE(length->text(), QStringLiteral("1"));
     QVERIFY(length->isEnabled());
-    QCOMPARE(typed(length, QStringLiteral("86")), QStringLiteral("6"));
+    QCOMPARE(typed(length, QStringLiteral("86")), QStringLiteral("86"));
     QCOMPARE(fieldText(&dialog, "initialvalEdit"), QStringLiteral("0"));
     QCOMPARE(fieldText(&dialog, "datanameEdit"), QString());
     QCOMPARE(fieldText(&dialog, "descriptionlineEdit"), QString());
@@ -242,8 +244,8 @@ void TestRtdbCellEditors::batchLengthFollowsType_data()
 
     QTest::newRow("double float") << "1" << QStringList{ "Double Float" } << "8" << false << "" << "";
     QTest::newRow("string after double keeps 8")
-            << "1" << QStringList{ "Double Float", "String" } << "8" << true << "012" << "12";
-    QTest::newRow("bit after string keeps 20") << "20" << QStringList{ "String", "Bit" } << "20" << true << "93" << "3";
+            << "1" << QStringList{ "Double Float", "String" } << "8" << true << "012" << "012";
+    QTest::newRow("bit after string keeps 20") << "20" << QStringList{ "String", "Bit" } << "20" << true << "93" << "93";
     QTest::newRow("unsigned short") << "1" << QStringList{ "Unsigned Short" } << "2" << false << "" << "";
     QTest::newRow("float") << "1" << QStringList{ "Float" } << "4" << false << "" << "";
     QTest::newRow("array after char") << "1" << QStringList{ "Char", "Array" } << "1" << true << "40" << "40";
@@ -272,6 +274,45 @@ void TestRtdbCellEditors::batchLengthFollowsType()
     QCOMPARE(dialog.typeIndex(), types->currentIndex());
 }
 
+void TestRtdbCellEditors::batchLengthTypedAtOk_data()
+{
+    QTest::addColumn<QString>("typeText");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("message"); // empty: OK takes it
+
+    const QString bitRule = QStringLiteral(" is invalid (a number from 1 to 7), Please setting!");
+    const QString countRule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("bit") << "Bit" << "7" << QString();
+    QTest::newRow("bit too long") << "Bit" << "8" << "Length 8" + bitRule;
+    QTest::newRow("bit of two digits") << "Bit" << "86" << "Length 86" + bitRule;
+    QTest::newRow("negative bit") << "Bit" << "-1" << "Length -1" + bitRule;
+    QTest::newRow("string") << "String" << "40" << QString();
+    QTest::newRow("string with a leading zero") << "String" << "012" << "Length 012" + countRule;
+    QTest::newRow("negative array") << "Array" << "-4" << "Length -4" + countRule;
+    QTest::newRow("array with a point") << "Array" << "4.5" << "Length 4.5" + countRule;
+    QTest::newRow("no length") << "String" << "" << QString();
+}
+
+// The length keeps every key typed; OK refuses one the type does not take
+// with a message that shows it, and the dialog hands over only what OK
+// took.
+void TestRtdbCellEditors::batchLengthTypedAtOk()
+{
+    QFETCH(QString, typeText);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+
+    ManagerFixture fixture;
+    NewDatasDialogForm dialog;
+    field<QComboBox>(&dialog, "dataTypecomboBox")->setCurrentText(typeText);
+    auto *length = field<QLineEdit>(&dialog, "dataLenlineEdit");
+    QCOMPARE(typed(length, keys), keys);
+    field<QPushButton>(&dialog, "okButton")->click();
+    QCOMPARE(fixture.gui->texts(), message.isEmpty() ? QStringList() : QStringList{ message });
+    QCOMPARE(dialog.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.length(), keys);
+}
+
 void TestRtdbCellEditors::batchNumbersAndButtons()
 {
     NewDatasDialogForm dialog;
@@ -282,7 +323,7 @@ void TestRtdbCellEditors::batchNumbersAndButtons()
         QCOMPARE(typed(number, QStringLiteral("15")), QStringLiteral("15"));
         // A leading zero stays as typed; OK refuses it below.
         QCOMPARE(typed(number, QStringLiteral("015")), QStringLiteral("015"));
-        QCOMPARE(typed(number, QStringLiteral("1x5")), QStringLiteral("15"));
+        QCOMPARE(typed(number, QStringLiteral("1x5")), QStringLiteral("1x5"));
     }
 
     // OK refuses a number with a leading zero as it stands, naming the field.

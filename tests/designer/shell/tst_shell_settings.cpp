@@ -1,7 +1,10 @@
 #include "qdesigner_settings.h"
+#include "savedgeometry.h"
 #include "shelltestsupport.h"
 
 #include <QtCore/QSettings>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtTest/QtTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -21,6 +24,8 @@ private slots:
     void widgetGeometryRoundTrip();
     void restoreFallbacks_data();
     void restoreFallbacks();
+    void restoredGeometryWithinTheScreen_data();
+    void restoredGeometryWithinTheScreen();
     void backupMap();
 
 private:
@@ -164,6 +169,59 @@ void tst_ShellSettings::restoreFallbacks()
     } else {
         QCOMPARE(widget.pos(), expectGeometry.topLeft());
         QCOMPARE(widget.size(), expectGeometry.size().boundedTo(widget.maximumSize()));
+    }
+}
+
+void tst_ShellSettings::restoredGeometryWithinTheScreen_data()
+{
+    QTest::addColumn<QSize>("savedScreen");
+    QTest::addColumn<qreal>("savedScale");
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QByteArray>("stored"); // empty: what was saved
+
+    const QSize large(2560, 1600);
+    QTest::newRow("larger than the screen") << large << 1.0 << QRect(100, 80, 2200, 1400) << false << QByteArray();
+    QTest::newRow("past the right and bottom edges") << large << 1.0 << QRect(2000, 1200, 500, 300) << false
+                                                     << QByteArray();
+    QTest::newRow("maximised") << large << 1.0 << QRect(100, 80, 2200, 1400) << true << QByteArray();
+    QTest::newRow("saved at 200 %") << QSize(1600, 1000) << 2.0 << QRect(300, 200, 480, 280) << false << QByteArray();
+    // An empty size: this screen's own; the window was moved past its edges.
+    QTest::newRow("this screen, past its edges") << QSize() << 1.0 << QRect(-260, -190, 520, 380) << false << QByteArray();
+    // What is no geometry takes the fall-back place.
+    QTest::newRow("no geometry") << large << 1.0 << QRect(10, 20, 200, 100) << false << QByteArray("no geometry");
+}
+
+// The main window and the tool windows come back from the settings within
+// the available area of the screen they open on, whatever screen their
+// geometry was saved on; one saved maximised comes back maximised.
+void tst_ShellSettings::restoredGeometryWithinTheScreen()
+{
+    QFETCH(QSize, savedScreen);
+    QFETCH(qreal, savedScale);
+    QFETCH(QRect, saved);
+    QFETCH(bool, maximised);
+    QFETCH(QByteArray, stored);
+
+    placeOnThisScreen(savedScreen, saved);
+    QSettings raw;
+    raw.setValue(QStringLiteral("MDIWindow/geometry"),
+                 stored.isEmpty() ? savedWindow(savedScreen, savedScale, saved, maximised).geometry : stored);
+    QWidget window;
+    window.setObjectName(QStringLiteral("MDIWindow"));
+    QDesignerAppSettings settings(core());
+    settings.restoreWidgetGeometry(&window, QRect(10, 20, 200, 100));
+    QVERIFY(window.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect area = window.screen()->availableGeometry();
+    QCOMPARE(window.isMaximized(), maximised);
+    const QRect shown = maximised ? window.normalGeometry() : window.frameGeometry();
+    QVERIFY2(area.contains(shown), qPrintable(frameInArea(shown, area)));
+    if (!stored.isEmpty()) {
+        QCOMPARE(window.pos(), saved.topLeft());
+        QCOMPARE(window.size(), saved.size());
+    } else if (!maximised) {
+        QCOMPARE(window.size(), saved.size().boundedTo(area.size().shrunkBy(window.windowHandle()->frameMargins())));
     }
 }
 

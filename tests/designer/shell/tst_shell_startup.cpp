@@ -1,10 +1,15 @@
 // What the designer takes from beside itself at start-up: the picture
 // "splash.png" and the translations of the language that "lang.ini" names,
-// read from the translations folder; and that the build puts both files
-// beside the program.
+// read from the translations folder; that the build puts both files
+// beside the program; and that every part of the designer finds the
+// installation's files in one installation directory.
+#include "hmifuncdlg.h"
+#include "installationdirectory.h"
+#include "picturedisplay.h"
 #include "qdesigner.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
@@ -104,6 +109,7 @@ private slots:
     void translationsOfTheNamedLanguage();
     void splashPicture();
     void filesBesideTheProgram();
+    void oneInstallationDirectory();
 };
 
 void tst_ShellStartup::translationsOfTheNamedLanguage_data()
@@ -187,6 +193,34 @@ void tst_ShellStartup::filesBesideTheProgram()
     QCOMPARE(languages.status(), QSettings::NoError);
     QVERIFY(languages.contains(QStringLiteral("language/name")));
     QVERIFY(QFileInfo(bin + QStringLiteral("/translations")).isDir());
+
+    // The property editor's catalogues lie in the designer's installation,
+    // which is the program's folder: the script functions and the pictures.
+    installation::setDirectory(bin);
+    const auto restore = qScopeGuard([] { installation::setDirectory(QString()); });
+    QVERIFY(!HmiFuncDlg::readCatalogue(HmiFuncDlg::catalogueFileName()).isEmpty());
+    QVERIFY2(QFileInfo::exists(qdesigner_internal::SystemPicture::catalogueFileName()),
+             qPrintable(qdesigner_internal::SystemPicture::catalogueFileName()));
+}
+
+// One setting tells where the installation lies: the property editor's
+// catalogues, the system databases and the external tools follow it, and
+// without it it is the program's folder.
+void tst_ShellStartup::oneInstallationDirectory()
+{
+    QTemporaryDir elsewhere;
+    installation::setDirectory(elsewhere.path());
+    const auto restore = qScopeGuard([] { installation::setDirectory(QString()); });
+    QCOMPARE(installation::directory(), elsewhere.path());
+    QCOMPARE(HmiFuncDlg::catalogueFileName(), elsewhere.path() + QStringLiteral("/config/hmifuncs.xml"));
+    QCOMPARE(qdesigner_internal::SystemPicture::catalogueFileName(),
+             elsewhere.path() + QStringLiteral("/config/picturedisplay.xml"));
+    QCOMPARE(installation::systemDatabaseFile(), elsewhere.path() + QStringLiteral("/conffile/rtdb.xml"));
+
+    installation::setDirectory(QString());
+    QCOMPARE(installation::directory(), QCoreApplication::applicationDirPath());
+    QCOMPARE(HmiFuncDlg::catalogueFileName(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/config/hmifuncs.xml"));
 }
 
 QTEST_MAIN(tst_ShellStartup)

@@ -21,6 +21,7 @@
 #include "qdesignerformwindowinterface.h"
 #include "qdesignerformwindowmanagerinterface.h"
 #include "qhmiproject.h"
+#include "savedgeometry.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QSettings>
@@ -137,6 +138,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void topLevelModeAndBack();
+    void restoredLayoutWithinTheScreen();
     void toolWindowDefaultRectangles();
     void droppedScreenFiles_data();
     void droppedScreenFiles();
@@ -757,6 +759,49 @@ void tst_ShellWorkbench::topLevelModeAndBack()
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), static_cast<QWidget *>(wb->dockedMainWindow()));
     }
+}
+
+// The docked main window and a tool window floating beside it, their
+// layout saved on a larger screen, come back within the available area of
+// this screen.
+void tst_ShellWorkbench::restoredLayoutWithinTheScreen()
+{
+    QDesignerWorkbench *wb = workbench();
+    const QString dockName = QStringLiteral("qt_designer_propertyeditor_dock");
+    const SavedWindow saved = savedWindow(QSize(2560, 1600), 1.0, QRect(100, 80, 2200, 1400), false, dockName,
+                                          QRect(2000, 1200, 500, 300), MainWindowBase::layoutVersion());
+    QVERIFY(!saved.geometry.isEmpty() && !saved.state.isEmpty());
+    const QString geometryKey = QStringLiteral("MDIWindow/geometry");
+    const QString stateKey = QStringLiteral("MainWindowState45%1").arg(int(DockedMode));
+    // Leaving the docked mode stores its layout; the saved one replaces it.
+    QVERIFY(QMetaObject::invokeMethod(wb, "switchToTopLevelMode"));
+    {
+        QSettings raw;
+        raw.setValue(geometryKey, saved.geometry);
+        raw.setValue(stateKey, saved.state);
+    }
+    QVERIFY(QMetaObject::invokeMethod(wb, "switchToDockedMode"));
+    DockedMainWindow *mainWindow = wb->dockedMainWindow();
+    QVERIFY(mainWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    const QRect area = mainWindow->screen()->availableGeometry();
+    QVERIFY(!mainWindow->isMaximized());
+    QVERIFY2(area.contains(mainWindow->frameGeometry()), qPrintable(frameInArea(mainWindow->frameGeometry(), area)));
+    auto *dock = mainWindow->findChild<QDockWidget *>(dockName);
+    QVERIFY(dock);
+    QVERIFY(dock->isFloating());
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    QVERIFY2(area.contains(dock->frameGeometry()), qPrintable(frameInArea(dock->frameGeometry(), area)));
+
+    // Back to the first layout for the tests that follow.
+    QVERIFY(QMetaObject::invokeMethod(wb, "switchToTopLevelMode"));
+    {
+        QSettings raw;
+        raw.remove(geometryKey);
+        raw.remove(stateKey);
+    }
+    QVERIFY(QMetaObject::invokeMethod(wb, "switchToDockedMode"));
+    QVERIFY(wb->dockedMainWindow()->isMaximized());
 }
 
 void tst_ShellWorkbench::toolWindowDefaultRectangles()

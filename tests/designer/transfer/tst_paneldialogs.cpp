@@ -2,6 +2,7 @@
 // driven headless against a fake panel and the stand-in tools, and the
 // panel-address field of every transfer dialog.
 
+#include "companionprogram.h"
 #include "downloaddialog.h"
 #include "downloadthread.h"
 #include "monitoringdialog.h"
@@ -14,6 +15,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 
@@ -125,6 +127,8 @@ private slots:
     void onlineStartsLauncher();
     void onlineRefusesIncompleteFields_data();
     void onlineRefusesIncompleteFields();
+    void onlineTypedValuesAtRun_data();
+    void onlineTypedValuesAtRun();
 
     void addressIsRefusedAsTyped_data();
     void addressIsRefusedAsTyped();
@@ -527,8 +531,8 @@ void TestPanelDialogs::onlineValidators_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("complete");
 
-    // What is typed stays as it is (only characters that cannot be part of
-    // the value are not taken); a value that is not valid is incomplete.
+    // What is typed in a number stays as it is, every key; a value that is
+    // not valid is incomplete.
     QTest::newRow("port") << "portlineEdit" << "8201" << "8201" << true;
     QTest::newRow("port: leading 0 stays") << "portlineEdit" << "0800" << "0800" << false;
     QTest::newRow("port: fifth digit stays") << "portlineEdit" << "99999" << "99999" << false;
@@ -542,9 +546,13 @@ void TestPanelDialogs::onlineValidators_data()
     QTest::newRow("port 0 stays") << "portlineEdit" << "0" << "0" << false;
     QTest::newRow("time-out") << "TimeoutlineEdit" << "100000" << "100000" << true;
     QTest::newRow("time-out: leading 0 stays") << "TimeoutlineEdit" << "05" << "05" << false;
-    QTest::newRow("cycle: digits only") << "CyclelineEdit" << "1a2" << "12" << true;
+    QTest::newRow("time-out: minus stays") << "TimeoutlineEdit" << "-5" << "-5" << false;
+    QTest::newRow("cycle: letter stays") << "CyclelineEdit" << "1a2" << "1a2" << false;
+    QTest::newRow("cycle: point stays") << "CyclelineEdit" << "2.5" << "2.5" << false;
+    QTest::newRow("port: minus stays") << "portlineEdit" << "-8200" << "-8200" << false;
     QTest::newRow("address") << "IplineEdit" << "10.1.2.3" << "10.1.2.3" << true;
     QTest::newRow("address: number above 255 stays") << "IplineEdit" << "300.1.1.1" << "300.1.1.1" << false;
+    // An address keeps digits and dots only.
     QTest::newRow("address: digits and dots only") << "IplineEdit" << "10.1.2.3:80" << "10.1.2.380" << false;
 }
 
@@ -622,7 +630,7 @@ void TestPanelDialogs::onlineRefusesIncompleteFields_data()
     QTest::newRow("port 0") << "portlineEdit" << "0" << "Port 0 is invalid (a number from 1 to 65535), Please setting!";
     QTest::newRow("empty time-out") << "TimeoutlineEdit" << QString() << "Please input the timeout in milliseconds!";
     QTest::newRow("time-out with leading 0")
-            << "TimeoutlineEdit" << "0200" << "Timeout 0200 is invalid (a whole number from 1 up), Please setting!";
+            << "TimeoutlineEdit" << "0200" << "Timeout 0200 is invalid (a whole number from 1 up, without a leading 0), Please setting!";
     QTest::newRow("empty cycle") << "CyclelineEdit" << QString() << "Please input the cycle in milliseconds!";
 }
 
@@ -642,6 +650,58 @@ void TestPanelDialogs::onlineRefusesIncompleteFields()
     QCOMPARE(fixture.gui->shown[0].title, QStringLiteral("Warning"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(edit->text(), text);
+}
+
+void TestPanelDialogs::onlineTypedValuesAtRun_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("warning"); // empty: the launcher starts
+    QTest::addColumn<QStringList>("values"); // address, port, time-out and cycle it is given
+
+    const QString rule = QStringLiteral(" is invalid (a whole number from 1 up, without a leading 0), Please setting!");
+    QTest::newRow("time-out") << "TimeoutlineEdit" << "1500" << QString()
+                              << QStringList { "127.0.0.1", "8200", "1500", "200" };
+    QTest::newRow("cycle") << "CyclelineEdit" << "50" << QString() << QStringList { "127.0.0.1", "8200", "200", "50" };
+    QTest::newRow("negative time-out") << "TimeoutlineEdit" << "-5" << "Timeout -5" + rule << QStringList();
+    QTest::newRow("time-out with a point") << "TimeoutlineEdit" << "2.5" << "Timeout 2.5" + rule << QStringList();
+    QTest::newRow("time-out with a unit") << "TimeoutlineEdit" << "200ms" << "Timeout 200ms" + rule << QStringList();
+    QTest::newRow("negative cycle") << "CyclelineEdit" << "-200" << "Cycle -200" + rule << QStringList();
+    QTest::newRow("cycle with a letter") << "CyclelineEdit" << "1a2" << "Cycle 1a2" + rule << QStringList();
+    QTest::newRow("cycle with a decimal comma") << "CyclelineEdit" << "0,5" << "Cycle 0,5" + rule << QStringList();
+    QTest::newRow("negative port") << "portlineEdit" << "-8200"
+                                   << "Port -8200 is invalid (a number from 1 to 65535), Please setting!" << QStringList();
+}
+
+// The time-out and the cycle keep every key typed; Run refuses what is no
+// whole number from 1 up with a message that shows it, and the launcher is
+// given only what Run took.
+void TestPanelDialogs::onlineTypedValuesAtRun()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, warning);
+    QFETCH(QStringList, values);
+
+    TransferFixture fixture;
+    QStringList started;
+    managersupport::setProgramStarter([&started](const QString &, const QStringList &arguments, const QString &) {
+        started = arguments;
+        return true;
+    });
+    const auto restore = qScopeGuard([] { managersupport::setProgramStarter({}); });
+    Online dialog(fixture.project);
+    dialog.show();
+    QLineEdit *edit = child<QLineEdit>(&dialog, field.toLatin1().constData());
+    edit->clear();
+    QTest::keyClicks(edit, keys);
+    click(&dialog, "runButton");
+    QCOMPARE(edit->text(), keys);
+    QCOMPARE(fixture.gui->texts(), warning.isEmpty() ? QStringList() : QStringList { warning });
+    QCOMPARE(dialog.isVisible(), !warning.isEmpty());
+    const QStringList expected = values.isEmpty() ? QStringList()
+                                                  : QStringList { fixture.project->projectPath(), "1" } + values;
+    QCOMPARE(started, expected);
 }
 
 // ---- The panel address of every transfer dialog ----

@@ -1,4 +1,6 @@
 #include <QtTest>
+
+#include <memory>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 
 #include "memorysettings.h"
 #include "plaintexteditor.h"
+#include "savedgeometry.h"
 #include "qdesignerformeditorinterface.h"
 #include "richtexteditor.h"
 
@@ -81,6 +84,8 @@ private slots:
     void richTextLoadsAndReturns();
     void richTextDefaultFont();
     void richTextGeometryAndButtons();
+    void restoredGeometryWithinTheScreen_data();
+    void restoredGeometryWithinTheScreen();
     void colourAppliesToWholeText();
     void superscriptTurnsSubscriptOff();
     void lineSpaceOnSecondParagraph();
@@ -194,6 +199,59 @@ void tst_TextEditorDialogs::richTextGeometryAndButtons()
     }
     RichTextEditorDialog second(&f.core);
     QCOMPARE(second.size(), enlarged);
+}
+
+void tst_TextEditorDialogs::restoredGeometryWithinTheScreen_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QSize>("savedScreen");
+    QTest::addColumn<qreal>("savedScale");
+    QTest::addColumn<QRect>("saved");
+
+    for (const bool rich : { false, true }) {
+        const QString kind = rich ? QStringLiteral("rich text: ") : QStringLiteral("plain text: ");
+        QTest::newRow(qPrintable(kind + "larger than the screen")) << rich << QSize(2560, 1600) << 1.0
+                                                                   << QRect(300, 200, 1900, 1300);
+        QTest::newRow(qPrintable(kind + "past the right and bottom edges")) << rich << QSize(2560, 1600) << 1.0
+                                                                            << QRect(2000, 1200, 520, 380);
+        QTest::newRow(qPrintable(kind + "saved at 200 %")) << rich << QSize(1600, 1000) << 2.0
+                                                           << QRect(200, 100, 560, 380);
+        // An empty size: this screen's own; the dialog was moved past its
+        // right and bottom edges.
+        QTest::newRow(qPrintable(kind + "this screen, past its edges")) << rich << QSize() << 1.0
+                                                                        << QRect(-260, -190, 520, 380);
+    }
+}
+
+// A text dialog whose remembered geometry was saved on another screen,
+// larger or at another scale, opens within the available area of this
+// one.
+void tst_TextEditorDialogs::restoredGeometryWithinTheScreen()
+{
+    QFETCH(bool, rich);
+    QFETCH(QSize, savedScreen);
+    QFETCH(qreal, savedScale);
+    QFETCH(QRect, saved);
+
+    placeOnThisScreen(savedScreen, saved);
+    CoreFixture f;
+    const QByteArray geometry = savedWindow(savedScreen, savedScale, saved, false).geometry;
+    QVERIFY(!geometry.isEmpty());
+    f.settings->values.insert(QLatin1String(rich ? "RichTextDialog/Geometry" : "PlainTextDialog/Geometry"), geometry);
+    std::unique_ptr<QDialog> dialog;
+    if (rich)
+        dialog = std::make_unique<RichTextEditorDialog>(&f.core);
+    else
+        dialog = std::make_unique<PlainTextEditorDialog>(&f.core);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const QRect area = dialog->screen()->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(frameInArea(frame, area)));
+    // As large as it was, where the screen has room for it.
+    const QSize room = area.size().shrunkBy(dialog->windowHandle()->frameMargins());
+    QCOMPARE(dialog->size(), saved.size().boundedTo(room).expandedTo(dialog->minimumSize()));
+    dialog->reject();
 }
 
 void tst_TextEditorDialogs::colourAppliesToWholeText()

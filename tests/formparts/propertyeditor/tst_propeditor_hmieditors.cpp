@@ -8,6 +8,7 @@
 #include "hmieventeditor.h"
 #include "hmifuncdlg.h"
 #include "hmivareditor.h"
+#include "installationdirectory.h"
 #include "picturedisplay.h"
 #include "qhmiproject.h"
 
@@ -51,9 +52,9 @@ void writePicture(const QString &path)
 // An installation folder of the test's own for the catalogues.
 struct Installation
 {
-    Installation() { PropertyEditorDialogs::setInstallationDirectory(dir.path()); }
-    explicit Installation(const QString &path) { PropertyEditorDialogs::setInstallationDirectory(path); }
-    ~Installation() { PropertyEditorDialogs::setInstallationDirectory(QString()); }
+    Installation() { installation::setDirectory(dir.path()); }
+    explicit Installation(const QString &path) { installation::setDirectory(path); }
+    ~Installation() { installation::setDirectory(QString()); }
 
     QString path(const QString &relative) const { return dir.path() + relative; }
 
