@@ -1,8 +1,8 @@
 #include "systemdeviceinfo.h"
 
 #include "devicesupport.h"
+#include "installationdirectory.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 
@@ -29,7 +29,7 @@ SystemDeviceInfo *SystemDeviceInfo::instance()
 
 QString SystemDeviceInfo::defaultFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/config/iodevdrv.xml");
+    return installation::directory() + QStringLiteral("/config/iodevdrv.xml");
 }
 
 bool SystemDeviceInfo::readFile()

@@ -67,7 +67,8 @@ public:
     // The one catalogue of the process, created on the first call.
     static SystemDeviceInfo *instance();
 
-    // The catalogue beside the program: its directory + "/config/iodevdrv.xml".
+    // The installation's catalogue: "config/iodevdrv.xml" of the
+    // installation directory (installationdirectory.h).
     static QString defaultFilePath();
 
     // Reads the catalogue at the default place, or at `path`, replacing

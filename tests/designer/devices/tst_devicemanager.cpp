@@ -13,6 +13,7 @@
 #include "devicetestsupport.h"
 #include "devicetree.h"
 #include "devicetreeitems.h"
+#include "installationfixture.h"
 #include "ioinformation.h"
 #include "newdevicedatas.h"
 #include "ui_deviceconfigdialog.h"
@@ -132,16 +133,16 @@ private:
     void loadProject(DeviceFixture &fixture, DeviceDialog &window, const QByteArray &devices = kProjectDevices);
     QTreeWidgetItem *item(DeviceDialog &window, int link, int device = -1);
 
-    QTemporaryDir m_modules;
+    // Whose modules hold the drivers.
+    TestInstallation m_installation;
 };
 
 void TestDeviceManager::initTestCase()
 {
     devicesupport::initResources();
-    const QString modules = m_modules.filePath(QStringLiteral("modules"));
+    const QString modules = m_installation.filePath(QStringLiteral("modules"));
     QVERIFY(copyInto(builtDriver(QStringLiteral("drv_mewtocol")), modules, QStringLiteral("drv_mewtocol.so")));
     QVERIFY(copyInto(builtDriver(QStringLiteral("vorda")), modules, QStringLiteral("vorda.so")));
-    setDeviceDriverDirectory(modules);
 }
 
 void TestDeviceManager::loadProject(DeviceFixture &fixture, DeviceDialog &window, const QByteArray &devices)
