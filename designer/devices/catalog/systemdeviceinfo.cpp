@@ -1,6 +1,7 @@
 #include "systemdeviceinfo.h"
 
 #include "devicesupport.h"
+#include "filefaults.h"
 #include "installationdirectory.h"
 
 #include <QtCore/QFile>
@@ -43,7 +44,8 @@ bool SystemDeviceInfo::readFile(const QString &path)
     m_errorText.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorText = tr("Cannot find iodevdrv.xml");
+        m_errorText = tr("Cannot find iodevdrv.xml") + QLatin1Char('\n')
+                + filefaults::openFailureText(path, file.errorString());
         return false;
     }
     QXmlStreamReader reader(&file);

@@ -72,8 +72,9 @@ public:
     static QString defaultFilePath();
 
     // Reads the catalogue at the default place, or at `path`, replacing
-    // what an earlier reading left. False with errorText() set on failure;
-    // the records read before an error stay.
+    // what an earlier reading left. False with errorText() set on failure
+    // (a file that cannot be opened is named with its full path); the
+    // records read before an error stay.
     bool readFile();
     bool readFile(const QString &path);
     QString errorText() const { return m_errorText; }
