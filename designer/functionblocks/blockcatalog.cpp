@@ -1,6 +1,7 @@
 #include "blockcatalog.h"
 
 #include "filefaults.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
@@ -9,12 +10,6 @@
 #include <QtCore/QXmlStreamReader>
 
 namespace {
-
-QString &pathOverride()
-{
-    static QString path;
-    return path;
-}
 
 QString tr(const char *text)
 {
@@ -79,13 +74,7 @@ const FunctionBlockEntry *FunctionBlockCatalog::entry(int group, int entry) cons
 
 QString FunctionBlockCatalog::filePath()
 {
-    const QString &path = pathOverride();
-    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/config/fbdtree.xml") : path;
-}
-
-void FunctionBlockCatalog::setFilePath(const QString &path)
-{
-    pathOverride() = path;
+    return installation::directory() + QStringLiteral("/config/fbdtree.xml");
 }
 
 void FunctionBlockCatalog::read(const QString &path, QWidget *messageParent)

@@ -37,11 +37,9 @@ public:
     // The entry at these positions, or null.
     const FunctionBlockEntry *entry(int group, int entry) const;
 
-    // The catalogue file: "config/fbdtree.xml" in the program's directory
-    // unless a test or the shell set another one (an empty text restores
-    // the default).
+    // The catalogue file: "config/fbdtree.xml" of the installation
+    // (installationdirectory.h).
     static QString filePath();
-    static void setFilePath(const QString &path);
 
     // Reads the file at `path`, appending to the groups. A failure keeps
     // what was read before it and is reported in one box parented to

@@ -1,6 +1,7 @@
 #include "printercatalog.h"
 
 #include "filefaults.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
 #include "projectxmlreader.h"
 
@@ -9,12 +10,6 @@
 #include <QtCore/QXmlStreamReader>
 
 namespace {
-
-QString &pathOverride()
-{
-    static QString path;
-    return path;
-}
 
 QString tr(const char *text)
 {
@@ -42,14 +37,7 @@ void readGroup(QXmlStreamReader &reader, const char *entry, const char *first, c
 
 QString PrinterCatalog::filePath()
 {
-    const QString &path = pathOverride();
-    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/config/printerconf.xml")
-                          : path;
-}
-
-void PrinterCatalog::setFilePath(const QString &path)
-{
-    pathOverride() = path;
+    return installation::directory() + QStringLiteral("/config/printerconf.xml");
 }
 
 void PrinterCatalog::read(const QString &path, QWidget *messageParent)

@@ -34,11 +34,9 @@ struct PrinterCatalog {
     QList<PaperInfo> papers;
     QList<ResolutionInfo> resolutions;
 
-    // The catalogue file: "config/printerconf.xml" in the program's
-    // directory unless a test or the shell set another one (an empty text
-    // restores the default).
+    // The catalogue file: "config/printerconf.xml" of the installation
+    // (installationdirectory.h).
     static QString filePath();
-    static void setFilePath(const QString &path);
 
     // Reads the file at `path`, appending to the lists. A failure leaves the
     // entries read so far and is reported in one warning box parented to

@@ -4,6 +4,7 @@
 #include "qdesigner_server.h"
 #include "qdesigner_settings.h"
 #include "qdesigner_workbench.h"
+#include "installationdirectory.h"
 #include "mainwindow.h"
 #include "panelmodel/panelmodelcatalog.h"
 #include "qdesigner_components.h"
@@ -62,8 +63,7 @@ static void warningMessageHandler(QtMsgType type, const QMessageLogContext &cont
 QDesigner::QDesigner(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    auto splash = std::make_unique<QSplashScreen>(splashPicture(appDir), Qt::WindowStaysOnTopHint);
+    auto splash = std::make_unique<QSplashScreen>(splashPicture(installation::directory()), Qt::WindowStaysOnTopHint);
     splash->show();
 
     setOrganizationName(QStringLiteral("OrVane"));
@@ -169,12 +169,14 @@ bool QDesigner::parseArguments(const QStringList &args, QStringList &fileNames, 
 
 void QDesigner::initialize()
 {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    QString resourceDir = appDir + QStringLiteral("/translations");
+    // The installation's translations, unless "-resourcedir" names another
+    // folder on the command line.
+    const QString installed = installation::directory();
+    QString resourceDir = installed + QStringLiteral("/translations");
     QStringList files;
     parseCommandLine(files, resourceDir);
 
-    installTranslations(this, appDir, resourceDir);
+    installTranslations(this, installed, resourceDir);
 
     loadPanelModelCatalog();
 

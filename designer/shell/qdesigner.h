@@ -21,7 +21,8 @@ class QDesigner : public QApplication
 {
     Q_OBJECT
 public:
-    // Runs the whole start-up before it returns.
+    // Runs the whole start-up before it returns, reading the installation's
+    // files from the directory that installation::directory() names then.
     QDesigner(int &argc, char **argv);
     ~QDesigner() override;
 
@@ -40,7 +41,7 @@ public:
     QDesignerServer *server() const { return m_server; }
     QDesignerClient *client() const { return m_client; }
 
-    // The start-up picture: "splash.png" in `directory` (the program's
+    // The start-up picture: "splash.png" in `directory` (the installation
     // directory); a null picture when there is none.
     static QPixmap splashPicture(const QString &directory);
     // Installs into `app` the translations of the language that "lang.ini"

@@ -44,4 +44,9 @@ QString systemDatabaseFile()
     return QDir(directory()).filePath(QStringLiteral("conffile/rtdb.xml"));
 }
 
+QString modulesDirectory()
+{
+    return QDir(directory()).filePath(QStringLiteral("modules"));
+}
+
 } // namespace installation

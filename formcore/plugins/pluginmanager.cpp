@@ -1,5 +1,6 @@
 #include "pluginmanager.h"
 
+#include "installationdirectory.h"
 #include "qdesignercustomwidgetinterface.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignerqsettings.h"
@@ -331,7 +332,7 @@ QDesignerFormEditorInterface *QDesignerPluginManager::core() const
 
 QStringList QDesignerPluginManager::defaultPluginPaths()
 {
-    return QStringList(QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("modules"));
+    return QStringList(installation::modulesDirectory());
 }
 
 QStringList QDesignerPluginManager::findPlugins(const QString &path)

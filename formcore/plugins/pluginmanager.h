@@ -73,7 +73,7 @@ public:
 
     QDesignerFormEditorInterface *core() const;
 
-    // The folder "modules" beside the application.
+    // The installation's folder "modules" (installation::modulesDirectory()).
     static QStringList defaultPluginPaths();
     // The library files of a folder, in the file system's order.
     static QStringList findPlugins(const QString &path);

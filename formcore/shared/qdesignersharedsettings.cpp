@@ -1,5 +1,6 @@
 #include "qdesignersharedsettings.h"
 
+#include "installationdirectory.h"
 #include "qdesignerformeditorinterface.h"
 #include "qdesignersettingsinterface.h"
 #include "shared_utils.h"
@@ -48,7 +49,7 @@ const QStringList &QDesignerSharedSettings::defaultFormTemplatePaths()
         const QString userPath = QDir::homePath() + QStringLiteral("/.zqdev") + QStringLiteral("/templates");
         if (checkTemplatePath(userPath, true))
             paths.append(userPath);
-        const QString installPath = QCoreApplication::applicationDirPath() + QStringLiteral("/templates");
+        const QString installPath = installation::directory() + QStringLiteral("/templates");
         if (checkTemplatePath(installPath, false))
             paths.append(installPath);
     }

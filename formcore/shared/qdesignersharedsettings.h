@@ -36,8 +36,9 @@ public:
     QStringList additionalFormTemplatePaths() const;
     void setAdditionalFormTemplatePaths(const QStringList &additionalPaths);
 
-    // ~/.zqdev/templates (created when missing), then <appdir>/templates
-    // when it exists; computed once per process.
+    // ~/.zqdev/templates (created when missing), then the installation's
+    // "templates" (installationdirectory.h) when it exists; computed once
+    // per process.
     static const QStringList &defaultFormTemplatePaths();
 
     bool zoomEnabled() const;

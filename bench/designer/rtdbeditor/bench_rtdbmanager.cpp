@@ -27,6 +27,7 @@
 #include "devicedialog.h"
 #include "devicedriver.h"
 #include "devicetree.h"
+#include "installationdirectory.h"
 #include "managerfixture.h"
 #include "qdesignerformeditorinterface.h"
 #include "qhmiproject.h"
@@ -235,11 +236,12 @@ DeviceMoves deviceMoves(int variables)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // The device check reads the addresses through the driver module, as in
-    // the designer's installation.
-    setDeviceDriverDirectory(QStringLiteral(PF_BENCH_MODULES_DIR));
+    // The device check reads the addresses through the driver module of the
+    // designer's installation, the one the build makes.
+    installation::setDirectory(QStringLiteral(PF_BENCH_INSTALLATION_DIR));
     if (!DeviceDriver(QStringLiteral("mewtocol")).parseAddressFunction()) {
-        std::fprintf(stderr, "bench_rtdbmanager: no driver module \"mewtocol\" in %s\n", PF_BENCH_MODULES_DIR);
+        std::fprintf(stderr, "bench_rtdbmanager: no driver module \"mewtocol\" in %s\n",
+                     qPrintable(installation::modulesDirectory()));
         return 1;
     }
     const double plain = databaseMove(10000, 0);

@@ -1,8 +1,9 @@
 #include "systemdeviceinfo.h"
 
 #include "devicesupport.h"
+#include "filefaults.h"
+#include "installationdirectory.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
 
@@ -29,7 +30,7 @@ SystemDeviceInfo *SystemDeviceInfo::instance()
 
 QString SystemDeviceInfo::defaultFilePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/config/iodevdrv.xml");
+    return installation::directory() + QStringLiteral("/config/iodevdrv.xml");
 }
 
 bool SystemDeviceInfo::readFile()
@@ -43,7 +44,8 @@ bool SystemDeviceInfo::readFile(const QString &path)
     m_errorText.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        m_errorText = tr("Cannot find iodevdrv.xml");
+        m_errorText = tr("Cannot find iodevdrv.xml") + QLatin1Char('\n')
+                + filefaults::openFailureText(path, file.errorString());
         return false;
     }
     QXmlStreamReader reader(&file);

@@ -67,12 +67,14 @@ public:
     // The one catalogue of the process, created on the first call.
     static SystemDeviceInfo *instance();
 
-    // The catalogue beside the program: its directory + "/config/iodevdrv.xml".
+    // The installation's catalogue: "config/iodevdrv.xml" of the
+    // installation directory (installationdirectory.h).
     static QString defaultFilePath();
 
     // Reads the catalogue at the default place, or at `path`, replacing
-    // what an earlier reading left. False with errorText() set on failure;
-    // the records read before an error stay.
+    // what an earlier reading left. False with errorText() set on failure
+    // (a file that cannot be opened is named with its full path); the
+    // records read before an error stay.
     bool readFile();
     bool readFile(const QString &path);
     QString errorText() const { return m_errorText; }

@@ -1,10 +1,10 @@
 #include "devicedriver.h"
 
 #include "devicemodel.h"
+#include "installationdirectory.h"
 #include "systemdeviceinfo.h"
 #include "zqrun.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibrary>
@@ -21,7 +21,6 @@ using GetDriverList = const io_device_driver *const *(*)();
 
 struct ProcessDriverList {
     DeviceDriverList list;
-    QString directory;
     bool scanned = false;
 };
 
@@ -110,17 +109,6 @@ DeviceDriverList &DeviceDriverList::instance()
     return processDrivers().list;
 }
 
-QString deviceDriverDirectory()
-{
-    const QString &chosen = processDrivers().directory;
-    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/modules") : chosen;
-}
-
-void setDeviceDriverDirectory(const QString &directory)
-{
-    processDrivers().directory = directory;
-}
-
 void loadDeviceDrivers()
 {
     ProcessDriverList &drivers = processDrivers();
@@ -131,7 +119,7 @@ void loadDeviceDrivers()
     // keeps the core a dependency of the program, so that they resolve.
     static long (*volatile coreService)(const char *) = &str2long;
     (void)coreService;
-    drivers.list.scan(deviceDriverDirectory());
+    drivers.list.scan(installation::modulesDirectory());
 }
 
 int deviceAccessCode(int accessMode)

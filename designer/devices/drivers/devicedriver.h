@@ -57,8 +57,8 @@ public:
     // an empty text.
     QStringList keywords() const;
 
-    // The process-wide list of the designer's "modules" directory, scanned
-    // on its first use (see loadDeviceDrivers()).
+    // The process-wide list of the installation's "modules" directory,
+    // scanned on its first use (see loadDeviceDrivers()).
     static DeviceDriverList &instance();
 
 private:
@@ -68,13 +68,10 @@ private:
     Q_DISABLE_COPY(DeviceDriverList)
 };
 
-// The designer's "modules" directory: the program's directory + "/modules",
-// unless setDeviceDriverDirectory() named another before the first scan.
-QString deviceDriverDirectory();
-void setDeviceDriverDirectory(const QString &directory);
-
-// Scans the modules directory into the process-wide list, at most once per
-// process whatever it finds.
+// Scans the installation's modules directory (installation::
+// modulesDirectory()) into the process-wide list, at most once per process
+// whatever it finds: the folder the installation names at the first scan is
+// the one read.
 void loadDeviceDrivers();
 
 // The access code that check_area takes for an access mode row: 1 cyclic

@@ -69,7 +69,11 @@ DeviceDialog::DeviceDialog(QWidget *parent)
 
     toolwindows::resizeWithinScreen(this, QSize(900, 650));
 
-    SystemDeviceInfo::instance()->readFile();
+    // A catalogue that cannot be read leaves the driver lists empty; the
+    // warning output says why, naming the file.
+    SystemDeviceInfo *catalogue = SystemDeviceInfo::instance();
+    if (!catalogue->readFile())
+        qWarning("%s", qPrintable(catalogue->errorText()));
 }
 
 DeviceDialog::~DeviceDialog()

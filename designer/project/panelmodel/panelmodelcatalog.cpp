@@ -1,6 +1,7 @@
 #include "panelmodelcatalog.h"
 
-#include <QtCore/QCoreApplication>
+#include "installationdirectory.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QXmlStreamReader>
@@ -66,7 +67,7 @@ QList<PanelModelInfo> readPanelModelCatalog(QIODevice *device)
 
 void loadPanelModelCatalog()
 {
-    QFile file(QCoreApplication::applicationDirPath() + QLatin1String("/config/hmidevice.xml"));
+    QFile file(installation::directory() + QLatin1String("/config/hmidevice.xml"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qWarning() << QStringLiteral("The file %1 could not be opened.").arg(file.fileName());
         return;

@@ -23,9 +23,9 @@ struct PanelModelInfo {
 // The catalogue, in file order; filled once at start-up and unchanged after.
 extern QList<PanelModelInfo> panelModelCatalog;
 
-// Reads the application directory's "config/hmidevice.xml" into
-// panelModelCatalog. A file that cannot be opened only gives a warning on the
-// debug output and leaves the catalogue empty.
+// Reads the installation's "config/hmidevice.xml" (installationdirectory.h)
+// into panelModelCatalog. A file that cannot be opened only gives a warning,
+// naming its full path, on the debug output and leaves the catalogue empty.
 void loadPanelModelCatalog();
 
 // The models described by a catalogue document: every empty "hmidevice"

@@ -8,11 +8,11 @@
 #include "devicedriver.h"
 #include "devicemodel.h"
 #include "devicetestsupport.h"
+#include "installationfixture.h"
 #include "qhmiproject.h"
 #include "rtdbeditoroperations.h"
 
 #include <QtCore/QScopeGuard>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
 using namespace devicetest;
@@ -94,15 +94,15 @@ private slots:
     void variableTypeFitsTheArea();
 
 private:
-    QTemporaryDir m_dir;
+    // Whose modules hold the drivers.
+    TestInstallation m_installation;
 };
 
 void TestDeviceDataRules::initTestCase()
 {
-    const QString modules = m_dir.filePath(QStringLiteral("modules"));
+    const QString modules = m_installation.filePath(QStringLiteral("modules"));
     QVERIFY(copyInto(builtDriver(QStringLiteral("drv_mewtocol")), modules, QStringLiteral("drv_mewtocol.so")));
     QVERIFY(copyInto(fakeModule(QStringLiteral("fake_records")), modules, QStringLiteral("fake_records.so")));
-    setDeviceDriverDirectory(modules);
     QVERIFY(DeviceDriver(QStringLiteral("mewtocol")).parseAddressFunction());
 }
 

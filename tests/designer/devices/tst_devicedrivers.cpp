@@ -1,5 +1,6 @@
 #include "devicedriver.h"
 #include "devicetestsupport.h"
+#include "installationfixture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -135,11 +136,10 @@ void TestDeviceDrivers::orderAndFileNames()
 
 void TestDeviceDrivers::processListIsScannedOnce()
 {
-    QTemporaryDir dir;
-    const QString modules = dir.filePath(QStringLiteral("modules"));
+    const TestInstallation installed;
+    const QString modules = installed.filePath(QStringLiteral("modules"));
     QVERIFY(QDir().mkpath(modules));
-    setDeviceDriverDirectory(modules);
-    QCOMPARE(deviceDriverDirectory(), modules);
+    QCOMPARE(installation::modulesDirectory(), modules);
 
     const DeviceDriver first(QStringLiteral("mewtocol"));
     QVERIFY(!first.entry());

@@ -13,8 +13,10 @@
 #include "devicetestsupport.h"
 #include "devicetree.h"
 #include "devicetreeitems.h"
+#include "installationfixture.h"
 #include "ioinformation.h"
 #include "newdevicedatas.h"
+#include "systemdeviceinfo.h"
 #include "ui_deviceconfigdialog.h"
 #include "ui_deviceinfordialog.h"
 #include "ui_ioinformation.h"
@@ -82,6 +84,7 @@ class TestDeviceManager : public QObject
 
 private slots:
     void initTestCase();
+    void missingCatalogueIsNamed();
 
     void projectOperations();
     void failedLoadKeepsNoModel_data();
@@ -132,16 +135,29 @@ private:
     void loadProject(DeviceFixture &fixture, DeviceDialog &window, const QByteArray &devices = kProjectDevices);
     QTreeWidgetItem *item(DeviceDialog &window, int link, int device = -1);
 
-    QTemporaryDir m_modules;
+    // Whose modules hold the drivers.
+    TestInstallation m_installation;
 };
 
 void TestDeviceManager::initTestCase()
 {
     devicesupport::initResources();
-    const QString modules = m_modules.filePath(QStringLiteral("modules"));
+    const QString modules = m_installation.filePath(QStringLiteral("modules"));
     QVERIFY(copyInto(builtDriver(QStringLiteral("drv_mewtocol")), modules, QStringLiteral("drv_mewtocol.so")));
     QVERIFY(copyInto(builtDriver(QStringLiteral("vorda")), modules, QStringLiteral("vorda.so")));
-    setDeviceDriverDirectory(modules);
+}
+
+// The manager on an installation without its driver catalogue says so on
+// the warning output, naming where the catalogue was looked for.
+void TestDeviceManager::missingCatalogueIsNamed()
+{
+    const QString catalogue = m_installation.filePath(QStringLiteral("config/iodevdrv.xml"));
+    QVERIFY(!QFileInfo::exists(catalogue));
+    const QString warning = QStringLiteral("Cannot find iodevdrv.xml\nCan't open file: %1: No such file or directory");
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(catalogue)));
+    DeviceFixture fixture;
+    DeviceDialog window;
+    QVERIFY(!SystemDeviceInfo::instance()->findLink(QStringLiteral("serial")));
 }
 
 void TestDeviceManager::loadProject(DeviceFixture &fixture, DeviceDialog &window, const QByteArray &devices)

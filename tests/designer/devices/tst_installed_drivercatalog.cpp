@@ -11,6 +11,7 @@
 #include "devicemodel.h"
 #include "devicetestsupport.h"
 #include "driver_testkit.h"
+#include "installationfixture.h"
 #include "rtdbdatatype.h"
 #include "systemdeviceinfo.h"
 
@@ -99,7 +100,8 @@ private slots:
     void pointsRefusedOnTcpDevices();
 
 private:
-    QTemporaryDir m_dir;
+    // Whose modules hold every driver the catalogue names.
+    TestInstallation m_installation;
 };
 
 // The catalogue is read from its installed place; the designer's driver
@@ -109,15 +111,14 @@ void TestInstalledDriverCatalog::initTestCase()
     QVERIFY2(QFile::exists(installedCatalogue()), qPrintable(installedCatalogue()));
     SystemDeviceInfo *info = SystemDeviceInfo::instance();
     QVERIFY2(info->readFile(installedCatalogue()), qPrintable(info->errorText()));
-    QVERIFY(m_dir.isValid());
-    const QString modules = m_dir.filePath(QStringLiteral("modules"));
+    QVERIFY(m_installation.isValid());
+    const QString modules = m_installation.filePath(QStringLiteral("modules"));
     QVERIFY(QDir().mkpath(modules));
     for (const auto &entry : catalogDrivers()) {
         const QString fileName = entry.second->filename + QStringLiteral(".so");
         if (!QFile::exists(modules + QLatin1Char('/') + fileName))
             QVERIFY2(copyInto(builtDriver(entry.second->filename), modules, fileName), qPrintable(fileName));
     }
-    setDeviceDriverDirectory(modules);
 }
 
 void TestInstalledDriverCatalog::catalogueIsWhole()

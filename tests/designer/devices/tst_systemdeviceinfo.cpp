@@ -179,8 +179,11 @@ void TestSystemDeviceInfo::readingErrors()
     // What was read before the error stays; nothing of the earlier reading.
     QCOMPARE(info->driverDescriptions(QStringLiteral("serial")), driversRead);
 
-    QVERIFY(!info->readFile(dir.filePath(QStringLiteral("missing.xml"))));
-    QCOMPARE(info->errorText(), QStringLiteral("Cannot find iodevdrv.xml"));
+    // A missing catalogue is named with its full path.
+    const QString missing = dir.filePath(QStringLiteral("missing.xml"));
+    QVERIFY(!info->readFile(missing));
+    QCOMPARE(info->errorText(),
+             QStringLiteral("Cannot find iodevdrv.xml\nCan't open file: %1: No such file or directory").arg(missing));
     QVERIFY(!info->findLink(QStringLiteral("serial")));
 }
 

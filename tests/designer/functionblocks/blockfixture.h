@@ -2,10 +2,11 @@
 #define BLOCKFIXTURE_H
 
 // What the function-block tests share: the catalogue of this folder (or a
-// file a test writes), and the blocks and the catalogue as text.
+// file a test writes) installed, and the blocks and the catalogue as text.
 
 #include "blockcatalog.h"
 #include "blockrecord.h"
+#include "installationfixture.h"
 #include "managerfixture.h"
 
 inline QString fixtureCatalog()
@@ -13,10 +14,19 @@ inline QString fixtureCatalog()
     return qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/tests/designer/functionblocks/fbdtree.xml");
 }
 
-// Points the catalogue at a file for the life of the object.
+// For the life of the object, an installation of its own whose catalogue
+// is a copy of the file at `source`; a source that is no file leaves it
+// without one.
 struct CatalogFile {
-    explicit CatalogFile(const QString &path) { FunctionBlockCatalog::setFilePath(path); }
-    ~CatalogFile() { FunctionBlockCatalog::setFilePath(QString()); }
+    explicit CatalogFile(const QString &source)
+    {
+        if (QFileInfo::exists(source) && !installed.place(QStringLiteral("config/fbdtree.xml"), source))
+            qWarning("cannot install %s", qPrintable(source));
+    }
+    // Where the manager reads the catalogue.
+    QString path() const { return installed.filePath(QStringLiteral("config/fbdtree.xml")); }
+
+    TestInstallation installed;
 };
 
 // "name group,entry enable type subtype: param=value;..."

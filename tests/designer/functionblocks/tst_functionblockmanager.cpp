@@ -135,7 +135,7 @@ void TestFunctionBlockManager::missingCatalogue()
     ManagerFixture fixture;
     CatalogFile catalog(fixture.filePath("none.xml"));
     blockDialog manager;
-    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!\nCan't open file: " + fixture.filePath("none.xml")
+    QCOMPARE(fixture.gui->texts(), QStringList { "Can't find file!\nCan't open file: " + catalog.path()
                                                  + ": No such file or directory" });
     manager.createNewProject(fixture.project);
     // A block of no kind can still be named and added.

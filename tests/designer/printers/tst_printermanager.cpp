@@ -2,6 +2,7 @@
 // from the installed catalogue, the form against the confirmed values, and
 // "printer.xml" written and read back.
 
+#include "installationfixture.h"
 #include "managerfixture.h"
 #include "printer.h"
 #include "printercatalog.h"
@@ -19,10 +20,19 @@ QString fixtureCatalog()
     return qEnvironmentVariable("PF_SOURCE_DIR") + QStringLiteral("/tests/designer/printers/printerconf.xml");
 }
 
-// Points the catalogue at a file for the life of the object.
+// For the life of the object, an installation of its own whose catalogue
+// is a copy of the file at `source`; a source that is no file leaves it
+// without one.
 struct CatalogFile {
-    explicit CatalogFile(const QString &path) { PrinterCatalog::setFilePath(path); }
-    ~CatalogFile() { PrinterCatalog::setFilePath(QString()); }
+    explicit CatalogFile(const QString &source)
+    {
+        if (QFileInfo::exists(source) && !installed.place(QStringLiteral("config/printerconf.xml"), source))
+            qWarning("cannot install %s", qPrintable(source));
+    }
+    // Where the manager reads the catalogue.
+    QString path() const { return installed.filePath(QStringLiteral("config/printerconf.xml")); }
+
+    TestInstallation installed;
 };
 
 QComboBox *list(QDialog &manager, const char *name)
@@ -155,7 +165,7 @@ void TestPrinterManager::missingCatalog()
     CatalogFile file(fixture.filePath("none.xml"));
     Printer manager;
     QCOMPARE(fixture.gui->texts(), QStringList { "Can't find printer config file!\nCan't open file: "
-                                                 + fixture.filePath("none.xml") + ": No such file or directory" });
+                                                 + file.path() + ": No such file or directory" });
     QCOMPARE(describe(manager.catalog()), QStringList({ "", "", "" }));
     QCOMPARE(list(manager, "printtypecomboBox")->count(), 0);
     QCOMPARE(formValues(manager), QStringList({ "-1", "-1", "-1", "1", "1", "1" }));

@@ -6,10 +6,8 @@
 // workbench (ProjectHost) whose screen windows are small test form
 // windows, and a runner that hands every modal dialog to the test.
 
-#include "blockcatalog.h"
-#include "devicedriver.h"
+#include "installationdirectory.h"
 #include "managersupport.h"
-#include "printercatalog.h"
 #include "projecthost.h"
 #include "../../formcore/common/testformwindow.h"
 
@@ -365,14 +363,12 @@ T *field(QObject *dialog, const char *name)
     return child;
 }
 
-// The catalogues that the printer, function-block and device managers
-// read, as the build puts them beside the designer.
+// The installation the build makes beside the designer, whose catalogues
+// and driver modules the printer, function-block and device managers read:
+// the installation of the test program from here on.
 inline void useInstalledCatalogues()
 {
-    const QString bin = qEnvironmentVariable("PF_BIN_DIR");
-    setDeviceDriverDirectory(bin + QStringLiteral("/modules"));
-    PrinterCatalog::setFilePath(bin + QStringLiteral("/config/printerconf.xml"));
-    FunctionBlockCatalog::setFilePath(bin + QStringLiteral("/config/fbdtree.xml"));
+    installation::setDirectory(qEnvironmentVariable("PF_BIN_DIR"));
 }
 
 // Runs several test classes of one program, each on a fresh object.

@@ -7,6 +7,7 @@
 #include "devicedriver.h"
 #include "devicefixture.h"
 #include "devicetestsupport.h"
+#include "installationfixture.h"
 #include "ioinformation.h"
 #include "rtdbdatatype.h"
 #include "rtdbeditorfixture.h"
@@ -14,7 +15,6 @@
 #include "rtdbnamedialogs.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPushButton>
@@ -86,14 +86,14 @@ private slots:
     void deviceCheckFollowsEdits();
 
 private:
-    QTemporaryDir m_modules;
+    // Whose modules hold the driver.
+    TestInstallation m_installation;
 };
 
 void TestRtdbDevices::initTestCase()
 {
-    const QString modules = m_modules.filePath(QStringLiteral("modules"));
+    const QString modules = m_installation.filePath(QStringLiteral("modules"));
     QVERIFY(copyInto(builtDriver(QStringLiteral("drv_mewtocol")), modules, QStringLiteral("drv_mewtocol.so")));
-    setDeviceDriverDirectory(modules);
 }
 
 // The check of a new binding of D1 (its DT area holds 16-bit integers, R

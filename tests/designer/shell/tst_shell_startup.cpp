@@ -3,10 +3,21 @@
 // read from the translations folder; that the build puts both files
 // beside the program; and that every part of the designer finds the
 // installation's files in one installation directory.
+#include "blockcatalog.h"
+#include "devicedriver.h"
 #include "hmifuncdlg.h"
+#include "installation.h"
 #include "installationdirectory.h"
+#include "installationfixture.h"
+#include "panelmodelcatalog.h"
 #include "picturedisplay.h"
+#include "pluginmanager.h"
+#include "printercatalog.h"
 #include "qdesigner.h"
+#include "qdesignerformeditorinterface.h"
+#include "qdesignersharedsettings.h"
+#include "rtdbmodel.h"
+#include "systemdeviceinfo.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QScopeGuard>
@@ -98,7 +109,27 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// What a reader of the installation found in the one at `installed`: the
+// marker of what it read, or where it looked in vain.
+using InstallationReader = QString (*)(const QString &installed);
+
+const char Marker[] = "from the copy";
+
+// The catalogue readers tell a file they cannot open in a message box:
+// a missing file is answered here, with where it was looked for.
+QString absent(const QString &path)
+{
+    return QStringLiteral("nothing at ") + path;
+}
+
+QString builtDriver()
+{
+    return qEnvironmentVariable("PF_BIN_DIR") + QStringLiteral("/modules/drv_mewtocol.so");
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(InstallationReader)
 
 class tst_ShellStartup : public QObject
 {
@@ -110,6 +141,8 @@ private slots:
     void splashPicture();
     void filesBesideTheProgram();
     void oneInstallationDirectory();
+    void everyReaderReadsTheInstallation_data();
+    void everyReaderReadsTheInstallation();
 };
 
 void tst_ShellStartup::translationsOfTheNamedLanguage_data()
@@ -221,6 +254,145 @@ void tst_ShellStartup::oneInstallationDirectory()
     QCOMPARE(installation::directory(), QCoreApplication::applicationDirPath());
     QCOMPARE(HmiFuncDlg::catalogueFileName(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/config/hmifuncs.xml"));
+}
+
+// Each reader of the files beside the designer, on an installation in
+// another folder holding its file with a marker: every one reads that
+// folder, none the program's own.
+void tst_ShellStartup::everyReaderReadsTheInstallation_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // empty: a copy of the built driver module
+    QTest::addColumn<InstallationReader>("read");
+    QTest::addColumn<QString>("found");
+
+    const QString marker = QLatin1String(Marker);
+    QTest::newRow("function blocks")
+            << "config/fbdtree.xml" << QByteArray("<fbdtree><fbdgroup name=\"from the copy\"/></fbdtree>")
+            << InstallationReader([](const QString &) {
+                   const QString path = FunctionBlockCatalog::filePath();
+                   if (!QFileInfo::exists(path))
+                       return absent(path);
+                   FunctionBlockCatalog catalog;
+                   catalog.read(path, nullptr);
+                   return catalog.groups.value(0).name;
+               })
+            << marker;
+    QTest::newRow("printers")
+            << "config/printerconf.xml"
+            << QByteArray("<printerconf><printers><printer name=\"from the copy\" driver=\"p\"/></printers>"
+                          "</printerconf>")
+            << InstallationReader([](const QString &) {
+                   const QString path = PrinterCatalog::filePath();
+                   if (!QFileInfo::exists(path))
+                       return absent(path);
+                   PrinterCatalog catalog;
+                   catalog.read(path, nullptr);
+                   return catalog.printers.value(0).name;
+               })
+            << marker;
+    QTest::newRow("panel models")
+            << "config/hmidevice.xml" << QByteArray("<hmidevices><hmidevice name=\"from the copy\"/></hmidevices>")
+            << InstallationReader([](const QString &) {
+                   panelModelCatalog.clear();
+                   loadPanelModelCatalog();
+                   return panelModelCatalog.value(0).name;
+               })
+            << marker;
+    QTest::newRow("driver catalogue")
+            << "config/iodevdrv.xml"
+            << QByteArray("<iodevicedrivers><link name=\"serial\"><devicedriver name=\"d\" "
+                          "description=\"from the copy\"/></link></iodevicedrivers>")
+            << InstallationReader([](const QString &) {
+                   SystemDeviceInfo *catalogue = SystemDeviceInfo::instance();
+                   if (!catalogue->readFile())
+                       return catalogue->errorText();
+                   return catalogue->driverDescriptions(QStringLiteral("serial")).value(0);
+               })
+            << marker;
+    QTest::newRow("driver modules")
+            << "modules/drv_mewtocol.so" << QByteArray()
+            << InstallationReader([](const QString &) {
+                   const DeviceDriver driver(QStringLiteral("mewtocol"));
+                   return driver.entry() ? QString::fromLatin1(driver.entry()->name) : QStringLiteral("no driver");
+               })
+            << "mewtocol";
+    // A library that is no widget plug-in is listed as failed: either way
+    // the manager has looked at it.
+    QTest::newRow("widget plug-ins")
+            << "modules/drv_mewtocol.so" << QByteArray()
+            << InstallationReader([](const QString &installed) {
+                   QDesignerFormEditorInterface core;
+                   const QDesignerPluginManager manager(&core);
+                   const QStringList seen = manager.registeredPlugins() + manager.failedPlugins();
+                   const QString module = QDir(installed).filePath(QStringLiteral("modules/drv_mewtocol.so"));
+                   return seen.contains(module) ? QStringLiteral("seen") : seen.join(QLatin1Char(','));
+               })
+            << "seen";
+    QTest::newRow("screen templates")
+            << "templates/screen.ui" << QByteArray("<ui/>")
+            << InstallationReader([](const QString &installed) {
+                   const QStringList paths = qdesigner_internal::QDesignerSharedSettings::defaultFormTemplatePaths();
+                   return paths.contains(QDir(installed).filePath(QStringLiteral("templates")))
+                           ? QStringLiteral("listed")
+                           : paths.join(QLatin1Char(','));
+               })
+            << "listed";
+    QTest::newRow("script functions")
+            << "config/hmifuncs.xml" << QByteArray("<hmifuncs><functiongroup name=\"from the copy\"/></hmifuncs>")
+            << InstallationReader([](const QString &) {
+                   return HmiFuncDlg::readCatalogue(HmiFuncDlg::catalogueFileName()).value(0).name;
+               })
+            << marker;
+    QTest::newRow("pictures")
+            << "config/picturedisplay.xml"
+            << QByteArray("<pictures><display name=\"m\" description=\"from the copy\" filepath=\"/m/\"/></pictures>")
+            << InstallationReader([](const QString &) {
+                   qdesigner_internal::SystemPicture *pictures = qdesigner_internal::SystemPicture::instance();
+                   const bool loaded = pictures->load();
+                   const QString description = loaded && !pictures->categories().isEmpty()
+                           ? pictures->categories().constLast()->description
+                           : pictures->errorText;
+                   pictures->releaseCategories();
+                   return description;
+               })
+            << marker;
+    QTest::newRow("system databases")
+            << "conffile/rtdb.xml" << QByteArray("<rtdbs><rtdb name=\"from the copy\" sync=\"0\"/></rtdbs>")
+            << InstallationReader([](const QString &) {
+                   SystemDatabase *databases = SystemDatabase::instance();
+                   if (!databases->load())
+                       return databases->errorString();
+                   return databases->databases().constLast()->name();
+               })
+            << marker;
+    QTest::newRow("external tools")
+            << "buildtools/buildtools.ini" << QByteArray("[makepkg]\nprogram=/bin/sh\n")
+            << InstallationReader([](const QString &) {
+                   const transfer::ToolCommand command =
+                           transfer::installationTool(QLatin1String(transfer::MakePackageTool));
+                   return command.error.isEmpty() ? command.program : command.error;
+               })
+            << "/bin/sh";
+}
+
+void tst_ShellStartup::everyReaderReadsTheInstallation()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(InstallationReader, read);
+    QFETCH(QString, found);
+
+    const TestInstallation installed;
+    QVERIFY(installed.isValid());
+    if (content.isEmpty()) {
+        if (!QFileInfo::exists(builtDriver()))
+            QSKIP("the driver modules are not built");
+        QVERIFY(installed.place(file, builtDriver()));
+    } else {
+        QVERIFY(installed.write(file, content));
+    }
+    QCOMPARE(read(installed.path()), found);
 }
 
 QTEST_MAIN(tst_ShellStartup)
