@@ -72,12 +72,9 @@ endfunction()
 # offscreen platform with a private home and configuration folder, so that
 # settings written by one test never reach another running in parallel.
 # Each test program also waits at exit for the toolkit's threads that are
-# still ending (tests/support/endingthreads.cpp says why).
+# still ending (pf_endingthreads, made in tests/, says why).
 function(pf_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  if(NOT TARGET pf_endingthreads)
-    add_library(pf_endingthreads OBJECT ${CMAKE_SOURCE_DIR}/tests/support/endingthreads.cpp)
-  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE pf_endingthreads ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
