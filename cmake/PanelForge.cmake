@@ -71,10 +71,12 @@ endfunction()
 # Builds a test program and registers it with CTest. Every test runs under the
 # offscreen platform with a private home and configuration folder, so that
 # settings written by one test never reach another running in parallel.
+# Each test program also waits at exit for the toolkit's threads that are
+# still ending (pf_endingthreads, made in tests/, says why).
 function(pf_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
+  target_link_libraries(${T_NAME} PRIVATE pf_endingthreads ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
   _pf_register_test(${T_NAME} ${T_NAME} "" "${T_TIMEOUT}" "${T_LABELS}" "${T_ENV}")
 endfunction()
