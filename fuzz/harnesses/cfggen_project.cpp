@@ -14,7 +14,8 @@
 // under its type word. The project also holds, in every run, names that
 // the project path rule refuses (a link outside, a screen in "upload", a
 // link into it, a link through /proc/self/cwd) to a screen whose widget
-// "leaked_widget" no written file may carry. No allocation takes more than
+// "leaked_widget" no written file may carry (unless an input names it
+// itself, in a script say). No allocation takes more than
 // 256 MiB: the files the generator may write are far smaller.
 #include "fuzz_support.h"
 #include "modcollect.h"
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -82,6 +84,7 @@ void writeFile(const std::string &path, const std::string &bytes)
 }
 
 // A screen that lies outside the project, or in a folder never packed.
+constexpr std::string_view kLeakedName = "leaked_widget";
 const char kLeakedScreen[] = "<hmiwidget>\n <widget name=\"leaked_widget\" class=\"gadget\">\n  <properties>\n"
                              "   <property name=\"p\" type=\"uchar\" value=\"1\"/>\n  </properties>\n </widget>\n"
                              "</hmiwidget>\n";
@@ -326,6 +329,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::vector<fuzz::Bytes> parts = fuzz::splitReplies(data, size);
+    const bool inputsName = std::string_view(reinterpret_cast<const char *>(data), size).find(kLeakedName)
+            != std::string_view::npos;
     emptyProject();
     const std::string &dir = projectDir();
     std::set<std::string> written;
@@ -373,7 +378,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (run.result == 0) {
         checkDeviceFile(dir + "/device.bin");
         checkWidgetFile(dir + "/widgetfile.bin");
-        if (readFile(dir + "/widgetfile.bin").find("leaked_widget") != std::string::npos)
+        // The inputs may carry the name themselves (in a script, say); then
+        // finding it tells nothing.
+        if (!inputsName && readFile(dir + "/widgetfile.bin").find(kLeakedName) != std::string::npos)
             fault("widgetfile.bin carries a screen that the project path rule refuses");
     }
     return 0;
