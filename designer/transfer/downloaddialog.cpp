@@ -333,6 +333,13 @@ void DownloadDialog::downloadPkg()
                 "it aside: it is not the project as it stands."));
         return;
     }
+    if (isStaleLibrary(directory, userFunctionLibraryPath(directory))) {
+        warn(tr("Warning"), tr("Please make download package first!"),
+             tr("The last Compile of the user functions did not succeed: the package download/zqupdate.zqp carries "
+                "the library of an earlier build, older than the project's user functions. Download sends a package "
+                "made after a Compile succeeds."));
+        return;
+    }
     if (m_project->hmiType().isEmpty()) {
         warn(tr("Warning"), tr("Please select your HMI type first!"));
         return;

@@ -60,14 +60,20 @@ const QString StaleReason = QStringLiteral(
     "The package download/zqupdate.zqp was made before a Create Package that failed and could not set it aside: "
     "it is not the project as it stands.");
 
-// Download refuses the package that a failed packing left in place and
-// sends nothing.
-void downloadRefusesStalePackage(TransferFixture &fixture, DownloadDialog &dialog)
+const QString StaleLibraryReason = QStringLiteral(
+    "The last Compile of the user functions did not succeed: the package download/zqupdate.zqp carries the library "
+    "of an earlier build, older than the project's user functions. Download sends a package made after a Compile "
+    "succeeds.");
+
+// Download refuses the package that a failed packing (or Compile) left in
+// place and sends nothing.
+void downloadRefusesStalePackage(TransferFixture &fixture, DownloadDialog &dialog,
+                                 const QString &reason = StaleReason)
 {
     fixture.gui->shown.clear();
     click(&dialog, "downloadButton");
     QCOMPARE(fixture.gui->texts(), QStringList { "Please make download package first!" });
-    QCOMPARE(fixture.gui->shown[0].informative, StaleReason);
+    QCOMPARE(fixture.gui->shown[0].informative, reason);
     QVERIFY(!dialog.findChild<DownloadThread *>());
     QVERIFY(fixture.panel.events().empty());
 }
@@ -1197,8 +1203,9 @@ void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked_data()
 
 // A Compile that does not succeed leaves the library of an earlier one,
 // which is older than the project's user functions: Create Package
-// refuses it, packing nothing, from a dialog opened later and from a
-// designer started anew, until a Compile succeeds.
+// refuses it, packing nothing, and Download sends no package carrying it,
+// from a dialog opened later and from a designer started anew, until a
+// Compile succeeds.
 void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked()
 {
     QFETCH(QString, how);
@@ -1255,6 +1262,19 @@ void TestDownloadDialog::libraryOfAFailedCompileIsNeverPacked()
     }
     QCOMPARE(TransferFixture::readFile(library), built);
     QVERIFY(fixture.gui->shown.isEmpty());
+
+    // The package of the good Compile carries the library the failed one
+    // left: Download does not send it, here or from another designer.
+    {
+        DownloadDialog dialog(fixture.project);
+        downloadRefusesStalePackage(fixture, dialog, StaleLibraryReason);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(inAnotherDesigner(fixture), "Please make download package first!\n" + StaleLibraryReason + '\n');
+    QVERIFY(fixture.panel.events().empty());
+    QVERIFY(QFileInfo::exists(package));
+    fixture.gui->shown.clear();
 
     // Refused, and the package of the good Compile is set aside: nothing
     // the failed one left is packed, nor can be sent.
