@@ -21,7 +21,6 @@
 #include <QtGui/QCloseEvent>
 
 #include <cerrno>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -31,9 +30,9 @@ namespace {
 // the project, into a folder that is never packed, through /proc, to
 // nothing, or to another folder of the project) holds no files of the
 // packing's: the dialog neither writes, moves nor removes anything there.
-std::unique_ptr<OutputFolder> downloadFolder(const QString &directory)
+OutputFolder downloadFolder(const QString &directory)
 {
-    return std::make_unique<OutputFolder>(directory, QStringLiteral("download"));
+    return OutputFolder(directory, QStringLiteral("download"));
 }
 
 // Marks the package that could not be set aside, so that no later dialog
@@ -181,7 +180,7 @@ void DownloadDialog::checksFinished()
     setActionsEnabled(false);
     // A stale archive must not pass for the result of this run (a link of
     // its name goes itself).
-    downloadFolder(checked)->remove(QStringLiteral("zqupdate.tar.gz"));
+    downloadFolder(checked).remove(QStringLiteral("zqupdate.tar.gz"));
     delete m_packer;
     m_packer = new transfer::ToolProcess(this);
     connect(m_packer, &transfer::ToolProcess::finished, this, &DownloadDialog::createPkgFinished);
@@ -201,12 +200,12 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
         reason = m_packer->failureReason();
     } else if (!QFile::exists(archive)) {
         reason = tr("The packing tool left no archive %1.").arg(QDir::toNativeSeparators(archive));
-    } else if (const auto folder = downloadFolder(directory); !folder->isOpen()) {
-        reason = folder->refusal();
-    } else if (reason = folder->refusalOf(QStringLiteral("zqupdate.zqp")); reason.isEmpty()) {
+    } else if (const OutputFolder folder = downloadFolder(directory); !folder.isOpen()) {
+        reason = folder.refusal();
+    } else if (reason = folder.refusalOf(QStringLiteral("zqupdate.zqp")); reason.isEmpty()) {
         // Written in the folder checked, never through a link that took the
         // package's name since the packing tool checked it.
-        WholeFile written(folder->fd(), QStringLiteral("zqupdate.zqp"), package);
+        WholeFile written(folder.fd(), QStringLiteral("zqupdate.zqp"), package);
         QByteArray password = m_project->projectPassword().toUtf8();
         const int mode = password.isEmpty() ? PackageEnciphered : PackageWithPassword;
         const int packed =
@@ -215,7 +214,7 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
         if (packed == 1) {
             QString markLeft;
             const bool unmarked = clearStalePackage(directory, &markLeft);
-            folder->remove(QStringLiteral("zqupdate.tar.gz"));
+            folder.remove(QStringLiteral("zqupdate.tar.gz"));
             if (unmarked)
                 inform(tr("Create Package"), tr("Create package successful!"));
             else
@@ -231,7 +230,7 @@ void DownloadDialog::createPkgFinished(int, QProcess::ExitStatus)
     // An archive that became no package is of no use, and takes room.
     const QString checked = transfer::checkedDirectory(directory);
     if (!checked.isEmpty())
-        downloadFolder(checked)->remove(QStringLiteral("zqupdate.tar.gz"));
+        downloadFolder(checked).remove(QStringLiteral("zqupdate.tar.gz"));
     refusePackage(tr("Create package failed!"), reason);
     setActionsEnabled(true);
 }
@@ -289,22 +288,22 @@ QString DownloadDialog::setAsideOldPackage(const QString &directory)
     const QString package = directory + QStringLiteral("/download/zqupdate.zqp");
     if (!QFileInfo::exists(package) && !QFileInfo(package).isSymLink())
         return QString();
-    const auto folder = downloadFolder(directory);
-    if (!folder->isOpen()) {
+    const OutputFolder folder = downloadFolder(directory);
+    if (!folder.isOpen()) {
         return tr("The package made before, download/zqupdate.zqp, is no file of the project (%1) and is left as "
                   "it is: Download does not send it until a package is made again.")
-                   .arg(folder->refusal())
+                   .arg(folder.refusal())
             + markStale(directory, package);
     }
     // The names themselves are moved or removed, a link as the link it is.
     const QString name = QStringLiteral("zqupdate.zqp"), aside = name + QStringLiteral(".bak");
-    folder->remove(aside);
-    if (folder->rename(name, aside)) {
+    folder.remove(aside);
+    if (folder.rename(name, aside)) {
         return tr("The package made before, download/zqupdate.zqp, is now download/zqupdate.zqp.bak: "
                   "Download sends no package until one is made again.");
     }
     errno = 0;
-    if (folder->remove(name))
+    if (folder.remove(name))
         return tr("The package made before, download/zqupdate.zqp, was removed: Download sends no package "
                   "until one is made again.");
     const int error = errno ? errno : EIO;

@@ -14,9 +14,6 @@
 #include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 const char PanelFolder[] = "/tmp";
@@ -175,11 +172,10 @@ int DownloadThread::runProjectDownload()
             return result;
         if (result == TransferSuccess) {
             // Read where it was written, its name not followed.
-            const int fd = ::openat(versionFolder->fd(), VersionName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
             QFile file;
-            if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly | QIODevice::Text, QFileDevice::AutoCloseHandle))
-                ::close(fd);
-            upgrade = !file.isOpen() || isPanelVersionOlder(file, upgradeDate);
+            upgrade = !openInFolder(versionFolder->fd(), QLatin1String(VersionName), file,
+                                    QIODevice::ReadOnly | QIODevice::Text)
+                || isPanelVersionOlder(file, upgradeDate);
         }
         if (upgrade) {
             result = putPackage(upgradePath, PackageName, QByteArray());

@@ -418,15 +418,12 @@ bool UploadDialog::startUncompress()
         unpackProjectPackage(QFile::encodeName(package).constData(), unwrapped, password.constData(), &reason);
     password.fill('\0');
     if (unpacked == 1) {
-        const int fd = ::openat(folder, UploadFileNames[UnwrappedArchive], O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
         QFile file;
-        if (fd < 0)
+        errno = 0;
+        if (!openInFolder(folder, fileName(UnwrappedArchive), file, QIODevice::ReadOnly))
             reason = tr("The archive %1 cannot be read: %2")
-                             .arg(QDir::toNativeSeparators(archive), qt_error_string(error));
-        else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            ::close(fd);
-        if (file.isOpen() && file.read(2) != QByteArray("\x1f\x8b", 2))
+                             .arg(QDir::toNativeSeparators(archive), qt_error_string(errno ? errno : EIO));
+        else if (file.read(2) != QByteArray("\x1f\x8b", 2))
             reason = tr("The package holds no project archive: the project password may be wrong.");
     }
     if (!reason.isEmpty() || unpacked != 1) {

@@ -172,25 +172,24 @@ void WholeFile::cancel()
         m_status = NotWritten;
 }
 
-WholeFile::Status WholeFile::write(const QString &fileName, const QByteArray &bytes, QString *reason, Mode mode)
+WholeFile::Status WholeFile::writeWhole(const QByteArray &bytes, QString *reason)
 {
-    WholeFile file(fileName, mode);
-    if (file.open() && file.write(bytes) && file.commit())
+    if (open() && write(bytes) && commit())
         return Written;
     if (reason)
-        *reason = file.errorString();
-    return file.status();
+        *reason = errorString();
+    return status();
+}
+
+WholeFile::Status WholeFile::write(const QString &fileName, const QByteArray &bytes, QString *reason, Mode mode)
+{
+    return WholeFile(fileName, mode).writeWhole(bytes, reason);
 }
 
 WholeFile::Status WholeFile::write(int folder, const QString &name, const QByteArray &bytes, QString *reason,
                                    Mode mode)
 {
-    WholeFile file(folder, name, name, mode);
-    if (file.open() && file.write(bytes) && file.commit())
-        return Written;
-    if (reason)
-        *reason = file.errorString();
-    return file.status();
+    return WholeFile(folder, name, name, mode).writeWhole(bytes, reason);
 }
 
 WholeFile::Status WholeFile::copy(const QString &source, const QString &target, QString *reason)

@@ -76,6 +76,8 @@ public:
 
 private:
     void fail(Status status, const QString &reason);
+    // Opens, writes `bytes` and commits; the static writes' one body.
+    Status writeWhole(const QByteArray &bytes, QString *reason);
 
     struct DropSaveFile {
         void operator()(save_file *file) const;

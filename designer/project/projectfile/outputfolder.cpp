@@ -128,6 +128,18 @@ bool OutputFolder::remove(const QString &name) const
     return ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT;
 }
 
+bool openInFolder(int folder, const QString &name, QFile &file, QIODevice::OpenMode mode)
+{
+    const int fd = ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    errno = EIO;
+    return false;
+}
+
 bool OutputFolder::rename(const QString &from, const QString &to) const
 {
     if (!isOpen()) {

@@ -1,7 +1,10 @@
 #ifndef OUTPUTFOLDER_H
 #define OUTPUTFOLDER_H
 
+#include <QtCore/QIODevice>
 #include <QtCore/QString>
+
+class QFile;
 
 // A folder the designer writes the files it makes itself in (the project's
 // "download", "compile" and "logo" folders, the "upload" folder of an
@@ -75,5 +78,11 @@ private:
     int m_error = 0;
     QString m_refusal;
 };
+
+// Opens the file `name` in the folder `folder` (a descriptor, O_PATH ones
+// too) into `file` (not open) in `mode`, a reading mode, without following
+// its name: a link there is not opened. False, with errno set, when it
+// cannot be.
+bool openInFolder(int folder, const QString &name, QFile &file, QIODevice::OpenMode mode);
 
 #endif // OUTPUTFOLDER_H
